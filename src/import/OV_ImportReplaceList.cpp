@@ -1,5 +1,6 @@
 #include "import/OV_ImportReplaceList.h"
 
+#include "core/OV_JsonText.h"
 #include "core/OV_NumberText.h"
 #include "core/items/KeyValueJson.h"
 #include "import/OV_NumberText.h"
@@ -10,6 +11,8 @@
 #include <QJsonValue>
 #include <QRegularExpression>
 #include <QSharedData>
+
+#include <algorithm>
 
 class OV_ImportReplaceListData : public QSharedData
 {
@@ -150,6 +153,12 @@ QHash<QString, QString> OV_ImportReplaceList::replaceStrings() const
 
 void OV_ImportReplaceList::addStrings(const QHash<QString, QString> &strings)
 {
+    const auto isPattern = [](const QString &key) { return key.startsWith(replacelist::patternMarker()); };
+    if (d->plain.isEmpty() && d->patterns.isEmpty()
+        && std::none_of(strings.keyBegin(), strings.keyEnd(), isPattern)) {
+        d->plain = strings;
+        return;
+    }
     for (auto it = strings.cbegin(); it != strings.cend(); ++it) {
         if (it.key().startsWith(replacelist::patternMarker()))
             d->patterns.insert(it.key(), it.value());
@@ -345,12 +354,15 @@ void OV_ImportReplaceList::writeCalculation(QJsonObject &json) const
 
 QByteArray OV_ImportReplaceList::ruleJson() const
 {
-    QJsonObject json;
-    if (d->mapAction == Calculate)
+    if (d->mapAction == Calculate) {
+        QJsonObject json;
         writeCalculation(json);
-    else
-        json.insert(QLatin1String("replaceStrings"), hashToKeyValueJsonArray(replaceStrings()));
-    return QJsonDocument(json).toJson(QJsonDocument::Indented);
+        return QJsonDocument(json).toJson(QJsonDocument::Indented);
+    }
+    QByteArray text("{\n    \"replaceStrings\": ");
+    appendKeyValueJsonText(text, replaceStrings(), 1);
+    text += "\n}\n";
+    return text;
 }
 
 bool OV_ImportReplaceList::setRuleJson(const QByteArray &bytes)
@@ -374,7 +386,7 @@ bool OV_ImportReplaceList::setRuleJson(const QByteArray &bytes)
     return true;
 }
 
-QJsonObject OV_ImportReplaceList::toJson() const
+QJsonObject OV_ImportReplaceList::jsonWithoutPairs() const
 {
     QJsonObject json;
     json.insert(QLatin1String("id"), d->id.toString());
@@ -382,13 +394,40 @@ QJsonObject OV_ImportReplaceList::toJson() const
     json.insert(QLatin1String("description"), d->description);
     if (d->mapAction == Calculate) {
         writeCalculation(json);
-    } else {
+    } else if (!d->otherwise.isNull()) {
         // A list without a fallback must not read back with an empty one.
-        if (!d->otherwise.isNull())
-            json.insert(QLatin1String("otherwise"), d->otherwise);
-        json.insert(QLatin1String("replaceStrings"), hashToKeyValueJsonArray(replaceStrings()));
+        json.insert(QLatin1String("otherwise"), d->otherwise);
     }
     return json;
+}
+
+QJsonObject OV_ImportReplaceList::toJson() const
+{
+    QJsonObject json = jsonWithoutPairs();
+    if (d->mapAction != Calculate)
+        json.insert(QLatin1String("replaceStrings"), hashToKeyValueJsonArray(replaceStrings()));
+    return json;
+}
+
+void OV_ImportReplaceList::appendJsonText(QByteArray &out, int level) const
+{
+    const QJsonObject head = jsonWithoutPairs();
+    if (d->mapAction == Calculate) {
+        OV_JsonText::appendValue(out, head, level);
+        return;
+    }
+    // "replaceStrings" is the last key: the pairs go before the brace.
+    QByteArray text;
+    OV_JsonText::appendValue(text, head, level);
+    text.truncate(text.lastIndexOf('\n'));
+    out += text;
+    out += ",\n";
+    OV_JsonText::appendIndent(out, level + 1);
+    out += "\"replaceStrings\": ";
+    appendKeyValueJsonText(out, replaceStrings(), level + 1);
+    out += '\n';
+    OV_JsonText::appendIndent(out, level);
+    out += '}';
 }
 
 void OV_ImportReplaceList::fromJson(const QJsonObject &json)

@@ -107,6 +107,9 @@ public:
     void fromJson(const QJsonObject &json) override;
     static void listFromJson(const QJsonArray &array, QList<OV_ImportReplaceList> &lists);
     static QJsonArray listToJson(const QList<OV_ImportReplaceList> &lists);
+    // toJson() as QJsonDocument::toJson(Indented) writes it nested at the
+    // level, without building the document.
+    void appendJsonText(QByteArray &out, int level) const;
 
     static void registerMetaTypes();
 
@@ -114,6 +117,8 @@ private:
     void addStrings(const QHash<QString, QString> &strings);
     void readCalculation(const QJsonObject &json, int kind);
     void writeCalculation(QJsonObject &json) const;
+    // toJson() but for the pairs.
+    QJsonObject jsonWithoutPairs() const;
 
     QSharedDataPointer<OV_ImportReplaceListData> d;
 };

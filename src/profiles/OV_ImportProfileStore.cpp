@@ -3,6 +3,7 @@
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_ImportProfileEntry_DB_Object.h"
 #include "db/tables/OV_ImportProfile_DB_Object.h"
+#include "db/tables/OV_ImportReplaceList_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportMappingController.h"
 #include "profiles/OV_MappingStore.h"
@@ -181,25 +182,68 @@ bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
 {
     m_error.clear();
     OV_MappingStore store(m_connection);
+    QHash<QUuid, OV_MappingDefinition> mappings;
+    bool result = true;
+    for (const OV_ImportProfileEntry &entry : profile.entries()) {
+        OV_MappingDefinition definition;
+        if (mappings.contains(entry.mappingId()))
+            continue;
+        if (store.load(entry.mappingId(), definition)) {
+            mappings.insert(entry.mappingId(), definition);
+        } else {
+            if (!store.lastError().isEmpty())
+                m_error = store.lastError();
+            result = false;
+        }
+    }
+    const QString loadError = m_error;
+    result = collectReplaceLists(profile, mappings, lists) && result;
+    if (m_error.isEmpty())
+        m_error = loadError;
+    return result;
+}
+
+bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
+                                                const QHash<QUuid, OV_MappingDefinition> &mappings,
+                                                QList<OV_ImportReplaceList> &lists)
+{
+    m_error.clear();
     bool result = true;
     QList<QUuid> ids;
     QSet<QUuid> seen;
     for (const OV_ImportProfileEntry &entry : profile.entries()) {
-        OV_MappingDefinition definition;
-        if (!store.load(entry.mappingId(), definition)) {
-            if (!store.lastError().isEmpty())
-                m_error = store.lastError();
+        const auto mapping = mappings.constFind(entry.mappingId());
+        if (mapping == mappings.cend()) {
             result = false;
             continue;
         }
-        addIds(definition.replaceListIds(), ids, seen);
+        addIds(mapping->replaceListIds(), ids, seen);
     }
-    Orvelo_DB_Connection connection = m_connection;
+    // The lists by one select per block of ids, not one per list.
+    constexpr qsizetype idsPerSelect = 100;
+    OV_ImportReplaceList_Db_Object table;
+    table.setConnection(m_connection);
+    QHash<QUuid, OV_ImportReplaceList> byId;
+    for (qsizetype from = 0; from < ids.size(); from += idsPerSelect) {
+        QVariantList part;
+        for (const QUuid &id : ids.mid(from, idsPerSelect))
+            part.append(QVariant(id));
+        QList<OrveloItem> rows;
+        if (!table.selectByValues(rows, {{QStringLiteral("Id"), part}}, int(part.size()),
+                                  OV_ImportReplaceList_Db_Object::WhereById)) {
+            m_error = table.lastError();
+            return false;
+        }
+        for (const OrveloItem &row : std::as_const(rows)) {
+            const OV_ImportReplaceList list = OV_ImportMappingController::replaceListOf(row);
+            byId.insert(list.id(), list);
+        }
+    }
     QList<OV_ImportReplaceList> found;
     for (const QUuid &id : std::as_const(ids)) {
-        OV_ImportReplaceList list;
-        if (OV_ImportMappingController::instance()->replaceList(id, &list, &connection))
-            found.append(list);
+        const auto list = byId.constFind(id);
+        if (list != byId.cend())
+            found.append(list.value());
         else
             result = false;
     }

@@ -36,6 +36,10 @@ public:
     bool collectMappingsAndConstraints(const OV_ImportProfile &profile, QHash<QUuid, OV_MappingDefinition> &mappings,
                                        QList<OV_ImportConstraint> &constraints);
     bool collectReplaceLists(const OV_ImportProfile &profile, QList<OV_ImportReplaceList> &lists);
+    // The same with the entries' mappings already read (by
+    // collectMappingsAndConstraints); a mapping not among them fails.
+    bool collectReplaceLists(const OV_ImportProfile &profile, const QHash<QUuid, OV_MappingDefinition> &mappings,
+                             QList<OV_ImportReplaceList> &lists);
 
     QString lastError() const { return m_error; }
 

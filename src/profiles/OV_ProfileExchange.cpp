@@ -1,6 +1,7 @@
 #include "profiles/OV_ProfileExchange.h"
 
 #include "core/FileHelpers.h"
+#include "core/OV_JsonText.h"
 #include "core/items/OV_ImportProfile.h"
 #include "core/items/OV_ImportProfileEntry.h"
 #include "core/items/Orvelo_Assortment.h"
@@ -8,6 +9,7 @@
 #include "db/tables/OV_ImportConstraint_Db_Object.h"
 #include "db/tables/OV_ImportProfile_DB_Object.h"
 #include "db/tables/OV_ImportReplaceList_Db_Object.h"
+#include "db/tables/OV_Mapping_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportMappingController.h"
 #include "import/OV_ImportReplaceList.h"
@@ -91,6 +93,27 @@ QString parseErrorText(const QString &fileName, const QByteArray &content, const
                  .arg(fileName, error.errorString(), QString::number(error.offset), excerpt));
 }
 
+// Multi-row inserts of the rows, each statement of at most about 4 MB of
+// the field's text (a server's packet limit is often 16 MB).
+template<typename Table>
+bool insertInStatementsBySize(Table &table, const QList<OrveloItem> &rows, int largeField)
+{
+    constexpr qsizetype statementBytes = 4 * 1024 * 1024;
+    qsizetype from = 0;
+    while (from < rows.size()) {
+        qsizetype to = from;
+        qsizetype bytes = 0;
+        do {
+            bytes += rows.at(to).value(largeField).toByteArray().size();
+            ++to;
+        } while (to < rows.size() && bytes + rows.at(to).value(largeField).toByteArray().size() <= statementBytes);
+        if (!table.insertMulti(rows.mid(from, to - from)))
+            return false;
+        from = to;
+    }
+    return true;
+}
+
 } // namespace profileexchange
 } // namespace
 
@@ -106,14 +129,22 @@ bool OV_ProfileExchange::fail(const QString &title, const QString &message, cons
     return false;
 }
 
-QJsonObject OV_ProfileExchange::exportDocument(const QUuid &profileId)
+// What the file holds, in the file's order.
+struct OV_ProfileExchange::Parts
+{
+    QJsonObject profile;
+    QList<OV_ImportConstraint> constraints;
+    QList<OV_ImportReplaceList> lists;
+    QList<OV_MappingDefinition> mappings;
+    QList<Orvelo_Assortment> assortments;
+};
+
+bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts)
 {
     OV_ImportProfileStore store(m_connection);
     OV_ImportProfile profile;
-    if (!store.load(profileId, profile)) {
-        fail(tr("Error"), store.lastError().isEmpty() ? tr("The import profile is not stored.") : store.lastError());
-        return QJsonObject();
-    }
+    if (!store.load(profileId, profile))
+        return fail(tr("Error"), store.lastError().isEmpty() ? tr("The import profile is not stored.") : store.lastError());
     QList<OV_ImportProfileEntry> entries = profile.entries();
     std::sort(entries.begin(), entries.end(), [](const OV_ImportProfileEntry &a, const OV_ImportProfileEntry &b) {
         return a.sequence() < b.sequence();
@@ -122,8 +153,6 @@ QJsonObject OV_ProfileExchange::exportDocument(const QUuid &profileId)
 
     // Ids without a row are left out; a failed read is not.
     QHash<QUuid, OV_MappingDefinition> mappings;
-    QList<OV_ImportConstraint> constraints;
-    QList<OV_ImportReplaceList> lists;
     QHash<QUuid, Orvelo_Assortment> assortments;
     const auto readFailed = [&](bool) {
         if (store.lastError().isEmpty())
@@ -131,27 +160,74 @@ QJsonObject OV_ProfileExchange::exportDocument(const QUuid &profileId)
         fail(tr("Error"), store.lastError());
         return true;
     };
-    if (readFailed(store.collectMappingsAndConstraints(profile, mappings, constraints))
-        || readFailed(store.collectReplaceLists(profile, lists))
+    if (readFailed(store.collectMappingsAndConstraints(profile, mappings, parts.constraints))
+        || readFailed(store.collectReplaceLists(profile, mappings, parts.lists))
         || readFailed(store.collectAssortments(profile, assortments)))
-        return QJsonObject();
+        return false;
 
-    QJsonObject profileObject = profile.writeJson();
-    profileObject.insert(QLatin1String("entries"), OV_ImportProfileEntry::listToJson(entries));
-    QList<OV_MappingDefinition> mappingList = mappings.values();
-    std::sort(mappingList.begin(), mappingList.end(),
+    parts.profile = profile.writeJson();
+    parts.profile.insert(QLatin1String("entries"), OV_ImportProfileEntry::listToJson(entries));
+    parts.mappings = mappings.values();
+    std::sort(parts.mappings.begin(), parts.mappings.end(),
               [](const OV_MappingDefinition &a, const OV_MappingDefinition &b) { return a.id() < b.id(); });
-    QList<Orvelo_Assortment> assortmentList = assortments.values();
-    std::sort(assortmentList.begin(), assortmentList.end(),
+    parts.assortments = assortments.values();
+    std::sort(parts.assortments.begin(), parts.assortments.end(),
               [](const Orvelo_Assortment &a, const Orvelo_Assortment &b) { return a.id() < b.id(); });
+    return true;
+}
 
+QJsonObject OV_ProfileExchange::exportDocument(const QUuid &profileId)
+{
+    Parts parts;
+    if (!collect(profileId, parts))
+        return QJsonObject();
     QJsonObject document;
-    document.insert(QLatin1String("profile"), profileObject);
-    document.insert(QLatin1String("constraints"), OV_ImportConstraint::listToJson(constraints));
-    document.insert(QLatin1String("fieldMapping"), OV_ImportReplaceList::listToJson(lists));
-    document.insert(QLatin1String("mappings"), OV_MappingDefinition::toJsonArray(mappingList));
-    document.insert(QLatin1String("assortments"), Orvelo_Assortment::listToJson(assortmentList));
+    document.insert(QLatin1String("profile"), parts.profile);
+    document.insert(QLatin1String("constraints"), OV_ImportConstraint::listToJson(parts.constraints));
+    document.insert(QLatin1String("fieldMapping"), OV_ImportReplaceList::listToJson(parts.lists));
+    document.insert(QLatin1String("mappings"), OV_MappingDefinition::toJsonArray(parts.mappings));
+    document.insert(QLatin1String("assortments"), Orvelo_Assortment::listToJson(parts.assortments));
     return document;
+}
+
+QByteArray OV_ProfileExchange::exportText(const QUuid &profileId, QString *profileName)
+{
+    Parts parts;
+    if (!collect(profileId, parts))
+        return QByteArray();
+    if (profileName)
+        *profileName = parts.profile.value(QLatin1String("name")).toString();
+    // The members in Qt's (sorted) order; the replace lists, most of the
+    // file, are written without a document.
+    QByteArray text("{\n");
+    const auto member = [&text](const char *key) {
+        OV_JsonText::appendIndent(text, 1);
+        text += '"';
+        text += key;
+        text += "\": ";
+    };
+    member("assortments");
+    OV_JsonText::appendValue(text, Orvelo_Assortment::listToJson(parts.assortments), 1);
+    text += ",\n";
+    member("constraints");
+    OV_JsonText::appendValue(text, OV_ImportConstraint::listToJson(parts.constraints), 1);
+    text += ",\n";
+    member("fieldMapping");
+    text += "[\n";
+    for (qsizetype i = 0; i < parts.lists.size(); ++i) {
+        OV_JsonText::appendIndent(text, 2);
+        parts.lists.at(i).appendJsonText(text, 2);
+        text += i + 1 < parts.lists.size() ? ",\n" : "\n";
+    }
+    OV_JsonText::appendIndent(text, 1);
+    text += "],\n";
+    member("mappings");
+    OV_JsonText::appendValue(text, OV_MappingDefinition::toJsonArray(parts.mappings), 1);
+    text += ",\n";
+    member("profile");
+    OV_JsonText::appendValue(text, parts.profile, 1);
+    text += "\n}\n";
+    return text;
 }
 
 bool OV_ProfileExchange::exportProfile(const QUuid &profileId, const QString &fileName)
@@ -159,16 +235,15 @@ bool OV_ProfileExchange::exportProfile(const QUuid &profileId, const QString &fi
     m_title.clear();
     m_message.clear();
     m_detail.clear();
-    const QJsonObject document = exportDocument(profileId);
-    if (document.isEmpty())
+    QString name;
+    const QByteArray text = exportText(profileId, &name);
+    if (text.isEmpty())
         return false;
     QString error;
-    if (!saveFileContent(fileName, QJsonDocument(document).toJson(QJsonDocument::Indented), &error))
+    if (!saveFileContent(fileName, text, &error))
         return fail(tr("Error"), tr("Can't write file: %1").arg(fileName), error);
     m_title = tr("Export profile");
-    m_message = tr("The import profile \"%1\" was exported to %2.")
-                    .arg(document.value(QLatin1String("profile")).toObject().value(QLatin1String("name")).toString(),
-                         fileName);
+    m_message = tr("The import profile \"%1\" was exported to %2.").arg(name, fileName);
     return true;
 }
 
@@ -259,14 +334,19 @@ bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid
     if (!listTable.select(rows, QVariantList(), OV_ImportReplaceList_Db_Object::WhereNameList))
         return fail(tr("Error"), tr("Import error : %1").arg(listTable.lastError()));
     QSet<QString> listNames;
-    for (const OrveloItem &row : std::as_const(rows))
+    QSet<QUuid> storedListIds;
+    for (const OrveloItem &row : std::as_const(rows)) {
         listNames.insert(row.value(OV_ImportReplaceList_Db_Object::FieldName).toString().toLower());
+        storedListIds.insert(OV_ImportMappingController::replaceListOf(row).id());
+    }
     QHash<QUuid, QUuid> listIds;
     QList<OrveloItem> listsToInsert;
     for (OV_ImportReplaceList list : std::as_const(lists)) {
         const QUuid fileId = list.id();
+        // Only an id that is taken is read whole.
         QList<OrveloItem> stored;
-        if (!listTable.select(stored, {QVariant(fileId)}, OV_ImportReplaceList_Db_Object::WhereById))
+        if (storedListIds.contains(fileId)
+            && !listTable.select(stored, {QVariant(fileId)}, OV_ImportReplaceList_Db_Object::WhereById))
             return fail(tr("Error"), tr("Import error : %1").arg(listTable.lastError()));
         if (!stored.isEmpty()) {
             if (OV_ImportMappingController::replaceListOf(stored.first()).toJson() == list.toJson())
@@ -378,15 +458,17 @@ bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid
     // The writes, all or none.
     OV_TransactionScope scope(m_connection);
     QString writeError;
-    if (!listsToInsert.isEmpty() && !listTable.insert(listsToInsert))
+    if (!insertInStatementsBySize(listTable, listsToInsert, OV_ImportReplaceList_Db_Object::FieldJson))
         writeError = listTable.lastError();
-    if (writeError.isEmpty() && !constraintsToInsert.isEmpty() && !constraintTable.insert(constraintsToInsert))
+    if (writeError.isEmpty() && !constraintTable.insertMulti(constraintsToInsert))
         writeError = constraintTable.lastError();
-    OV_MappingStore mappingStore(m_connection);
-    for (const OV_MappingDefinition &mapping : std::as_const(mappings)) {
-        if (writeError.isEmpty() && !mappingStore.save(mapping))
-            writeError = mappingStore.lastError();
-    }
+    QList<OrveloItem> mappingRows;
+    for (const OV_MappingDefinition &mapping : std::as_const(mappings))
+        mappingRows.append(OV_MappingStore::toRow(mapping));
+    OV_Mapping_Db_Object mappingTable;
+    mappingTable.setConnection(m_connection);
+    if (writeError.isEmpty() && !insertInStatementsBySize(mappingTable, mappingRows, OV_Mapping_Db_Object::FieldJson))
+        writeError = mappingTable.lastError();
     if (writeError.isEmpty() && !assortmentsToInsert.isEmpty() && !assortmentTable.insert(assortmentsToInsert))
         writeError = assortmentTable.lastError();
     OV_ImportProfileStore profileStore(m_connection);

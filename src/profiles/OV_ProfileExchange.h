@@ -56,6 +56,11 @@ public:
     static QString uniqueName(const QString &name, const QSet<QString> &takenLower);
 
 private:
+    struct Parts;
+    bool collect(const QUuid &profileId, Parts &parts);
+    // The file's text: QJsonDocument(exportDocument(profileId)).toJson()
+    // byte for byte, and the profile's name; empty on failure.
+    QByteArray exportText(const QUuid &profileId, QString *profileName = nullptr);
     bool fail(const QString &title, const QString &message, const QString &detail = QString());
     bool refuse(const QString &message) { return fail(QStringLiteral("error"), message); }
 

@@ -352,6 +352,35 @@ private Q_SLOTS:
         QCOMPARE(hash.value("n"), QString());
         QCOMPARE(hash.value(QString()), QStringLiteral("no key"));
     }
+    // The text written piece by piece is what Qt writes for the array, at
+    // the top and nested, for texts that need escapes or none.
+    void keyValueText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringLiteral("St\u00fcck");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("quote and backslash") << QStringLiteral("Zoll \" \\ /");
+        QTest::newRow("controls") << QStringLiteral("Tab\tZeile\nEnde\r\x01\x1f\b\f\x7f");
+        QTest::newRow("astral and separators") << QStringLiteral("LKW \U0001F69A \u2028\u2029\ufeff");
+        QTest::newRow("lone high surrogate") << QString(QChar(0xd83d)) + QStringLiteral("x");
+        QTest::newRow("lone low surrogate") << QStringLiteral("x") + QString(QChar(0xde9a));
+    }
+    void keyValueText()
+    {
+        QFETCH(QString, text);
+        const QHash<QString, QString> hash{{text, text + QStringLiteral("v")}, {QStringLiteral("a"), text}};
+        const QJsonArray array = hashToKeyValueJsonArray(hash);
+        QByteArray top;
+        appendKeyValueJsonText(top, hash, 0);
+        QCOMPARE(top + '\n', QJsonDocument(array).toJson(QJsonDocument::Indented));
+        QByteArray nested("{\n    \"a\": {\n        \"b\": ");
+        appendKeyValueJsonText(nested, hash, 2);
+        nested += "\n    }\n}\n";
+        QCOMPARE(nested, QJsonDocument(QJsonObject{{"a", QJsonObject{{"b", array}}}}).toJson(QJsonDocument::Indented));
+        QByteArray none;
+        appendKeyValueJsonText(none, {}, 1);
+        QCOMPARE(none, QByteArray("[\n    ]"));
+    }
 
     void debugDump()
     {

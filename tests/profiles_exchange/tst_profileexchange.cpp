@@ -4,6 +4,7 @@
 #include "SkipGuard.h"
 #include "TableTestSupport.h"
 
+#include "core/items/KeyValueJson.h"
 #include "core/items/OV_ImportProfile.h"
 #include "core/items/OV_ImportProfileEntry.h"
 #include "core/items/Orvelo_Assortment.h"
@@ -230,6 +231,43 @@ OV_ImportReplaceList replaceList(const QString &name, const QString &to)
     list.setOtherwise(QStringLiteral("sonst"));
     list.setReplaceStrings({{QStringLiteral("Stk"), to}});
     return list;
+}
+
+// The document with the ids an import renews replaced by names that keep
+// the references: mappings and assortments by position, the profile and
+// its entries by place.
+QJsonObject withRenewedIdsNamed(QJsonObject document)
+{
+    QHash<QUuid, QString> names;
+    const auto rename = [&](const char *array, const char *idKey, const char *prefix) {
+        QJsonArray items = document.value(QLatin1String(array)).toArray();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QJsonObject item = items.at(i).toObject();
+            const QString name = QStringLiteral("%1 %2").arg(QLatin1String(prefix)).arg(i);
+            names.insert(QUuid(item.value(QLatin1String(idKey)).toString()), name);
+            item.insert(QLatin1String(idKey), name);
+            items.replace(i, item);
+        }
+        document.insert(QLatin1String(array), items);
+    };
+    rename("mappings", "id", "mapping");
+    rename("assortments", "Id", "assortment");
+    QJsonObject profile = document.value(QLatin1String("profile")).toObject();
+    profile.insert(QLatin1String("id"), QStringLiteral("profile"));
+    QJsonArray entries = profile.value(QLatin1String("entries")).toArray();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        QJsonObject entry = entries.at(i).toObject();
+        entry.insert(QLatin1String("id"), QStringLiteral("entry %1").arg(i));
+        for (const char *key : {"mappingId", "assortmentId"}) {
+            const QUuid id(entry.value(QLatin1String(key)).toString());
+            if (!id.isNull())
+                entry.insert(QLatin1String(key), names.value(id, QStringLiteral("unknown")));
+        }
+        entries.replace(i, entry);
+    }
+    profile.insert(QLatin1String("entries"), entries);
+    document.insert(QLatin1String("profile"), profile);
+    return document;
 }
 
 } // namespace profileexchangetest
@@ -673,6 +711,165 @@ private slots:
                                             {db.uuid(used)});
         QCOMPARE(usedRow, QStringList{lists == 1 ? QStringLiteral("Einheiten") : QStringLiteral("Einheiten (1)")});
         db.tearDown();
+    }
+
+    // A file the export wrote before it wrote its text itself imports, and
+    // the profile exports again to the same content (renewed ids aside).
+    void earlierFile()
+    {
+        ExchangeDb db;
+        const QString setUpProblem = db.setUp(QStringLiteral("pxold"));
+        IV_REQUIRE_NO_PROBLEM(setUpProblem);
+        const QString earlier = QStringLiteral(IV_TEST_DATA_DIR "/importprofiles-earlier.json");
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
+        QVERIFY(!document.isEmpty());
+
+        OV_ProfileExchange in(db.connection);
+        QVERIFY2(in.importProfile(earlier, db.clientId), qPrintable(in.message() + in.detail()));
+        OV_ProfileExchange out(db.connection);
+        const QString again = dir.filePath(QStringLiteral("again.json"));
+        QVERIFY2(out.exportProfile(in.importedProfileId(), again), qPrintable(out.message()));
+        QFile written(again);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QJsonObject reexported = QJsonDocument::fromJson(written.readAll()).object();
+        QCOMPARE(QJsonDocument(withRenewedIdsNamed(reexported)).toJson(),
+                 QJsonDocument(withRenewedIdsNamed(document)).toJson());
+        db.tearDown();
+    }
+
+    // The file's text is what Qt writes for the document, with replace
+    // lists of every form; the stored rule is Qt's text too.
+    void fileTextAsQtWrites()
+    {
+        ExchangeDb db;
+        const QString setUpProblem = db.setUp(QStringLiteral("pxtext"));
+        IV_REQUIRE_NO_PROBLEM(setUpProblem);
+        OV_ImportReplaceList escapes = replaceList(QStringLiteral("Zeichen"), QStringLiteral("x"));
+        escapes.setReplaceStrings({{QStringLiteral("Zoll \" \\ /"), QStringLiteral("Tab\tZeile\nEnde\r\x01\x7f")},
+                                   {QStringLiteral("/\\xSt.*k$"), QStringLiteral("Muster")},
+                                   {QStringLiteral("LKW \U0001F69A \u2028"), QString()},
+                                   {QStringLiteral("St\u00fcck"), QStringLiteral("Stk")}});
+        OV_ImportReplaceList noFallback;
+        noFallback.setId(QUuid::createUuid());
+        noFallback.setName(QStringLiteral("Ohne Ersatz"));
+        noFallback.setReplaceStrings({{QStringLiteral("a"), QStringLiteral("b")}});
+        OV_ImportReplaceList empty;
+        empty.setId(QUuid::createUuid());
+        empty.setName(QStringLiteral("Leer"));
+        OV_ImportReplaceList calculation;
+        calculation.fromJson(QJsonObject{{"id", QUuid::createUuid().toString()},
+                                         {"name", "Rechnen"},
+                                         {"mapAction", "calculate"},
+                                         {"secondOperand", 3},
+                                         {"operator", 2},
+                                         {"Columns", hashToKeyValueJsonArray({{"1", "Menge"}})},
+                                         {"Values", hashToKeyValueJsonArray({{"1", "2,5"}})},
+                                         {"Operators", hashToKeyValueJsonArray({{"1", "*"}})}});
+        const QList<OV_ImportReplaceList> lists{escapes, noFallback, empty, calculation};
+        OV_MappingDefinition def;
+        def.setId(QUuid::createUuid());
+        def.setName(QStringLiteral("Zeichen CSV"));
+        def.setMappingType(20);
+        QList<OV_ImportColumnDef> columns;
+        for (const OV_ImportReplaceList &l : lists) {
+            QVERIFY(db.addReplaceList(l));
+            if (l.mapAction() != OV_ImportReplaceList::Calculate)
+                QCOMPARE(l.ruleJson(),
+                         QJsonDocument(QJsonObject{{"replaceStrings", hashToKeyValueJsonArray(l.replaceStrings())}})
+                             .toJson(QJsonDocument::Indented));
+            OV_ImportColumnDef column;
+            column.setName(l.name());
+            column.setPosition(int(columns.size()));
+            column.setMappingId(l.id());
+            columns << column;
+        }
+        def.setImportColumns(columns);
+        QVERIFY(OV_MappingStore(db.connection).save(def));
+        OV_ImportProfileEntry entry;
+        entry.setId(QUuid::createUuid());
+        entry.setSequence(1);
+        entry.setMappingId(def.id());
+        entry.setAction(30);
+        OV_ImportProfile profile;
+        profile.setId(QUuid::createUuid());
+        profile.setName(QStringLiteral("Zeichen \"\\"));
+        profile.setEntries({entry});
+        QVERIFY(OV_ImportProfileStore(db.connection).save(profile));
+
+        OV_ProfileExchange out(db.connection);
+        const QJsonObject document = out.exportDocument(profile.id());
+        QCOMPARE(document.value(QLatin1String("fieldMapping")).toArray().size(), lists.size());
+        const QString textFile = dir.filePath(QStringLiteral("text.json"));
+        QVERIFY2(out.exportProfile(profile.id(), textFile), qPrintable(out.message()));
+        QFile written(textFile);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QJsonDocument(document).toJson(QJsonDocument::Indented));
+        db.tearDown();
+    }
+
+    // Replace lists larger than one insert statement takes arrive whole.
+    void largeReplaceLists()
+    {
+        ExchangeDb from;
+        ExchangeDb to;
+        QString setUpProblem = from.setUp(QStringLiteral("pxbig"));
+        if (setUpProblem.isEmpty())
+            setUpProblem = to.setUp(QStringLiteral("pxbig2"));
+        IV_REQUIRE_NO_PROBLEM(setUpProblem);
+        // Over 2 MB of rule text each: two lists pass one statement's share.
+        QList<OV_ImportReplaceList> lists;
+        OV_MappingDefinition def;
+        def.setId(QUuid::createUuid());
+        def.setName(QStringLiteral("Gross"));
+        def.setMappingType(20);
+        QList<OV_ImportColumnDef> columns;
+        for (int l = 0; l < 2; ++l) {
+            OV_ImportReplaceList list;
+            list.setId(QUuid::createUuid());
+            list.setName(QStringLiteral("Gross %1").arg(l));
+            QHash<QString, QString> pairs;
+            for (int p = 0; p < 16000; ++p)
+                pairs.insert(QStringLiteral("%1 von %2").arg(l).arg(p), QStringLiteral("nach %1 ").arg(p).repeated(8));
+            list.setReplaceStrings(pairs);
+            QVERIFY(from.addReplaceList(list));
+            lists << list;
+            OV_ImportColumnDef column;
+            column.setName(list.name());
+            column.setPosition(l);
+            column.setMappingId(list.id());
+            columns << column;
+        }
+        QVERIFY(lists.first().ruleJson().size() > 2 * 1024 * 1024);
+        def.setImportColumns(columns);
+        QVERIFY(OV_MappingStore(from.connection).save(def));
+        OV_ImportProfileEntry entry;
+        entry.setId(QUuid::createUuid());
+        entry.setSequence(1);
+        entry.setMappingId(def.id());
+        entry.setAction(30);
+        OV_ImportProfile profile;
+        profile.setId(QUuid::createUuid());
+        profile.setName(QStringLiteral("Gross"));
+        profile.setEntries({entry});
+        QVERIFY(OV_ImportProfileStore(from.connection).save(profile));
+
+        const QString file = dir.filePath(QStringLiteral("big.json"));
+        OV_ProfileExchange out(from.connection);
+        QVERIFY2(out.exportProfile(profile.id(), file), qPrintable(out.message()));
+        OV_ProfileExchange in(to.connection);
+        QVERIFY2(in.importProfile(file, to.clientId), qPrintable(in.message() + in.detail()));
+        OV_ImportReplaceList_Db_Object table;
+        table.setConnection(to.connection);
+        for (const OV_ImportReplaceList &list : std::as_const(lists)) {
+            QList<OrveloItem> rows;
+            QVERIFY(table.select(rows, {QVariant(list.id())}, OV_ImportReplaceList_Db_Object::WhereById));
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(OV_ImportMappingController::replaceListOf(rows.first()).replaceStrings(), list.replaceStrings());
+        }
+        from.tearDown();
+        to.tearDown();
     }
 };
 

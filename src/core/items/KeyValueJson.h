@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
 #include <QString>
@@ -8,6 +9,10 @@
 
 // The pairs sorted by key (plain, case-sensitive comparison).
 QJsonArray hashToKeyValueJsonArray(const QHash<QString, QString> &hash);
+
+// The array hashToKeyValueJsonArray gives, as the text
+// QJsonDocument::toJson(Indented) writes for it nested at the level.
+void appendKeyValueJsonText(QByteArray &out, const QHash<QString, QString> &hash, int level);
 
 // A missing or non-text member reads as an empty text; a later pair with
 // the same key replaces an earlier one.
