@@ -3,6 +3,7 @@
 #include "db/OV_SqlValue.h"
 
 #include <QMetaType>
+#include <QSqlQuery>
 
 namespace {
 
@@ -21,6 +22,27 @@ int slotOf(int type)
     }
 }
 
+// What fromSql gives for any null of a column of type; invalid for the
+// types whose null it hands back as the driver typed it.
+QVariant nullFor(int type)
+{
+    switch (type) {
+    case QMetaType::Bool:
+    case QMetaType::QString:
+    case QMetaType::QUuid:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+    case QMetaType::QByteArray:
+        return OV_SqlValue::fromSql(QVariant(), type);
+    default:
+        return QVariant();
+    }
+}
+
 } // namespace
 
 OV_SqlValueReader::OV_SqlValueReader(const QList<OV_SqlField> &columns)
@@ -31,6 +53,7 @@ OV_SqlValueReader::OV_SqlValueReader(const QList<OV_SqlField> &columns)
         const int type = column.metaType().id();
         m_types.append(type);
         m_slots.append(slotOf(type));
+        m_nulls.append(nullFor(type));
     }
 }
 
@@ -41,6 +64,15 @@ QVariant OV_SqlValueReader::read(const QVariant &value, qsizetype column)
     if (slot < 0 || value.metaType().id() != QMetaType::QString)
         return OV_SqlValue::fromSql(value, type);
     return parsed(value, slot, type);
+}
+
+QVariant OV_SqlValueReader::read(const QSqlQuery &query, int column)
+{
+    if (query.isNull(column)) {
+        if (const QVariant *null = nullValue(column))
+            return *null;
+    }
+    return read(query.value(column), column);
 }
 
 QVariant OV_SqlValueReader::parsed(const QVariant &text, int slot, int type)

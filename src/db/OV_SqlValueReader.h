@@ -14,6 +14,8 @@
 
 #include <array>
 
+class QSqlQuery;
+
 class OV_SqlValueReader
 {
 public:
@@ -22,6 +24,16 @@ public:
     // The item value of the value read from column (an index into the
     // columns given).
     QVariant read(const QVariant &value, qsizetype column);
+    // The same for the query's current row: a null takes the column's kept
+    // null value without a conversion.
+    QVariant read(const QSqlQuery &query, int column);
+    // The item value of a null in column, when it does not depend on how
+    // the driver typed the null (nullptr otherwise).
+    const QVariant *nullValue(qsizetype column) const
+    {
+        const QVariant &value = m_nulls.at(column);
+        return value.isValid() ? &value : nullptr;
+    }
 
 private:
     // Parsed texts kept per type; the memory is bounded by clearing.
@@ -31,5 +43,6 @@ private:
 
     QList<int> m_types;
     QList<int> m_slots; // index into m_parsed, -1: not a type parsed from text
+    QList<QVariant> m_nulls; // per column: see nullValue (invalid: none)
     std::array<QHash<QString, QVariant>, 3> m_parsed;
 };

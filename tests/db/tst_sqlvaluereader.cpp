@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "core/QtCompat.h"
 #include "core/datadef/OV_SqlField.h"
 #include "db/OV_SqlValue.h"
 #include "db/OV_SqlValueReader.h"
@@ -80,6 +81,44 @@ private Q_SLOTS:
         OV_SqlValueReader reader(columnsOf(types));
         for (const Read &read : reads)
             compareWithConversion(reader, types, read);
+    }
+
+    // A null's value kept per column is what converting any null the
+    // driver may deliver gives; columns of other types keep none.
+    void nullsReadLikeOneConversion_data()
+    {
+        QTest::addColumn<int>("type");
+        for (const int type : {int(QMetaType::Bool), int(QMetaType::QString), int(QMetaType::QUuid), int(QMetaType::Int),
+                               int(QMetaType::LongLong), int(QMetaType::Double), int(QMetaType::QDate),
+                               int(QMetaType::QTime), int(QMetaType::QDateTime), int(QMetaType::QByteArray),
+                               int(QMetaType::QVariantList), int(QMetaType::UnknownType)})
+            QTest::newRow(QMetaType(type).isValid() ? QMetaType(type).name() : "unknown") << type;
+    }
+    void nullsReadLikeOneConversion()
+    {
+        QFETCH(int, type);
+        const QList<int> types{type};
+        OV_SqlValueReader reader(columnsOf(types));
+        const QVariant *kept = reader.nullValue(0);
+        const bool converted = QList<int>{QMetaType::Bool, QMetaType::QString, QMetaType::QUuid, QMetaType::Int,
+                                          QMetaType::LongLong, QMetaType::Double, QMetaType::QDate,
+                                          QMetaType::QTime, QMetaType::QDateTime, QMetaType::QByteArray}
+                                   .contains(type);
+        QCOMPARE(kept != nullptr, converted);
+        if (!kept)
+            return;
+        const QVariantList nulls{QVariant(), QVariant(QMetaType(QMetaType::QString)), QVariant(QString()),
+                                 QVariant(QMetaType(QMetaType::Int)), QVariant(QMetaType(QMetaType::LongLong)),
+                                 QVariant(QMetaType(QMetaType::QByteArray)), QVariant(QMetaType(type))};
+        for (const QVariant &null : nulls) {
+            QVERIFY(Qt5Compat::isNull(null));
+            const QVariant expected = OV_SqlValue::fromSql(null, type);
+            QCOMPARE(kept->metaType(), expected.metaType());
+            QCOMPARE(kept->isNull(), expected.isNull());
+            QCOMPARE(*kept, expected);
+            // The reader's own read of the null agrees as well.
+            compareWithConversion(reader, types, {0, null});
+        }
     }
 
     // More distinct texts than the reader keeps: early texts still read right.
