@@ -827,22 +827,26 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
 
     const int rest = n - full;
     if (rest > 0) {
-        QSqlQuery query(db);
-        if (!query.prepare(builder.insertMultiSql(whereDefId, rest, nullIds, nullptr))) {
-            setSqlError(objectPrefix + QStringLiteral("insert (prepare) : error "), query);
+        // Held beside the full chunks' statement: calls of one size (a
+        // batch) share it, and SQLite prepares its named markers slowly.
+        if (!HeldStatement::hold(m_insertMulti, builder.insertMultiSql(whereDefId, rest, nullIds, nullptr), db, reuse)) {
+            setSqlError(objectPrefix + QStringLiteral("insert (prepare) : error "), *m_insertMulti->query);
+            m_insertMulti.reset();
             return false;
         }
+        QSqlQuery &query = *m_insertMulti->query;
         for (int a = full; a < n; ++a) {
             emitProgress(sinceReport, a);
             bindRow(query, *rows.at(a), binding, (a - full) * k, d, drv);
         }
         if (!query.exec()) {
+            reportInsertFailure(query, objectPrefix + QStringLiteral("insertMulti - 4: error "),
+                                rows.mid(full), ids, keyMap, QStringLiteral(";"));
+            m_insertMulti.reset();
             if (singleInsertMode() && retryRowByRow(rows, full, whereDefId, keyMap)) {
                 emit itemsProcessed(n);
                 return true;
             }
-            reportInsertFailure(query, objectPrefix + QStringLiteral("insertMulti - 4: error "),
-                                rows.mid(full), ids, keyMap, QStringLiteral(";"));
             return false;
         }
     }
