@@ -514,7 +514,8 @@ QString OV_StatementBuilder::deleteSql(int whereDefId, int rowCount) const
     return head + where;
 }
 
-QString OV_StatementBuilder::updateFromHistorySql(int whereDefId, const QString &historyTable) const
+QString OV_StatementBuilder::updateFromHistorySql(int whereDefId, const QString &historyTable,
+                                                  const QList<int> &setFieldIds) const
 {
     QStringList matchColumns = m_tableDef.historyUpdateFields();
     if (matchColumns.isEmpty()) {
@@ -526,10 +527,15 @@ QString OV_StatementBuilder::updateFromHistorySql(int whereDefId, const QString 
     // the foreign-key actions of every table that refers to it.
     QStringList setColumns;
     QStringList matchedSet;
+    const QHash<QString, int> &ids = m_tableDef.fieldIdsByName();
     for (const OV_SqlField &column : writtenColumns(selectFields(whereDefId))) {
+        if (!setFieldIds.isEmpty() && !setFieldIds.contains(ids.value(column.name(), -1)))
+            continue;
         const bool same = column.metaType().id() != QMetaType::QString && matchColumns.contains(column.name());
         (same ? matchedSet : setColumns).append(column.name());
     }
+    if (setColumns.isEmpty() && matchedSet.isEmpty() && !setFieldIds.isEmpty())
+        return updateFromHistorySql(whereDefId, historyTable);
     if (setColumns.isEmpty())
         setColumns = matchedSet;
     const auto [schema, table] = splitName(m_tableName);

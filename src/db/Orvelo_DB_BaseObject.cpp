@@ -507,9 +507,9 @@ QString Orvelo_DB_BaseObject::historyTableName() const
     return tableName() + QStringLiteral("history");
 }
 
-QString Orvelo_DB_BaseObject::updateFromHistorySql(int whereDefId) const
+QString Orvelo_DB_BaseObject::updateFromHistorySql(int whereDefId, const QList<int> &setFieldIds) const
 {
-    return statements().updateFromHistorySql(whereDefId, historyTableName());
+    return statements().updateFromHistorySql(whereDefId, historyTableName(), setFieldIds);
 }
 
 // ---- column lists ----
@@ -1135,7 +1135,8 @@ bool Orvelo_DB_BaseObject::writeHistoryRows(const RowList &rows, const QUuid &ch
 }
 
 bool Orvelo_DB_BaseObject::updateWithHistoryRows(const RowList &rows, const QUuid &changeId,
-                                                 const KeyMap &keyMap, int whereDefId)
+                                                 const KeyMap &keyMap, int whereDefId,
+                                                 const QList<int> &setFieldIds)
 {
     m_lastError.clear();
     if (rows.isEmpty())
@@ -1145,7 +1146,7 @@ bool Orvelo_DB_BaseObject::updateWithHistoryRows(const RowList &rows, const QUui
     return inTransaction([&]() {
         if (!writeHistoryRows(rows, changeId, keyMap, whereDefId))
             return false;
-        const QString sql = updateFromHistorySql(whereDefId);
+        const QString sql = updateFromHistorySql(whereDefId, setFieldIds);
         if (sql.isEmpty()) {
             m_errorKind = OtherError;
             m_lastError = objectPrefix
