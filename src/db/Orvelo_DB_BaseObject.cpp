@@ -840,13 +840,14 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
             bindRow(query, *rows.at(a), binding, (a - full) * k, d, drv);
         }
         if (!query.exec()) {
-            reportInsertFailure(query, objectPrefix + QStringLiteral("insertMulti - 4: error "),
-                                rows.mid(full), ids, keyMap, QStringLiteral(";"));
-            m_insertMulti.reset();
+            // A failed statement is not held: the driver may have dropped it.
+            const std::unique_ptr<HeldStatement> failed = std::move(m_insertMulti);
             if (singleInsertMode() && retryRowByRow(rows, full, whereDefId, keyMap)) {
                 emit itemsProcessed(n);
                 return true;
             }
+            reportInsertFailure(*failed->query, objectPrefix + QStringLiteral("insertMulti - 4: error "),
+                                rows.mid(full), ids, keyMap, QStringLiteral(";"));
             return false;
         }
     }
