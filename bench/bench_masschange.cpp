@@ -2,7 +2,8 @@
 // default 100000) receive 10 fields and 3 flags of one source article on
 // SQLite and (with IV_MARIADB_HOST) MariaDB, in the dialog's batches. Raw
 // baseline in the same run: per batch one transaction of prepared UPDATEs of
-// the same columns, the same history rows and the same ArticleXFlag rows.
+// the same columns, and the same history rows and ArticleXFlag rows, each
+// kind in one prepared statement per batch.
 // Alternated passes; "ratio" per back end (target >= 0.5) with CPU time, and
 // the peak memory of the change's passes (bounded by the batch).
 #include "ArticleGenerator.h"
@@ -30,6 +31,7 @@
 #include <QSqlRecord>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -142,48 +144,69 @@ bool rawPass(Backend &b)
     QStringList sets;
     for (const QString &field : changedFields)
         sets << b.quote(field) + QStringLiteral(" = ?");
-    sets << b.quote(QStringLiteral("ArticleState")) + QStringLiteral(" = 2")
-         << b.quote(QStringLiteral("LastChanged")) + QStringLiteral(" = ?");
+    // The columns the change writes: the fields and LastChanged.
+    sets << b.quote(QStringLiteral("LastChanged")) + QStringLiteral(" = ?");
     QSqlQuery update(db);
     update.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                        .arg(b.quote(QStringLiteral("Article")), sets.join(QStringLiteral(", ")), b.quote(QStringLiteral("Id"))));
-    QSqlQuery copy(db);
-    copy.prepare(QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %2, ?, ? FROM %5 WHERE %6 = ?")
-                     .arg(b.quote(QStringLiteral("Articlehistory")), columns.join(QStringLiteral(", ")),
-                          b.quote(QStringLiteral("ChangeDate")), b.quote(QStringLiteral("ChangeId")),
-                          b.quote(QStringLiteral("Article")), b.quote(QStringLiteral("Id"))));
-    QSqlQuery unflag(db);
-    unflag.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                       .arg(b.quote(QStringLiteral("ArticleXFlag")), b.quote(QStringLiteral("ArticleId"))));
-    QSqlQuery flag(db);
-    flag.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
-                     .arg(b.quote(QStringLiteral("ArticleXFlag")), b.quote(QStringLiteral("ArticleId")),
-                          b.quote(QStringLiteral("FlagId"))));
+    // The history and flag rows of a batch go in one statement each, as the
+    // project's side sends them: per row they would cost one round trip
+    // each on a server. Prepared once per batch size.
+    struct BatchStatements
+    {
+        QSqlQuery copy;
+        QSqlQuery unflag;
+        QSqlQuery flag;
+    };
+    std::map<qsizetype, BatchStatements> bySize;
+    const auto statementsFor = [&](qsizetype size) -> BatchStatements & {
+        auto found = bySize.find(size);
+        if (found != bySize.end())
+            return found->second;
+        const QString ids = QStringList(size, QStringLiteral("?")).join(QLatin1Char(','));
+        BatchStatements &s = bySize.emplace(size, BatchStatements{QSqlQuery(db), QSqlQuery(db), QSqlQuery(db)}).first->second;
+        s.copy.prepare(QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %2, ?, ? FROM %5 WHERE %6 IN (%7)")
+                           .arg(b.quote(QStringLiteral("Articlehistory")), columns.join(QStringLiteral(", ")),
+                                b.quote(QStringLiteral("ChangeDate")), b.quote(QStringLiteral("ChangeId")),
+                                b.quote(QStringLiteral("Article")), b.quote(QStringLiteral("Id")), ids));
+        s.unflag.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+                             .arg(b.quote(QStringLiteral("ArticleXFlag")), b.quote(QStringLiteral("ArticleId")), ids));
+        const QStringList pairs(size * b.flags.size(), QStringLiteral("(?, ?)"));
+        s.flag.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES %4")
+                           .arg(b.quote(QStringLiteral("ArticleXFlag")), b.quote(QStringLiteral("ArticleId")),
+                                b.quote(QStringLiteral("FlagId")), pairs.join(QStringLiteral(", "))));
+        return s;
+    };
+    QVariantList flagIds;
+    for (const QUuid &f : std::as_const(b.flags))
+        flagIds << b.bound(f, QMetaType::QUuid);
     const QVariant now = b.bound(QDateTime::currentDateTime(), QMetaType::QDateTime);
     for (const QList<QUuid> &batch :
          OV_ArticleStatements::chunks(b.targets, OV_MassDataChangeRun::defaultBatchSize)) {
         OV_TransactionScope scope(b.connection);
-        const QVariant change = b.bound(QUuid::createUuid(), QMetaType::QUuid);
-        for (const QUuid &target : batch) {
-            const QVariant id = b.bound(target, QMetaType::QUuid);
-            for (int i = 0; i < values.size(); ++i)
-                update.bindValue(i, values.at(i));
+        BatchStatements &s = statementsFor(batch.size());
+        s.copy.bindValue(0, now);
+        s.copy.bindValue(1, b.bound(QUuid::createUuid(), QMetaType::QUuid));
+        bool ok = true;
+        int flagAt = 0;
+        for (qsizetype i = 0; i < batch.size() && ok; ++i) {
+            const QVariant id = b.bound(batch.at(i), QMetaType::QUuid);
+            for (int v = 0; v < values.size(); ++v)
+                update.bindValue(v, values.at(v));
             update.bindValue(int(values.size()), now);
             update.bindValue(int(values.size()) + 1, id);
-            copy.bindValue(0, now);
-            copy.bindValue(1, change);
-            copy.bindValue(2, id);
-            unflag.bindValue(0, id);
-            bool ok = b.exec(update) && b.exec(copy) && b.exec(unflag);
-            for (const QUuid &f : std::as_const(b.flags)) {
-                flag.bindValue(0, id);
-                flag.bindValue(1, b.bound(f, QMetaType::QUuid));
-                ok = ok && b.exec(flag);
+            ok = b.exec(update);
+            s.copy.bindValue(int(i) + 2, id);
+            s.unflag.bindValue(int(i), id);
+            for (const QVariant &f : std::as_const(flagIds)) {
+                s.flag.bindValue(flagAt++, id);
+                s.flag.bindValue(flagAt++, f);
             }
-            if (!ok) {
-                scope.fail();
-                return false;
-            }
+        }
+        ok = ok && b.exec(s.copy) && b.exec(s.unflag) && (flagIds.isEmpty() || b.exec(s.flag));
+        if (!ok) {
+            scope.fail();
+            return false;
         }
         if (!scope.end())
             return false;

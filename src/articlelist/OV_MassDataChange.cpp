@@ -94,6 +94,9 @@ OV_ArticleOpResult OV_MassDataChange::apply(const QList<QUuid> &articleIds, cons
         return OV_ArticleOpResult::failure(m_articles->lastError(), m_articles->lastErrorDetail());
     const QDateTime when = now.isNull() ? QDateTime::currentDateTime() : now;
     OV_ArticleOpResult result;
+    // The columns the merges changed, and LastChanged: the only ones the
+    // article rows need.
+    QList<int> changedColumns{Orvelo_Artikel::lastChangedFieldId()};
     for (Orvelo_Artikel &target : targets) {
         // The target's own copy: fresh ids for every copied record; the
         // template's own identifying columns are never merged.
@@ -109,6 +112,9 @@ OV_ArticleOpResult OV_MassDataChange::apply(const QList<QUuid> &articleIds, cons
         copy.setLists(lists);
         if (!OrveloItem::mergeFromItem(target, copy, 0, true))
             continue;
+        for (auto it = target.originalValues().cbegin(); it != target.originalValues().cend(); ++it)
+            if (!changedColumns.contains(it.key()))
+                changedColumns.append(it.key());
         target.setState(OrveloItem::StateModified, false);
         target.setLastChanged(when);
         result.ids.append(target.id());
@@ -118,7 +124,7 @@ OV_ArticleOpResult OV_MassDataChange::apply(const QList<QUuid> &articleIds, cons
         result.nothingToDo = true;
         return result;
     }
-    if (!m_articles->saveArticles(targets))
+    if (!m_articles->saveArticleColumns(targets, changedColumns))
         return OV_ArticleOpResult::failure(m_articles->lastError(), m_articles->lastErrorDetail());
     result.ok = true;
     return result;

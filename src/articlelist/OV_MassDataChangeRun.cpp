@@ -63,7 +63,6 @@ QString OV_MassDataChangeRun::writeFlags(const QList<QUuid> &batch, const QSet<Q
     for (const QUuid &id : batch)
         keys.append(id);
     QList<OrveloItem> rows;
-    m_flags->resetPreparedQueries();
     if (!m_flags->selectByValues(rows, {{QStringLiteral("ArticleId"), keys}}, int(keys.size()), MassRunFlags::ByArticle)
         || !m_flags->lastError().isEmpty())
         return massRunError(*m_flags);

@@ -514,16 +514,30 @@ QString OV_StatementBuilder::deleteSql(int whereDefId, int rowCount) const
     return head + where;
 }
 
-QString OV_StatementBuilder::updateFromHistorySql(int whereDefId, const QString &historyTable) const
+QString OV_StatementBuilder::updateFromHistorySql(int whereDefId, const QString &historyTable,
+                                                  const QList<int> &setFieldIds) const
 {
-    QStringList setColumns;
-    for (const OV_SqlField &column : writtenColumns(selectFields(whereDefId)))
-        setColumns.append(column.name());
     QStringList matchColumns = m_tableDef.historyUpdateFields();
     if (matchColumns.isEmpty()) {
         for (const OV_WhereElement &key : primaryKeyElements())
             matchColumns.append(key.fieldName);
     }
+    // A matched column that is not text already holds the history row's
+    // value: setting it again would rewrite its indexes and, on SQLite, run
+    // the foreign-key actions of every table that refers to it.
+    QStringList setColumns;
+    QStringList matchedSet;
+    const QHash<QString, int> &ids = m_tableDef.fieldIdsByName();
+    for (const OV_SqlField &column : writtenColumns(selectFields(whereDefId))) {
+        if (!setFieldIds.isEmpty() && !setFieldIds.contains(ids.value(column.name(), -1)))
+            continue;
+        const bool same = column.metaType().id() != QMetaType::QString && matchColumns.contains(column.name());
+        (same ? matchedSet : setColumns).append(column.name());
+    }
+    if (setColumns.isEmpty() && matchedSet.isEmpty() && !setFieldIds.isEmpty())
+        return updateFromHistorySql(whereDefId, historyTable);
+    if (setColumns.isEmpty())
+        setColumns = matchedSet;
     const auto [schema, table] = splitName(m_tableName);
     const auto [historySchema, history] = splitName(historyTable);
     return m_dialect.updateFromTableSql(schema, table, historySchema, history, setColumns,

@@ -125,7 +125,9 @@ public:
     QString deleteSql(int whereDefId, int rowCount) const;
     // UPDATE of the table from the history rows of one change (one marker:
     // the change id); empty when the table has no column to match them on.
-    QString updateFromHistorySql(int whereDefId, const QString &historyTable) const;
+    // Given setFieldIds, only those of its columns are set.
+    QString updateFromHistorySql(int whereDefId, const QString &historyTable,
+                                 const QList<int> &setFieldIds = {}) const;
 
     // ---- statement size ----
     // Rows one multi-row statement carries when each row binds boundColumns

@@ -512,9 +512,9 @@ QString Orvelo_DB_BaseObject::historyTableName() const
     return tableName() + QStringLiteral("history");
 }
 
-QString Orvelo_DB_BaseObject::updateFromHistorySql(int whereDefId) const
+QString Orvelo_DB_BaseObject::updateFromHistorySql(int whereDefId, const QList<int> &setFieldIds) const
 {
-    return statements().updateFromHistorySql(whereDefId, historyTableName());
+    return statements().updateFromHistorySql(whereDefId, historyTableName(), setFieldIds);
 }
 
 // ---- column lists ----
@@ -832,21 +832,26 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
 
     const int rest = n - full;
     if (rest > 0) {
-        QSqlQuery query(db);
-        if (!query.prepare(builder.insertMultiSql(whereDefId, rest, nullIds, nullptr))) {
-            setSqlError(objectPrefix + QStringLiteral("insert (prepare) : error "), query);
+        // Held beside the full chunks' statement: calls of one size (a
+        // batch) share it, and SQLite prepares its named markers slowly.
+        if (!HeldStatement::hold(m_insertMulti, builder.insertMultiSql(whereDefId, rest, nullIds, nullptr), db, reuse)) {
+            setSqlError(objectPrefix + QStringLiteral("insert (prepare) : error "), *m_insertMulti->query);
+            m_insertMulti.reset();
             return false;
         }
+        QSqlQuery &query = *m_insertMulti->query;
         for (int a = full; a < n; ++a) {
             emitProgress(sinceReport, a);
             bindRow(query, *rows.at(a), binding, (a - full) * k, d, drv);
         }
         if (!query.exec()) {
+            // A failed statement is not held: the driver may have dropped it.
+            const std::unique_ptr<HeldStatement> failed = std::move(m_insertMulti);
             if (singleInsertMode() && retryRowByRow(rows, full, whereDefId, keyMap)) {
                 emit itemsProcessed(n);
                 return true;
             }
-            reportInsertFailure(query, objectPrefix + QStringLiteral("insertMulti - 4: error "),
+            reportInsertFailure(*failed->query, objectPrefix + QStringLiteral("insertMulti - 4: error "),
                                 rows.mid(full), ids, keyMap, QStringLiteral(";"));
             return false;
         }
@@ -1136,7 +1141,8 @@ bool Orvelo_DB_BaseObject::writeHistoryRows(const RowList &rows, const QUuid &ch
 }
 
 bool Orvelo_DB_BaseObject::updateWithHistoryRows(const RowList &rows, const QUuid &changeId,
-                                                 const KeyMap &keyMap, int whereDefId)
+                                                 const KeyMap &keyMap, int whereDefId,
+                                                 const QList<int> &setFieldIds)
 {
     m_lastError.clear();
     if (rows.isEmpty())
@@ -1146,7 +1152,7 @@ bool Orvelo_DB_BaseObject::updateWithHistoryRows(const RowList &rows, const QUui
     return inTransaction([&]() {
         if (!writeHistoryRows(rows, changeId, keyMap, whereDefId))
             return false;
-        const QString sql = updateFromHistorySql(whereDefId);
+        const QString sql = updateFromHistorySql(whereDefId, setFieldIds);
         if (sql.isEmpty()) {
             m_errorKind = OtherError;
             m_lastError = objectPrefix

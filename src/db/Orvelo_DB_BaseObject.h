@@ -180,7 +180,7 @@ public:
     QString updateSetSql(const QList<OV_SqlField> &columns) const { return updateSetListSql(columns); }
     QString updateSql(int whereDefId) const;
     QString deleteSql(int whereDefId, int rowCount = 0) const;
-    QString updateFromHistorySql(int whereDefId) const;
+    QString updateFromHistorySql(int whereDefId, const QList<int> &setFieldIds = {}) const;
     QString historyTableName() const;
 
     // ---- column lists per where definition ----
@@ -245,10 +245,10 @@ public:
     bool insertForKeys(int keyFieldId, const QString &sourceTable, const QString &sourceKey,
                        const QList<int> &fieldIds, const QVariantList &values, const QList<QUuid> &keys);
     bool updateListRows(const RowList &rows, int whereDefId, const KeyMap &overrides);
-    // History rows under changeId, then the table updated from them; one
-    // transaction scope.
+    // History rows under changeId, then the table updated from them (only
+    // the columns of setFieldIds when given); one transaction scope.
     bool updateWithHistoryRows(const RowList &rows, const QUuid &changeId, const KeyMap &keyMap,
-                               int whereDefId);
+                               int whereDefId, const QList<int> &setFieldIds = {});
     // History rows under changeId, then the rows inserted; one transaction scope.
     bool insertWithHistoryRows(const QUuid &changeId, int rowsPerStatement, const RowList &rows,
                                int whereDefId, const KeyMap &keyMap);

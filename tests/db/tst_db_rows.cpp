@@ -817,6 +817,34 @@ private Q_SLOTS:
         QCOMPARE(row.seen.first().toInt(), stored.first().value(TextId).toInt());
     }
 
+    // A multi-row statement that failed is not run again: the next insert
+    // of the same shape stores its rows. Three rows in chunks of two: the
+    // duplicate in the full chunk or in the last one.
+    void failedStatementIsNotReused_data()
+    {
+        QTest::addColumn<int>("duplicateAt");
+        QTest::newRow("full chunk") << 0;
+        QTest::newRow("last chunk") << 2;
+    }
+    void failedStatementIsNotReused()
+    {
+        QFETCH(int, duplicateAt);
+        const QString tag = QStringLiteral("R%1-").arg(duplicateAt);
+        const OrveloItem existing = article(tag + QStringLiteral("0"), "old");
+        QVERIFY(articles().insertItem(existing));
+        QList<OrveloItem> failing;
+        QList<OrveloItem> fresh;
+        for (int i = 0; i < 3; ++i) {
+            failing.append(i == duplicateAt ? existing : article(tag + QStringLiteral("f%1").arg(i)));
+            fresh.append(article(tag + QStringLiteral("n%1").arg(i)));
+        }
+        const int before = backend.count("TstArticle");
+        QVERIFY(!articles().insertMulti(2, failing));
+        QCOMPARE(backend.count("TstArticle"), before);
+        QVERIFY2(articles().insertMulti(2, fresh), qPrintable(articles().lastError()));
+        QCOMPARE(backend.count("TstArticle"), before + 3);
+    }
+
     void duplicateKeys()
     {
         const OrveloItem existing = article("D1", "old");

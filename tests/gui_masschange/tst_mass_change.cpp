@@ -14,6 +14,7 @@
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
+#include "articlelist/OV_MassDataChangeRun.h"
 #include "core/datadef/OV_DataDefItem.h"
 #include "core/items/OV_FlagEntry.h"
 #include "core/items/Orvelo_Artikel.h"
@@ -32,7 +33,9 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -118,6 +121,26 @@ class TestMassChange : public QObject
                                       {bound(article(i), QMetaType::QUuid)})
                    .toInt()
             > 0;
+    }
+    // Every column of the rows of table with the article's Id, by name.
+    QList<QVariantMap> rowsOf(const QString &table, int i) const
+    {
+        QSqlQuery query(db());
+        query.prepare(QStringLiteral("SELECT * FROM %1 WHERE Id = ?").arg(table));
+        query.addBindValue(bound(article(i), QMetaType::QUuid));
+        QList<QVariantMap> rows;
+        if (!query.exec()) {
+            qWarning() << query.lastError().text();
+            return rows;
+        }
+        while (query.next()) {
+            QVariantMap row;
+            const QSqlRecord record = query.record();
+            for (int c = 0; c < record.count(); ++c)
+                row.insert(record.fieldName(c), query.value(c));
+            rows.append(row);
+        }
+        return rows;
     }
     Orvelo_Artikel stored(int i) const
     {
@@ -338,6 +361,65 @@ private Q_SLOTS:
         QCOMPARE(row(1), QStringLiteral("Nut|brass|C"));
         QCOMPARE(row(2), QStringLiteral("Nut|brass|C"));
         QVERIFY(!saved(1));
+    }
+
+    // The rows a run writes on three targets, two per batch: a changed
+    // target differs only in the ticked columns and LastChanged (its
+    // ArticleState stays), and has one history row equal to its new row,
+    // with one change id per batch; a target already equal gets no write.
+    void writtenRows()
+    {
+        QCOMPARE(setRow(0, QStringLiteral("Bolt|steel|AB")), QString());
+        QCOMPARE(setRow(1, QStringLiteral("Nut|brass|C")), QString());
+        QCOMPARE(setRow(2, QStringLiteral("Bolt|steel|AB")), QString());
+        QCOMPARE(setRow(3, QStringLiteral("Washer|zinc|")), QString());
+        const QList<int> targets{1, 2, 3};
+        QHash<int, QVariantMap> before;
+        for (int t : targets) {
+            QCOMPARE(BackendFixture::exec(db(), QStringLiteral("UPDATE Article SET ArticleState = 1 WHERE Id = ?"),
+                                          {bound(article(t), QMetaType::QUuid)}),
+                     QString());
+            before.insert(t, rowsOf(QStringLiteral("Article"), t).value(0));
+        }
+        const Orvelo_Artikel source = stored(0);
+        OV_MassDataChangeRun run(ORV_Db_Controller::instance()->connection());
+        OV_MassDataChangeRun::Plan plan;
+        for (const QString &field : {QStringLiteral("ARTIKELNAME"), QStringLiteral("TEXT1")})
+            OV_MassDataChangeRun::copyDataGroup(source, field, QStringLiteral("article"), plan.templateArticle);
+        plan.withTemplate = true;
+        plan.copyFlags = true;
+        QString error;
+        QVERIFY2(run.flagsOf(article(0), plan.sourceFlags, error), qPrintable(error));
+        for (int t : targets)
+            plan.targets << article(t);
+        plan.batchSize = 2;
+        const OV_MassDataChangeRun::Outcome outcome = run.run(plan);
+        QCOMPARE(outcome.error, QString());
+        QCOMPARE(outcome.done, 3);
+        QCOMPARE(outcome.changed, 2);
+        QStringList changeIds;
+        for (int t : targets) {
+            const QVariantMap after = rowsOf(QStringLiteral("Article"), t).value(0);
+            QStringList differing;
+            for (auto it = after.cbegin(); it != after.cend(); ++it)
+                if (before.value(t).value(it.key()) != it.value())
+                    differing << it.key();
+            const QList<QVariantMap> history = rowsOf(QStringLiteral("Articlehistory"), t);
+            QCOMPARE(row(t), QStringLiteral("Bolt|steel|AB"));
+            if (t == 2) {
+                QCOMPARE(differing, QStringList());
+                QCOMPARE(history.size(), 0);
+                continue;
+            }
+            QCOMPARE(differing, (QStringList{"ARTIKELNAME", "LastChanged", "TEXT1"}));
+            QCOMPARE(history.size(), 1);
+            QVariantMap copy = history.first();
+            changeIds << copy.take(QStringLiteral("ChangeId")).toString();
+            QVERIFY(copy.take(QStringLiteral("ChangeDate")).isValid());
+            QCOMPARE(copy, after);
+        }
+        QCOMPARE(changeIds.size(), 2);
+        QVERIFY(changeIds.first() != changeIds.last());
     }
 
     // The menu entry: nothing ticked opens nothing; otherwise the dialog

@@ -799,7 +799,8 @@ void Orvelo_Artikel_Db_Object::takeLoadedDetails(Orvelo_Artikel &article, const 
 
 // ---- writing ----
 
-bool Orvelo_Artikel_Db_Object::saveArticleRows(ArticleList &items, int *newCount, int *modifiedCount)
+bool Orvelo_Artikel_Db_Object::saveArticleRows(ArticleList &items, int *newCount, int *modifiedCount,
+                                               const QList<int> &setFieldIds)
 {
     RowList added;
     RowList modified;
@@ -819,7 +820,7 @@ bool Orvelo_Artikel_Db_Object::saveArticleRows(ArticleList &items, int *newCount
     return inTransaction([&]() {
         if (!added.isEmpty() && !insertWithHistoryRows(changeId, -1, added, -1, KeyMap()))
             return false;
-        if (!updateWithHistoryRows(modified, changeId, KeyMap(), -1))
+        if (!updateWithHistoryRows(modified, changeId, KeyMap(), -1, setFieldIds))
             return false;
         return m_details->saveDetailLists(all, changeId) || failWith(*m_details);
     });
@@ -829,6 +830,12 @@ bool Orvelo_Artikel_Db_Object::saveArticles(ArticleList &items, int *newCount, i
 {
     clearLastError();
     return saveArticleRows(items, newCount, modifiedCount);
+}
+
+bool Orvelo_Artikel_Db_Object::saveArticleColumns(ArticleList &items, const QList<int> &fieldIds)
+{
+    clearLastError();
+    return saveArticleRows(items, nullptr, nullptr, fieldIds);
 }
 
 bool Orvelo_Artikel_Db_Object::insertArticles(const ArticleList &articles)

@@ -166,6 +166,10 @@ public:
     // both with history rows, then the changed detail entries of every
     // article, all under one change id and in one transaction.
     bool saveArticles(ArticleList &items, int *newCount = nullptr, int *modifiedCount = nullptr);
+    // saveArticles where a modified article's row takes only the columns of
+    // fieldIds (its history row is whole): for callers that know every
+    // column they changed.
+    bool saveArticleColumns(ArticleList &items, const QList<int> &fieldIds);
     // Inserts the articles, updating those already stored; no history.
     bool insertArticles(const ArticleList &articles);
     // An article received from the synchronisation: inserted, or updated by
@@ -231,7 +235,7 @@ private:
                                           const QStringList &detailIds);
     // The lists and groups loaded into the stand-in, given to the article.
     static void takeLoadedDetails(Orvelo_Artikel &article, const OrveloItem &standIn);
-    bool saveArticleRows(ArticleList &items, int *newCount, int *modifiedCount);
+    bool saveArticleRows(ArticleList &items, int *newCount, int *modifiedCount, const QList<int> &setFieldIds = {});
     bool saveMaster(OrveloItem *item, int dataDefNo);
     void markDependents(const QUuid &articleId, const QString &ean, QSet<QUuid> &visited);
     bool markDependentRows(int whereDefId, const QVariant &value, QSet<QUuid> &visited);
