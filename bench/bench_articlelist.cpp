@@ -18,6 +18,8 @@
 //   Bench::passes(), BENCH_SEARCH_ROUNDS for more): the typed keys and the
 //   clearing one with median and spread (wall and CPU), and the median of
 //   each round's keys over the rounds;
+// - a sort by another column's header and back (the view's repaint
+//   included), as many rounds as the search;
 // - peak memory of the load per 100,000 rows (VmHWM, reset before the load).
 //
 //   bench_articlelist [N]   N from the argument, else BENCH_N, else 100000
@@ -306,6 +308,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     std::vector<int> shownPerKey;
     Bench::Side typedKeys;
     Bench::Side clearing;
+    Bench::Side sorting;
     {
         // One more load, for the peak memory and the search.
         BenchListParts listParts;
@@ -359,6 +362,18 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
         }
         if (attach && proxy.rowCount() != topRows)
             listOk = false;
+
+        // A click on another column's header and back, with the repaint,
+        // in as many rounds.
+        sorting.rowsPerPass = topRows;
+        for (int round = 0; round < rounds; ++round) {
+            for (const int column : {2, 0}) {
+                const Bench::Stopwatch sort;
+                view.sortByColumn(column, Qt::AscendingOrder);
+                view.viewport()->repaint();
+                sorting.add(sort);
+            }
+        }
     }
     OV_ArticleListItem::m_pArticleCache = nullptr;
     if (!listOk || topRows != n) {
@@ -383,6 +398,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     std::printf("\n");
     Bench::printSide(label + QStringLiteral(" search typed key"), "rows", typedKeys);
     Bench::printSide(label + QStringLiteral(" search clear"), "rows", clearing);
+    Bench::printSide(label + QStringLiteral(" sort by a header"), "rows", sorting);
     // The median of the five keys of each round, over the rounds.
     QList<double> medians;
     for (const QList<double> &keyMs : std::as_const(roundKeyMs))

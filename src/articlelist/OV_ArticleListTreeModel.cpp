@@ -167,10 +167,12 @@ QModelIndex OV_ArticleListTreeModel::index(int row, int column, const QModelInde
     if (row < 0 || column < 0 || column >= m_columnCount || parent.column() > 0)
         return QModelIndex();
     if (!parent.isValid()) {
-        // Top-level rows, asked for most (sorting compares them by index).
-        if (!m_root || row >= OV_ArticleListTreeModel::rowCount())
+        // Top-level rows, asked for most (sorting compares them by index):
+        // the count read as rowCount reads it, without its calls.
+        OV_TreeItem *root = m_root.data();
+        if (!root || row >= (m_revealedTop >= 0 ? m_revealedTop : root->childCount()))
             return QModelIndex();
-        OV_TreeItem *node = m_root->childAt(row);
+        OV_TreeItem *node = root->childAt(row);
         return node ? createIndex(row, column, node) : QModelIndex();
     }
     OV_TreeItem *up = itemFor(parent);

@@ -738,6 +738,10 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
         && ranks.localeAware == isSortLocaleAware() && ranks.rank.size() == size_t(rows))
         return;
     forgetSortRanks();
+    // The list tree's cells are read-only values while it is not loading and
+    // this thread waits: other threads may read them, and drop the copies.
+    const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(source);
+    const bool readOnly = tree && !tree->isLoading() && (sortRole() == Qt::DisplayRole || sortRole() == Qt::EditRole);
     std::vector<QVariant> values;
     SortValues &kept = m_sortValues;
     if (kept.column == sourceColumn && kept.role == sortRole() && kept.value.size() == size_t(rows)) {
@@ -756,10 +760,6 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
                 ranks.node[r] = cell.internalPointer();
             }
         };
-        // The list tree's cells are read-only values while it is not
-        // loading and this thread waits: other threads may read them.
-        const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(source);
-        const bool readOnly = tree && !tree->isLoading() && (role == Qt::DisplayRole || role == Qt::EditRole);
         treeProxyInPortions(size_t(rows), readOnly, readRows);
     }
     const TreeProxyRankValues held(values);
@@ -803,6 +803,11 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
     ranks.role = sortRole();
     ranks.caseSensitivity = sortCaseSensitivity();
     ranks.localeAware = isSortLocaleAware();
+    // Each copy releases a value shared with its row: in portions too.
+    treeProxyInPortions(values.size(), readOnly, [&values](size_t first, size_t end) {
+        for (size_t r = first; r < end; ++r)
+            values[r] = QVariant();
+    });
 }
 
 bool OV_ArticleListTreeProxyModel::ranksFitSettings() const
