@@ -69,6 +69,22 @@ private Q_SLOTS:
         QCOMPARE(columnsText(read), QStringLiteral("0:EAN:120 1:Anzahl 🧮:64"));
     }
 
+    // The written text follows the positions, not the order the columns came in.
+    void columnsWrittenByPosition()
+    {
+        OV_ViewState forward;
+        OV_ViewState backward;
+        for (int c = 0; c < 40; ++c)
+            forward.column(c) = {QStringLiteral("Spalte %1").arg(c), 10 + c};
+        for (int c = 39; c >= 0; --c)
+            backward.column(c) = {QStringLiteral("Spalte %1").arg(c), 10 + c};
+        const QJsonArray columns = forward.toJson().value("Columns").toArray();
+        QCOMPARE(columns.size(), 40);
+        for (int c = 0; c < columns.size(); ++c)
+            QCOMPARE(columns.at(c).toObject().value("Pos").toInt(), c);
+        QCOMPARE(backward.toJson(), forward.toJson());
+    }
+
     void readMerges_data()
     {
         QTest::addColumn<QByteArray>("json");

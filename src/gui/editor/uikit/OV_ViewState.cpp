@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QSharedData>
 
+#include <algorithm>
+
 class OV_ViewStateData : public QSharedData
 {
 public:
@@ -51,11 +53,15 @@ OV_ViewState::Column &OV_ViewState::column(int position)
 
 QJsonObject OV_ViewState::toJson() const
 {
+    // By position: the same state gives the same text, whatever the hash's order.
+    QList<int> positions = d->columns.keys();
+    std::sort(positions.begin(), positions.end());
     QJsonArray columns;
-    for (auto it = d->columns.cbegin(); it != d->columns.cend(); ++it) {
-        columns.append(QJsonObject{{QStringLiteral("Pos"), it.key()},
-                                   {QStringLiteral("Name"), it->name},
-                                   {QStringLiteral("Width"), it->width}});
+    for (int position : std::as_const(positions)) {
+        const Column column = d->columns.value(position);
+        columns.append(QJsonObject{{QStringLiteral("Pos"), position},
+                                   {QStringLiteral("Name"), column.name},
+                                   {QStringLiteral("Width"), column.width}});
     }
     return QJsonObject{
         {QStringLiteral("Type"), d->type},
