@@ -1,8 +1,11 @@
 #include "db/OV_SqlValueReader.h"
 
+#include "core/QtCompat.h"
 #include "db/OV_SqlValue.h"
 
 #include <QMetaType>
+
+#include <utility>
 
 namespace {
 
@@ -41,6 +44,20 @@ QVariant OV_SqlValueReader::read(const QVariant &value, qsizetype column)
     if (slot < 0 || value.metaType().id() != QMetaType::QString)
         return OV_SqlValue::fromSql(value, type);
     return parsed(value, slot, type);
+}
+
+QVariant OV_SqlValueReader::take(QVariant &&value, qsizetype column)
+{
+    const int type = m_types.at(column);
+    const int held = value.metaType().id();
+    // What fromSql gives for a value of the column's type that is not null.
+    if (held == type && !Qt5Compat::isHeldValueNull(value))
+        return std::move(value);
+    // A whole number the driver gives as a 64-bit one, as QVariant::convert
+    // narrows it.
+    if (type == QMetaType::Int && held == QMetaType::LongLong && !value.isNull())
+        return QVariant(int(*static_cast<const qlonglong *>(value.constData())));
+    return read(value, column);
 }
 
 QVariant OV_SqlValueReader::parsed(const QVariant &text, int slot, int type)

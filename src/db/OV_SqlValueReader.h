@@ -22,6 +22,9 @@ public:
     // The item value of the value read from column (an index into the
     // columns given).
     QVariant read(const QVariant &value, qsizetype column);
+    // read() of a value the caller gives up: a non-null value of the
+    // column's own type is moved through unchanged.
+    QVariant take(QVariant &&value, qsizetype column);
 
 private:
     // Parsed texts kept per type; the memory is bounded by clearing.

@@ -1343,7 +1343,7 @@ bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &
             item->setDataDef(dataDefId);
         item->reserveValues(item->values().size() + columns.size());
         for (int k : std::as_const(order))
-            item->setValue(ids.at(k), reader.read(query.value(k), k));
+            item->setValue(ids.at(k), reader.take(query.value(k), k));
     }
     return true;
 }
