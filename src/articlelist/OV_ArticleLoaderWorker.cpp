@@ -279,10 +279,18 @@ QHash<QUuid, OV_ArticleListItem> OV_ArticleLoaderWorker::loadRowsByIds(const QLi
 
 void OV_ArticleLoaderWorker::rememberRows(const QList<OV_ArticleListItem> &rows)
 {
+    // With the base-article table read, a later step asks only for rows
+    // based on another (alternatives), rows others are based on (base rows)
+    // and packages; before it, for any row.
+    const bool filter = m_baseTableLoaded;
     for (const Row &row : rows) {
         const QUuid id = row.id();
-        if (!id.isNull())
-            m_loadRows.insert(id, row);
+        if (id.isNull())
+            continue;
+        if (filter && row.baseArticleId().isNull() && !m_baseToChildren.contains(id)
+            && row.value(int(Row::FieldOuterPackagingEan)).toString().isEmpty())
+            continue;
+        m_loadRows.insert(id, row);
     }
 }
 

@@ -126,7 +126,9 @@ private:
     // statements run, rowsRead the rows they read.
     QHash<QUuid, OV_ArticleListItem> loadRowsByIds(const QList<QUuid> &ids, int flag, int &statements,
                                                    int *rowsRead = nullptr);
-    // Keeps each row as read (before marks and children) for the running load.
+    // Keeps each row as read (before marks and children) for the running
+    // load: once the base-article table is read, only the rows a child step
+    // can ask for.
     void rememberRows(const QList<OV_ArticleListItem> &rows);
     // Rows whose column holds one of the values (where definition whereNo,
     // its other keys bound from fixed), in runs of idChunkSize(); each row

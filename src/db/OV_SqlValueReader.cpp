@@ -1,9 +1,12 @@
 #include "db/OV_SqlValueReader.h"
 
+#include "core/QtCompat.h"
 #include "db/OV_SqlValue.h"
 
 #include <QMetaType>
 #include <QSqlQuery>
+
+#include <utility>
 
 namespace {
 
@@ -72,7 +75,21 @@ QVariant OV_SqlValueReader::read(const QSqlQuery &query, int column)
         if (const QVariant *null = nullValue(column))
             return *null;
     }
-    return read(query.value(column), column);
+    return take(query.value(column), column);
+}
+
+QVariant OV_SqlValueReader::take(QVariant &&value, qsizetype column)
+{
+    const int type = m_types.at(column);
+    const int held = value.metaType().id();
+    // What fromSql gives for a value of the column's type that is not null.
+    if (held == type && !Qt5Compat::isHeldValueNull(value))
+        return std::move(value);
+    // A whole number the driver gives as a 64-bit one, as QVariant::convert
+    // narrows it.
+    if (type == QMetaType::Int && held == QMetaType::LongLong && !value.isNull())
+        return QVariant(int(*static_cast<const qlonglong *>(value.constData())));
+    return read(value, column);
 }
 
 QVariant OV_SqlValueReader::parsed(const QVariant &text, int slot, int type)

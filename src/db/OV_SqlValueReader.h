@@ -25,7 +25,7 @@ public:
     // columns given).
     QVariant read(const QVariant &value, qsizetype column);
     // The same for the query's current row: a null takes the column's kept
-    // null value without a conversion.
+    // null value without a conversion, another value goes through take().
     QVariant read(const QSqlQuery &query, int column);
     // The item value of a null in column, when it does not depend on how
     // the driver typed the null (nullptr otherwise).
@@ -34,6 +34,9 @@ public:
         const QVariant &value = m_nulls.at(column);
         return value.isValid() ? &value : nullptr;
     }
+    // read() of a value the caller gives up: a non-null value of the
+    // column's own type is moved through unchanged.
+    QVariant take(QVariant &&value, qsizetype column);
 
 private:
     // Parsed texts kept per type; the memory is bounded by clearing.

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QTest>
 #include <QTime>
+#include <QUuid>
 
 namespace {
 
@@ -34,6 +35,14 @@ void compareWithConversion(OV_SqlValueReader &reader, const QList<int> &types, c
     QCOMPARE(got, expected);
     if (expected.metaType().id() == QMetaType::QDateTime)
         QCOMPARE(got.toDateTime().timeSpec(), expected.toDateTime().timeSpec());
+    // The moving form gives the same.
+    const QVariant taken = reader.take(QVariant(read.second), read.first);
+    QCOMPARE(taken.metaType(), expected.metaType());
+    QCOMPARE(taken.isNull(), expected.isNull());
+    QCOMPARE(Qt5Compat::isNull(taken), Qt5Compat::isNull(expected));
+    QCOMPARE(taken, expected);
+    if (expected.metaType().id() == QMetaType::QDateTime)
+        QCOMPARE(taken.toDateTime().timeSpec(), expected.toDateTime().timeSpec());
 }
 
 } // namespace
@@ -73,6 +82,27 @@ private Q_SLOTS:
             << QList<int>{QMetaType::Int, QMetaType::QString, QMetaType::Bool, QMetaType::QString}
             << QList<Read>{{0, QStringLiteral("42")}, {1, QVariant(QString())}, {1, QStringLiteral("a")},
                            {2, QVariant(1)}, {3, QVariant(QByteArray("\xc3\xa4"))}, {0, QStringLiteral("42")}};
+        // Values of the column's own type, typed nulls among them, and
+        // whole numbers as a driver gives them (64 bits).
+        const QUuid uuid = QUuid::createUuid();
+        QTest::newRow("own types and typed nulls")
+            << QList<int>{QMetaType::QString, QMetaType::QUuid, QMetaType::Double, QMetaType::QByteArray,
+                          QMetaType::Bool}
+            << QList<Read>{{0, QStringLiteral("text")}, {0, QVariant(QMetaType(QMetaType::QString))},
+                           {0, QVariant(QString())}, {0, QVariant(QStringLiteral(""))},
+                           {1, QVariant::fromValue(uuid)}, {1, QVariant::fromValue(QUuid())},
+                           {1, QVariant(QMetaType(QMetaType::QUuid))}, {2, 0.5}, {2, QVariant(QMetaType(QMetaType::Double))},
+                           {3, QByteArray("ab")}, {3, QVariant(QByteArray())}, {4, true}, {4, QVariant(QMetaType(QMetaType::Bool))}};
+        QTest::newRow("64-bit whole numbers into int, bool and double columns")
+            << QList<int>{QMetaType::Int, QMetaType::Bool, QMetaType::Double, QMetaType::LongLong}
+            << QList<Read>{{0, QVariant(qlonglong(7))}, {0, QVariant(qlonglong(-3))},
+                           {0, QVariant(qlonglong(5000000000LL))}, {0, QVariant(QMetaType(QMetaType::LongLong))},
+                           {1, QVariant(qlonglong(0))}, {1, QVariant(qlonglong(2))}, {2, QVariant(qlonglong(4))},
+                           {3, QVariant(qlonglong(9))}, {3, QVariant(QMetaType(QMetaType::LongLong))}, {0, QVariant()}};
+        QTest::newRow("dates as their own type")
+            << QList<int>{QMetaType::QDate, QMetaType::QDateTime}
+            << QList<Read>{{0, QDate(2024, 3, 5)}, {0, QVariant(QDate())},
+                           {1, QDateTime(QDate(2024, 3, 5), QTime(1, 2, 3), Qt::UTC)}, {1, QVariant(QDateTime())}};
     }
     void readsLikeOneConversion()
     {
