@@ -572,6 +572,22 @@ void OV_eClassMigration_Attributes::clearStep()
     migrationRecords.clear();
 }
 
+void OV_eClassMigration_Attributes::releaseWrittenRows(qsizetype firstRecord)
+{
+    const int idField = field(attributeDef, "Id");
+    for (qsizetype i = firstRecord; i < migrationRecords.size(); ++i) {
+        OV_ClassMigration_Item &record = migrationRecords[i];
+        if (record.needsValueWizard)
+            continue;
+        for (OV_AttributeMigration_Item &attribute : record.attributes) {
+            if (attribute.kind == OV_AttributeMigration_Item::KindCopied && !attribute.targetItem.value(idField).isNull()) {
+                attribute.sourceItem = OrveloItem();
+                attribute.targetItem = OrveloItem();
+            }
+        }
+    }
+}
+
 QVariantList OV_eClassMigration_Attributes::sourceIds(int from, int to) const
 {
     const int idField = field(classificationDef, "Id");
@@ -613,6 +629,7 @@ bool OV_eClassMigration_Attributes::migrateClassAttributes()
     const int batch = std::max(1, articlesPerBatch);
     for (int from = 0; from < total; from += batch) {
         const int to = std::min(total, from + batch);
+        const qsizetype firstRecord = migrationRecords.size();
         // The attribute and value rows of this batch's classifications only.
         if (!manager->loadAttributesOf(sourceIds(from, to), tables())) {
             emit sendError(tr("Error while loading the classifications: the step was not migrated."));
@@ -653,6 +670,7 @@ bool OV_eClassMigration_Attributes::migrateClassAttributes()
         newValues.clear();
         replacedAttributes.clear();
         rowsById.clear();
+        releaseWrittenRows(firstRecord);
     }
     migratedInfos.append(tr("%1 attributes copied").arg(copied));
     return true;

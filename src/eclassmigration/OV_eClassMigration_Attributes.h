@@ -151,6 +151,9 @@ private:
     bool failWrite(const QString &function, const QString &text, const QString &error);
     int field(const OV_DataDef &def, const char *name) const;
     void clearStep();
+    // Records from firstRecord on that need no value wizard let go of the
+    // rows of their carried-over attributes (written, read by nobody).
+    void releaseWrittenRows(qsizetype firstRecord);
     // Source classification ids of the records [from, to) that are not split.
     QVariantList sourceIds(int from, int to) const;
 
