@@ -234,7 +234,7 @@ bool engineSide(Orvelo_DB_Connection &connection, const Data &data, int &errors)
     if (!manager->setRunReleases(manager->loadReleases(tables), 10, 11) || !manager->loadArticles(data.articles, tables))
         return false;
     manager->state().articleIds = data.articles;
-    if (!manager->loadData(tables))
+    if (!manager->loadClassificationData(tables))
         return false;
     auto *classes = new OV_eClassMigration_Classes_Async(10, 11);
     auto *attributes = new OV_eClassMigration_Attributes_Async(10, 11);

@@ -521,12 +521,7 @@ bool OV_eClassMigration_Attributes::migrateStep(int stepNumber)
         emit itemsProcessed(++loaded);
     }
 
-    if (!migrateClassAttributes()) {
-        clearStep();
-        return false;
-    }
     connectTableProgress();
-    emit sendLabelMessage(tr("Insert into DB..."));
     if (!writeStep()) {
         clearStep();
         return false;
@@ -577,22 +572,45 @@ void OV_eClassMigration_Attributes::clearStep()
     migrationRecords.clear();
 }
 
-void OV_eClassMigration_Attributes::releaseLoadedRows(OV_eClassMigration_ManagerData &state,
-                                                     const QUuid &classificationId) const
+void OV_eClassMigration_Attributes::releaseWrittenRows(qsizetype firstRecord)
 {
     const int idField = field(attributeDef, "Id");
-    for (const OrveloItem &attribute : state.attributesByClassification.take(classificationId))
-        state.valuesByAttribute.remove(attributeStageUuid(attribute.value(idField)));
+    for (qsizetype i = firstRecord; i < migrationRecords.size(); ++i) {
+        OV_ClassMigration_Item &record = migrationRecords[i];
+        if (record.needsValueWizard)
+            continue;
+        for (OV_AttributeMigration_Item &attribute : record.attributes) {
+            if (attribute.kind == OV_AttributeMigration_Item::KindCopied && !attribute.targetItem.value(idField).isNull()) {
+                attribute.sourceItem = OrveloItem();
+                attribute.targetItem = OrveloItem();
+            }
+        }
+    }
+}
+
+QVariantList OV_eClassMigration_Attributes::sourceIds(int from, int to) const
+{
+    const int idField = field(classificationDef, "Id");
+    QVariantList ids;
+    QSet<QUuid> seen;
+    for (int position = from; position < to; ++position) {
+        const OV_ClassMigration_Item &record = stepClasses.at(position);
+        const QUuid id = attributeStageUuid(record.sourceItem.value(idField));
+        if (record.targetItems.isEmpty() && !seen.contains(id)) {
+            seen.insert(id);
+            ids.append(QVariant(id));
+        }
+    }
+    return ids;
 }
 
 bool OV_eClassMigration_Attributes::migrateClassAttributes()
 {
     OV_eClassMigration_Manager *manager = OV_eClassMigration_Manager::instance();
-    if (!manager->loadData(tables())) {
+    if (!manager->loadClassificationData(tables())) {
         emit sendError(tr("Error while loading the classifications: the step was not migrated."));
         return false;
     }
-    // The loaded rows of a classification are let go once it is decided.
     OV_eClassMigration_ManagerData &state = manager->state();
 
     const int total = int(stepClasses.size());
@@ -608,38 +626,51 @@ bool OV_eClassMigration_Attributes::migrateClassAttributes()
     const int groupField = field(classificationDef, "GroupId");
     const int idField = field(classificationDef, "Id");
     const int statusField = field(classificationDef, "MigrationStatus");
-    // Records still to decide per source classification.
-    QHash<QUuid, int> pendingRecords;
-    for (const OV_ClassMigration_Item &record : std::as_const(stepClasses)) {
-        if (record.targetItems.isEmpty())
-            ++pendingRecords[attributeStageUuid(record.sourceItem.value(idField))];
-    }
-    for (int position = 0; position < total; ++position) {
-        OV_ClassMigration_Item record = stepClasses.at(position);
-        if (++counter == stride) {
-            ++progress;
-            emit sendLabelMessage(tr("Migrating attributes for\n%1 of %2 new classes").arg(position + 1).arg(total));
-            emit itemsProcessed(progress);
-            counter = 0;
+    const int batch = std::max(1, articlesPerBatch);
+    for (int from = 0; from < total; from += batch) {
+        const int to = std::min(total, from + batch);
+        const qsizetype firstRecord = migrationRecords.size();
+        // The attribute and value rows of this batch's classifications only.
+        if (!manager->loadAttributesOf(sourceIds(from, to), tables())) {
+            emit sendError(tr("Error while loading the classifications: the step was not migrated."));
+            return false;
         }
-        if (!record.targetItems.isEmpty())
-            continue;
-        const QString sourceClass = record.sourceItem.value(groupField).toString();
-        const QUuid newClassificationId = attributeStageUuid(record.targetItem.value(idField));
-        const QString targetClass = record.targetItem.value(groupField).toString();
-        record.sourceItem.setValue(statusField, OV_eClassMigration::migratedStatus());
-        record.sourceItem.setState(OrveloItem::StateModified, false);
-        const QUuid sourceId = attributeStageUuid(record.sourceItem.value(idField));
-        bool incompatible = false;
-        const QList<OrveloItem> attributes = state.attributesByClassification.value(sourceId);
-        for (const OrveloItem &attribute : attributes)
-            decideAttribute(record, attribute, sourceClass, targetClass, newClassificationId, attributeCache, copied,
-                            incompatible);
-        if (--pendingRecords[sourceId] == 0)
-            releaseLoadedRows(state, sourceId);
-        migrationRecords.append(record);
-        if (!incompatible)
-            rowsById.insert(sourceId, record.sourceItem);
+        for (int position = from; position < to; ++position) {
+            OV_ClassMigration_Item record = stepClasses.at(position);
+            if (++counter == stride) {
+                ++progress;
+                emit sendLabelMessage(tr("Migrating attributes for\n%1 of %2 new classes").arg(position + 1).arg(total));
+                emit itemsProcessed(progress);
+                counter = 0;
+            }
+            if (!record.targetItems.isEmpty())
+                continue;
+            const QString sourceClass = record.sourceItem.value(groupField).toString();
+            const QUuid newClassificationId = attributeStageUuid(record.targetItem.value(idField));
+            const QString targetClass = record.targetItem.value(groupField).toString();
+            record.sourceItem.setValue(statusField, OV_eClassMigration::migratedStatus());
+            record.sourceItem.setState(OrveloItem::StateModified, false);
+            const QUuid sourceId = attributeStageUuid(record.sourceItem.value(idField));
+            bool incompatible = false;
+            const QList<OrveloItem> attributes = state.attributesByClassification.value(sourceId);
+            for (const OrveloItem &attribute : attributes)
+                decideAttribute(record, attribute, sourceClass, targetClass, newClassificationId, attributeCache, copied,
+                                incompatible);
+            migrationRecords.append(record);
+            if (!incompatible)
+                rowsById.insert(sourceId, record.sourceItem);
+        }
+        // The batch's loaded rows go; its new and changed rows once written.
+        state.attributesByClassification.clear();
+        state.valuesByAttribute.clear();
+        emit sendLabelMessage(tr("Insert into DB..."));
+        if (!insertToDB() || !updateDB())
+            return false;
+        newAttributes.clear();
+        newValues.clear();
+        replacedAttributes.clear();
+        rowsById.clear();
+        releaseWrittenRows(firstRecord);
     }
     migratedInfos.append(tr("%1 attributes copied").arg(copied));
     return true;
@@ -868,7 +899,7 @@ bool OV_eClassMigration_Attributes::updateDB()
 bool OV_eClassMigration_Attributes::writeStep()
 {
     OV_TransactionScope scope(tables().connection());
-    const bool written = insertToDB() && updateDB();
+    const bool written = migrateClassAttributes();
     if (!written)
         scope.fail();
     if (!scope.end()) {

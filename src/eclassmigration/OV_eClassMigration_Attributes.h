@@ -72,7 +72,8 @@ public:
                        OV_BaseMigration_Item &record);
 
     // ---- deciding ----
-    // False when the step's rows could not be read (nothing decided).
+    // Reads, decides and writes the step's classifications batch by batch
+    // (articlesPerBatch records each); false when a read or write failed.
     bool migrateClassAttributes();
     bool isCompatible(const OV_ClassSystemProperty &source, const OV_ClassSystemProperty &target,
                       QStringList &messages);
@@ -80,7 +81,8 @@ public:
     // ---- writing ----
     bool insertToDB();
     bool updateDB();
-    // insertToDB and updateDB in one transaction: all of it or nothing.
+    // migrateClassAttributes, with all its batches' writes, in one
+    // transaction: all of it or nothing.
     bool writeStep();
     void connectTableProgress();
 
@@ -111,6 +113,8 @@ public:
     OV_eClassMigration_PropertyRules rules;
     QHash<QString, QStringList> dataTypeFamilies;
     std::unique_ptr<OV_AttributeMigration_Item> currentRecord;
+    // Records read and written at a time (tests set it small).
+    int articlesPerBatch = 1000;
 
 Q_SIGNALS:
     void migratedSystemsAndItems(QStringList migratedInfos, bool showinfo);
@@ -146,9 +150,12 @@ private:
     OV_ClassSystemPropertiesXValues *propertyValueTable();
     bool failWrite(const QString &function, const QString &text, const QString &error);
     int field(const OV_DataDef &def, const char *name) const;
-    // Lets go of a decided classification's loaded attribute and value rows.
-    void releaseLoadedRows(OV_eClassMigration_ManagerData &state, const QUuid &classificationId) const;
     void clearStep();
+    // Records from firstRecord on that need no value wizard let go of the
+    // rows of their carried-over attributes (written, read by nobody).
+    void releaseWrittenRows(qsizetype firstRecord);
+    // Source classification ids of the records [from, to) that are not split.
+    QVariantList sourceIds(int from, int to) const;
 
     std::unique_ptr<OV_ClassSystemClassesXProperties> m_classProperties;
     std::unique_ptr<OV_ClassSystemPropertiesXValues> m_propertyValues;

@@ -118,7 +118,7 @@ void OV_eClassMigration_Classes::migrate(int fromVersion, int toVersion)
         state.targetClassIds.insert(classUuid(target.value(classSystemIdField)), targetClassIds);
         state.pendingSplits.insert(n, splitResults);
         state.sourceClassIds.insert(classUuid(source.value(classSystemIdField)), sourceClassIds);
-        if (!manager->loadData(tables())) {
+        if (!manager->loadClassificationData(tables())) {
             emit sendErrorMessage(tr("Error while migration from \"%1\" to \"%2\"").arg(s, t));
             return;
         }

@@ -252,6 +252,30 @@ bool OV_eClassMigration_Manager::loadData(OV_eClassMigration_Tables &tables)
     return true;
 }
 
+bool OV_eClassMigration_Manager::loadClassificationData(OV_eClassMigration_Tables &tables)
+{
+    classificationIds.clear();
+    attributeIds.clear();
+    d->attributesByClassification.clear();
+    d->valuesByAttribute.clear();
+    emit sendLabelMessage(tr("Loading data..."));
+    emit itemsToProcess(1);
+    emit itemsProcessed(0);
+    if (d->units.isEmpty() && !loadUnits(tables))
+        return false;
+    if (d->dataTypes.isEmpty() && !loadDataTypes(tables))
+        return false;
+    if (!loadClassifications(tables))
+        return false;
+    emit itemsProcessed(1);
+    return true;
+}
+
+bool OV_eClassMigration_Manager::loadAttributesOf(const QVariantList &classifications, OV_eClassMigration_Tables &tables)
+{
+    return readAttributes(classifications, tables) && readValues(attributeIds, tables);
+}
+
 bool OV_eClassMigration_Manager::loadData()
 {
     OV_eClassMigration_Tables tables;
@@ -288,10 +312,15 @@ bool OV_eClassMigration_Manager::loadClassifications(OV_eClassMigration_Tables &
 
 bool OV_eClassMigration_Manager::loadAttributes(OV_eClassMigration_Tables &tables)
 {
+    return readAttributes(classificationIds, tables);
+}
+
+bool OV_eClassMigration_Manager::readAttributes(const QVariantList &classifications, OV_eClassMigration_Tables &tables)
+{
     OV_DynamicDbObject *table = tables.attributes();
     const OV_DataDef def = OV_eClassMigration::dataDef(OV_eClassMigration::attributeDefName());
     QList<OrveloItem> rows;
-    if (!table || !selectInBatches(*table, QStringLiteral("InternalClassId"), classificationIds, rows))
+    if (!table || !selectInBatches(*table, QStringLiteral("InternalClassId"), classifications, rows))
         return failed(tr("DB error while selecting the attributes:\n %1").arg(table ? table->lastError() : QString()));
     OV_eClassMigration_Log::info(QStringLiteral("Found %1 attributes.").arg(rows.size()));
     attributeIds.clear();
@@ -307,15 +336,20 @@ bool OV_eClassMigration_Manager::loadAttributes(OV_eClassMigration_Tables &table
 
 bool OV_eClassMigration_Manager::loadValues(OV_eClassMigration_Tables &tables)
 {
+    return readValues(attributeIds, tables);
+}
+
+bool OV_eClassMigration_Manager::readValues(const QVariantList &attributes, OV_eClassMigration_Tables &tables)
+{
     OV_DynamicDbObject *table = tables.values();
     const OV_DataDef def = OV_eClassMigration::dataDef(OV_eClassMigration::valueDefName());
-    if (attributeIds.size() <= OV_eClassMigration::maxKeysPerBatch)
-        OV_eClassMigration_Log::info(QStringLiteral("Selecting %1 from the DB.").arg(attributeIds.size()));
+    if (attributes.size() <= OV_eClassMigration::maxKeysPerBatch)
+        OV_eClassMigration_Log::info(QStringLiteral("Selecting %1 from the DB.").arg(attributes.size()));
     else
         OV_eClassMigration_Log::info(
-            QStringLiteral("Found %1 attributes. The select for values will be split in 10000 steps").arg(attributeIds.size()));
+            QStringLiteral("Found %1 attributes. The select for values will be split in 10000 steps").arg(attributes.size()));
     QList<OrveloItem> rows;
-    if (!table || !selectInBatches(*table, QStringLiteral("InternalAttrId"), attributeIds, rows))
+    if (!table || !selectInBatches(*table, QStringLiteral("InternalAttrId"), attributes, rows))
         return failed(tr("DB error while selecting the values:\n %1").arg(table ? table->lastError() : QString()));
     OV_eClassMigration_Log::info(QStringLiteral("Found %1 values").arg(rows.size()));
     d->valuesByAttribute.clear();
@@ -645,7 +679,7 @@ void OV_eClassMigration_Manager_Async::run()
             return;
         manager->state().articleIds = articleIds;
         emit sendLabelMessage(tr("Loading classifications from articles..."));
-        manager->loadData(tables);
+        manager->loadClassificationData(tables);
     });
     for (const QMetaObject::Connection &link : links)
         disconnect(link);

@@ -129,9 +129,15 @@ public:
     // (sendError has told why).
     bool loadData(OV_eClassMigration_Tables &tables);
     bool loadData();
+    // Units, data types and the classifications, without attribute and
+    // value rows (the attribute stage reads those batch by batch).
+    bool loadClassificationData(OV_eClassMigration_Tables &tables);
     bool loadClassifications(OV_eClassMigration_Tables &tables);
     bool loadAttributes(OV_eClassMigration_Tables &tables);
     bool loadValues(OV_eClassMigration_Tables &tables);
+    // The attribute and value rows of these classifications only, in place
+    // of those loaded before.
+    bool loadAttributesOf(const QVariantList &classifications, OV_eClassMigration_Tables &tables);
     bool loadUnits(OV_eClassMigration_Tables &tables);
     bool loadDataTypes(OV_eClassMigration_Tables &tables);
 
@@ -199,6 +205,8 @@ public Q_SLOTS:
 private:
     OV_eClassMigration_Manager();
     bool writeTicket(OV_eClassMigration_Tables &tables);
+    bool readAttributes(const QVariantList &classifications, OV_eClassMigration_Tables &tables);
+    bool readValues(const QVariantList &attributes, OV_eClassMigration_Tables &tables);
     bool failed(const QString &message);
 
     QSharedDataPointer<OV_eClassMigration_ManagerData> d;

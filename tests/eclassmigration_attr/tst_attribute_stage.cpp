@@ -181,10 +181,12 @@ class TestAttributeStage : public QObject
     }
 
     // Runs step 10; the errors it sent.
-    QStringList runStep()
+    QStringList runStep(int articlesPerBatch = 0)
     {
         OV_eClassMigration_Attributes migration;
         migration.setTables(tables.get());
+        if (articlesPerBatch > 0)
+            migration.articlesPerBatch = articlesPerBatch;
         QStringList errors;
         connect(&migration, &OV_eClassMigration_Attributes::sendError, this, [&errors](const QString &e) { errors << e; });
         connect(&migration, &OV_eClassMigration_Base::sendErrorFromBase, this,
@@ -643,6 +645,55 @@ private Q_SLOTS:
         QCOMPARE(attributeCodes(articles.at(1).target), QStringList{});
         QCOMPARE(attributeCodes(articles.at(2).target), QStringList{"ZZB001"});
         checkNothingLost(articles);
+    }
+
+    // What step 10 made of the articles, without ids: the record statuses,
+    // then per article its new and its source attributes with their values,
+    // the source attributes' history and the source classification's status.
+    QStringList stepResult(const QList<StageArticle> &articles)
+    {
+        QStringList out = recordStatuses();
+        for (int i = 0; i < articles.size(); ++i) {
+            const StageArticle &article = articles.at(i);
+            const QString head = QString::number(i) + QLatin1Char(' ');
+            for (const QString &row : attributeValues(article.target))
+                out << head + QStringLiteral("new ") + row;
+            for (const QString &row : attributeValues(article.source))
+                out << head + QStringLiteral("source ") + row;
+            for (const QString &row : column(QStringLiteral("SELECT AttributeId, MigrationStatus FROM %1 WHERE InternalClassId = ?")
+                                                 .arg(table("ClassificationAttributeshistory")),
+                                             {article.source}))
+                out << head + QStringLiteral("history ") + row;
+            out << head + QStringLiteral("classification ") + rowStatus("Classification", article.source);
+        }
+        return out;
+    }
+
+    // Batches of two for five articles: the article after each batch edge
+    // takes its decision from the attribute cache of an earlier batch, and
+    // the last batch has one article. The rows equal those of one batch.
+    void batchEdges()
+    {
+        addRules({"REST ZZA001 ZZB001", "CLOSED ZZA002 ZZA002"});
+        const int batch = 2;
+        const QStringList codes{"ZZA001", "ZZA002", "ZZA001", "ZZA001", "ZZA002"};
+        QCOMPARE(codes.size(), batch * 2 + 1);
+        QList<QStringList> results;
+        for (const int articlesPerBatch : {int(codes.size()), batch}) {
+            manager()->resetState();
+            QList<StageArticle> articles;
+            for (const QString &code : codes)
+                articles << addArticle(code);
+            check();
+            prepareStep(articles);
+            const QStringList errors = runStep(articlesPerBatch);
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+            QCOMPARE(records().size(), codes.size());
+            checkNothingLost(articles);
+            results << stepResult(articles);
+        }
+        QVERIFY(results.first().contains(QStringLiteral("3 new ZZB001|de|1|12,5|0|0")));
+        QCOMPARE(results.last(), results.first());
     }
 
     // The runnable on a run's own thread and cloned connection.
