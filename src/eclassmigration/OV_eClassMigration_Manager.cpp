@@ -231,18 +231,8 @@ bool OV_eClassMigration_Manager::loadArticles(const QList<QUuid> &ids)
 
 bool OV_eClassMigration_Manager::loadData(OV_eClassMigration_Tables &tables)
 {
-    classificationIds.clear();
-    attributeIds.clear();
-    emit sendLabelMessage(tr("Loading data..."));
-    emit itemsToProcess(3);
-    emit itemsProcessed(0);
-    if (d->units.isEmpty() && !loadUnits(tables))
+    if (!loadDataUpToClassifications(tables, 3))
         return false;
-    if (d->dataTypes.isEmpty() && !loadDataTypes(tables))
-        return false;
-    if (!loadClassifications(tables))
-        return false;
-    emit itemsProcessed(1);
     if (!loadAttributes(tables))
         return false;
     emit itemsProcessed(2);
@@ -254,12 +244,17 @@ bool OV_eClassMigration_Manager::loadData(OV_eClassMigration_Tables &tables)
 
 bool OV_eClassMigration_Manager::loadClassificationData(OV_eClassMigration_Tables &tables)
 {
-    classificationIds.clear();
-    attributeIds.clear();
     d->attributesByClassification.clear();
     d->valuesByAttribute.clear();
+    return loadDataUpToClassifications(tables, 1);
+}
+
+bool OV_eClassMigration_Manager::loadDataUpToClassifications(OV_eClassMigration_Tables &tables, int steps)
+{
+    classificationIds.clear();
+    attributeIds.clear();
     emit sendLabelMessage(tr("Loading data..."));
-    emit itemsToProcess(1);
+    emit itemsToProcess(steps);
     emit itemsProcessed(0);
     if (d->units.isEmpty() && !loadUnits(tables))
         return false;

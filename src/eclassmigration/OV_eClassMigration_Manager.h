@@ -138,6 +138,8 @@ public:
     // The attribute and value rows of these classifications only, in place
     // of those loaded before.
     bool loadAttributesOf(const QVariantList &classifications, OV_eClassMigration_Tables &tables);
+    // Units, data types and classifications, with the progress of the first of steps.
+    bool loadDataUpToClassifications(OV_eClassMigration_Tables &tables, int steps);
     bool loadUnits(OV_eClassMigration_Tables &tables);
     bool loadDataTypes(OV_eClassMigration_Tables &tables);
 
