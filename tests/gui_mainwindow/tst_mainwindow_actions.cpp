@@ -6,6 +6,7 @@
 #include "ArticleGenerator.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
+#include "TestTimeouts.h"
 
 #include "app/MainController.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
@@ -256,11 +257,18 @@ private Q_SLOTS:
             const QSet<QWidget *> before = shownWindows();
             const bool toolBarShown = w->form()->mainToolBar->isVisible();
             QSignalSpy loads(&actionsListModel(), &OV_ArticleListTreeModel::loadArticleStarted);
+            const bool opensWindow = action != w->form()->actionRefresh && action != w->form()->ToolBarToggle;
             QStringList windows;
             {
                 ModalWatcher watcher;
                 QVERIFY2(clickEntry(entry), qPrintable(entry.path));
-                QTest::qWait(50);
+                // A window may come a moment later on a busy machine.
+                if (opensWindow) {
+                    QTest::qWaitFor([&] { return !watcher.seen.isEmpty() || !(shownWindows() - before).isEmpty(); },
+                                    IvTest::scaledTimeout(5000));
+                } else {
+                    QTest::qWait(50);
+                }
                 windows = watcher.seen;
             }
             for (QWidget *shown : shownWindows() - before) {
