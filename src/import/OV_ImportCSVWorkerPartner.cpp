@@ -104,7 +104,7 @@ bool isPackage(const Orvelo_Artikel &article)
 // the base article's product number.
 struct PoolIndex
 {
-    QSet<QString> baseEans;
+    QHash<QString, Orvelo_Artikel> baseOfEan;
     QMap<QString, QList<Orvelo_Artikel>> packagesOfBase;
 };
 
@@ -116,9 +116,9 @@ PoolIndex indexPool(const QList<Orvelo_Artikel> &pool)
             packagesOfNumber[numberOf(article)].append(article);
     PoolIndex index;
     for (const Orvelo_Artikel &article : pool) {
-        if (isPackage(article) || index.baseEans.contains(article.ean()))
+        if (isPackage(article) || index.baseOfEan.contains(article.ean()))
             continue;
-        index.baseEans.insert(article.ean());
+        index.baseOfEan.insert(article.ean(), article);
         const QList<Orvelo_Artikel> packages = packagesOfNumber.value(numberOf(article));
         if (!packages.isEmpty())
             index.packagesOfBase.insert(article.ean(), packages);
@@ -129,7 +129,8 @@ PoolIndex indexPool(const QList<Orvelo_Artikel> &pool)
 // Whether the article stays after the leader rules; an EAN outside the
 // pool whose only entries are followers takes its first follower as leader.
 bool keptByLeaderRules(const Orvelo_Artikel &article, CorvanaXMLImport::LeaderTable &leaders,
-                       CorvanaXMLImport::FollowerTable &followers, const QSet<QString> &poolBaseEans)
+                       CorvanaXMLImport::FollowerTable &followers,
+                       const QHash<QString, Orvelo_Artikel> &poolBases)
 {
     const QString ean = article.ean();
     const QString number = numberOf(article);
@@ -138,7 +139,7 @@ bool keptByLeaderRules(const Orvelo_Artikel &article, CorvanaXMLImport::LeaderTa
         followers.erase(group);
         group = followers.end();
     }
-    if (group != followers.end() && !leaders.contains(ean) && !poolBaseEans.contains(ean)) {
+    if (group != followers.end() && !leaders.contains(ean) && !poolBases.contains(ean)) {
         leaders.insert(ean, group->first());
         group->erase(group->begin());
         if (group->isEmpty()) {
@@ -150,7 +151,7 @@ bool keptByLeaderRules(const Orvelo_Artikel &article, CorvanaXMLImport::LeaderTa
     const bool hasLeader = leader != leaders.cend();
     const bool hasFollowers = group != followers.end();
     if (hasLeader && !hasFollowers)
-        return !poolBaseEans.contains(ean) || numberOf(*leader) == number;
+        return !poolBases.contains(ean) || numberOf(*leader) == number;
     if (hasFollowers && !hasLeader) {
         const QList<QString> keys = group->keys();
         return std::all_of(keys.cbegin(), keys.cend(), [&number](const QString &key) { return key == number; });
@@ -162,7 +163,7 @@ bool keptByLeaderRules(const Orvelo_Artikel &article, CorvanaXMLImport::LeaderTa
 
 // The run's articles less those the leader rules drop (none without leaders).
 QList<Orvelo_Artikel> applyLeaderRules(const QList<Orvelo_Artikel> &articles, const CorvanaXMLImport &importer,
-                                       const QSet<QString> &poolBaseEans)
+                                       const QHash<QString, Orvelo_Artikel> &poolBases)
 {
     if (importer.leaders().isEmpty())
         return articles;
@@ -170,7 +171,7 @@ QList<Orvelo_Artikel> applyLeaderRules(const QList<Orvelo_Artikel> &articles, co
     CorvanaXMLImport::FollowerTable followers = importer.followers();
     QList<Orvelo_Artikel> kept;
     for (const Orvelo_Artikel &article : articles)
-        if (keptByLeaderRules(article, leaders, followers, poolBaseEans))
+        if (keptByLeaderRules(article, leaders, followers, poolBases))
             kept.append(article);
     return kept;
 }
@@ -378,7 +379,7 @@ bool OV_ImportCSVWorker::finishPartnerRun()
     if (!pool.isNull() && !articleTable()->selectAssortmentArticles(stored, pool))
         qWarning().noquote() << tr("Pool articles not read: %1").arg(articleTable()->lastError());
     const csvpartner::PoolIndex poolIndex = csvpartner::indexPool(stored);
-    QList<Orvelo_Artikel> selected = csvpartner::applyLeaderRules(run.articles, *run.importer, poolIndex.baseEans);
+    QList<Orvelo_Artikel> selected = csvpartner::applyLeaderRules(run.articles, *run.importer, poolIndex.baseOfEan);
     validatePartnerArticles(selected, &accepted, &withOrigin, &errors, &run.protocol);
     accepted += withOrigin;
     if (optionFlag())
@@ -389,16 +390,13 @@ bool OV_ImportCSVWorker::finishPartnerRun()
         poolAssortment.setId(pool);
         poolAssortment.setGln(Orvelo_Assortment_Db_Object::poolAssortmentCode());
         poolAssortment.setClientId(clientId());
-        if (partnerImportEnabled()) {
-            // A failed read was reported; nothing is dropped then.
-            Orvelo_Assortment lookup = poolAssortment;
-            QHash<QString, Orvelo_Artikel> storedBases;
-            if (loadPartnerPoolArticles(accepted, lookup, storedBases, false) && !storedBases.isEmpty()) {
-                csvpartner::OutrankFilter filter = csvpartner::withoutOutranked(accepted, storedBases, *run.importer);
-                accepted = std::move(filter.kept);
-                for (const QString &ean : std::as_const(filter.goneBaseEans))
-                    delivered.remove(ean);
-            }
+        // The stored base articles come from the one pool read above (none
+        // when it failed: nothing is dropped then).
+        if (partnerImportEnabled() && !poolIndex.baseOfEan.isEmpty()) {
+            csvpartner::OutrankFilter filter = csvpartner::withoutOutranked(accepted, poolIndex.baseOfEan, *run.importer);
+            accepted = std::move(filter.kept);
+            for (const QString &ean : std::as_const(filter.goneBaseEans))
+                delivered.remove(ean);
         }
         // The assortment of each article before the pool write rewrites it.
         QList<QUuid> assortmentOf;

@@ -172,10 +172,6 @@ public:
     // The assortment's articles with the EANs of the given articles.
     bool loadExistingArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
                               QHash<QString, Orvelo_Artikel> *existing, bool loadDetails);
-    // The same without outer packages (UMVERPACKUNGEAN not empty); a
-    // missing assortment is not made.
-    bool loadPartnerPoolArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
-                                 QHash<QString, Orvelo_Artikel> &existing, bool loadDetails);
     // The new and changed articles to save; unchanged ones are left out.
     // The imported articles receive the ids they are saved under.
     static QList<Orvelo_Artikel> mergeArticles(const QUuid &assortmentId, QHash<QString, Orvelo_Artikel> *existing,
@@ -233,7 +229,7 @@ private:
     bool lookupStoredAssortment(Orvelo_Assortment &assortment, const QList<Orvelo_Artikel> &articles,
                                 bool *stored);
     bool loadMatching(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
-                      QHash<QString, Orvelo_Artikel> *existing, bool loadDetails, bool basicOnly);
+                      QHash<QString, Orvelo_Artikel> *existing, bool loadDetails);
     // The assortment's articles of the EANs for a link (made when missing):
     // id, EAN and base of those whose link stays (keepsLink with the source
     // and the stored base), whole rows of the others.

@@ -184,11 +184,10 @@ bool OV_ImportWorker::prepareAssortment(Orvelo_Assortment &assortment, QHash<QSt
 }
 
 bool OV_ImportWorker::loadMatching(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
-                                   QHash<QString, Orvelo_Artikel> *existing, bool loadDetails,
-                                   bool basicOnly)
+                                   QHash<QString, Orvelo_Artikel> *existing, bool loadDetails)
 {
     bool created = false;
-    if (!lookupAssortment(assortment, !basicOnly, &created))
+    if (!lookupAssortment(assortment, true, &created))
         return false;
     if (created || assortment.id().isNull())
         return true;
@@ -197,16 +196,6 @@ bool OV_ImportWorker::loadMatching(const QList<Orvelo_Artikel> &articles, Orvelo
     if (!table->selectByArticleEans(articles, loaded, assortment.id(), loadDetails)) {
         reportTableError(table->lastError(), table->lastErrorDetail());
         return false;
-    }
-    if (basicOnly) {
-        const int outerEan = int(Orvelo_Artikel_Db_Object::FieldOuterPackagingEan);
-        QList<Orvelo_Artikel> basic;
-        for (const Orvelo_Artikel &article : std::as_const(loaded)) {
-            // An empty text is no outer package either.
-            if (article.value(outerEan).toString().isEmpty())
-                basic.append(article);
-        }
-        loaded = basic;
     }
     importarticles::keyByEan(loaded, existing);
     return true;
@@ -326,7 +315,7 @@ bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orv
         target.setState(OrveloItem::StateUnchanged);
         targets->insert(article.ean(), target);
     }
-    return whole.isEmpty() || loadMatching(whole, assortment, targets, false, false);
+    return whole.isEmpty() || loadMatching(whole, assortment, targets, false);
 }
 
 bool OV_ImportWorker::findUnchangedArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
@@ -423,13 +412,7 @@ bool OV_ImportWorker::findUnchangedArticles(const QList<Orvelo_Artikel> &article
 bool OV_ImportWorker::loadExistingArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
                                            QHash<QString, Orvelo_Artikel> *existing, bool loadDetails)
 {
-    return loadMatching(articles, assortment, existing, loadDetails, false);
-}
-
-bool OV_ImportWorker::loadPartnerPoolArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
-                                              QHash<QString, Orvelo_Artikel> &existing, bool loadDetails)
-{
-    return loadMatching(articles, assortment, &existing, loadDetails, true);
+    return loadMatching(articles, assortment, existing, loadDetails);
 }
 
 QList<Orvelo_Artikel> OV_ImportWorker::mergeArticles(const QUuid &assortmentId,
