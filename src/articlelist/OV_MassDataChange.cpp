@@ -8,6 +8,7 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 namespace {
 
@@ -96,7 +97,7 @@ OV_ArticleOpResult OV_MassDataChange::apply(const QList<QUuid> &articleIds, cons
     OV_ArticleOpResult result;
     // The columns the merges changed, and LastChanged: the only ones the
     // article rows need.
-    QList<int> changedColumns{Orvelo_Artikel::lastChangedFieldId()};
+    QSet<int> changedColumns{Orvelo_Artikel::lastChangedFieldId()};
     for (Orvelo_Artikel &target : targets) {
         // The target's own copy: fresh ids for every copied record; the
         // template's own identifying columns are never merged.
@@ -113,8 +114,7 @@ OV_ArticleOpResult OV_MassDataChange::apply(const QList<QUuid> &articleIds, cons
         if (!OrveloItem::mergeFromItem(target, copy, 0, true))
             continue;
         for (auto it = target.originalValues().cbegin(); it != target.originalValues().cend(); ++it)
-            if (!changedColumns.contains(it.key()))
-                changedColumns.append(it.key());
+            changedColumns.insert(it.key());
         target.setState(OrveloItem::StateModified, false);
         target.setLastChanged(when);
         result.ids.append(target.id());
@@ -124,7 +124,7 @@ OV_ArticleOpResult OV_MassDataChange::apply(const QList<QUuid> &articleIds, cons
         result.nothingToDo = true;
         return result;
     }
-    if (!m_articles->saveArticleColumns(targets, changedColumns))
+    if (!m_articles->saveArticleColumns(targets, changedColumns.values()))
         return OV_ArticleOpResult::failure(m_articles->lastError(), m_articles->lastErrorDetail());
     result.ok = true;
     return result;
