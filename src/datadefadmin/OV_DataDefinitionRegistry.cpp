@@ -186,7 +186,7 @@ OV_DataDefItemPtr OV_DataDefinitionRegistry::buildDataDefItemTree(const QString 
     const QHash<int, QString> &names = def.fieldNamesById();
     for (int fieldId : registryFieldIds(def)) {
         const QString fieldName = names.value(fieldId);
-        // A copied "Id" (every item's identity) would give each ticked article the source's.
+        // "Id" is never copied (the change clears the template's identity), so it is not offered.
         const bool taken = massChange ? def.isMassChangeable(fieldName) && fieldName != QLatin1String("Id")
                                       : !def.isInternalField(fieldName) || fieldName == QLatin1String("AssortmentId");
         if (!taken)

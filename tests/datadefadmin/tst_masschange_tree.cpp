@@ -17,7 +17,7 @@ class TestShippedMassChangeTree : public QObject
 private Q_SLOTS:
     void initTestCase() { problem = ArticleGenerator::loadModel(); }
 
-    // A copied identity would give every ticked article the source's.
+    // The change never copies the identity: the tree does not offer it.
     void offersNoKeyField()
     {
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
