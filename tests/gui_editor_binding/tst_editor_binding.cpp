@@ -232,6 +232,8 @@ void EditorBindingTest::lineEditSavesColumnAndLastChanged()
     const QUuid id = m_db.plainId();
     const QString before = QStringLiteral("Würth-Ähnlich");
     QVERIFY(m_db.setColumn(id, field, before).isEmpty());
+    // An old stamp: the previous row's save may lie in the same clock tick.
+    QVERIFY(m_db.setColumn(id, QStringLiteral("LastChanged"), QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5))).isEmpty());
     const QDateTime changedBefore = m_db.column(id, QStringLiteral("LastChanged")).toDateTime();
     OV_LineEdit *edit = lineEdit(entry(QStringLiteral("article") + field));
     m_binding->setArticle(loaded(id), Orvelo_Artikel::idFieldId());
