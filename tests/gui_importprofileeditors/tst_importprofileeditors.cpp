@@ -418,6 +418,47 @@ private Q_SLOTS:
         closeDialog(second);
     }
 
+    // The buttons above the profile list show their whole texts, also with a
+    // larger system font.
+    void profileButtonsFitTheirTexts_data()
+    {
+        QTest::addColumn<int>("pointSizeStep");
+        QTest::newRow("default font") << 0;
+        QTest::newRow("larger font") << 4;
+    }
+
+    void profileButtonsFitTheirTexts()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        QFETCH(int, pointSizeStep);
+        ImportProfileDialog *dialog = openDialog();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto *pane = dialog->profilesForm()->findChild<QWidget *>(QStringLiteral("leftPane"));
+        QVERIFY(pane);
+        auto *importButton = pane->findChild<QPushButton *>(QStringLiteral("btImportProfile"));
+        QVERIFY(importButton);
+        const int hintBefore = importButton->sizeHint().width();
+        if (pointSizeStep) {
+            QFont larger = dialog->font();
+            larger.setPointSizeF(larger.pointSizeF() + pointSizeStep);
+            dialog->setFont(larger);
+            QTRY_VERIFY(importButton->sizeHint().width() > hintBefore);
+        }
+        const QList<QPushButton *> buttons = pane->findChildren<QPushButton *>();
+        QVERIFY(buttons.size() >= 4);
+        for (QPushButton *button : buttons) {
+            if (!button->isVisible())
+                continue;
+            QTRY_VERIFY2(button->width() >= button->sizeHint().width(),
+                         qPrintable(QStringLiteral("%1: %2 < %3")
+                                        .arg(button->objectName())
+                                        .arg(button->width())
+                                        .arg(button->sizeHint().width())));
+        }
+        closeDialog(dialog);
+    }
+
     // Going through every profile and closing the window writes no row.
     void viewingWritesNothing()
     {

@@ -58,6 +58,8 @@ FormMappingProfiles::FormMappingProfiles(const ProfileEditorContext &context, QW
     OV_NewEntryRow::attachWithButton(ui->tvImportProfiles, ui->btNewProfile, tr("+ New profile"));
     ui->profileEntryLayout->setAlignment(Qt::AlignTop);
     m_iconFont = entryIconFont();
+    m_leftPaneMinimum = ui->leftPane->minimumWidth();
+    ui->leftPane->installEventFilter(this);
     ui->splitter->setSizes({ui->leftPane->minimumWidth(), ui->rightPane->maximumWidth()});
 
     m_profileTable.setConnection(m_context.connection);
@@ -247,6 +249,10 @@ bool FormMappingProfiles::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->edDescription && event->type() == QEvent::FocusOut)
         storeField(OV_ImportProfile::FieldDescription, ui->edDescription->toPlainText());
+    // The pane's fixed minimum must not clip the buttons above the list,
+    // whatever font the window gets.
+    if (watched == ui->leftPane && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+        ui->leftPane->setMinimumWidth(qMax(m_leftPaneMinimum, ui->leftLayout->minimumSize().width()));
     return QWidget::eventFilter(watched, event);
 }
 

@@ -116,4 +116,5 @@ private:
     QList<FormMappingProfileEntry *> m_entryWidgets;
     QList<FormMappingProfileEntry *> m_spareWidgets;
     QFont m_iconFont;
+    int m_leftPaneMinimum = 0;
 };
