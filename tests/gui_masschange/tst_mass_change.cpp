@@ -36,6 +36,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -466,7 +467,18 @@ private Q_SLOTS:
         }
         MessageBoxCloser closer;
         QVERIFY(runInModalDialog<MassDataChangeDialog>(action, [&](MassDataChangeDialog *dialog) {
-            QCOMPARE(dialog->findChild<QTableView *>(QStringLiteral("tableView"))->model()->rowCount(), 2);
+            QTableView *products = dialog->findChild<QTableView *>(QStringLiteral("tableView"));
+            QCOMPARE(products->model()->rowCount(), 2);
+            // Every column shows its whole title, and the EANs are not cut.
+            for (int column = 0; column < products->model()->columnCount(); ++column) {
+                if (!products->isColumnHidden(column))
+                    QVERIFY2(products->columnWidth(column) >= products->horizontalHeader()->sectionSizeHint(column),
+                             qPrintable(products->model()->headerData(column, Qt::Horizontal).toString()));
+                if (products->model()->headerData(column, Qt::Horizontal).toString() == QLatin1String("EAN"))
+                    QVERIFY(products->columnWidth(column)
+                            > products->fontMetrics().horizontalAdvance(
+                                products->model()->index(0, column).data().toString()));
+            }
             QVERIFY(tick(dialog, {"ARTIKELNAME", "TEXT1"}));
             IvTest::shoot(dialog, "mass-data-change.png");
             dialog->findChild<QPushButton *>(QStringLiteral("btChangeData"))->click();

@@ -9,6 +9,7 @@
 #include "models/OV_MassDataTypeProxyModel.h"
 
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSqlDatabase>
@@ -55,6 +56,16 @@ void MassDataChangeDialog::setProducts(const QList<OV_ArticleListItem> &rows)
     for (const OV_ArticleListItem &row : rows)
         m_productIds.append(row.id());
     m_productModel->resetRows(rows);
+    // Columns fit their titles and cells (the first thousand rows), long
+    // texts up to a limit.
+    constexpr int widestColumn = 300;
+    ui->tableView->resizeColumnsToContents();
+    QHeaderView *header = ui->tableView->horizontalHeader();
+    for (int column = 0; column < m_productModel->columnCount(); ++column) {
+        const int limit = qMax(widestColumn, header->sectionSizeHint(column));
+        if (header->sectionSize(column) > limit)
+            header->resizeSection(column, limit);
+    }
 }
 
 void MassDataChangeDialog::on_leSearchData_textChanged(const QString &text)
