@@ -10,5 +10,7 @@ namespace OV_TextLength {
 qsizetype characterCount(const QString &text);
 // True when maxLength is above 0 and the text has more characters.
 bool exceeds(const QString &text, qsizetype maxLength);
+// The first maxLength characters; a pair of surrogates is never split.
+QString leftCharacters(const QString &text, qsizetype maxLength);
 
 } // namespace OV_TextLength

@@ -53,6 +53,30 @@ private Q_SLOTS:
         QFETCH(bool, exceeds);
         QCOMPARE(OV_TextLength::exceeds(text, maxLength), exceeds);
     }
+
+    void leftCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("left");
+        const QString letters = QString(4, QLatin1Char('x'));
+        QTest::newRow("shorter than the maximum") << QStringLiteral("ab") << 5 << QStringLiteral("ab");
+        QTest::newRow("emoji kept whole at the end") << letters + QStringLiteral("😀y") << 5 << letters + QStringLiteral("😀");
+        QTest::newRow("emoji cut off whole") << letters + QStringLiteral("y😀") << 5 << letters + QStringLiteral("y");
+        QTest::newRow("emojis only") << QStringLiteral("😀😁😂") << 2 << QStringLiteral("😀😁");
+        QTest::newRow("lone high surrogate counts one") << (QString(QChar(0xd83d)) + QStringLiteral("ab")) << 2
+                                                        << (QString(QChar(0xd83d)) + QStringLiteral("a"));
+        QTest::newRow("zero") << QStringLiteral("abc") << 0 << QString();
+    }
+    void leftCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maxLength);
+        QFETCH(QString, left);
+        const QString result = OV_TextLength::leftCharacters(text, maxLength);
+        QCOMPARE(result, left);
+        QVERIFY(OV_TextLength::characterCount(result) <= qMax(0, maxLength));
+    }
 };
 
 IV_TEST_CLASS(TestTextLength)

@@ -385,28 +385,34 @@ private Q_SLOTS:
 
     void description_data()
     {
-        QTest::addColumn<int>("length");
-        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("boxes");
-        QTest::newRow("255") << 255 << 255 << 1;
-        QTest::newRow("256 cut") << 256 << 255 << 2;
+        const QString d254(254, QLatin1Char('d'));
+        QTest::newRow("255") << d254 + QStringLiteral("d") << d254 + QStringLiteral("d") << 1;
+        QTest::newRow("256 cut") << d254 + QStringLiteral("dd") << d254 + QStringLiteral("d") << 2;
+        // Characters, not UTF-16 units: an emoji is one and is never split.
+        QTest::newRow("emoji as the 255th") << d254 + QStringLiteral("😀") << d254 + QStringLiteral("😀") << 1;
+        QTest::newRow("emoji as the 256th cut whole")
+            << d254 + QStringLiteral("d😀") << d254 + QStringLiteral("d") << 2;
     }
     void description()
     {
-        QFETCH(int, length);
-        QFETCH(int, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
         QFETCH(int, boxes);
         QCOMPARE(addDocument(1, QStringLiteral("one.jpg")), QString());
         GroupSystemDocumentsTab tab;
         tab.setEntry(entry);
         auto *view = tab.findChild<QTableView *>(QStringLiteral("tvMedien"));
-        ModalAnswerer answers(QMessageBox::Ok, QString(length, QLatin1Char('d')));
+        ModalAnswerer answers(QMessageBox::Ok, typed);
         tab.on_tvMedien_doubleClicked(view->model()->index(0, 2));
         QCOMPARE(answers.seen.size(), 0);
         tab.on_tvMedien_doubleClicked(view->model()->index(0, 4));
         QCOMPARE(answers.seen.size(), boxes);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Description FROM GroupSystemEntryDocument")).toString().size(), stored);
-        QCOMPARE(tab.findChild<QLabel *>(QStringLiteral("labelDescrMax"))->text(), QStringLiteral("%1 of 255").arg(stored));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Description FROM GroupSystemEntryDocument")).toString(), stored);
+        QCOMPARE(tab.findChild<QLabel *>(QStringLiteral("labelDescrMax"))->text(),
+                 QStringLiteral("%1 of 255").arg(stored.toUcs4().size()));
     }
 };
 

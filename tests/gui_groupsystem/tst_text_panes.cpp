@@ -198,6 +198,15 @@ private Q_SLOTS:
         QTest::newRow("name unchanged") << "teGroupName" << 12 << "Alt" << "3 of 165" << "Alt" << "Alt" << 0;
         QTest::newRow("name emptied") << "teGroupName" << 12 << "" << "0 of 165" << "-" << "-" << 0;
         QTest::newRow("name 170 cut") << "teGroupName" << 12 << n170 << "170 of 165" << n170.left(165) << n170.left(165) << 1;
+        // Characters, not UTF-16 units: 164 letters and an emoji fit, the
+        // emoji after 165 characters is cut off whole.
+        const QString n164(164, QLatin1Char('n'));
+        QTest::newRow("emoji as the 165th character")
+            << "teGroupName" << 12 << n164 + QStringLiteral("🔩") << "165 of 165" << n164 + QStringLiteral("🔩")
+            << n164 + QStringLiteral("🔩") << 1;
+        QTest::newRow("emoji as the 166th character")
+            << "teGroupName" << 12 << n164 + QStringLiteral("x🔩") << "166 of 165" << n164 + QStringLiteral("x")
+            << n164 + QStringLiteral("x") << 1;
         QTest::newRow("new English name") << "teGroupName" << 77 << "Name" << "4 of 165" << "Alt" << "Name" << 1;
         QTest::newRow("empty without row") << "teGroupdescription" << 12 << "" << "0 of 220" << "Alt" << "-" << 0;
         QTest::newRow("description 221 cut")
@@ -237,7 +246,8 @@ private Q_SLOTS:
         select(form, QStringLiteral("10"));
         const QString shown = stored == QStringLiteral("-") ? QString() : stored;
         QCOMPARE(textEdit->toPlainText(), shown);
-        QCOMPARE(widget<QLabel>(form, label)->text(), QStringLiteral("%1 of %2").arg(shown.size()).arg(name ? 165 : 220));
+        QCOMPARE(widget<QLabel>(form, label)->text(),
+                 QStringLiteral("%1 of %2").arg(shown.toUcs4().size()).arg(name ? 165 : 220));
         leave(textEdit);
         QCOMPARE(this->historyRows(), historyRows);
         // The texts of two languages side by side, for a person to look at.

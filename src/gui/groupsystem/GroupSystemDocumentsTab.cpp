@@ -2,6 +2,7 @@
 
 #include "core/OV_PathHelper.h"
 #include "core/OV_PictureReader.h"
+#include "core/OV_TextLength.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_UuidValue.h"
 #include "core/shell/OV_PathSettings.h"
@@ -154,7 +155,7 @@ void GroupSystemDocumentsTab::currentChangedMediaTV(const QModelIndex &current)
         const QImage image = header.isValid() ? OV_PictureReader::read(path, nullptr, m_image->size() - QSize(4, 4)) : QImage();
         m_image->setPixmap(QPixmap::fromImage(image));
     }
-    m_descriptionCount->setText(tr("%1 of 255").arg(documentText(row, "Description").size()));
+    m_descriptionCount->setText(tr("%1 of 255").arg(OV_TextLength::characterCount(documentText(row, "Description"))));
 }
 
 QString GroupSystemDocumentsTab::fileFilter() const
@@ -265,10 +266,10 @@ void GroupSystemDocumentsTab::on_tvMedien_doubleClicked(const QModelIndex &index
                                                   source.data(Qt::EditRole).toString(), &ok);
     if (!ok)
         return;
-    if (text.size() > kDescriptionMax) {
+    if (OV_TextLength::exceeds(text, kDescriptionMax)) {
         QMessageBox::information(this, tr("Orvelo Itemvault"),
                                  tr("You depassed the allowed numbers of caracters which is 255. Description will be truncated."));
-        text.truncate(kDescriptionMax);
+        text = OV_TextLength::leftCharacters(text, kDescriptionMax);
     }
     m_model->setData(source, text, Qt::EditRole);
     currentChangedMediaTV(index);

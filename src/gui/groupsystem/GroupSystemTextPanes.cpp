@@ -1,5 +1,6 @@
 #include "gui/groupsystem/GroupSystemTextPanes.h"
 
+#include "core/OV_TextLength.h"
 #include "core/items/KQ_LaguageListModel.h"
 #include "db/OV_TableObjectFactory.h"
 #include "groupsystem/OV_GroupSystemEditing.h"
@@ -103,7 +104,7 @@ void GroupSystemTextPanes::fillLanguages()
 
 void GroupSystemTextPanes::count(QTextEdit *edit, QLabel *counter, int textType)
 {
-    counter->setText(counterText(int(edit->toPlainText().size()), textType));
+    counter->setText(counterText(int(OV_TextLength::characterCount(edit->toPlainText())), textType));
 }
 
 void GroupSystemTextPanes::loadEntry(const QUuid &entryId)
@@ -137,7 +138,7 @@ void GroupSystemTextPanes::showText(const Pane &pane, int textType)
     QTextEdit *edit = textType == nameType ? pane.name : pane.description;
     const auto found = m_loaded.constFind({pane.languageId, textType});
     const QString text = found == m_loaded.cend() ? QString() : found->value(QStringLiteral("Text")).toString();
-    edit->setPlainText(text.left(limit(textType)));
+    edit->setPlainText(OV_TextLength::leftCharacters(text, limit(textType)));
 }
 
 bool GroupSystemTextPanes::eventFilter(QObject *watched, QEvent *event)
@@ -159,7 +160,7 @@ void GroupSystemTextPanes::store(int pane, int textType, QTextEdit *edit)
         edit->clear();
         return;
     }
-    const QString text = edit->toPlainText().left(limit(textType));
+    const QString text = OV_TextLength::leftCharacters(edit->toPlainText(), limit(textType));
     const Key key{m_panes[pane].languageId, textType};
     const auto found = m_loaded.find(key);
     OrveloItem row;
