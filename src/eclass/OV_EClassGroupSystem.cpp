@@ -1,5 +1,6 @@
 #include "eclass/OV_EClassGroupSystem.h"
 
+#include "core/OV_TextLength.h"
 #include "core/items/OV_GroupSystemEntry.h"
 #include "core/items/OV_UuidValue.h"
 #include "core/items/OrveloItem.h"
@@ -32,15 +33,6 @@ using Entry = OV_GroupSystemEntry;
 constexpr int kNameTextType = 361;
 constexpr qsizetype kNameTextLimit = 165;
 constexpr qsizetype kGroupNameLimit = 60;
-
-// The first characters (code points) of the text.
-QString firstCharacters(const QString &text, qsizetype count)
-{
-    qsizetype end = 0;
-    for (qsizetype seen = 0; end < text.size() && seen < count; ++seen)
-        end += (text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate()) ? 2 : 1;
-    return text.left(end);
-}
 
 } // namespace eclassgroups
 } // namespace
@@ -167,7 +159,7 @@ QString OV_EClassGroupSystem::writeEntries(const Request &request, const QUuid &
         Entry entry(level.code);
         entry.setValue(Entry::idField(), id);
         entry.setValue(Entry::groupSystemIdField(), groupSystemId);
-        entry.setValue(Entry::groupNameField(), eclassgroups::firstCharacters(level.text, eclassgroups::kGroupNameLimit));
+        entry.setValue(Entry::groupNameField(), OV_TextLength::leftCharacters(level.text, eclassgroups::kGroupNameLimit));
         entry.setValue(Entry::groupTypeField(), children.contains(level.code) ? QStringLiteral("node") : QStringLiteral("leaf"));
         entry.setValue(Entry::parentField(), level.parent);
         entry.setValue(Entry::sequenceField(), QString::number(++sequences[level.parent]));
@@ -179,7 +171,7 @@ QString OV_EClassGroupSystem::writeEntries(const Request &request, const QUuid &
         text.setValue(QStringLiteral("GroupSystemEntryId"), id);
         text.setValue(QStringLiteral("LanguageId"), request.languageId);
         text.setValue(QStringLiteral("TextTypeId"), eclassgroups::kNameTextType);
-        text.setValue(QStringLiteral("Text"), eclassgroups::firstCharacters(level.text, eclassgroups::kNameTextLimit));
+        text.setValue(QStringLiteral("Text"), OV_TextLength::leftCharacters(level.text, eclassgroups::kNameTextLimit));
         texts.append(text);
     }
     OV_GroupSystemEntryTreeItem_Db_Object entryTable;

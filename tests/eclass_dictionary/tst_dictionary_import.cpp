@@ -6,6 +6,7 @@
 #include "SkipGuard.h"
 #include "TableTestSupport.h"
 #include "TestMain.h"
+#include "core/OV_TextLength.h"
 #include "db/Orvelo_DB_BaseObject.h"
 #include "db/OV_SqlValue.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -306,6 +307,44 @@ private Q_SLOTS:
         QVERIFY2(run(shared, result, batchRows), qPrintable(result.error));
         QCOMPARE(snapshot(), before);
         QCOMPARE(result.total(), 0);
+    }
+
+    // A text longer than its column is cut by characters: an emoji is
+    // kept or cut off whole, never split into a lone surrogate.
+    void longTextsCutByCharacters()
+    {
+        QFile in(fixtureFile(QStringLiteral("9.1"), QStringLiteral("en")));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray text = in.readAll();
+        QVERIFY(text.contains("name=\"keyword sample motor a\""));
+        const auto storedKeyword = [&](const QString &name) {
+            QByteArray changed = text;
+            const QByteArray attribute = QByteArray("name=\"") + name.toUtf8() + '"';
+            changed.replace(QByteArray("name=\"keyword sample motor a\""), attribute);
+            const QString file = dir.filePath(QStringLiteral("long-keyword.xml"));
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(changed) < 0)
+                return QStringLiteral("unwritten");
+            out.close();
+            clear();
+            OV_EClassDictionaryImportResult result;
+            if (!run(file, result))
+                return result.error;
+            return scalar(QStringLiteral("SELECT Translation FROM %1 WHERE Translation LIKE ?")
+                              .arg(sqlTable(QStringLiteral("sys_class_system_translations"))),
+                          QVariantList{QStringLiteral("Zq%")})
+                .toString();
+        };
+        // Names start with "Zq", which no other keyword of the file does.
+        const qsizetype limit = storedKeyword(QStringLiteral("Zq") + QString(6000, QLatin1Char('k'))).size();
+        QVERIFY(limit > 10 && limit < 6000);
+        QString emojis = QStringLiteral("Zq");
+        for (int i = 0; i < 6000; ++i)
+            emojis += QStringLiteral("😀");
+        const QString stored = storedKeyword(emojis);
+        QVERIFY(stored.isValidUtf16());
+        QCOMPARE(stored, OV_TextLength::leftCharacters(emojis, limit));
+        QCOMPARE(stored.toUcs4().size(), limit);
     }
 
     void threeReleasesSideBySide()

@@ -1,5 +1,6 @@
 #include "import/eclass/OV_EClassDictionaryImport.h"
 
+#include "core/OV_TextLength.h"
 #include "core/items/OV_ClassSystem.h"
 #include "core/items/OV_EClassDefVersion.h"
 #include "core/items/OrveloItem.h"
@@ -112,8 +113,8 @@ public:
             return;
         for (const auto &[fieldId, length] : std::as_const(m_lengths)) {
             const QVariant v = row.value(fieldId);
-            if (v.typeId() == QMetaType::QString && v.toString().size() > length)
-                row.setValue(fieldId, v.toString().left(length));
+            if (v.typeId() == QMetaType::QString && OV_TextLength::exceeds(v.toString(), length))
+                row.setValue(fieldId, OV_TextLength::leftCharacters(v.toString(), length));
         }
         m_keys.insert(id);
         m_rows.push_back(std::move(row));
@@ -562,10 +563,10 @@ bool OV_EClassDictionaryImport::Run::release()
     m_systemName = r.system + QLatin1Char(' ') + r.version;
     OV_ClassSystem s;
     s.setValue(OV_ClassSystem::FieldId, r.systemId);
-    s.setValue(OV_ClassSystem::FieldName, m_systemName.left(80));
-    s.setValue(OV_ClassSystem::FieldSystem, r.system.left(50));
-    s.setValue(OV_ClassSystem::FieldVersion, r.version.left(10));
-    s.setValue(OV_ClassSystem::FieldUrl, m_url.left(500));
+    s.setValue(OV_ClassSystem::FieldName, OV_TextLength::leftCharacters(m_systemName, 80));
+    s.setValue(OV_ClassSystem::FieldSystem, OV_TextLength::leftCharacters(r.system, 50));
+    s.setValue(OV_ClassSystem::FieldVersion, OV_TextLength::leftCharacters(r.version, 10));
+    s.setValue(OV_ClassSystem::FieldUrl, OV_TextLength::leftCharacters(m_url, 500));
     s.setValue(OV_ClassSystem::FieldLicenseRequired, m_licenseRequired);
     s.setValue(OV_ClassSystem::FieldPropertiesPresent, true);
     if (!systems->insertItem(s))
@@ -586,7 +587,7 @@ bool OV_EClassDictionaryImport::Run::writeVersion()
     }
     OV_EClassDefVersion v;
     v.setValue(OV_EClassDefVersion::FieldId, r.systemId);
-    v.setValue(OV_EClassDefVersion::FieldVersion, r.version.left(30));
+    v.setValue(OV_EClassDefVersion::FieldVersion, OV_TextLength::leftCharacters(r.version, 30));
     if (!versions->insertItem(v))
         return fail(versions->tableName() + QStringLiteral(": ") + versions->lastError());
     r.written[versions->tableName()] += 1;
@@ -835,8 +836,8 @@ void OV_EClassDictionaryImport::Run::formatTemplate(const QXmlStreamAttributes &
     OrveloItem g;
     g.setValue(idField, groupId);
     g.setValue(10307, r.language);
-    g.setValue(f10, m_systemName.left(80));
-    g.setValue(f8, a.value(eclassAttrGroupName).toString().left(250));
-    g.setValue(f9, a.value(eclassAttrGroupTemplate).toString().left(4000));
+    g.setValue(f10, OV_TextLength::leftCharacters(m_systemName, 80));
+    g.setValue(f8, OV_TextLength::leftCharacters(a.value(eclassAttrGroupName).toString(), 250));
+    g.setValue(f9, OV_TextLength::leftCharacters(a.value(eclassAttrGroupTemplate).toString(), 4000));
     m_groups.append(g);
 }
