@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QString changeIdColumn = QStringLiteral("ChangeId");
@@ -168,7 +170,7 @@ OV_SqlDialect::Table OV_DdlBuilder::table() const
     for (const OV_ForeignKeyDef &key : keys)
         table.foreignKeys.append(foreignKey(key));
     if (indexesInCreateTable()) {
-        for (const OV_IndexDef &index : std::as_const(m_tableDef.indexList()))
+        for (const OV_IndexDef &index : indexes())
             table.indexes.append({index.index(), index.isUnique()});
     }
     if (m_dialect.refusesMultipleCascadePaths()) {
@@ -205,9 +207,37 @@ bool OV_DdlBuilder::indexesInCreateTable() const
 QStringList OV_DdlBuilder::addIndexSql() const
 {
     QStringList texts;
-    for (const OV_IndexDef &index : std::as_const(m_tableDef.indexList()))
+    for (const OV_IndexDef &index : indexes())
         texts.append(m_dialect.createIndexSql(m_schema, m_tableName, index.index(), index.isUnique()));
     return texts;
+}
+
+QList<OV_IndexDef> OV_DdlBuilder::indexes() const
+{
+    QList<OV_IndexDef> list = m_tableDef.indexList();
+    if (m_dialect.indexesForeignKeys())
+        return list;
+    QList<QStringList> leading;
+    QStringList keyColumns;
+    for (const OV_SqlField &key : std::as_const(m_tableDef.primaryKey()))
+        keyColumns.append(key.name());
+    leading.append(keyColumns);
+    for (const OV_IndexDef &index : std::as_const(list))
+        leading.append(index.fieldNames());
+    for (const OV_ForeignKeyDef &key : std::as_const(m_tableDef.foreignKeys())) {
+        const QStringList columns = key.fields();
+        if (columns.isEmpty())
+            continue;
+        const bool covered = std::any_of(leading.cbegin(), leading.cend(), [&](const QStringList &names) {
+            return names.mid(0, columns.size()) == columns;
+        });
+        if (covered)
+            continue;
+        list.append(OV_IndexDef(m_tableName + QLatin1Char('_') + columns.join(QLatin1Char('_')) + QStringLiteral("_fk_i"),
+                                columns, false));
+        leading.append(columns);
+    }
+    return list;
 }
 
 OV_ForeignKeyDef OV_DdlBuilder::historyForeignKey(const OV_ForeignKeyDef &key,

@@ -4,6 +4,7 @@
 // and the foreign keys), CREATE INDEX per index, the type of one column, and
 // the definition of the table's history companion.
 
+#include "core/datadef/OV_IndexDef.h"
 #include "core/datadef/OV_SqlField.h"
 #include "core/datadef/OV_TableDef.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -24,8 +25,13 @@ public:
     // The statements that follow createTableSql(): one per index, in
     // index-list order, or none where CREATE TABLE makes the indexes.
     QStringList createIndexSql() const;
-    // One statement per index of the list, for a table that exists.
+    // One statement per index of indexes(), for a table that exists.
     QStringList addIndexSql() const;
+    // The declared indexes, then one per foreign key whose columns neither
+    // the primary key nor an index leads with (unless the server makes
+    // those itself): a cascading delete then finds the rows it reaches
+    // without a full scan per deleted row.
+    QList<OV_IndexDef> indexes() const;
     // createTableSql() makes the indexes itself.
     bool indexesInCreateTable() const;
     // Type, " not null" for a required column, the default clause.

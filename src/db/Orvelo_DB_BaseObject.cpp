@@ -172,6 +172,11 @@ QStringList Orvelo_DB_BaseObject::addIndexSql() const
     return ddl().addIndexSql();
 }
 
+QList<OV_IndexDef> Orvelo_DB_BaseObject::indexes() const
+{
+    return ddl().indexes();
+}
+
 void Orvelo_DB_BaseObject::setConnection(const Orvelo_DB_Connection &connection)
 {
     m_connection = connection;

@@ -10,6 +10,7 @@
 // The table definition is shared by all objects of a table, in every thread.
 
 #include "core/datadef/OV_ForeignKeyDef.h"
+#include "core/datadef/OV_IndexDef.h"
 #include "core/datadef/OV_SqlField.h"
 #include "core/datadef/OV_TableDef.h"
 #include "core/datadef/OV_WhereElement.h"
@@ -66,8 +67,10 @@ public:
     // Stores the driver name (upper case); the text follows dialect().
     virtual QString createTableSql(const QString &driverName);
     virtual QStringList createIndexSql() const;
-    // One statement per index, for a table that exists.
+    // One statement per index of indexes(), for a table that exists.
     QStringList addIndexSql() const;
+    // The table's indexes: the declared ones and those its foreign keys need.
+    QList<OV_IndexDef> indexes() const;
     // Shares the given connection; also the history object's. Held
     // statements are dropped (they belong to the old connection).
     virtual void setConnection(const Orvelo_DB_Connection &connection);

@@ -491,7 +491,7 @@ bool Orvelo_Db_Creator::createTableOn(Orvelo_DB_BaseObject *table, bool classSys
         return false;
     }
     const QStringList indexes = table->createIndexSql();
-    const QList<OV_IndexDef> defs = table->tableDef().indexList();
+    const QList<OV_IndexDef> defs = table->indexes();
     for (qsizetype i = 0; i < indexes.size(); ++i) {
         if (!runIndex(table, db, indexes.at(i), defs.value(i).name()))
             return false;
@@ -536,7 +536,7 @@ bool Orvelo_Db_Creator::createIndex(Orvelo_DB_BaseObject *table)
     QSet<QString> stored;
     if (!inspector.indexNames(table->schema(), table->tableName(), stored))
         return fail(QStringLiteral("Orvelo_Db_Creator::createIndex error : %1 ").arg(inspector.error()));
-    const QList<OV_IndexDef> indexes = table->tableDef().indexList();
+    const QList<OV_IndexDef> indexes = table->indexes();
     QList<int> missing;
     for (qsizetype i = 0; i < indexes.size(); ++i) {
         if (!stored.contains(indexes.at(i).name()))

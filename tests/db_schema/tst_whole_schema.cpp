@@ -96,8 +96,13 @@ private Q_SLOTS:
     void expectedIndexes()
     {
         // Every index the run made, on every table, against the list: both ways.
-        const QStringList expectedList = dataLines(QStringLiteral("expected_indexes.txt"));
+        QStringList expectedList = dataLines(QStringLiteral("expected_indexes.txt"));
         QVERIFY(!expectedList.isEmpty());
+        if (!fixture.dialect().indexesForeignKeys()) {
+            const QStringList keyIndexes = dataLines(QStringLiteral("expected_key_indexes.txt"));
+            QVERIFY(!keyIndexes.isEmpty());
+            expectedList += keyIndexes;
+        }
         const QSet<QString> expected(expectedList.cbegin(), expectedList.cend());
         QSet<QString> actual;
         for (const bool classSystem : {false, true}) {

@@ -15,11 +15,13 @@
 #include "import/eclass/OV_EClassDictionaryImport.h"
 
 #include <QFile>
+#include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -345,6 +347,68 @@ private Q_SLOTS:
         QVERIFY(stored.isValidUtf16());
         QCOMPARE(stored, OV_TextLength::leftCharacters(emojis, limit));
         QCOMPARE(stored.toUcs4().size(), limit);
+    }
+
+    // Deleting a release cascades through every class-system table: each
+    // foreign key's columns lead an index or the primary key, so a deleted
+    // row finds the rows it reaches without scanning their table (without
+    // them a full-size release took minutes). Read from the created schema;
+    // MariaDB's InnoDB makes such indexes itself.
+    void foreignKeysLeadAnIndex()
+    {
+        if (fixture.backend() != BackendFixture::Sqlite)
+            QSKIP("InnoDB indexes foreign keys itself");
+        QSqlDatabase db = connection.database();
+        const auto rows = [&](const QString &sql) {
+            QList<QStringList> result;
+            QSqlQuery query(db);
+            if (!query.exec(sql))
+                return result;
+            while (query.next()) {
+                QStringList row;
+                for (int i = 0; i < query.record().count(); ++i)
+                    row << query.value(i).toString();
+                result << row;
+            }
+            return result;
+        };
+        int keys = 0;
+        for (const QString &schema : {QStringLiteral("main"), fixture.schemaName()}) {
+            const QString s = fixture.dialect().quote(schema);
+            for (const QStringList &table : rows(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(s))) {
+                const QString t = fixture.dialect().quote(table.at(0));
+                QList<QStringList> leading;
+                QStringList primary;
+                // table_info: cid, name, type, notnull, default, pk position
+                QList<QStringList> info = rows(QStringLiteral("PRAGMA %1.table_info(%2)").arg(s, t));
+                std::sort(info.begin(), info.end(), [](const QStringList &a, const QStringList &b) {
+                    return a.at(5).toInt() < b.at(5).toInt();
+                });
+                for (const QStringList &column : info) {
+                    if (column.at(5).toInt() > 0)
+                        primary << column.at(1);
+                }
+                leading << primary;
+                for (const QStringList &index : rows(QStringLiteral("PRAGMA %1.index_list(%2)").arg(s, t))) {
+                    QStringList names;
+                    for (const QStringList &column : rows(QStringLiteral("PRAGMA %1.index_info(%2)").arg(s, fixture.dialect().quote(index.at(1)))))
+                        names << column.at(2);
+                    leading << names;
+                }
+                // foreign_key_list: id, seq, table, from, to, ...
+                QMap<int, QStringList> keyColumns;
+                for (const QStringList &key : rows(QStringLiteral("PRAGMA %1.foreign_key_list(%2)").arg(s, t)))
+                    keyColumns[key.at(0).toInt()] << key.at(3);
+                for (const QStringList &columns : std::as_const(keyColumns)) {
+                    ++keys;
+                    const bool covered = std::any_of(leading.cbegin(), leading.cend(), [&](const QStringList &names) {
+                        return names.mid(0, columns.size()) == columns;
+                    });
+                    QVERIFY2(covered, qPrintable(schema + QLatin1Char('.') + table.at(0) + QLatin1Char(' ') + columns.join(QLatin1Char(','))));
+                }
+            }
+        }
+        QVERIFY(keys > 20);
     }
 
     void threeReleasesSideBySide()

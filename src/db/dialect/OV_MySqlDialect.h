@@ -14,6 +14,7 @@ public:
     QString booleanLiteral(bool value) const override;
     QString autoIncrementKeyword() const override { return QStringLiteral("AUTO_INCREMENT"); }
     bool indexesInCreateTable() const override { return true; }
+    bool indexesForeignKeys() const override { return true; }
 
     QString pagingClause(int offset, int limit, bool hasOrderBy) const override;
     QString updateFromTableSql(const QString &schema, const QString &table,

@@ -111,6 +111,8 @@ public:
     // CREATE TABLE names the table's indexes itself (one statement instead
     // of one per index: on InnoDB each CREATE INDEX is a table change).
     virtual bool indexesInCreateTable() const { return false; }
+    // The server makes an index for a foreign key's columns itself.
+    virtual bool indexesForeignKeys() const { return false; }
     // The value bound for a uuid: its text without braces, or the 16 bytes
     // of RFC 4122.
     QVariant uuidValue(const QUuid &uuid) const;
