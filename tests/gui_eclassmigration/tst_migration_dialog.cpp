@@ -15,6 +15,7 @@
 #include "gui/eclassmigration/OV_AttributeValueWizard.h"
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Attributes_List.h"
+#include "gui/widgets/OV_SmoothProgressBar.h"
 #include "gui/eclassmigration/OV_eClassMigration_Class_Split.h"
 #include "gui/widgets/OV_NewEntryRow.h"
 #include "gui/eclassmigration/OV_eClassMigration_Invalid_Delegate.h"
@@ -99,6 +100,11 @@ void saveShot(QWidget &window, const QString &name)
     if (shots.isEmpty())
         return;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The bars' painted values catch up with their values first.
+    for (OV_SmoothProgressBar *bar : window.findChildren<OV_SmoothProgressBar *>()) {
+        if (!bar->isBusy())
+            QTRY_VERIFY(qAbs(bar->displayValue() - bar->value()) < 0.01);
+    }
     QVERIFY(window.grab().save(shots + QLatin1Char('/') + name));
 }
 
@@ -496,6 +502,16 @@ private Q_SLOTS:
         QVERIFY(dialog.labelStyle(2).contains(QStringLiteral("background: rgb(255, 82, 0)")));
         QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("pbClose"))->isEnabled());
         QVERIFY(dialog.confirmQuit());
+        // Each step's text keeps a little room on both sides of its box.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (int status : {1, 2, 3, 4, 5, 6, 8, 9, 10}) {
+            QLabel *label = dialog.statusLabel(status);
+            QVERIFY(label);
+            // The box starts after a margin of 10 pixels.
+            const int room = label->width() - 10 - label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(room >= 8, qPrintable(QStringLiteral("%1: %2").arg(label->text()).arg(room)));
+        }
 
         dialog.setStatus(3);
         dialog.setStatus(7);

@@ -47,7 +47,7 @@ const StepLabel stepLabels[] = {
 
 QString styleWith(const QString &background)
 {
-    return QStringLiteral("QLabel{%1; margin-left: 10px; border-radius: 5px; color: #4A0C46;}").arg(background);
+    return QStringLiteral("QLabel{%1; margin-left: 10px; padding: 0px 4px; border-radius: 5px; color: #4A0C46;}").arg(background);
 }
 
 OV_eClassMigration_Migrated *infoPage(QWidget *parent, const char *name)
