@@ -260,7 +260,8 @@ QList<Orvelo_Medien> OV_MediaCheckController::compareWithFolder(const QList<Orve
     m_walkedFiles.reserve(candidates.size());
     m_resolved.reserve(candidates.size());
     int files = 0;
-    QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
+    // A name starting with a dot is a file like any other.
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
         const QFileInfo entry = walk.nextFileInfo();
         if (++files % 1000 == 0)
@@ -598,6 +599,6 @@ bool OV_MediaCheckController::imageFileExistsIn(const QString &source, const QDi
     const QString name = splitSourcePath(source, path);
     const QStringList filters {QStringLiteral("*.jpg"), QStringLiteral("*.JPG"), QStringLiteral("*.png"),
                                QStringLiteral("*.PNG"), QStringLiteral("*.jpeg"), QStringLiteral("*.JPEG")};
-    const QStringList entries = QDir(path).entryList(filters, QDir::Files, QDir::Unsorted);
+    const QStringList entries = QDir(path).entryList(filters, QDir::Files | QDir::Hidden, QDir::Unsorted);
     return entries.contains(name, Qt::CaseSensitive);
 }

@@ -337,6 +337,9 @@ private Q_SLOTS:
         QTest::newRow("downloaded web") << "http://h/x/w.png" << "w.png" << "w.png" << true << false << true;
         QTest::newRow("web not downloaded") << "http://h/x/w.png" << "" << "w.png" << false << false << false;
         QTest::newRow("nowhere") << "a.png" << "" << "b.png" << false << true << false;
+        // A name starting with a dot is a file like any other.
+        QTest::newRow("hidden file") << ".a.png" << "" << ".a.png" << true << false << true;
+        QTest::newRow("in a hidden sub-folder") << ".s/a.png" << "" << ".s/a.png" << true << false << true;
     }
     void folderComparison()
     {
@@ -632,6 +635,8 @@ private Q_SLOTS:
         QVERIFY(controller.imageFileExistsIn(QStringLiteral("s\\Pic.jpg"), folder));
         QVERIFY(!controller.imageFileExistsIn(QStringLiteral("s/pic.jpg"), folder));
         QVERIFY(!controller.imageFileExistsIn(QStringLiteral("Pic.jpg"), folder));
+        QVERIFY(db.writePicture(QStringLiteral("s/.Hidden.jpg"), QSize(2, 2), "JPG"));
+        QVERIFY(controller.imageFileExistsIn(QStringLiteral("s/.Hidden.jpg"), folder));
         // A picture beside the folder is not looked at.
         QVERIFY(db.writePicture(QStringLiteral("Out.jpg"), QSize(2, 2), "JPG"));
         QVERIFY(QDir().mkpath(db.path(QStringLiteral("in"))));
