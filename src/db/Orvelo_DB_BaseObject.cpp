@@ -972,7 +972,29 @@ bool Orvelo_DB_BaseObject::insertForKeys(int keyFieldId, const QString &sourceTa
     const QString text = QStringLiteral("INSERT INTO ") + builder.tableReference() + QStringLiteral(" (") + columns
                          + QStringLiteral(") SELECT ") + selected + QStringLiteral(" FROM ") + source
                          + QStringLiteral(" WHERE ") + key + QStringLiteral(" IN (%1)");
-    return inTransaction([&]() { return sql.runForIds(objectPrefix + QStringLiteral("insertForKeys: error "), text, fixed, keys); });
+    const QString prefix = objectPrefix + QStringLiteral("insertForKeys: error ");
+    const int perStatement = sql.idsPerStatement(int(fixed.size()));
+    QSqlDatabase &db = m_connection.database();
+    const bool reuse = driver().reusesPreparedStatements();
+    // Calls with chunks of one size (an export's slices) share a prepared
+    // statement: SQLite prepares many markers slowly.
+    return inTransaction([&]() {
+        for (qsizetype first = 0; first < keys.size(); first += perStatement) {
+            const qsizetype count = qMin<qsizetype>(perStatement, keys.size() - first);
+            if (!HeldStatement::hold(m_forKeys, text.arg(OV_ArticleStatements::markers(int(count))), db, reuse)) {
+                setSqlError(prefix, *m_forKeys->query);
+                m_forKeys.reset();
+                return false;
+            }
+            QVariantList bound = fixed;
+            bound.reserve(fixed.size() + count);
+            for (qsizetype i = first; i < first + count; ++i)
+                bound.append(sql.uuid(keys.at(i)));
+            if (!sql.bindAndExec(*m_forKeys->query, prefix, bound))
+                return false;
+        }
+        return true;
+    });
 }
 
 // ---- updating ----

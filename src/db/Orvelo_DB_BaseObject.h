@@ -386,6 +386,7 @@ private:
     std::unique_ptr<HeldStatement> m_insertMulti;
     std::unique_ptr<HeldStatement> m_values;
     std::unique_ptr<HeldStatement> m_boundRows;
+    std::unique_ptr<HeldStatement> m_forKeys;
     // Updates by their set of columns: edits alternate between a few sets.
     std::unique_ptr<HeldStatement> m_updates;
 };

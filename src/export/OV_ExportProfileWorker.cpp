@@ -814,10 +814,12 @@ private:
 };
 
 // Readers of an export besides the writing thread: pages read at once, at
-// most four, fewer on a machine with fewer cores.
+// most four, fewer on a machine with fewer cores, but two at least: reading
+// a page takes longer than writing it, so on two cores the second reader
+// uses the time the writer leaves.
 int pageReaderCount()
 {
-    return qBound(1, QThread::idealThreadCount() - 1, 4);
+    return qBound(2, QThread::idealThreadCount() - 1, 4);
 }
 
 } // namespace

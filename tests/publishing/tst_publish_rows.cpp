@@ -13,6 +13,7 @@
 #include "export/OV_AssortmentPublisher.h"
 #include "export/OV_ExportProfileWorker.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -294,6 +295,48 @@ private Q_SLOTS:
         QCOMPARE(int(seen.size()), known);
         for (int i = 0; i < unknownKeys; ++i)
             QVERIFY(!seen.contains(keys.at(i * 2)));
+    }
+
+    // Slices of one size on one table object (as an export hands them over)
+    // each store their own values.
+    void rowsForKeysInSlices()
+    {
+        std::unique_ptr<PublishRowsTable> table =
+            OV_TableObjectFactory::itemTable(QStringLiteral("ArticlePublishState"), m_db.connection);
+        QVERIFY(table);
+        const OV_TableDef def = table->tableDef();
+        const auto field = [&def](const char *name) { return def.fieldId(QString::fromLatin1(name)); };
+        QList<QUuid> keys;
+        for (const auto &a : std::as_const(m_db.data.pool))
+            keys.append(a.id);
+        const qsizetype half = keys.size() / 2;
+        QVERIFY(half > 1);
+        const QList<int> ids{field("ChannelId"), field("AssortmentId"), field("PublishAction"), field("ResponseMessage")};
+        QHash<QUuid, int> actionOf;
+        for (int slice = 0; slice < 2; ++slice) {
+            const int action = slice == 0 ? 30 : 20;
+            const QList<QUuid> part = keys.mid(slice * half, half);
+            for (const QUuid &k : part)
+                actionOf.insert(k, action);
+            const bool ok = table->insertForKeys(field("ArticleId"), QStringLiteral("Article"), QStringLiteral("Id"), ids,
+                                                 {m_db.channelId, m_db.data.poolAssortmentId, action,
+                                                  QStringLiteral("slice %1").arg(slice)},
+                                                 part);
+            QVERIFY2(ok, qPrintable(table->lastError()));
+        }
+        QSqlQuery q(m_db.connection.database());
+        QVERIFY(q.exec(QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                           .arg(m_db.quote(QStringLiteral("ArticleId")), m_db.quote(QStringLiteral("PublishAction")),
+                                m_db.quote(QStringLiteral("ResponseMessage")),
+                                m_db.quote(QStringLiteral("ArticlePublishState")))));
+        int rows = 0;
+        while (q.next()) {
+            ++rows;
+            const int action = actionOf.value(OV_UuidValue::read(q.value(0)));
+            QCOMPARE(q.value(1).toInt(), action);
+            QCOMPARE(q.value(2).toString(), QStringLiteral("slice %1").arg(action == 30 ? 0 : 1));
+        }
+        QCOMPARE(rows, int(2 * half));
     }
 
     // A publication stores per published article one state (this channel

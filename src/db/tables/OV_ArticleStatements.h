@@ -62,9 +62,12 @@ public:
         return result;
     }
 
+    // Binds values by position to the prepared query and executes it;
+    // false with the error recorded.
+    bool bindAndExec(QSqlQuery &query, const QString &prefix, const QVariantList &values);
+
 private:
     bool exec(QSqlQuery &query, const QString &prefix, const QString &sql, const QVariantList &values);
-    bool bindAndExec(QSqlQuery &query, const QString &prefix, const QVariantList &values);
     QVariantList idValues(const QList<QUuid> &ids) const;
 
     Orvelo_DB_BaseObject &m_owner;
