@@ -5,6 +5,126 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+namespace keyvaluejson {
+
+// Reads the writer's form of the pairs array; the cursor stays behind what
+// was taken.
+class PairsText
+{
+public:
+    explicit PairsText(QByteArrayView text) : m_at(text.data()), m_end(text.data() + text.size()) {}
+
+    bool atEnd() const { return m_at == m_end; }
+
+    bool take(const char *literal)
+    {
+        const size_t n = std::strlen(literal);
+        if (size_t(m_end - m_at) < n || std::memcmp(m_at, literal, n) != 0)
+            return false;
+        m_at += n;
+        return true;
+    }
+
+    bool takeIndent(int level)
+    {
+        const qsizetype n = 4 * qsizetype(level);
+        if (m_end - m_at < n)
+            return false;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (m_at[i] != ' ')
+                return false;
+        }
+        m_at += n;
+        return true;
+    }
+
+    // A JSON string with its quotes that Qt writes as it is: no escape, no
+    // control, valid UTF-8 without surrogates or non-characters.
+    bool takeString(QByteArrayView &string)
+    {
+        if (m_at == m_end || *m_at != '"')
+            return false;
+        const char *start = m_at++;
+        while (m_at != m_end) {
+            const auto c = static_cast<unsigned char>(*m_at);
+            if (c == '"') {
+                ++m_at;
+                string = QByteArrayView(start, m_at - start);
+                return true;
+            }
+            if (c < 0x20 || c == '\\')
+                return false;
+            if (c < 0x80)
+                ++m_at;
+            else if (!takeUtf8())
+                return false;
+        }
+        return false;
+    }
+
+private:
+    bool takeUtf8()
+    {
+        const auto lead = static_cast<unsigned char>(*m_at);
+        int more = 0;
+        char32_t cp = 0;
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            more = 1;
+            cp = lead & 0x1f;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            more = 2;
+            cp = lead & 0x0f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            more = 3;
+            cp = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (m_end - m_at <= more)
+            return false;
+        for (int i = 1; i <= more; ++i) {
+            const auto c = static_cast<unsigned char>(m_at[i]);
+            if ((c & 0xc0) != 0x80)
+                return false;
+            cp = (cp << 6) | (c & 0x3f);
+        }
+        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < least[more] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff) || (cp >= 0xfdd0 && cp <= 0xfdef)
+            || (cp & 0xfffe) == 0xfffe)
+            return false;
+        m_at += more + 1;
+        return true;
+    }
+
+    const char *m_at;
+    const char *m_end;
+};
+
+// a < b as QString compares the texts (UTF-16 code units), for strings
+// with their quotes; UTF-8 bytes compare alike except a character above
+// U+FFFF against one from U+E000, which is refused (false both ways).
+bool keyBefore(QByteArrayView quotedA, QByteArrayView quotedB)
+{
+    const QByteArrayView a = quotedA.sliced(1, quotedA.size() - 2);
+    const QByteArrayView b = quotedB.sliced(1, quotedB.size() - 2);
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x == y)
+            continue;
+        if (x >= 0xee && y >= 0xee && (x >= 0xf0) != (y >= 0xf0))
+            return false;
+        return x < y;
+    }
+    return a.size() < b.size();
+}
+
+} // namespace keyvaluejson
+} // namespace
 
 QJsonArray hashToKeyValueJsonArray(const QHash<QString, QString> &hash)
 {
@@ -51,4 +171,57 @@ QHash<QString, QString> hashFromKeyValueJsonArray(const QJsonArray &array)
         hash.insert(pair.value(QLatin1StringView("key")).toString(), pair.value(QLatin1StringView("value")).toString());
     }
     return hash;
+}
+
+bool reindentKeyValueJsonText(QByteArray &out, QByteArrayView text, int fromLevel, int toLevel)
+{
+    keyvaluejson::PairsText in(text);
+    if (!in.take("[\n"))
+        return false;
+    keyvaluejson::PairsText empty = in;
+    if (empty.takeIndent(fromLevel) && empty.take("]") && empty.atEnd()) {
+        out += "[\n";
+        OV_JsonText::appendIndent(out, toLevel);
+        out += ']';
+        return true;
+    }
+    const qsizetype start = out.size();
+    out += "[\n";
+    QByteArrayView previous;
+    for (bool first = true;; first = false) {
+        QByteArrayView key;
+        QByteArrayView value;
+        if (!in.takeIndent(fromLevel + 1) || !in.take("{\n") || !in.takeIndent(fromLevel + 2)
+            || !in.take("\"key\": ") || !in.takeString(key) || !in.take(",\n") || !in.takeIndent(fromLevel + 2)
+            || !in.take("\"value\": ") || !in.takeString(value) || !in.take("\n") || !in.takeIndent(fromLevel + 1)
+            || !in.take("}") || (!first && !keyvaluejson::keyBefore(previous, key))) {
+            out.truncate(start);
+            return false;
+        }
+        previous = key;
+        OV_JsonText::appendIndent(out, toLevel + 1);
+        out += "{\n";
+        OV_JsonText::appendIndent(out, toLevel + 2);
+        out += "\"key\": ";
+        out += key;
+        out += ",\n";
+        OV_JsonText::appendIndent(out, toLevel + 2);
+        out += "\"value\": ";
+        out += value;
+        out += '\n';
+        OV_JsonText::appendIndent(out, toLevel + 1);
+        out += '}';
+        if (in.take(",\n")) {
+            out += ",\n";
+            continue;
+        }
+        if (in.take("\n") && in.takeIndent(fromLevel) && in.take("]") && in.atEnd())
+            break;
+        out.truncate(start);
+        return false;
+    }
+    out += '\n';
+    OV_JsonText::appendIndent(out, toLevel);
+    out += ']';
+    return true;
 }
