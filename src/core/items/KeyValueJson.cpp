@@ -18,25 +18,25 @@ public:
     explicit PairsText(QByteArrayView text) : m_at(text.data()), m_end(text.data() + text.size()) {}
 
     bool atEnd() const { return m_at == m_end; }
+    qsizetype rest() const { return m_end - m_at; }
 
-    bool take(const char *literal)
+    template<size_t N>
+    bool take(const char (&literal)[N])
     {
-        const size_t n = std::strlen(literal);
-        if (size_t(m_end - m_at) < n || std::memcmp(m_at, literal, n) != 0)
+        constexpr qsizetype n = N - 1;
+        if (m_end - m_at < n || std::memcmp(m_at, literal, n) != 0)
             return false;
         m_at += n;
         return true;
     }
 
+    // Four spaces per level; levels above 16 are not taken.
     bool takeIndent(int level)
     {
+        static constexpr char spaces[] = "                                                                ";
         const qsizetype n = 4 * qsizetype(level);
-        if (m_end - m_at < n)
+        if (n > qsizetype(sizeof spaces - 1) || m_end - m_at < n || std::memcmp(m_at, spaces, size_t(n)) != 0)
             return false;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (m_at[i] != ' ')
-                return false;
-        }
         m_at += n;
         return true;
     }
@@ -101,6 +101,39 @@ private:
 
     const char *m_at;
     const char *m_end;
+};
+
+// Appends to the array through a pointer, with room made beforehand.
+class Cursor
+{
+public:
+    explicit Cursor(QByteArray &out) : m_out(out), m_at(out.size()) {}
+    void room(qsizetype n)
+    {
+        if (m_at + n > m_out.size())
+            m_out.resize(std::max(m_at + n, 2 * m_out.size()));
+    }
+    template<size_t N>
+    void put(const char (&literal)[N])
+    {
+        std::memcpy(m_out.data() + m_at, literal, N - 1);
+        m_at += N - 1;
+    }
+    void put(QByteArrayView text)
+    {
+        std::memcpy(m_out.data() + m_at, text.data(), size_t(text.size()));
+        m_at += text.size();
+    }
+    void indent(int level)
+    {
+        std::memset(m_out.data() + m_at, ' ', size_t(4 * level));
+        m_at += 4 * level;
+    }
+    void done() { m_out.truncate(m_at); }
+
+private:
+    QByteArray &m_out;
+    qsizetype m_at;
 };
 
 // a < b as QString compares the texts (UTF-16 code units), for strings
@@ -173,55 +206,66 @@ QHash<QString, QString> hashFromKeyValueJsonArray(const QJsonArray &array)
     return hash;
 }
 
-bool reindentKeyValueJsonText(QByteArray &out, QByteArrayView text, int fromLevel, int toLevel)
+bool reindentKeyValueJsonText(QByteArray &out, QByteArrayView text, int fromLevel, int toLevel, qsizetype *length)
 {
+    if (fromLevel < 0 || toLevel < 0 || fromLevel > 12 || toLevel > 12)
+        return false;
+    const qsizetype start = out.size();
+    const auto refuse = [&] {
+        out.truncate(start);
+        return false;
+    };
     keyvaluejson::PairsText in(text);
     if (!in.take("[\n"))
         return false;
-    keyvaluejson::PairsText empty = in;
-    if (empty.takeIndent(fromLevel) && empty.take("]") && empty.atEnd()) {
-        out += "[\n";
-        OV_JsonText::appendIndent(out, toLevel);
-        out += ']';
-        return true;
-    }
-    const qsizetype start = out.size();
-    out += "[\n";
+    keyvaluejson::Cursor put(out);
+    // A pair's room but for its texts.
+    const qsizetype frame = 4 * (4 * toLevel + 6) + 40;
+    put.room(frame);
+    put.put("[\n");
     QByteArrayView previous;
-    for (bool first = true;; first = false) {
+    keyvaluejson::PairsText empty = in;
+    const bool none = empty.takeIndent(fromLevel) && empty.take("]");
+    if (none)
+        in = empty;
+    for (bool first = true; !none; first = false) {
         QByteArrayView key;
         QByteArrayView value;
         if (!in.takeIndent(fromLevel + 1) || !in.take("{\n") || !in.takeIndent(fromLevel + 2)
             || !in.take("\"key\": ") || !in.takeString(key) || !in.take(",\n") || !in.takeIndent(fromLevel + 2)
             || !in.take("\"value\": ") || !in.takeString(value) || !in.take("\n") || !in.takeIndent(fromLevel + 1)
-            || !in.take("}") || (!first && !keyvaluejson::keyBefore(previous, key))) {
-            out.truncate(start);
-            return false;
-        }
+            || !in.take("}") || (!first && !keyvaluejson::keyBefore(previous, key)))
+            return refuse();
         previous = key;
-        OV_JsonText::appendIndent(out, toLevel + 1);
-        out += "{\n";
-        OV_JsonText::appendIndent(out, toLevel + 2);
-        out += "\"key\": ";
-        out += key;
-        out += ",\n";
-        OV_JsonText::appendIndent(out, toLevel + 2);
-        out += "\"value\": ";
-        out += value;
-        out += '\n';
-        OV_JsonText::appendIndent(out, toLevel + 1);
-        out += '}';
+        put.room(frame + key.size() + value.size());
+        put.indent(toLevel + 1);
+        put.put("{\n");
+        put.indent(toLevel + 2);
+        put.put("\"key\": ");
+        put.put(key);
+        put.put(",\n");
+        put.indent(toLevel + 2);
+        put.put("\"value\": ");
+        put.put(value);
+        put.put("\n");
+        put.indent(toLevel + 1);
+        put.put("}");
         if (in.take(",\n")) {
-            out += ",\n";
+            put.put(",\n");
             continue;
         }
-        if (in.take("\n") && in.takeIndent(fromLevel) && in.take("]") && in.atEnd())
-            break;
-        out.truncate(start);
-        return false;
+        if (!in.take("\n") || !in.takeIndent(fromLevel) || !in.take("]"))
+            return refuse();
+        put.put("\n");
+        break;
     }
-    out += '\n';
-    OV_JsonText::appendIndent(out, toLevel);
-    out += ']';
+    if (!length && !in.atEnd())
+        return refuse();
+    put.room(4 * toLevel + 1);
+    put.indent(toLevel);
+    put.put("]");
+    put.done();
+    if (length)
+        *length = text.size() - in.rest();
     return true;
 }
