@@ -15,6 +15,7 @@
 #include "import/OV_ImportReplaceList.h"
 #include "profiles/OV_ImportProfileStore.h"
 #include "profiles/OV_MappingStore.h"
+#include "profiles/OV_ProfileExchangeText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -257,16 +258,27 @@ bool OV_ProfileExchange::importProfile(const QString &fileName, const QUuid &cli
     if (!file.open(QIODevice::ReadOnly))
         return fail(tr("Error"), tr("Can't open file: %1").arg(fileName));
     const QByteArray content = file.readAll();
+    // Qt's parser reads the file without the replace lists' pairs.
+    const OV_ProfileExchangeText text = OV_ProfileExchangeText::split(content);
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+    QJsonDocument document = QJsonDocument::fromJson(text.rest, &error);
+    // The message names the place in the file.
+    if (error.error != QJsonParseError::NoError && !text.ruleJson.isEmpty())
+        document = QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError)
         return refuse(parseErrorText(fileName, content, error));
     if (!document.isObject())
         return refuse(tr("Error while importing profile: %1").arg(tr("%1 holds no JSON object").arg(fileName)));
-    return importDocument(document.object(), clientId, ask);
+    return importParts(document.object(), text.ruleJson, clientId, ask);
 }
 
 bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid &clientId, const ClashQuestion &ask)
+{
+    return importParts(document, {}, clientId, ask);
+}
+
+bool OV_ProfileExchange::importParts(const QJsonObject &document, const QHash<qsizetype, QByteArray> &ruleJson,
+                                     const QUuid &clientId, const ClashQuestion &ask)
 {
     m_title.clear();
     m_message.clear();
@@ -341,15 +353,22 @@ bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid
     }
     QHash<QUuid, QUuid> listIds;
     QList<OrveloItem> listsToInsert;
-    for (OV_ImportReplaceList list : std::as_const(lists)) {
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        OV_ImportReplaceList list = lists.at(i);
         const QUuid fileId = list.id();
+        // The pairs cut out of the file, as stored.
+        const auto rule = list.mapAction() == OV_ImportReplaceList::ReplaceStrings ? ruleJson.constFind(i)
+                                                                                   : ruleJson.cend();
         // Only an id that is taken is read whole.
         QList<OrveloItem> stored;
         if (storedListIds.contains(fileId)
             && !listTable.select(stored, {QVariant(fileId)}, OV_ImportReplaceList_Db_Object::WhereById))
             return fail(tr("Error"), tr("Import error : %1").arg(listTable.lastError()));
         if (!stored.isEmpty()) {
-            if (OV_ImportMappingController::replaceListOf(stored.first()).toJson() == list.toJson())
+            OV_ImportReplaceList whole = list;
+            if (rule != ruleJson.cend())
+                whole.setRuleJson(rule.value());
+            if (OV_ImportMappingController::replaceListOf(stored.first()).toJson() == whole.toJson())
                 continue;
             list.setId(QUuid::createUuid());
             listIds.insert(fileId, list.id());
@@ -361,7 +380,10 @@ bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid
             list.setName(name);
         }
         listNames.insert(list.name().toLower());
-        listsToInsert.append(OV_ImportMappingController::rowOf(list));
+        OrveloItem row = OV_ImportMappingController::rowOf(list);
+        if (rule != ruleJson.cend())
+            row.setValue(OV_ImportReplaceList_Db_Object::FieldJson, rule.value());
+        listsToInsert.append(row);
     }
 
     // Constraints: by name (any letter case), then by conditions.

@@ -58,6 +58,10 @@ public:
 private:
     struct Parts;
     bool collect(const QUuid &profileId, Parts &parts);
+    // importDocument with the stored rule text of replace lists whose pairs
+    // the document lacks, by the list's place in "fieldMapping".
+    bool importParts(const QJsonObject &document, const QHash<qsizetype, QByteArray> &ruleJson, const QUuid &clientId,
+                     const ClashQuestion &ask);
     // The file's text: QJsonDocument(exportDocument(profileId)).toJson()
     // byte for byte, and the profile's name; empty on failure.
     QByteArray exportText(const QUuid &profileId, QString *profileName = nullptr);
