@@ -140,7 +140,7 @@ struct OV_ProfileExchange::Parts
     QList<Orvelo_Assortment> assortments;
 };
 
-bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts)
+bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts, QHash<QUuid, QByteArray> *ruleJson)
 {
     OV_ImportProfileStore store(m_connection);
     OV_ImportProfile profile;
@@ -162,7 +162,7 @@ bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts)
         return true;
     };
     if (readFailed(store.collectMappingsAndConstraints(profile, mappings, parts.constraints))
-        || readFailed(store.collectReplaceLists(profile, mappings, parts.lists))
+        || readFailed(store.collectReplaceLists(profile, mappings, parts.lists, ruleJson))
         || readFailed(store.collectAssortments(profile, assortments)))
         return false;
 
@@ -194,7 +194,8 @@ QJsonObject OV_ProfileExchange::exportDocument(const QUuid &profileId)
 QByteArray OV_ProfileExchange::exportText(const QUuid &profileId, QString *profileName)
 {
     Parts parts;
-    if (!collect(profileId, parts))
+    QHash<QUuid, QByteArray> ruleJson;
+    if (!collect(profileId, parts, &ruleJson))
         return QByteArray();
     if (profileName)
         *profileName = parts.profile.value(QLatin1String("name")).toString();
@@ -217,7 +218,14 @@ QByteArray OV_ProfileExchange::exportText(const QUuid &profileId, QString *profi
     text += "[\n";
     for (qsizetype i = 0; i < parts.lists.size(); ++i) {
         OV_JsonText::appendIndent(text, 2);
-        parts.lists.at(i).appendJsonText(text, 2);
+        // The stored pairs as they are when in the writer's form.
+        const OV_ImportReplaceList &list = parts.lists.at(i);
+        const QByteArray rule = ruleJson.value(list.id());
+        if (!list.appendJsonTextWithRule(text, 2, rule)) {
+            OV_ImportReplaceList whole = list;
+            whole.setRuleJson(rule);
+            whole.appendJsonText(text, 2);
+        }
         text += i + 1 < parts.lists.size() ? ",\n" : "\n";
     }
     OV_JsonText::appendIndent(text, 1);

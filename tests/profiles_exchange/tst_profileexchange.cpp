@@ -836,6 +836,17 @@ private slots:
                          QJsonDocument(QJsonObject{{"replaceStrings", hashToKeyValueJsonArray(l.replaceStrings())}})
                              .toJson(QJsonDocument::Indented));
         }
+        // Rule text another writer stored: the pairs in another order, compact.
+        QJsonArray descending;
+        const QJsonArray pairs = hashToKeyValueJsonArray(lists.first().replaceStrings());
+        for (qsizetype p = pairs.size() - 1; p >= 0; --p)
+            descending.append(pairs.at(p));
+        QCOMPARE(db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                             .arg(db.q(QStringLiteral("ImportReplaceLists")), db.q(QStringLiteral("Json")),
+                                  db.q(QStringLiteral("Id"))),
+                         {QJsonDocument(QJsonObject{{"replaceStrings", descending}}).toJson(QJsonDocument::Compact),
+                          db.uuid(lists.first().id())}),
+                 QString());
 
         OV_ProfileExchange out(db.connection);
         const QJsonObject document = out.exportDocument(profileId);
