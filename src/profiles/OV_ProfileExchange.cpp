@@ -202,6 +202,12 @@ QByteArray OV_ProfileExchange::exportText(const QUuid &profileId, QString *profi
     // The members in Qt's (sorted) order; the replace lists, most of the
     // file, are written without a document.
     QByteArray text("{\n");
+    // The lists' pairs grow by at most half in the file (deeper indents);
+    // the rest is small: the text is not copied as it grows.
+    qsizetype ruleBytes = 0;
+    for (const QByteArray &rule : std::as_const(ruleJson))
+        ruleBytes += rule.size();
+    text.reserve(ruleBytes + ruleBytes / 2 + 4 * 1024 * 1024);
     const auto member = [&text](const char *key) {
         OV_JsonText::appendIndent(text, 1);
         text += '"';
