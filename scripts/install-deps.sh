@@ -19,6 +19,8 @@ PACKAGES=(
   mariadb-server mariadb-client unixodbc unixodbc-dev odbc-mariadb
   # libraries
   libssl-dev libxml2-dev libxml2-utils libxlsxwriter-dev libfreexl-dev libzip-dev
+  # the profile exchange file's fast JSON reader (header-only)
+  rapidjson-dev
   # the certificates of the tests' HTTPS server
   openssl
   # the .xls test fixtures' generator (scripts/make-xls-fixtures.pl)

@@ -47,6 +47,28 @@ const QString &patternMarker()
     return marker;
 }
 
+// ruleJson's text around the pairs of a replace list.
+constexpr QByteArrayView kRuleHead("{\n    \"replaceStrings\": ");
+constexpr QByteArrayView kRuleTail("\n}\n");
+
+// A replace list's file text up to its pairs, which go last, before the
+// brace ("replaceStrings" is the last key), and the text after them.
+void appendPairsHead(QByteArray &out, const QJsonObject &head, int level)
+{
+    OV_JsonText::appendValue(out, head, level);
+    out.truncate(out.lastIndexOf('\n'));
+    out += ",\n";
+    OV_JsonText::appendIndent(out, level + 1);
+    out += "\"replaceStrings\": ";
+}
+
+void appendPairsTail(QByteArray &out, int level)
+{
+    out += '\n';
+    OV_JsonText::appendIndent(out, level);
+    out += '}';
+}
+
 bool parse(const QString &separator, const QString &text, double *value)
 {
     bool ok = false;
@@ -359,9 +381,19 @@ QByteArray OV_ImportReplaceList::ruleJson() const
         writeCalculation(json);
         return QJsonDocument(json).toJson(QJsonDocument::Indented);
     }
-    QByteArray text("{\n    \"replaceStrings\": ");
+    QByteArray text(replacelist::kRuleHead.toByteArray());
     appendKeyValueJsonText(text, replaceStrings(), 1);
-    text += "\n}\n";
+    text += replacelist::kRuleTail;
+    return text;
+}
+
+QByteArray OV_ImportReplaceList::ruleJsonOfPairsText(QByteArrayView pairs, int level, qsizetype *length)
+{
+    QByteArray text;
+    text += replacelist::kRuleHead;
+    if (!reindentKeyValueJsonText(text, pairs, level, 1, length))
+        return QByteArray();
+    text += replacelist::kRuleTail;
     return text;
 }
 
@@ -416,18 +448,28 @@ void OV_ImportReplaceList::appendJsonText(QByteArray &out, int level) const
         OV_JsonText::appendValue(out, head, level);
         return;
     }
-    // "replaceStrings" is the last key: the pairs go before the brace.
-    QByteArray text;
-    OV_JsonText::appendValue(text, head, level);
-    text.truncate(text.lastIndexOf('\n'));
-    out += text;
-    out += ",\n";
-    OV_JsonText::appendIndent(out, level + 1);
-    out += "\"replaceStrings\": ";
+    replacelist::appendPairsHead(out, head, level);
     appendKeyValueJsonText(out, replaceStrings(), level + 1);
-    out += '\n';
-    OV_JsonText::appendIndent(out, level);
-    out += '}';
+    replacelist::appendPairsTail(out, level);
+}
+
+bool OV_ImportReplaceList::appendJsonTextWithRule(QByteArray &out, int level, QByteArrayView ruleJson) const
+{
+    using replacelist::kRuleHead;
+    using replacelist::kRuleTail;
+    if (d->mapAction == Calculate || ruleJson.size() < kRuleHead.size() + kRuleTail.size()
+        || !ruleJson.startsWith(kRuleHead) || !ruleJson.endsWith(kRuleTail))
+        return false;
+    const QByteArrayView pairs =
+        ruleJson.sliced(kRuleHead.size(), ruleJson.size() - kRuleHead.size() - kRuleTail.size());
+    const qsizetype start = out.size();
+    replacelist::appendPairsHead(out, jsonWithoutPairs(), level);
+    if (!reindentKeyValueJsonText(out, pairs, 1, level + 1)) {
+        out.truncate(start);
+        return false;
+    }
+    replacelist::appendPairsTail(out, level);
+    return true;
 }
 
 void OV_ImportReplaceList::fromJson(const QJsonObject &json)

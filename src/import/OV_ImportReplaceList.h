@@ -110,6 +110,15 @@ public:
     // toJson() as QJsonDocument::toJson(Indented) writes it nested at the
     // level, without building the document.
     void appendJsonText(QByteArray &out, int level) const;
+    // The stored rule text of a replace list whose pairs array is the text
+    // (as appendJsonText writes it nested at the level), taken as it is;
+    // empty when the text is not in that form. With length given the text
+    // may go on behind the array, whose length is put there.
+    static QByteArray ruleJsonOfPairsText(QByteArrayView pairs, int level, qsizetype *length = nullptr);
+    // appendJsonText of a replace list with the pairs of the stored rule
+    // text, taken as they are; false (out unchanged) when the list
+    // calculates or the text is not ruleJson's form of pairs.
+    bool appendJsonTextWithRule(QByteArray &out, int level, QByteArrayView ruleJson) const;
 
     static void registerMetaTypes();
 

@@ -205,7 +205,7 @@ bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
 
 bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
                                                 const QHash<QUuid, OV_MappingDefinition> &mappings,
-                                                QList<OV_ImportReplaceList> &lists)
+                                                QList<OV_ImportReplaceList> &lists, QHash<QUuid, QByteArray> *ruleJson)
 {
     m_error.clear();
     bool result = true;
@@ -235,7 +235,15 @@ bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
             return false;
         }
         for (const OrveloItem &row : std::as_const(rows)) {
-            const OV_ImportReplaceList list = OV_ImportMappingController::replaceListOf(row);
+            if (!ruleJson) {
+                const OV_ImportReplaceList list = OV_ImportMappingController::replaceListOf(row);
+                byId.insert(list.id(), list);
+                continue;
+            }
+            OrveloItem head = row;
+            head.setValue(OV_ImportReplaceList_Db_Object::FieldJson, QVariant());
+            const OV_ImportReplaceList list = OV_ImportMappingController::replaceListOf(head);
+            ruleJson->insert(list.id(), row.value(OV_ImportReplaceList_Db_Object::FieldJson).toByteArray());
             byId.insert(list.id(), list);
         }
     }

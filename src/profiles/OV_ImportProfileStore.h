@@ -37,9 +37,11 @@ public:
                                        QList<OV_ImportConstraint> &constraints);
     bool collectReplaceLists(const OV_ImportProfile &profile, QList<OV_ImportReplaceList> &lists);
     // The same with the entries' mappings already read (by
-    // collectMappingsAndConstraints); a mapping not among them fails.
+    // collectMappingsAndConstraints); a mapping not among them fails. With
+    // ruleJson given the lists come without their rule, whose stored text
+    // is put there by the list's id, unread.
     bool collectReplaceLists(const OV_ImportProfile &profile, const QHash<QUuid, OV_MappingDefinition> &mappings,
-                             QList<OV_ImportReplaceList> &lists);
+                             QList<OV_ImportReplaceList> &lists, QHash<QUuid, QByteArray> *ruleJson = nullptr);
 
     QString lastError() const { return m_error; }
 

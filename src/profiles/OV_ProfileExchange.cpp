@@ -15,6 +15,7 @@
 #include "import/OV_ImportReplaceList.h"
 #include "profiles/OV_ImportProfileStore.h"
 #include "profiles/OV_MappingStore.h"
+#include "profiles/OV_ProfileExchangeText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -139,7 +140,7 @@ struct OV_ProfileExchange::Parts
     QList<Orvelo_Assortment> assortments;
 };
 
-bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts)
+bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts, QHash<QUuid, QByteArray> *ruleJson)
 {
     OV_ImportProfileStore store(m_connection);
     OV_ImportProfile profile;
@@ -161,7 +162,7 @@ bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts)
         return true;
     };
     if (readFailed(store.collectMappingsAndConstraints(profile, mappings, parts.constraints))
-        || readFailed(store.collectReplaceLists(profile, mappings, parts.lists))
+        || readFailed(store.collectReplaceLists(profile, mappings, parts.lists, ruleJson))
         || readFailed(store.collectAssortments(profile, assortments)))
         return false;
 
@@ -193,13 +194,20 @@ QJsonObject OV_ProfileExchange::exportDocument(const QUuid &profileId)
 QByteArray OV_ProfileExchange::exportText(const QUuid &profileId, QString *profileName)
 {
     Parts parts;
-    if (!collect(profileId, parts))
+    QHash<QUuid, QByteArray> ruleJson;
+    if (!collect(profileId, parts, &ruleJson))
         return QByteArray();
     if (profileName)
         *profileName = parts.profile.value(QLatin1String("name")).toString();
     // The members in Qt's (sorted) order; the replace lists, most of the
     // file, are written without a document.
     QByteArray text("{\n");
+    // The lists' pairs grow by at most half in the file (deeper indents);
+    // the rest is small: the text is not copied as it grows.
+    qsizetype ruleBytes = 0;
+    for (const QByteArray &rule : std::as_const(ruleJson))
+        ruleBytes += rule.size();
+    text.reserve(ruleBytes + ruleBytes / 2 + 4 * 1024 * 1024);
     const auto member = [&text](const char *key) {
         OV_JsonText::appendIndent(text, 1);
         text += '"';
@@ -216,7 +224,14 @@ QByteArray OV_ProfileExchange::exportText(const QUuid &profileId, QString *profi
     text += "[\n";
     for (qsizetype i = 0; i < parts.lists.size(); ++i) {
         OV_JsonText::appendIndent(text, 2);
-        parts.lists.at(i).appendJsonText(text, 2);
+        // The stored pairs as they are when in the writer's form.
+        const OV_ImportReplaceList &list = parts.lists.at(i);
+        const QByteArray rule = ruleJson.value(list.id());
+        if (!list.appendJsonTextWithRule(text, 2, rule)) {
+            OV_ImportReplaceList whole = list;
+            whole.setRuleJson(rule);
+            whole.appendJsonText(text, 2);
+        }
         text += i + 1 < parts.lists.size() ? ",\n" : "\n";
     }
     OV_JsonText::appendIndent(text, 1);
@@ -257,16 +272,27 @@ bool OV_ProfileExchange::importProfile(const QString &fileName, const QUuid &cli
     if (!file.open(QIODevice::ReadOnly))
         return fail(tr("Error"), tr("Can't open file: %1").arg(fileName));
     const QByteArray content = file.readAll();
+    // Qt's parser reads the file without the replace lists' pairs.
+    const OV_ProfileExchangeText text = OV_ProfileExchangeText::split(content);
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+    QJsonDocument document = QJsonDocument::fromJson(text.rest, &error);
+    // The message names the place in the file.
+    if (error.error != QJsonParseError::NoError && !text.ruleJson.isEmpty())
+        document = QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError)
         return refuse(parseErrorText(fileName, content, error));
     if (!document.isObject())
         return refuse(tr("Error while importing profile: %1").arg(tr("%1 holds no JSON object").arg(fileName)));
-    return importDocument(document.object(), clientId, ask);
+    return importParts(document.object(), text.ruleJson, clientId, ask);
 }
 
 bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid &clientId, const ClashQuestion &ask)
+{
+    return importParts(document, {}, clientId, ask);
+}
+
+bool OV_ProfileExchange::importParts(const QJsonObject &document, const QHash<qsizetype, QByteArray> &ruleJson,
+                                     const QUuid &clientId, const ClashQuestion &ask)
 {
     m_title.clear();
     m_message.clear();
@@ -341,15 +367,22 @@ bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid
     }
     QHash<QUuid, QUuid> listIds;
     QList<OrveloItem> listsToInsert;
-    for (OV_ImportReplaceList list : std::as_const(lists)) {
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        OV_ImportReplaceList list = lists.at(i);
         const QUuid fileId = list.id();
+        // The pairs cut out of the file, as stored.
+        const auto rule = list.mapAction() == OV_ImportReplaceList::ReplaceStrings ? ruleJson.constFind(i)
+                                                                                   : ruleJson.cend();
         // Only an id that is taken is read whole.
         QList<OrveloItem> stored;
         if (storedListIds.contains(fileId)
             && !listTable.select(stored, {QVariant(fileId)}, OV_ImportReplaceList_Db_Object::WhereById))
             return fail(tr("Error"), tr("Import error : %1").arg(listTable.lastError()));
         if (!stored.isEmpty()) {
-            if (OV_ImportMappingController::replaceListOf(stored.first()).toJson() == list.toJson())
+            OV_ImportReplaceList whole = list;
+            if (rule != ruleJson.cend())
+                whole.setRuleJson(rule.value());
+            if (OV_ImportMappingController::replaceListOf(stored.first()).toJson() == whole.toJson())
                 continue;
             list.setId(QUuid::createUuid());
             listIds.insert(fileId, list.id());
@@ -361,7 +394,10 @@ bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid
             list.setName(name);
         }
         listNames.insert(list.name().toLower());
-        listsToInsert.append(OV_ImportMappingController::rowOf(list));
+        OrveloItem row = OV_ImportMappingController::rowOf(list);
+        if (rule != ruleJson.cend())
+            row.setValue(OV_ImportReplaceList_Db_Object::FieldJson, rule.value());
+        listsToInsert.append(row);
     }
 
     // Constraints: by name (any letter case), then by conditions.

@@ -381,6 +381,83 @@ private Q_SLOTS:
         appendKeyValueJsonText(none, {}, 1);
         QCOMPARE(none, QByteArray("[\n    ]"));
     }
+    // Text of the writer moves to another level as the writer would put it
+    // there; text it would not write as it is (escapes, an order UTF-8
+    // cannot tell) is refused and nothing is appended.
+    void keyValueTextReindented_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("none") << QStringList() << true;
+        QTest::newRow("one") << QStringList{QStringLiteral("a")} << true;
+        QTest::newRow("umlauts, prefix first") << QStringList{QStringLiteral("B"), QStringLiteral("St\u00fcck"),
+                                                              QStringLiteral("St\u00fcckzahl"), QStringLiteral("a")}
+                                               << true;
+        QTest::newRow("astral among astral") << QStringList{QStringLiteral("\U0001F69A"), QStringLiteral("\U0001F600")}
+                                             << true;
+        QTest::newRow("empty key") << QStringList{QString(), QStringLiteral(" ")} << true;
+        QTest::newRow("quote") << QStringList{QStringLiteral("Zoll \"")} << false;
+        QTest::newRow("control") << QStringList{QStringLiteral("Tab\t")} << false;
+        QTest::newRow("lone surrogate") << QStringList{QString(QChar(0xd83d))} << false;
+        QTest::newRow("astral against private use") << QStringList{QStringLiteral("\U0001F600"), QStringLiteral("\ue000")}
+                                                    << false;
+    }
+    void keyValueTextReindented()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, taken);
+        QHash<QString, QString> hash;
+        for (const QString &key : std::as_const(keys))
+            hash.insert(key, key + QStringLiteral(" \u00df"));
+        for (const auto &[from, to] : {std::pair{0, 3}, std::pair{3, 1}, std::pair{2, 2}}) {
+            QByteArray text;
+            appendKeyValueJsonText(text, hash, from);
+            QByteArray expected("head ");
+            appendKeyValueJsonText(expected, hash, to);
+            QByteArray out("head ");
+            QCOMPARE(reindentKeyValueJsonText(out, text, from, to), taken);
+            QCOMPARE(out, taken ? expected : QByteArray("head "));
+        }
+    }
+    // Text in another form than the writer's: refused, nothing appended.
+    void keyValueTextReindentRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray pair("        {\n            \"key\": \"a\",\n            \"value\": \"x\"\n        }");
+        const auto pairsOf = [](const QByteArray &pairs) -> QByteArray { return "[\n" + pairs + "\n    ]"; };
+        const auto pairOf = [](const QByteArray &key, const QByteArray &value) -> QByteArray {
+            return "        {\n            \"key\": \"" + key + "\",\n            \"value\": \"" + value
+                   + "\"\n        }";
+        };
+        QTest::newRow("keys descending") << pairsOf(pairOf("b", "1") + ",\n" + pairOf("a", "2"));
+        QTest::newRow("key twice") << pairsOf(pairOf("a", "1") + ",\n" + pairOf("a", "2"));
+        QTest::newRow("escape Qt does not write") << pairsOf(pairOf("\\u0041", "1"));
+        QTest::newRow("escaped quote") << pairsOf(pairOf("\\\"", "1"));
+        QTest::newRow("overlong UTF-8") << pairsOf(pairOf("\xc0\x80", "1"));
+        QTest::newRow("encoded surrogate") << pairsOf(pairOf("\xed\xa0\x80", "1"));
+        QTest::newRow("non-character") << pairsOf(pairOf("a", "\xef\xbf\xbf"));
+        QTest::newRow("cut UTF-8") << pairsOf(pairOf("a", "\xc3"));
+        QTest::newRow("number value") << QByteArray("[\n        {\n            \"key\": \"a\",\n            \"value\": 5\n"
+                                                    "        }\n    ]");
+        QTest::newRow("value first") << QByteArray("[\n        {\n            \"value\": \"x\",\n            \"key\": \"a\"\n"
+                                                   "        }\n    ]");
+        QTest::newRow("other indent") << pairsOf(" " + pair);
+        QTest::newRow("trailing comma") << pairsOf(pair + ",");
+        QTest::newRow("text after") << QByteArray(pairsOf(pair) + " ");
+        QTest::newRow("unclosed") << QByteArray("[\n" + pair + "\n");
+        QTest::newRow("unclosed string") << QByteArray("[\n        {\n            \"key\": \"a");
+        QTest::newRow("compact") << QByteArray("[{\"key\":\"a\",\"value\":\"x\"}]");
+    }
+    void keyValueTextReindentRefuses()
+    {
+        QFETCH(QByteArray, text);
+        QByteArray out("head ");
+        QVERIFY(!reindentKeyValueJsonText(out, text, 1, 3));
+        QCOMPARE(out, QByteArray("head "));
+        // The same text with the pair that breaks it mended is taken.
+        QByteArray good("[\n        {\n            \"key\": \"a\",\n            \"value\": \"x\"\n        }\n    ]");
+        QVERIFY(reindentKeyValueJsonText(out, good, 1, 3));
+    }
 
     void debugDump()
     {

@@ -284,6 +284,86 @@ QUuid firstMappingId(const OV_ImportProfile &profile)
     }
     return QUuid();
 }
+
+// Replace lists of every form the file carries: pairs that need escapes,
+// patterns, astral texts, none, no fallback, a calculation.
+QList<OV_ImportReplaceList> listsOfEveryForm()
+{
+    OV_ImportReplaceList plain = replaceList(QStringLiteral("Viele"), QStringLiteral("x"));
+    QHash<QString, QString> many;
+    for (int p = 0; p < 50; ++p)
+        many.insert(QStringLiteral("von %1 \u00e4 \U0001F69A").arg(p), QStringLiteral("nach %1 \u00df").arg(p));
+    plain.setReplaceStrings(many);
+    OV_ImportReplaceList escapes = replaceList(QStringLiteral("Zeichen"), QStringLiteral("x"));
+    escapes.setReplaceStrings({{QStringLiteral("Zoll \" \\ /"), QStringLiteral("Tab\tZeile\nEnde\r\x01\x7f")},
+                               {QStringLiteral("/\\xSt.*k$"), QStringLiteral("Muster")},
+                               {QStringLiteral("LKW \U0001F69A \u2028"), QString()},
+                               {QStringLiteral("St\u00fcck"), QStringLiteral("Stk")}});
+    OV_ImportReplaceList noFallback;
+    noFallback.setId(QUuid::createUuid());
+    noFallback.setName(QStringLiteral("Ohne Ersatz"));
+    noFallback.setReplaceStrings({{QStringLiteral("a"), QStringLiteral("b")}});
+    OV_ImportReplaceList empty;
+    empty.setId(QUuid::createUuid());
+    empty.setName(QStringLiteral("Leer"));
+    OV_ImportReplaceList calculation;
+    calculation.fromJson(QJsonObject{{"id", QUuid::createUuid().toString()},
+                                     {"name", "Rechnen"},
+                                     {"mapAction", "calculate"},
+                                     {"secondOperand", 3},
+                                     {"operator", 2},
+                                     {"Columns", hashToKeyValueJsonArray({{"1", "Menge"}})},
+                                     {"Values", hashToKeyValueJsonArray({{"1", "2,5"}})},
+                                     {"Operators", hashToKeyValueJsonArray({{"1", "*"}})}});
+    return {plain, escapes, noFallback, empty, calculation};
+}
+
+// A list with a lone surrogate in a key (the file writes it as an escape).
+OV_ImportReplaceList listWithLoneSurrogate()
+{
+    OV_ImportReplaceList list = replaceList(QStringLiteral("Halb"), QStringLiteral("x"));
+    list.setReplaceStrings({{QString(QChar(0xd83d)) + QStringLiteral("x"), QStringLiteral("y")}});
+    return list;
+}
+
+// A profile of one entry whose mapping uses the lists, stored with them;
+// empty or what failed.
+QString storeProfileUsing(ExchangeDb &db, const QList<OV_ImportReplaceList> &lists, const QString &name,
+                          QUuid *profileId)
+{
+    OV_MappingDefinition def;
+    def.setId(QUuid::createUuid());
+    def.setName(name + QStringLiteral(" CSV"));
+    def.setMappingType(20);
+    QList<OV_ImportColumnDef> columns;
+    for (const OV_ImportReplaceList &l : lists) {
+        if (!db.addReplaceList(l))
+            return QStringLiteral("replace list not stored: ") + l.name();
+        OV_ImportColumnDef column;
+        column.setName(l.name());
+        column.setPosition(int(columns.size()));
+        column.setMappingId(l.id());
+        columns << column;
+    }
+    def.setImportColumns(columns);
+    OV_MappingStore mappings(db.connection);
+    if (!mappings.save(def))
+        return mappings.lastError();
+    OV_ImportProfileEntry entry;
+    entry.setId(QUuid::createUuid());
+    entry.setSequence(1);
+    entry.setMappingId(def.id());
+    entry.setAction(30);
+    OV_ImportProfile profile;
+    profile.setId(QUuid::createUuid());
+    profile.setName(name);
+    profile.setEntries({entry});
+    OV_ImportProfileStore store(db.connection);
+    if (!store.save(profile))
+        return store.lastError();
+    *profileId = profile.id();
+    return QString();
+}
 } // namespace
 
 // A profile exported from one database and imported into another of the
@@ -746,67 +826,180 @@ private slots:
         ExchangeDb db;
         const QString setUpProblem = db.setUp(QStringLiteral("pxtext"));
         IV_REQUIRE_NO_PROBLEM(setUpProblem);
-        OV_ImportReplaceList escapes = replaceList(QStringLiteral("Zeichen"), QStringLiteral("x"));
-        escapes.setReplaceStrings({{QStringLiteral("Zoll \" \\ /"), QStringLiteral("Tab\tZeile\nEnde\r\x01\x7f")},
-                                   {QStringLiteral("/\\xSt.*k$"), QStringLiteral("Muster")},
-                                   {QStringLiteral("LKW \U0001F69A \u2028"), QString()},
-                                   {QStringLiteral("St\u00fcck"), QStringLiteral("Stk")}});
-        OV_ImportReplaceList noFallback;
-        noFallback.setId(QUuid::createUuid());
-        noFallback.setName(QStringLiteral("Ohne Ersatz"));
-        noFallback.setReplaceStrings({{QStringLiteral("a"), QStringLiteral("b")}});
-        OV_ImportReplaceList empty;
-        empty.setId(QUuid::createUuid());
-        empty.setName(QStringLiteral("Leer"));
-        OV_ImportReplaceList calculation;
-        calculation.fromJson(QJsonObject{{"id", QUuid::createUuid().toString()},
-                                         {"name", "Rechnen"},
-                                         {"mapAction", "calculate"},
-                                         {"secondOperand", 3},
-                                         {"operator", 2},
-                                         {"Columns", hashToKeyValueJsonArray({{"1", "Menge"}})},
-                                         {"Values", hashToKeyValueJsonArray({{"1", "2,5"}})},
-                                         {"Operators", hashToKeyValueJsonArray({{"1", "*"}})}});
-        const QList<OV_ImportReplaceList> lists{escapes, noFallback, empty, calculation};
-        OV_MappingDefinition def;
-        def.setId(QUuid::createUuid());
-        def.setName(QStringLiteral("Zeichen CSV"));
-        def.setMappingType(20);
-        QList<OV_ImportColumnDef> columns;
+        const QList<OV_ImportReplaceList> lists = listsOfEveryForm() << listWithLoneSurrogate();
+        QUuid profileId;
+        const QString stored = storeProfileUsing(db, lists, QStringLiteral("Zeichen \"\\"), &profileId);
+        QVERIFY2(stored.isEmpty(), qPrintable(stored));
         for (const OV_ImportReplaceList &l : lists) {
-            QVERIFY(db.addReplaceList(l));
             if (l.mapAction() != OV_ImportReplaceList::Calculate)
                 QCOMPARE(l.ruleJson(),
                          QJsonDocument(QJsonObject{{"replaceStrings", hashToKeyValueJsonArray(l.replaceStrings())}})
                              .toJson(QJsonDocument::Indented));
-            OV_ImportColumnDef column;
-            column.setName(l.name());
-            column.setPosition(int(columns.size()));
-            column.setMappingId(l.id());
-            columns << column;
         }
-        def.setImportColumns(columns);
-        QVERIFY(OV_MappingStore(db.connection).save(def));
-        OV_ImportProfileEntry entry;
-        entry.setId(QUuid::createUuid());
-        entry.setSequence(1);
-        entry.setMappingId(def.id());
-        entry.setAction(30);
-        OV_ImportProfile profile;
-        profile.setId(QUuid::createUuid());
-        profile.setName(QStringLiteral("Zeichen \"\\"));
-        profile.setEntries({entry});
-        QVERIFY(OV_ImportProfileStore(db.connection).save(profile));
+        // Rule text another writer stored: the pairs in another order, compact.
+        QJsonArray descending;
+        const QJsonArray pairs = hashToKeyValueJsonArray(lists.first().replaceStrings());
+        for (qsizetype p = pairs.size() - 1; p >= 0; --p)
+            descending.append(pairs.at(p));
+        QCOMPARE(db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                             .arg(db.q(QStringLiteral("ImportReplaceLists")), db.q(QStringLiteral("Json")),
+                                  db.q(QStringLiteral("Id"))),
+                         {QJsonDocument(QJsonObject{{"replaceStrings", descending}}).toJson(QJsonDocument::Compact),
+                          db.uuid(lists.first().id())}),
+                 QString());
 
         OV_ProfileExchange out(db.connection);
-        const QJsonObject document = out.exportDocument(profile.id());
+        const QJsonObject document = out.exportDocument(profileId);
         QCOMPARE(document.value(QLatin1String("fieldMapping")).toArray().size(), lists.size());
         const QString textFile = dir.filePath(QStringLiteral("text.json"));
-        QVERIFY2(out.exportProfile(profile.id(), textFile), qPrintable(out.message()));
+        QVERIFY2(out.exportProfile(profileId, textFile), qPrintable(out.message()));
         QFile written(textFile);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QJsonDocument(document).toJson(QJsonDocument::Indented));
         db.tearDown();
+    }
+
+    // A file imports to the rows the parsed document imports to, whichever
+    // way each list's pairs are read: as the export wrote them, in another
+    // order or layout, with the member twice, pairs under a calculation.
+    void fileStoresWhatDocumentStores_data()
+    {
+        QTest::addColumn<QString>("variant");
+        for (const char *variant : {"as written", "compact", "pairs descending and twice", "replaceStrings twice",
+                                    "pairs under a calculation", "lone surrogate"})
+            QTest::newRow(variant) << QString::fromLatin1(variant);
+    }
+    void fileStoresWhatDocumentStores()
+    {
+        QFETCH(QString, variant);
+        ExchangeDb from;
+        ExchangeDb to;
+        QString setUpProblem = from.setUp(QStringLiteral("pxform"));
+        if (setUpProblem.isEmpty())
+            setUpProblem = to.setUp(QStringLiteral("pxform2"));
+        IV_REQUIRE_NO_PROBLEM(setUpProblem);
+        QUuid profileId;
+        QList<OV_ImportReplaceList> stored = listsOfEveryForm();
+        if (variant == QLatin1String("lone surrogate"))
+            stored << listWithLoneSurrogate();
+        const QString storing = storeProfileUsing(from, stored, QStringLiteral("Formen"), &profileId);
+        QVERIFY2(storing.isEmpty(), qPrintable(storing));
+        const QString file = dir.filePath(QStringLiteral("forms.json"));
+        QVERIFY(OV_ProfileExchange(from.connection).exportProfile(profileId, file));
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QByteArray text = written.readAll();
+        written.close();
+        QJsonObject document = QJsonDocument::fromJson(text).object();
+        QJsonArray lists = document.value(QLatin1String("fieldMapping")).toArray();
+        const QByteArray member("\"replaceStrings\": [");
+        if (variant == QLatin1String("compact")) {
+            text = QJsonDocument(document).toJson(QJsonDocument::Compact);
+        } else if (variant == QLatin1String("pairs descending and twice")) {
+            for (qsizetype i = 0; i < lists.size(); ++i) {
+                QJsonObject list = lists.at(i).toObject();
+                const QJsonArray sorted = list.value(QLatin1String("replaceStrings")).toArray();
+                if (sorted.size() > 1) {
+                    QJsonArray pairs;
+                    for (qsizetype p = sorted.size() - 1; p >= 0; --p)
+                        pairs.append(sorted.at(p));
+                    pairs.append(sorted.at(0));
+                    list.insert(QLatin1String("replaceStrings"), pairs);
+                    lists.replace(i, list);
+                    break;
+                }
+            }
+            document.insert(QLatin1String("fieldMapping"), lists);
+            text = QJsonDocument(document).toJson(QJsonDocument::Indented);
+        } else if (variant == QLatin1String("replaceStrings twice")) {
+            const qsizetype at = text.indexOf(member);
+            QVERIFY(at > 0);
+            text.insert(at, "\"replaceStrings\": [],\n            ");
+        } else if (variant == QLatin1String("pairs under a calculation")) {
+            QJsonObject pairsOf;
+            for (const QJsonValue &v : std::as_const(lists)) {
+                if (v.toObject().value(QLatin1String("replaceStrings")).toArray().size() > 1)
+                    pairsOf = v.toObject();
+            }
+            for (qsizetype i = 0; i < lists.size(); ++i) {
+                QJsonObject list = lists.at(i).toObject();
+                if (list.value(QLatin1String("mapAction")) == QLatin1String("calculate")) {
+                    list.insert(QLatin1String("replaceStrings"), pairsOf.value(QLatin1String("replaceStrings")));
+                    lists.replace(i, list);
+                }
+            }
+            document.insert(QLatin1String("fieldMapping"), lists);
+            text = QJsonDocument(document).toJson(QJsonDocument::Indented);
+        }
+        QVERIFY(QFile::remove(file));
+        QFile changed(file);
+        QVERIFY(changed.open(QIODevice::WriteOnly));
+        QCOMPARE(changed.write(text), text.size());
+        changed.close();
+
+        OV_ProfileExchange in(to.connection);
+        QVERIFY2(in.importProfile(file, to.clientId), qPrintable(in.message() + in.detail()));
+        const QString listRows = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %2")
+                                     .arg(to.q(QStringLiteral("Id")), to.q(QStringLiteral("Name")),
+                                          to.q(QStringLiteral("Otherwise")), to.q(QStringLiteral("Json")),
+                                          to.q(QStringLiteral("ImportReplaceLists")));
+        const QStringList fromFile = to.rows(listRows);
+        QCOMPARE(fromFile.size(), stored.size());
+        QCOMPARE(to.exec(QStringLiteral("DELETE FROM ") + to.q(QStringLiteral("ImportReplaceLists"))), QString());
+        QCOMPARE(to.exec(QStringLiteral("DELETE FROM ") + to.q(QStringLiteral("ImportProfiles"))), QString());
+        OV_ProfileExchange again(to.connection);
+        QVERIFY2(again.importDocument(QJsonDocument::fromJson(text).object(), to.clientId),
+                 qPrintable(again.message() + again.detail()));
+        QCOMPARE(to.rows(listRows), fromFile);
+        from.tearDown();
+        to.tearDown();
+    }
+
+    // A file Qt's parser refuses gets Qt's message with the place in the
+    // file, also where the fast reader stops first or reads on.
+    void brokenFileMessage_data()
+    {
+        QTest::addColumn<QString>("variant");
+        for (const char *variant : {"cut in the pairs", "cut after the pairs", "zero byte in the pairs",
+                                    "text after the document", "nested deeply"})
+            QTest::newRow(variant) << QString::fromLatin1(variant);
+    }
+    void brokenFileMessage()
+    {
+        QFETCH(QString, variant);
+        QVERIFY(!exportedDocument().isEmpty());
+        QFile written(fileName);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QByteArray text = written.readAll();
+        written.close();
+        const qsizetype pairs = text.indexOf("\"replaceStrings\": [");
+        const qsizetype afterPairs = text.indexOf("]", pairs) + 1;
+        QVERIFY(pairs > 0 && afterPairs > pairs);
+        if (variant == QLatin1String("cut in the pairs"))
+            text.truncate(pairs + 30);
+        else if (variant == QLatin1String("cut after the pairs"))
+            text.truncate(afterPairs + 3);
+        else if (variant == QLatin1String("zero byte in the pairs"))
+            text[pairs + 40] = '\0';
+        else if (variant == QLatin1String("text after the document"))
+            text += "\n{}";
+        else
+            text.insert(afterPairs, ",\"deep\": " + QByteArray(100000, '[') + QByteArray(100000, ']'));
+        QJsonParseError error;
+        QJsonDocument::fromJson(text, &error);
+        QVERIFY(error.error != QJsonParseError::NoError);
+        const QString broken = dir.filePath(QStringLiteral("broken-pairs.json"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        const QStringList before = target.everything();
+        OV_ProfileExchange in(target.connection);
+        QVERIFY(!in.importProfile(broken, target.clientId));
+        QCOMPARE(in.title(), QStringLiteral("error"));
+        QVERIFY2(in.message().contains(error.errorString()), qPrintable(in.message()));
+        QVERIFY2(in.message().contains(QStringLiteral("at offset: %1\r\n").arg(error.offset)), qPrintable(in.message()));
+        QCOMPARE(target.everything(), before);
     }
 
     // Replace lists larger than one insert statement takes arrive whole.

@@ -5,6 +5,159 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+namespace keyvaluejson {
+
+// Reads the writer's form of the pairs array; the cursor stays behind what
+// was taken.
+class PairsText
+{
+public:
+    explicit PairsText(QByteArrayView text) : m_at(text.data()), m_end(text.data() + text.size()) {}
+
+    bool atEnd() const { return m_at == m_end; }
+    qsizetype rest() const { return m_end - m_at; }
+
+    template<size_t N>
+    bool take(const char (&literal)[N])
+    {
+        constexpr qsizetype n = N - 1;
+        if (m_end - m_at < n || std::memcmp(m_at, literal, n) != 0)
+            return false;
+        m_at += n;
+        return true;
+    }
+
+    // Four spaces per level; levels above 16 are not taken.
+    bool takeIndent(int level)
+    {
+        static constexpr char spaces[] = "                                                                ";
+        const qsizetype n = 4 * qsizetype(level);
+        if (n > qsizetype(sizeof spaces - 1) || m_end - m_at < n || std::memcmp(m_at, spaces, size_t(n)) != 0)
+            return false;
+        m_at += n;
+        return true;
+    }
+
+    // A JSON string with its quotes that Qt writes as it is: no escape, no
+    // control, valid UTF-8 without surrogates or non-characters.
+    bool takeString(QByteArrayView &string)
+    {
+        if (m_at == m_end || *m_at != '"')
+            return false;
+        const char *start = m_at++;
+        while (m_at != m_end) {
+            const auto c = static_cast<unsigned char>(*m_at);
+            if (c == '"') {
+                ++m_at;
+                string = QByteArrayView(start, m_at - start);
+                return true;
+            }
+            if (c < 0x20 || c == '\\')
+                return false;
+            if (c < 0x80)
+                ++m_at;
+            else if (!takeUtf8())
+                return false;
+        }
+        return false;
+    }
+
+private:
+    bool takeUtf8()
+    {
+        const auto lead = static_cast<unsigned char>(*m_at);
+        int more = 0;
+        char32_t cp = 0;
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            more = 1;
+            cp = lead & 0x1f;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            more = 2;
+            cp = lead & 0x0f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            more = 3;
+            cp = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (m_end - m_at <= more)
+            return false;
+        for (int i = 1; i <= more; ++i) {
+            const auto c = static_cast<unsigned char>(m_at[i]);
+            if ((c & 0xc0) != 0x80)
+                return false;
+            cp = (cp << 6) | (c & 0x3f);
+        }
+        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < least[more] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff) || (cp >= 0xfdd0 && cp <= 0xfdef)
+            || (cp & 0xfffe) == 0xfffe)
+            return false;
+        m_at += more + 1;
+        return true;
+    }
+
+    const char *m_at;
+    const char *m_end;
+};
+
+// Appends to the array through a pointer, with room made beforehand.
+class Cursor
+{
+public:
+    explicit Cursor(QByteArray &out) : m_out(out), m_at(out.size()) {}
+    void room(qsizetype n)
+    {
+        if (m_at + n > m_out.size())
+            m_out.resize(std::max(m_at + n, 2 * m_out.size()));
+    }
+    template<size_t N>
+    void put(const char (&literal)[N])
+    {
+        std::memcpy(m_out.data() + m_at, literal, N - 1);
+        m_at += N - 1;
+    }
+    void put(QByteArrayView text)
+    {
+        std::memcpy(m_out.data() + m_at, text.data(), size_t(text.size()));
+        m_at += text.size();
+    }
+    void indent(int level)
+    {
+        std::memset(m_out.data() + m_at, ' ', size_t(4 * level));
+        m_at += 4 * level;
+    }
+    void done() { m_out.truncate(m_at); }
+
+private:
+    QByteArray &m_out;
+    qsizetype m_at;
+};
+
+// a < b as QString compares the texts (UTF-16 code units), for strings
+// with their quotes; UTF-8 bytes compare alike except a character above
+// U+FFFF against one from U+E000, which is refused (false both ways).
+bool keyBefore(QByteArrayView quotedA, QByteArrayView quotedB)
+{
+    const QByteArrayView a = quotedA.sliced(1, quotedA.size() - 2);
+    const QByteArrayView b = quotedB.sliced(1, quotedB.size() - 2);
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x == y)
+            continue;
+        if (x >= 0xee && y >= 0xee && (x >= 0xf0) != (y >= 0xf0))
+            return false;
+        return x < y;
+    }
+    return a.size() < b.size();
+}
+
+} // namespace keyvaluejson
+} // namespace
 
 QJsonArray hashToKeyValueJsonArray(const QHash<QString, QString> &hash)
 {
@@ -51,4 +204,68 @@ QHash<QString, QString> hashFromKeyValueJsonArray(const QJsonArray &array)
         hash.insert(pair.value(QLatin1StringView("key")).toString(), pair.value(QLatin1StringView("value")).toString());
     }
     return hash;
+}
+
+bool reindentKeyValueJsonText(QByteArray &out, QByteArrayView text, int fromLevel, int toLevel, qsizetype *length)
+{
+    if (fromLevel < 0 || toLevel < 0 || fromLevel > 12 || toLevel > 12)
+        return false;
+    const qsizetype start = out.size();
+    const auto refuse = [&] {
+        out.truncate(start);
+        return false;
+    };
+    keyvaluejson::PairsText in(text);
+    if (!in.take("[\n"))
+        return false;
+    keyvaluejson::Cursor put(out);
+    // A pair's room but for its texts.
+    const qsizetype frame = 4 * (4 * toLevel + 6) + 40;
+    put.room(frame);
+    put.put("[\n");
+    QByteArrayView previous;
+    keyvaluejson::PairsText empty = in;
+    const bool none = empty.takeIndent(fromLevel) && empty.take("]");
+    if (none)
+        in = empty;
+    for (bool first = true; !none; first = false) {
+        QByteArrayView key;
+        QByteArrayView value;
+        if (!in.takeIndent(fromLevel + 1) || !in.take("{\n") || !in.takeIndent(fromLevel + 2)
+            || !in.take("\"key\": ") || !in.takeString(key) || !in.take(",\n") || !in.takeIndent(fromLevel + 2)
+            || !in.take("\"value\": ") || !in.takeString(value) || !in.take("\n") || !in.takeIndent(fromLevel + 1)
+            || !in.take("}") || (!first && !keyvaluejson::keyBefore(previous, key)))
+            return refuse();
+        previous = key;
+        put.room(frame + key.size() + value.size());
+        put.indent(toLevel + 1);
+        put.put("{\n");
+        put.indent(toLevel + 2);
+        put.put("\"key\": ");
+        put.put(key);
+        put.put(",\n");
+        put.indent(toLevel + 2);
+        put.put("\"value\": ");
+        put.put(value);
+        put.put("\n");
+        put.indent(toLevel + 1);
+        put.put("}");
+        if (in.take(",\n")) {
+            put.put(",\n");
+            continue;
+        }
+        if (!in.take("\n") || !in.takeIndent(fromLevel) || !in.take("]"))
+            return refuse();
+        put.put("\n");
+        break;
+    }
+    if (!length && !in.atEnd())
+        return refuse();
+    put.room(4 * toLevel + 1);
+    put.indent(toLevel);
+    put.put("]");
+    put.done();
+    if (length)
+        *length = text.size() - in.rest();
+    return true;
 }

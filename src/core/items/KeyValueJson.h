@@ -14,6 +14,15 @@ QJsonArray hashToKeyValueJsonArray(const QHash<QString, QString> &hash);
 // QJsonDocument::toJson(Indented) writes for it nested at the level.
 void appendKeyValueJsonText(QByteArray &out, const QHash<QString, QString> &hash, int level);
 
+// Text appendKeyValueJsonText wrote nested at fromLevel, appended as it
+// writes the same pairs nested at toLevel, without reading the pairs into
+// strings. Only text in exactly that form is taken (keys strictly
+// ascending, texts without escapes, valid UTF-8); false and out unchanged
+// for any other. With length given the text may go on behind the array,
+// whose length is put there.
+bool reindentKeyValueJsonText(QByteArray &out, QByteArrayView text, int fromLevel, int toLevel,
+                              qsizetype *length = nullptr);
+
 // A missing or non-text member reads as an empty text; a later pair with
 // the same key replaces an earlier one.
 QHash<QString, QString> hashFromKeyValueJsonArray(const QJsonArray &array);

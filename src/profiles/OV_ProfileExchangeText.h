@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+
+// The exchange file's text prepared for a fast read: each replace list's
+// pairs in the writer's own form are cut out (an empty array is left) and
+// kept as the list's stored rule text, so that Qt's JSON parser reads only
+// the rest, a small part of the file. Text the fast reader does not take
+// (no JSON to it, "fieldMapping" twice) stays whole; so do pairs in any
+// other form.
+struct OV_ProfileExchangeText
+{
+    static OV_ProfileExchangeText split(const QByteArray &content);
+
+    QByteArray rest;
+    // By the list's place in "fieldMapping".
+    QHash<qsizetype, QByteArray> ruleJson;
+};
