@@ -11,6 +11,7 @@
 #include "db/tables/OV_ArticleList_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
+#include <QMetaType>
 #include <QSqlDatabase>
 
 #include <algorithm>
@@ -53,6 +54,19 @@ QString loaderSortColumn(const QString &sortField)
     return OV_TableDefRegistry::value(QStringLiteral("Article")).fieldIdsByName().contains(sortField)
                ? sortField
                : QString();
+}
+
+// The row's value of the field as text (value(field).toString()), read in
+// place.
+QString loaderHeldText(const OV_ArticleListItem &row, int field)
+{
+    const OV_ValueMap &held = row.values();
+    const auto it = held.constFind(field);
+    if (it == held.constEnd())
+        return QString();
+    if (it->typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(it->constData());
+    return it->toString();
 }
 
 } // namespace
@@ -227,6 +241,25 @@ Orvelo_Artikel_Db_Object *OV_ArticleLoaderWorker::articleTable()
 
 // ---- lookup tables ----
 
+OV_ArticleLoaderWorker::RowKey OV_ArticleLoaderWorker::keyOf(const OV_ArticleListItem &row)
+{
+    RowKey key;
+    key.id = row.id();
+    key.baseId = row.baseArticleId();
+    key.ean = loaderHeldText(row, int(Row::FieldEan));
+    key.package = !loaderHeldText(row, int(Row::FieldOuterPackagingEan)).isEmpty();
+    return key;
+}
+
+OV_ArticleLoaderWorker::RowKeys OV_ArticleLoaderWorker::keysOf(const QList<OV_ArticleListItem> &rows)
+{
+    RowKeys keys;
+    keys.reserve(rows.size());
+    for (const Row &row : rows)
+        keys.append(keyOf(row));
+    return keys;
+}
+
 void OV_ArticleLoaderWorker::readRowsWithValues(const QString &column, const QVariantList &values, int whereNo,
                                                 const QHash<QString, QVariantList> &fixed, int &statements,
                                                 const std::function<void(OV_ArticleListItem &)> &take)
@@ -277,20 +310,19 @@ QHash<QUuid, OV_ArticleListItem> OV_ArticleLoaderWorker::loadRowsByIds(const QLi
     return rows;
 }
 
-void OV_ArticleLoaderWorker::rememberRows(const QList<OV_ArticleListItem> &rows)
+void OV_ArticleLoaderWorker::rememberRows(const QList<OV_ArticleListItem> &rows, const RowKeys &keys)
 {
     // With the base-article table read, a later step asks only for rows
     // based on another (alternatives), rows others are based on (base rows)
     // and packages; before it, for any row.
     const bool filter = m_baseTableLoaded;
-    for (const Row &row : rows) {
-        const QUuid id = row.id();
-        if (id.isNull())
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const RowKey &key = keys.at(i);
+        if (key.id.isNull())
             continue;
-        if (filter && row.baseArticleId().isNull() && !m_baseToChildren.contains(id)
-            && row.value(int(Row::FieldOuterPackagingEan)).toString().isEmpty())
+        if (filter && key.baseId.isNull() && !key.package && !m_baseToChildren.contains(key.id))
             continue;
-        m_loadRows.insert(id, row);
+        m_loadRows.insert(key.id, rows.at(i));
     }
 }
 
@@ -300,12 +332,26 @@ void OV_ArticleLoaderWorker::loadBaseToChildHirarchie()
     m_baseToChildren.clear();
     m_baseTableLoaded = true;
     // Only articles with a base article name children; the others are
-    // looked up by no one.
-    QList<Row> rows;
-    listTable()->select(rows, {}, OV_ArticleList_Db_Object::WhereAllIds, -1, -1, {}, false,
-                        {OV_WhereElement(QStringLiteral("BaseArticleId"), OV_WhereElement::IsNotNull)});
-    for (const Row &row : std::as_const(rows))
-        m_baseToChildren[row.baseArticleId()].append(row.id());
+    // looked up by no one. One scratch row holds each row read until the
+    // next is asked for.
+    QHash<QUuid, QList<QUuid>> children;
+    Row row;
+    bool held = false;
+    const auto take = [&]() {
+        if (held)
+            children[row.baseArticleId()].append(row.id());
+    };
+    const bool ok = listTable()->selectRows(
+        {}, OV_ArticleList_Db_Object::WhereAllIds, -1, -1, {}, false,
+        {OV_WhereElement(QStringLiteral("BaseArticleId"), OV_WhereElement::IsNotNull)}, [&]() -> OrveloItem * {
+            take();
+            held = true;
+            return &row;
+        });
+    if (!ok)
+        return;
+    take();
+    m_baseToChildren = std::move(children);
 }
 QSet<QUuid> OV_ArticleLoaderWorker::loadSpareParts()
 {
@@ -347,21 +393,36 @@ OV_ArticleLoaderWorker::PackageMap OV_ArticleLoaderWorker::loadPackageList(QUuid
     // without an outer-packaging EAN is no package.
     const QList<OV_WhereElement> packagesOnly{
         OV_WhereElement(QStringLiteral("UMVERPACKUNGEAN"), OV_WhereElement::NotEqual, QString(QLatin1String("")))};
-    const QList<Orvelo_Artikel> rows = table->select(
-        {QVariant::fromValue(m_currentInternalAssortmentId)}, Orvelo_Artikel_Db_Object::WherePackagingColumns, -1, -1,
-        {QStringLiteral("UMVERPACKUNGEAN"), QStringLiteral("UMVERPACKUNGANZAHL"), QStringLiteral("Id")}, false,
-        packagesOnly);
-    for (const Orvelo_Artikel &row : rows) {
+    // Each row is taken into the map when the next one is asked for: one
+    // scratch item holds them, no article item is made per row.
+    OrveloItem row;
+    bool held = false;
+    const auto take = [&]() {
+        if (!held)
+            return;
         const QString ean = row.value(outerEan).toString();
         if (ean.isEmpty())
-            continue;
+            return;
         PackageEntry entry;
         entry.id = OV_UuidValue::read(row.value(idField));
         entry.count = row.value(count).toInt();
         entry.unit = row.value(unit).toString();
         packageIds.append(entry.id);
         map[ean].append(entry);
+    };
+    const bool ok = table->selectRows(
+        {QVariant::fromValue(m_currentInternalAssortmentId)}, Orvelo_Artikel_Db_Object::WherePackagingColumns, -1, -1,
+        {QStringLiteral("UMVERPACKUNGEAN"), QStringLiteral("UMVERPACKUNGANZAHL"), QStringLiteral("Id")}, false,
+        packagesOnly, [&]() -> OrveloItem * {
+            take();
+            held = true;
+            return &row;
+        });
+    if (!ok) {
+        packageIds.clear();
+        return PackageMap();
     }
+    take();
     return map;
 }
 
@@ -369,22 +430,27 @@ OV_ArticleLoaderWorker::PackageMap OV_ArticleLoaderWorker::loadPackageList(QUuid
 
 void OV_ArticleLoaderWorker::loadAlternativArticles(QList<OV_ArticleListItem> &items)
 {
+    attachAlternatives(items, keysOf(items));
+}
+
+void OV_ArticleLoaderWorker::attachAlternatives(QList<OV_ArticleListItem> &items, const RowKeys &keys)
+{
     if (!m_sparePartsLoaded)
         loadSpareParts();
     const bool fromTable = m_baseTableLoaded || m_usePoolTables;
     QVariantList ids;
-    for (Row &row : items) {
-        const QUuid id = row.id();
-        if (!m_spareParts.isEmpty() && (m_spareParts.contains(row.baseArticleId()) || m_spareParts.contains(id)))
-            row.setFlags(Row::SparePartFlag, true);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const RowKey &key = keys.at(i);
+        if (!m_spareParts.isEmpty() && (m_spareParts.contains(key.baseId) || m_spareParts.contains(key.id)))
+            items[i].setFlags(Row::SparePartFlag, true);
         // The ids are bound only when the children are read by them.
-        if (!fromTable && !id.isNull())
-            ids.append(QVariant::fromValue(id));
+        if (!fromTable && !key.id.isNull())
+            ids.append(QVariant::fromValue(key.id));
     }
     if (fromTable) {
         if (!m_baseTableLoaded)
             loadBaseToChildHirarchie();
-        attachAlternativesFromTable(items);
+        attachAlternativesFromTable(items, keys);
         return;
     }
     // The articles based on the page's rows, read by the page's ids.
@@ -396,35 +462,39 @@ void OV_ArticleLoaderWorker::loadAlternativArticles(QList<OV_ArticleListItem> &i
                        });
     if (children.isEmpty())
         return;
-    for (Row &row : items) {
-        const QUuid id = row.id();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QUuid &id = keys.at(i).id;
         const auto found = children.constFind(id);
         if (found == children.constEnd() || id.isNull())
             continue;
         for (const Row &child : found.value())
-            row.addChildRowCopy(child);
+            items[i].addChildRowCopy(child);
     }
 }
 
 void OV_ArticleLoaderWorker::loadPackageArticles(QList<OV_ArticleListItem> &items, QUuid)
 {
+    attachPackageRows(items, keysOf(items));
+}
+
+void OV_ArticleLoaderWorker::attachPackageRows(QList<OV_ArticleListItem> &items, const RowKeys &keys)
+{
     if (m_poolAssortmentId.isNull())
         return;
     if (m_usePoolTables) {
         // The pool's package map: nothing to read for a page without EANs.
-        const bool anyEan = std::any_of(items.cbegin(), items.cend(), [](const Row &row) {
-            return !row.value(int(Row::FieldEan)).toString().isEmpty();
-        });
+        const bool anyEan
+            = std::any_of(keys.cbegin(), keys.cend(), [](const RowKey &key) { return !key.ean.isEmpty(); });
         if (anyEan)
-            attachPackagesFromMap(items);
+            attachPackagesFromMap(items, keys);
         return;
     }
     // The pool's packages whose outer-packaging EAN is the EAN of a row of
     // this page.
     QVariantList eans;
     QSet<QString> seen;
-    for (const Row &row : std::as_const(items)) {
-        const QString ean = row.value(int(Row::FieldEan)).toString();
+    for (const RowKey &key : keys) {
+        const QString &ean = key.ean;
         if (!ean.isEmpty() && !seen.contains(ean)) {
             seen.insert(ean);
             eans.append(ean);
@@ -449,23 +519,23 @@ void OV_ArticleLoaderWorker::loadPackageArticles(QList<OV_ArticleListItem> &item
                        });
     if (packages.isEmpty())
         return;
-    for (Row &row : items) {
-        const auto found = packages.constFind(row.value(int(Row::FieldEan)).toString());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const auto found = packages.constFind(keys.at(i).ean);
         if (found == packages.constEnd())
             continue;
         for (const Row &package : found.value())
-            row.addChildRowCopy(package);
+            items[i].addChildRowCopy(package);
     }
 }
 
-void OV_ArticleLoaderWorker::attachAlternativesFromTable(QList<OV_ArticleListItem> &items)
+void OV_ArticleLoaderWorker::attachAlternativesFromTable(QList<OV_ArticleListItem> &items, const RowKeys &keys)
 {
     // The rows that have children, with their children's ids; the hash is
     // not changed while they are held.
     QList<std::pair<qsizetype, const QList<QUuid> *>> parents;
     QList<QUuid> wanted;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const QUuid id = items.at(i).id();
+        const QUuid &id = keys.at(i).id;
         if (id.isNull())
             continue;
         const auto children = m_baseToChildren.constFind(id);
@@ -487,7 +557,7 @@ void OV_ArticleLoaderWorker::attachAlternativesFromTable(QList<OV_ArticleListIte
     }
 }
 
-void OV_ArticleLoaderWorker::attachPackagesFromMap(QList<OV_ArticleListItem> &items)
+void OV_ArticleLoaderWorker::attachPackagesFromMap(QList<OV_ArticleListItem> &items, const RowKeys &keys)
 {
     if (!m_packageMapLoaded) {
         QList<QUuid> ids;
@@ -501,7 +571,7 @@ void OV_ArticleLoaderWorker::attachPackagesFromMap(QList<OV_ArticleListItem> &it
     QList<std::pair<qsizetype, const QList<PackageEntry> *>> owners;
     QList<QUuid> wanted;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const auto entries = m_packageMap.constFind(items.at(i).value(int(Row::FieldEan)).toString());
+        const auto entries = m_packageMap.constFind(keys.at(i).ean);
         if (entries == m_packageMap.constEnd())
             continue;
         owners.append({i, &entries.value()});
@@ -524,11 +594,16 @@ void OV_ArticleLoaderWorker::attachPackagesFromMap(QList<OV_ArticleListItem> &it
 
 void OV_ArticleLoaderWorker::loadBaseArticles(QList<OV_ArticleListItem> &items)
 {
+    attachBaseRows(items, keysOf(items));
+}
+
+void OV_ArticleLoaderWorker::attachBaseRows(QList<OV_ArticleListItem> &items, const RowKeys &keys)
+{
     // The rows with a base article; only they are visited again.
     QList<qsizetype> based;
     QList<QUuid> baseIds;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const QUuid &baseId = items.at(i).baseArticleId();
+        const QUuid &baseId = keys.at(i).baseId;
         if (baseId.isNull())
             continue;
         based.append(i);
@@ -542,7 +617,7 @@ void OV_ArticleLoaderWorker::loadBaseArticles(QList<OV_ArticleListItem> &items)
     const bool poolFirst = showPoolFirst();
     for (const qsizetype index : std::as_const(based)) {
         Row &row = items[index];
-        const QUuid baseId = row.baseArticleId();
+        const QUuid &baseId = keys.at(index).baseId;
         const auto base = bases.find(baseId);
         if (base == bases.end())
             continue;
@@ -562,18 +637,39 @@ void OV_ArticleLoaderWorker::loadBaseArticles(QList<OV_ArticleListItem> &items)
 
 // ---- loads ----
 
-bool OV_ArticleLoaderWorker::readPage(QList<OV_ArticleListItem> &page, int whereDefId, const QUuid &assortmentId,
-                                      const PagePlan &plan, int limit, int offset,
+bool OV_ArticleLoaderWorker::readPage(QList<OV_ArticleListItem> &page, RowKeys &keys, int whereDefId,
+                                      const QUuid &assortmentId, const PagePlan &plan, int limit, int offset,
                                       const QList<OV_WhereElement> &after)
 {
     ++m_counters.pageQueries;
     page.clear();
+    keys.clear();
     const bool paged = limit > 0;
     // Room for a full page: the rows are not moved while it fills.
-    if (paged)
+    if (paged) {
         page.reserve(limit);
-    return listTable()->select(page, {QVariant::fromValue(assortmentId)}, whereDefId, paged ? limit : -1,
-                               paged ? offset : -1, plan.orderFields, plan.descending, after);
+        keys.reserve(limit);
+    }
+    // A row's keys are taken when the next row is asked for, while the
+    // row just read is still in the cache.
+    const auto takeKeys = [&page, &keys]() {
+        if (page.size() > keys.size())
+            keys.append(keyOf(page.constLast()));
+    };
+    const bool ok = listTable()->selectRows({QVariant::fromValue(assortmentId)}, whereDefId, paged ? limit : -1,
+                                            paged ? offset : -1, plan.orderFields, plan.descending, after,
+                                            [&page, &takeKeys]() -> OrveloItem * {
+                                                takeKeys();
+                                                page.append(Row());
+                                                return &page.last();
+                                            });
+    if (!ok) {
+        page.clear();
+        keys.clear();
+        return false;
+    }
+    takeKeys();
+    return true;
 }
 
 void OV_ArticleLoaderWorker::ensureListColumns(const QStringList &names)
@@ -629,16 +725,17 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
     }
     int limit = plan.firstLimit;
     QList<Row> page;
-    readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, 0, {});
+    RowKeys keys;
+    readPage(page, keys, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, 0, {});
     while (!page.isEmpty()) {
         if (pLoadRequest->isCancelled())
             break;
-        const QUuid lastKeyId = page.constLast().id();
+        const QUuid lastKeyId = keys.constLast().id;
         const QVariant lastKeyValue = sortFieldId > 0 ? page.constLast().value(sortFieldId) : QVariant();
-        rememberRows(page);
-        loadAlternativArticles(page);
-        loadPackageArticles(page, internalAssortmentId);
-        loadBaseArticles(page);
+        rememberRows(page, keys);
+        attachAlternatives(page, keys);
+        attachPackageRows(page, keys);
+        attachBaseRows(page, keys);
         const int read = int(page.size());
         // The key of the page's last row as read (the base row may since
         // have taken its place).
@@ -652,7 +749,7 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
         // The first page has its children read by its own ids and EANs;
         // the larger pages after it from the pool's tables.
         m_usePoolTables = true;
-        readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, -1, after);
+        readPage(page, keys, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, -1, after);
     }
     // The rows shared with the delivered ones are let go.
     m_loadRows.clear();
@@ -681,7 +778,8 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_III(QUuid internalA
     int limit = plan.firstLimit;
     int offset = 0;
     QList<Row> page;
-    readPage(page, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset, {});
+    RowKeys keys;
+    readPage(page, keys, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset, {});
     if (!table->lastError().isEmpty())
         pLoadRequest->emitError(table->lastError(), table->lastErrorDetail(), -1);
     QHash<QUuid, Row> seen;
@@ -701,7 +799,7 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_III(QUuid internalA
         if (limit < 1 || read < limit)
             break;
         limit = nextPageSize(limit, pLoadRequest->m_pageLimit);
-        readPage(page, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset, {});
+        readPage(page, keys, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset, {});
     }
     pLoadRequest->emitFinished();
 }

@@ -117,6 +117,18 @@ public Q_SLOTS:
     void setPoolAssortmentId(QUuid id);
 
 private:
+    // A row's keys for the page steps, taken once when the row is read.
+    struct RowKey
+    {
+        QUuid id;
+        QUuid baseId;
+        QString ean;
+        bool package = false; // it has an outer-packaging EAN
+    };
+    using RowKeys = QList<RowKey>;
+    static RowKey keyOf(const OV_ArticleListItem &row);
+    static RowKeys keysOf(const QList<OV_ArticleListItem> &rows);
+
     OV_ArticleList_Db_Object *listTable();
     Orvelo_Artikel_Db_Object *articleTable();
     void dropConnection();
@@ -129,17 +141,22 @@ private:
     // Keeps each row as read (before marks and children) for the running
     // load: once the base-article table is read, only the rows a child step
     // can ask for.
-    void rememberRows(const QList<OV_ArticleListItem> &rows);
+    void rememberRows(const QList<OV_ArticleListItem> &rows, const RowKeys &keys);
     // Rows whose column holds one of the values (where definition whereNo,
     // its other keys bound from fixed), in runs of idChunkSize(); each row
     // read goes to take. Counts the statements in statements.
     void readRowsWithValues(const QString &column, const QVariantList &values, int whereNo,
                             const QHash<QString, QVariantList> &fixed, int &statements,
                             const std::function<void(OV_ArticleListItem &)> &take);
-    bool readPage(QList<OV_ArticleListItem> &page, int whereDefId, const QUuid &assortmentId,
+    // The page's rows, and in keys each row's keys, taken as it is read.
+    bool readPage(QList<OV_ArticleListItem> &page, RowKeys &keys, int whereDefId, const QUuid &assortmentId,
                   const PagePlan &plan, int limit, int offset, const QList<OV_WhereElement> &after);
-    void attachAlternativesFromTable(QList<OV_ArticleListItem> &items);
-    void attachPackagesFromMap(QList<OV_ArticleListItem> &items);
+    // The page steps on rows with their keys (keys.at(i) of items.at(i)).
+    void attachAlternatives(QList<OV_ArticleListItem> &items, const RowKeys &keys);
+    void attachPackageRows(QList<OV_ArticleListItem> &items, const RowKeys &keys);
+    void attachBaseRows(QList<OV_ArticleListItem> &items, const RowKeys &keys);
+    void attachAlternativesFromTable(QList<OV_ArticleListItem> &items, const RowKeys &keys);
+    void attachPackagesFromMap(QList<OV_ArticleListItem> &items, const RowKeys &keys);
     // Adds the named article columns to the list's select list when missing.
     void ensureListColumns(const QStringList &names);
     // The number of the assortment's own rows (what an assortment load

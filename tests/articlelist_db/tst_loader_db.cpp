@@ -8,6 +8,7 @@
 #include "core/QtCompat.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/items/Orvelo_Artikel.h"
+#include "db/tables/OV_ArticleList_Db_Object.h"
 
 #include <QHash>
 #include <QPointer>
@@ -22,6 +23,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -48,6 +50,53 @@ QHash<QUuid, Row> byId(const QList<Row> &rows)
     for (const Row &row : rows)
         hash.insert(row.id(), row);
     return hash;
+}
+
+// A row and the rows below it as text, one line per row: id, base id,
+// marks and every value with its type; the children follow in order,
+// indented.
+void dumpRow(const Row &row, int depth, QStringList &out)
+{
+    QStringList values;
+    for (auto it = row.values().cbegin(); it != row.values().cend(); ++it)
+        values << QStringLiteral("%1=%2:%3")
+                      .arg(it.key())
+                      .arg(QString::fromLatin1(it.value().typeName()), it.value().toString());
+    out << QString(depth * 2, QLatin1Char(' ')) + row.id().toString() + QStringLiteral(" base ")
+            + row.baseArticleId().toString() + QStringLiteral(" flags ") + QString::number(row.flags())
+            + QLatin1Char(' ') + values.join(QLatin1Char(' '));
+    auto &node = const_cast<Row &>(row);
+    for (int i = 0; i < node.childCount(); ++i)
+        dumpRow(*static_cast<const Row *>(node.childAt(i)), depth + 1, out);
+}
+
+QStringList dumpRows(const QList<Row> &rows)
+{
+    QStringList out;
+    for (const Row &row : rows)
+        dumpRow(row, 0, out);
+    return out;
+}
+
+// The first value of row that differs from plain (held or type), or empty.
+QString differingValue(const Row &row, const Row &plain)
+{
+    if (row.baseArticleId() != plain.baseArticleId())
+        return QStringLiteral("BaseArticleId");
+    QSet<int> fields;
+    for (auto it = row.values().cbegin(); it != row.values().cend(); ++it)
+        fields.insert(it.key());
+    for (auto it = plain.values().cbegin(); it != plain.values().cend(); ++it)
+        fields.insert(it.key());
+    for (const int field : std::as_const(fields)) {
+        const QVariant a = row.values().value(field);
+        const QVariant b = plain.values().value(field);
+        if (a.metaType() != b.metaType() || a != b)
+            return QStringLiteral("%1: %2 %3 / %4 %5")
+                .arg(field)
+                .arg(QString::fromLatin1(a.typeName()), a.toString(), QString::fromLatin1(b.typeName()), b.toString());
+    }
+    return QString();
 }
 
 } // namespace
@@ -359,6 +408,77 @@ private slots:
         for (int v : m_db.data.variants)
             QVERIFY2(rows[pool(v - 1).id].childById(pool(v).id), qPrintable(QString::number(v)));
         delete request;
+    }
+
+    // A load in small pages (the first page's children read by its ids and
+    // EANs, the later pages' from the pool's tables) delivers the same tree
+    // as one query: rows, order, marks, values with their types, children
+    // in order; and every row, at any depth, holds what a plain read of its
+    // article gives.
+    void aPagedLoadDeliversWhatOneQueryDoes_data()
+    {
+        QTest::addColumn<QString>("sortField");
+        QTest::addColumn<int>("sortOrder");
+        QTest::newRow("EAN up") << "EAN" << 0;
+        QTest::newRow("EAN down") << "EAN" << 1;
+        QTest::newRow("by Id") << "" << 0;
+    }
+    void aPagedLoadDeliversWhatOneQueryDoes()
+    {
+        QFETCH(QString, sortField);
+        QFETCH(int, sortOrder);
+        const bool poolFirst = OV_ArticleLoaderWorker::showPoolFirst();
+        OV_ArticleLoaderWorker::setShowPoolFirst(false);
+        const auto restore = qScopeGuard([poolFirst] { OV_ArticleLoaderWorker::setShowPoolFirst(poolFirst); });
+        QList<Row> loads[2];
+        const int pageLimits[2] = {0, 7};
+        for (int k = 0; k < 2; ++k) {
+            LoadRecording recording;
+            LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, pageLimits[k], sortField,
+                                                          sortOrder, recording.attach());
+            QVERIFY(recording.wait());
+            QCOMPARE(recording.pages.size(), k == 0 ? 1 : int(m_db.data.pool.size() + 6) / 7);
+            loads[k] = recording.rows();
+            delete request;
+        }
+        const QStringList whole = dumpRows(loads[0]);
+        const QStringList paged = dumpRows(loads[1]);
+        QCOMPARE(paged.size(), whole.size());
+        for (qsizetype i = 0; i < whole.size(); ++i)
+            QCOMPARE(paged.at(i), whole.at(i));
+
+        // The articles as a plain read of both assortments gives them.
+        QStringList fields = loaderFieldList({QStringLiteral("ARTIKELNAME")});
+        for (const QString &name : {QStringLiteral("Id"), QStringLiteral("AssortmentId"),
+                                    QStringLiteral("BaseArticleId"), QStringLiteral("UMVERPACKUNGEAN")}) {
+            if (!fields.contains(name))
+                fields << name;
+        }
+        OV_ArticleList_Db_Object table;
+        OV_TableDef def = table.tableDef();
+        def.detach();
+        table.setTableDefinition(def);
+        table.setConnection(m_db.connection);
+        table.setFieldList(fields);
+        QList<Row> plain;
+        for (const QUuid &assortment : {m_db.data.poolAssortmentId, m_db.data.assortmentId})
+            QVERIFY(table.select(plain, {QVariant::fromValue(assortment)}, OV_ArticleList_Db_Object::WhereAssortment));
+        const QHash<QUuid, Row> plainRows = byId(plain);
+        int checked = 0;
+        std::function<void(const Row &)> check = [&](const Row &row) {
+            const auto found = plainRows.constFind(row.id());
+            QVERIFY(found != plainRows.constEnd());
+            const QString differs = differingValue(row, found.value());
+            QVERIFY2(differs.isEmpty(), qPrintable(row.id().toString() + QLatin1Char(' ') + differs));
+            ++checked;
+            auto &node = const_cast<Row &>(row);
+            for (int i = 0; i < node.childCount(); ++i)
+                check(*static_cast<const Row *>(node.childAt(i)));
+        };
+        for (const Row &row : std::as_const(loads[1]))
+            check(row);
+        QCOMPARE(checked, int(paged.size()));
+        QVERIFY(checked > int(m_db.data.pool.size()));
     }
 
     void assortmentRowsGetTheirPoolArticle_data()
