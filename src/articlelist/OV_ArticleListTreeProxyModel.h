@@ -10,6 +10,7 @@
 #include "core/items/OV_ArticleListItem.h"
 #include "db/Orvelo_DB_Connection.h"
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QModelIndex>
@@ -76,8 +77,17 @@ public:
 
     void setSourceModel(QAbstractItemModel *sourceModel) override;
     // Ranks the top-level rows by the new column first, so that the sort
-    // compares ranks instead of reading two values per comparison.
+    // compares ranks instead of reading two values per comparison. A list
+    // tree of backgroundSortRows top-level rows or more that is not loading
+    // is ranked while the event loop runs (its column's values read in
+    // portions here, ranked on another thread): the rows keep their order
+    // until the ranks are made, then sort at once. A newer sort supersedes a
+    // pending one; a change of the source or of a sort setting meanwhile
+    // ranks again.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    static constexpr int backgroundSortRows = 20000;
+    // A sort asked for is not applied yet.
+    bool sortPending() const { return m_background.active; }
     // A top-level row has children when one of its rows passes the filter,
     // found without building the base class's mapping of its children.
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
@@ -214,6 +224,32 @@ private:
         bool localeAware = false;
     };
     SortRanks m_sortRanks;
+    // The sort being ranked in the background.
+    struct BackgroundSort
+    {
+        bool active = false;
+        int column = -1;
+        Qt::SortOrder order = Qt::AscendingOrder;
+        // Which request the running ranking belongs to.
+        quint64 job = 0;
+        // The source's change count when reading began.
+        quint64 sourceChanges = 0;
+        int nextRow = 0;
+        std::vector<QVariant> values;
+        SortRanks ranks;
+    };
+    BackgroundSort m_background;
+    quint64 m_sourceChanges = 0;
+    QTimer m_backgroundReadTimer;
+    QFutureWatcher<std::vector<int>> m_rankWatcher;
+    // Whether sort(column, order) ranks in the background.
+    bool sortsInBackground(int column, Qt::SortOrder order) const;
+    void startBackgroundSort(int column, Qt::SortOrder order);
+    void readBackgroundValues();
+    void applyBackgroundSort();
+    // Asks for the pending sort again (the source or a setting changed).
+    void restartBackgroundSort();
+    void dropBackgroundSort();
     // The sort column's value of every top-level source row, with its node,
     // kept while rows are appended (a loading list) so that sorting the new
     // rows in compares held texts instead of reading two values per
