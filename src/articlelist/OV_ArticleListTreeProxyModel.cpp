@@ -855,7 +855,7 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
 bool OV_ArticleListTreeProxyModel::sortsInBackground(int column, Qt::SortOrder order) const
 {
     const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(sourceModel());
-    if (!tree || tree->isLoading() || !dynamicSortFilter() || column < 0 || column >= tree->columnCount()
+    if (m_sortAtOnce || !tree || tree->isLoading() || !dynamicSortFilter() || column < 0 || column >= tree->columnCount()
         || tree->rowCount() < backgroundSortRows)
         return false;
     // The order shown asked for again: the pending sort is dropped.
@@ -886,6 +886,7 @@ void OV_ArticleListTreeProxyModel::startBackgroundSort(int column, Qt::SortOrder
     ++pending.job;
     pending.sourceChanges = m_sourceChanges;
     pending.nextRow = 0;
+    pending.tries = 0;
     pending.values.assign(size_t(rows), QVariant());
     pending.ranks = SortRanks();
     pending.ranks.node.assign(size_t(rows), nullptr);
@@ -930,7 +931,7 @@ void OV_ArticleListTreeProxyModel::readBackgroundValues()
     std::vector<QVariant> values;
     values.swap(pending.values);
     const TreeProxySortSettings settings{pending.ranks.role, pending.ranks.caseSensitivity, pending.ranks.localeAware};
-    m_rankWatcher.setProperty("job", pending.job);
+    m_rankedJob = pending.job;
     m_rankWatcher.setFuture(QtConcurrent::run([values = std::move(values), settings]() mutable {
         std::vector<int> ranks = treeProxyRanks(values, settings);
         values = std::vector<QVariant>();
@@ -941,7 +942,7 @@ void OV_ArticleListTreeProxyModel::readBackgroundValues()
 void OV_ArticleListTreeProxyModel::applyBackgroundSort()
 {
     BackgroundSort &pending = m_background;
-    if (!pending.active || m_rankWatcher.property("job").toULongLong() != pending.job || pending.nextRow != -1)
+    if (!pending.active || m_rankedJob != pending.job || pending.nextRow != -1 || !m_rankWatcher.isFinished())
         return; // superseded: a newer ranking runs or is being read
     const SortRanks &made = pending.ranks;
     if (pending.sourceChanges != m_sourceChanges || made.role != sortRole()
@@ -961,10 +962,17 @@ void OV_ArticleListTreeProxyModel::applyBackgroundSort()
 
 void OV_ArticleListTreeProxyModel::restartBackgroundSort()
 {
+    // A source that keeps changing is sorted at once after a few tries.
+    constexpr int triesInBackground = 4;
     const int column = m_background.column;
     const Qt::SortOrder order = m_background.order;
+    const int tries = m_background.tries + 1;
     dropBackgroundSort();
+    m_sortAtOnce = tries >= triesInBackground;
     sort(column, order);
+    m_sortAtOnce = false;
+    if (m_background.active)
+        m_background.tries = tries;
 }
 
 void OV_ArticleListTreeProxyModel::dropBackgroundSort()

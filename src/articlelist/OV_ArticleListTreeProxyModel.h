@@ -235,6 +235,8 @@ private:
         // The source's change count when reading began.
         quint64 sourceChanges = 0;
         int nextRow = 0;
+        // Rankings begun again for this request (the source changed).
+        int tries = 0;
         std::vector<QVariant> values;
         SortRanks ranks;
     };
@@ -242,6 +244,9 @@ private:
     quint64 m_sourceChanges = 0;
     QTimer m_backgroundReadTimer;
     QFutureWatcher<std::vector<int>> m_rankWatcher;
+    // The request the watched ranking belongs to.
+    quint64 m_rankedJob = 0;
+    bool m_sortAtOnce = false;
     // Whether sort(column, order) ranks in the background.
     bool sortsInBackground(int column, Qt::SortOrder order) const;
     void startBackgroundSort(int column, Qt::SortOrder order);

@@ -16,6 +16,7 @@
 #include <QSortFilterProxyModel>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <memory>
 
@@ -280,6 +281,24 @@ private Q_SLOTS:
         QCOMPARE(shown(), expected());
         if (change == QLatin1String("edit"))
             QCOMPARE(proxy->index(0, 0).data().toString(), QStringLiteral("04711"));
+    }
+
+    // Rows changing at every turn of the event loop: the sort is applied
+    // all the same (at once after a few tries in the background).
+    void sourceChangingAllTheTime()
+    {
+        setUpLongList();
+        int edits = 0;
+        QTimer editor;
+        connect(&editor, &QTimer::timeout, this, [&] { setText1(100, QStringLiteral("u%1").arg(++edits)); });
+        editor.start(0);
+        proxy->sort(1, Qt::AscendingOrder);
+        QTRY_VERIFY_WITH_TIMEOUT(!proxy->sortPending(), IvTest::scaledTimeout(20000));
+        editor.stop();
+        QVERIFY(edits > 0);
+        QCOMPARE(proxy->sortColumn(), 1);
+        plain->sort(1, Qt::AscendingOrder);
+        QCOMPARE(shown(), expected());
     }
 
     // A list shorter than the background limit sorts at once.
