@@ -665,6 +665,20 @@ void OV_ArticleListTreeProxyModel::invalidateRows(RowChange change)
     // Rows below that passed may fail when rows are only hidden, and the
     // others may pass when rows are only shown.
     const qint8 kept = change == RowChange::OnlyHides ? 0 : change == RowChange::OnlyShows ? 1 : KnownRows::Unknown;
+    const QAbstractItemModel *source = sourceModel();
+    if (source && source->rowCount() >= longListRows) {
+        // Each run of rows removed or inserted would move the base class's
+        // whole mapping: one layout change, after which views ask anew.
+        for (qint8 &shown : m_topRows.childShown) {
+            if (shown != kept)
+                shown = KnownRows::Unknown;
+        }
+        m_childShownTaken = std::any_of(m_topRows.childShown.cbegin(), m_topRows.childShown.cend(),
+                                        [](qint8 shown) { return shown != KnownRows::Unknown; });
+        const RanksInForce inForce(*this);
+        invalidate();
+        return;
+    }
     // The answers stay while the base class filters (what asks then is told
     // below of a change); afterwards the answers the change may alter are
     // found again for the rows still shown and forgotten for the others.
@@ -675,7 +689,6 @@ void OV_ArticleListTreeProxyModel::invalidateRows(RowChange change)
     }
     // The base class tells only about parents whose children it mapped: when
     // a shown row's answer changed, a view asked before lays out again.
-    const QAbstractItemModel *source = sourceModel();
     bool changed = false;
     for (size_t r = 0; r < answered.size() && r < m_topRows.childShown.size(); ++r) {
         if (answered[r] == KnownRows::Unknown || answered[r] == kept)
@@ -856,7 +869,7 @@ bool OV_ArticleListTreeProxyModel::sortsInBackground(int column, Qt::SortOrder o
 {
     const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(sourceModel());
     if (m_sortAtOnce || !tree || tree->isLoading() || !dynamicSortFilter() || column < 0 || column >= tree->columnCount()
-        || tree->rowCount() < backgroundSortRows)
+        || tree->rowCount() < longListRows)
         return false;
     // The order shown asked for again: the pending sort is dropped.
     if (column == sortColumn() && order == sortOrder())

@@ -77,15 +77,18 @@ public:
 
     void setSourceModel(QAbstractItemModel *sourceModel) override;
     // Ranks the top-level rows by the new column first, so that the sort
-    // compares ranks instead of reading two values per comparison. A list
-    // tree of backgroundSortRows top-level rows or more that is not loading
+    // compares ranks instead of reading two values per comparison. A long
+    // list tree (longListRows top-level rows or more) that is not loading
     // is ranked while the event loop runs (its column's values read in
     // portions here, ranked on another thread): the rows keep their order
     // until the ranks are made, then sort at once. A newer sort supersedes a
     // pending one; a change of the source or of a sort setting meanwhile
     // ranks again.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-    static constexpr int backgroundSortRows = 20000;
+    // A filter change of a long list changes the layout once (the rows are
+    // mapped and sorted again when next asked for) instead of removing or
+    // inserting each run of rows.
+    static constexpr int longListRows = 20000;
     // A sort asked for is not applied yet.
     bool sortPending() const { return m_background.active; }
     // A top-level row has children when one of its rows passes the filter,

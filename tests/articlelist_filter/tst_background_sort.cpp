@@ -68,19 +68,20 @@ class TestBackgroundSort : public QObject
     std::unique_ptr<QSortFilterProxyModel> plain;
 
     // Enough top-level rows to sort in the background; TEXT1 repeats (ties
-    // keep the order the rows come in), every 500th row has two rows below.
+    // keep the order the rows come in), every 500th row has two rows below
+    // (TEXT1: its EAN and a letter).
     void setUpLongList()
     {
         proxy.reset();
         root = OV_ArticleListItemPtr(new OV_ArticleListItem);
-        const int rows = OV_ArticleListTreeProxyModel::backgroundSortRows + 321;
+        const int rows = OV_ArticleListTreeProxyModel::longListRows + 321;
         for (int r = 0; r < rows; ++r) {
             const QString text = (r % 3 ? QStringLiteral("t%1") : QStringLiteral("T%1")).arg((r * 7919) % 97);
-            const OV_ArticleListItemPtr top =
-                addChild(root, row(QStringLiteral("%1").arg(r, 5, 10, QLatin1Char('0')), {{Text1, text}}));
+            const QString ean = QStringLiteral("%1").arg(r, 5, 10, QLatin1Char('0'));
+            const OV_ArticleListItemPtr top = addChild(root, row(ean, {{Text1, text}}));
             if (r % 500 == 0) {
-                addChild(top, row(QStringLiteral("c%1b").arg(r), {{Text1, QStringLiteral("z")}}));
-                addChild(top, row(QStringLiteral("c%1a").arg(r), {{Text1, QStringLiteral("a")}}));
+                addChild(top, row(QStringLiteral("c%1b").arg(r), {{Text1, QVariant(ean + QStringLiteral(" z"))}}));
+                addChild(top, row(QStringLiteral("c%1a").arg(r), {{Text1, QVariant(ean + QStringLiteral(" a"))}}));
             }
         }
         model = std::make_unique<Model>(root, QStringList{"EAN", "TEXT1"});
@@ -187,22 +188,10 @@ private Q_SLOTS:
             proxy->setSearchText(search);
             if (clearSearch)
                 proxy->setSearchText(QString());
-            // The same rows; rows coming back stand among equal values
-            // as the filter puts them, in the order of the sort column.
-            QStringList rows = shown();
-            QStringList plainRows = expected();
-            QVERIFY(rows.size() > 1);
-            QCOMPARE(rows.size(), plainRows.size());
-            rows.sort();
-            plainRows.sort();
-            QCOMPARE(rows, plainRows);
-            for (int r = 1; r < proxy->rowCount(); ++r) {
-                const QString before = proxy->index(r - 1, column).data().toString();
-                const QString after = proxy->index(r, column).data().toString();
-                const int compared = QString::compare(before, after, cs);
-                QVERIFY2(order == Qt::AscendingOrder ? compared <= 0 : compared >= 0,
-                         qPrintable(before + " / " + after));
-            }
+            // A long list is mapped and sorted again: equal values stand in
+            // the order of the source, as in the plain proxy.
+            QVERIFY(shown().size() > 1);
+            QCOMPARE(shown(), expected());
         }
     }
 
@@ -299,6 +288,38 @@ private Q_SLOTS:
         QCOMPARE(proxy->sortColumn(), 1);
         plain->sort(1, Qt::AscendingOrder);
         QCOMPARE(shown(), expected());
+    }
+
+    // The filter of a long list changes in one layout change: a row shows
+    // rows below it only when one of them passes, a held index keeps its
+    // row or is dropped with it.
+    void filterOfALongList_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("parentHasChildren");
+        QTest::newRow("the parent only") << "00500" << QStringList{"00500"} << false;
+        QTest::newRow("a row below only: hidden with its parent") << "c500a" << QStringList{} << false;
+        QTest::newRow("parent and the rows below") << "00500*" << QStringList{"00500", "c500a", "c500b"} << true;
+    }
+    void filterOfALongList()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, parentHasChildren);
+        setUpLongList();
+        QVERIFY(sortInBackground(0, Qt::AscendingOrder));
+        QVERIFY(proxy->hasChildren(indexOfEan(*proxy, QStringLiteral("00500"))));
+        const QPersistentModelIndex held(indexOfEan(*proxy, QStringLiteral("00500")));
+        proxy->setSearchText(search);
+        QCOMPARE(shown(), rows);
+        const QModelIndex shownParent = indexOfEan(*proxy, QStringLiteral("00500"));
+        QCOMPARE(held.isValid(), shownParent.isValid());
+        QCOMPARE(proxy->hasChildren(shownParent), parentHasChildren);
+        proxy->setSearchText(QString());
+        plain->sort(0, Qt::AscendingOrder);
+        QCOMPARE(shown(), expected());
+        QVERIFY(proxy->hasChildren(indexOfEan(*proxy, QStringLiteral("00500"))));
     }
 
     // A list shorter than the background limit sorts at once.
