@@ -233,10 +233,11 @@ private:
         bool active = false;
         int column = -1;
         Qt::SortOrder order = Qt::AscendingOrder;
-        // Which request the running ranking belongs to.
+        // Counts the rankings begun: tells a superseded one.
         quint64 job = 0;
         // The source's change count when reading began.
         quint64 sourceChanges = 0;
+        // The next row to read; -1 once every value is read and ranking.
         int nextRow = 0;
         // Rankings begun again for this request (the source changed).
         int tries = 0;
@@ -249,6 +250,7 @@ private:
     QFutureWatcher<std::vector<int>> m_rankWatcher;
     // The request the watched ranking belongs to.
     quint64 m_rankedJob = 0;
+    // Set while a pending sort that kept being outdated is applied at once.
     bool m_sortAtOnce = false;
     // Whether sort(column, order) ranks in the background.
     bool sortsInBackground(int column, Qt::SortOrder order) const;

@@ -13,6 +13,7 @@
 
 #include <QPersistentModelIndex>
 #include <QSemaphore>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QTest>
 #include <QThreadPool>
