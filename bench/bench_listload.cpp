@@ -291,8 +291,9 @@ ListLoadStep listLoadMeasureLoad(ListLoadHeartbeat &beat, MainWindow &window, in
     return listLoadFinish(beat);
 }
 
-// One step that runs in the GUI thread only (sort, search): the action
-// from the event loop, then 100 ms for what it queued.
+// One step that runs in the GUI thread (sort, search): the action from the
+// event loop, until a sort it asked for is applied and painted, then 100 ms
+// for what it queued.
 ListLoadStep listLoadMeasureAction(ListLoadHeartbeat &beat, QTreeView *view, const std::function<void()> &action)
 {
     beat.start();
@@ -302,7 +303,9 @@ ListLoadStep listLoadMeasureAction(ListLoadHeartbeat &beat, QTreeView *view, con
         view->viewport()->repaint();
         ran = true;
     });
-    listLoadWaitFor([&] { return ran; });
+    const auto *proxy = qobject_cast<const OV_ArticleListTreeProxyModel *>(view->model());
+    listLoadWaitFor([&] { return ran && (!proxy || !proxy->sortPending()); });
+    view->viewport()->repaint();
     listLoadSettle(100);
     return listLoadFinish(beat);
 }

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtConcurrentMap>
+#include <QtConcurrentRun>
 
 #include <algorithm>
 #include <numeric>
@@ -129,6 +130,73 @@ void treeProxySortTexts(std::vector<int> &order, const std::vector<QVariant> &va
     }
 }
 
+
+// What a sort compares by.
+struct TreeProxySortSettings
+{
+    int role = Qt::DisplayRole;
+    Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive;
+    bool localeAware = false;
+};
+
+// The base class comparison with those settings, on any thread.
+class TreeProxyComparer : public QSortFilterProxyModel
+{
+public:
+    explicit TreeProxyComparer(const TreeProxySortSettings &settings)
+    {
+        setSortRole(settings.role);
+        setSortCaseSensitivity(settings.caseSensitivity);
+        setSortLocaleAware(settings.localeAware);
+    }
+    bool less(const QModelIndex &left, const QModelIndex &right) const { return lessThan(left, right); }
+};
+
+// The rank of every value in the sorted order as the base class compares
+// (equal values share a rank); reads only the values.
+std::vector<int> treeProxyRanks(const std::vector<QVariant> &values, const TreeProxySortSettings &settings)
+{
+    const TreeProxyRankValues held(values);
+    TreeProxyComparer comparer(settings);
+    const Qt::CaseSensitivity caseSensitivity = settings.caseSensitivity;
+    const bool plainText = !settings.localeAware;
+    const auto less = [&](int a, int b) {
+        const QVariant &left = values[size_t(a)];
+        const QVariant &right = values[size_t(b)];
+        // Two texts compare as the base class compares them, without copies.
+        if (plainText && left.typeId() == QMetaType::QString && right.typeId() == QMetaType::QString)
+            return QString::compare(*static_cast<const QString *>(left.constData()),
+                                    *static_cast<const QString *>(right.constData()), caseSensitivity)
+                   < 0;
+        return comparer.less(held.index(a), held.index(b));
+    };
+    std::vector<int> order(values.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Equal values share a rank, so their order does not matter; the faster
+    // unstable sort needs a strict weak order, which plain text comparison is.
+    const bool allText = plainText && std::all_of(values.cbegin(), values.cend(), [](const QVariant &value) {
+                             return value.typeId() == QMetaType::QString;
+                         });
+    if (allText)
+        treeProxySortTexts(order, values, caseSensitivity);
+    else
+        std::stable_sort(order.begin(), order.end(), less);
+    // Where the value rises along the order (texts: on several threads).
+    std::vector<quint8> rises(order.size(), 0);
+    const auto findRises = [&](size_t first, size_t end) {
+        for (size_t i = std::max(first, size_t(1)); i < end; ++i)
+            rises[i] = less(order[i - 1], order[i]) ? 1 : 0;
+    };
+    treeProxyInPortions(order.size(), allText, findRises);
+    std::vector<int> ranks(values.size());
+    int rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        rank += rises[i];
+        ranks[size_t(order[i])] = rank;
+    }
+    return ranks;
+}
+
 } // namespace
 
 QSet<QString> OV_ArticleListTreeProxyModel::s_searchMatchedEans;
@@ -138,6 +206,9 @@ OV_ArticleListTreeProxyModel::OV_ArticleListTreeProxyModel(QObject *parent)
 {
     m_readAheadTimer.setSingleShot(true);
     connect(&m_readAheadTimer, &QTimer::timeout, this, &OV_ArticleListTreeProxyModel::readTextsAhead);
+    m_backgroundReadTimer.setSingleShot(true);
+    connect(&m_backgroundReadTimer, &QTimer::timeout, this, &OV_ArticleListTreeProxyModel::readBackgroundValues);
+    connect(&m_rankWatcher, &QFutureWatcherBase::finished, this, &OV_ArticleListTreeProxyModel::applyBackgroundSort);
     // Every sort of the base class announces itself first: a setting changed
     // inside a sort or filter run (by a handler of its signals) is seen
     // before the rows are compared again. Connected before any view.
@@ -594,6 +665,20 @@ void OV_ArticleListTreeProxyModel::invalidateRows(RowChange change)
     // Rows below that passed may fail when rows are only hidden, and the
     // others may pass when rows are only shown.
     const qint8 kept = change == RowChange::OnlyHides ? 0 : change == RowChange::OnlyShows ? 1 : KnownRows::Unknown;
+    const QAbstractItemModel *source = sourceModel();
+    if (source && source->rowCount() >= longListRows) {
+        // Each run of rows removed or inserted would move the base class's
+        // whole mapping: one layout change, after which views ask anew.
+        for (qint8 &shown : m_topRows.childShown) {
+            if (shown != kept)
+                shown = KnownRows::Unknown;
+        }
+        m_childShownTaken = std::any_of(m_topRows.childShown.cbegin(), m_topRows.childShown.cend(),
+                                        [](qint8 shown) { return shown != KnownRows::Unknown; });
+        const RanksInForce inForce(*this);
+        invalidate();
+        return;
+    }
     // The answers stay while the base class filters (what asks then is told
     // below of a change); afterwards the answers the change may alter are
     // found again for the rows still shown and forgotten for the others.
@@ -604,7 +689,6 @@ void OV_ArticleListTreeProxyModel::invalidateRows(RowChange change)
     }
     // The base class tells only about parents whose children it mapped: when
     // a shown row's answer changed, a view asked before lays out again.
-    const QAbstractItemModel *source = sourceModel();
     bool changed = false;
     for (size_t r = 0; r < answered.size() && r < m_topRows.childShown.size(); ++r) {
         if (answered[r] == KnownRows::Unknown || answered[r] == kept)
@@ -708,6 +792,11 @@ const QString *OV_ArticleListTreeProxyModel::heldSortText(const QModelIndex &sou
 
 void OV_ArticleListTreeProxyModel::sort(int column, Qt::SortOrder order)
 {
+    if (sortsInBackground(column, order)) {
+        startBackgroundSort(column, order);
+        return;
+    }
+    dropBackgroundSort();
     if (column != sortColumn() || order != sortOrder())
         rankTopLevelRows(column);
     const RanksInForce inForce(*this);
@@ -762,43 +851,7 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
         };
         treeProxyInPortions(size_t(rows), readOnly, readRows);
     }
-    const TreeProxyRankValues held(values);
-    const Qt::CaseSensitivity caseSensitivity = sortCaseSensitivity();
-    const bool plainText = !isSortLocaleAware();
-    const auto less = [&](int a, int b) {
-        const QVariant &left = values[size_t(a)];
-        const QVariant &right = values[size_t(b)];
-        // Two texts compare as the base class compares them, without copies.
-        if (plainText && left.typeId() == QMetaType::QString && right.typeId() == QMetaType::QString)
-            return QString::compare(*static_cast<const QString *>(left.constData()),
-                                    *static_cast<const QString *>(right.constData()), caseSensitivity)
-                   < 0;
-        return QSortFilterProxyModel::lessThan(held.index(a), held.index(b));
-    };
-    std::vector<int> order(static_cast<size_t>(rows));
-    std::iota(order.begin(), order.end(), 0);
-    // Equal values share a rank, so their order does not matter; the faster
-    // unstable sort needs a strict weak order, which plain text comparison is.
-    const bool allText = plainText && std::all_of(values.cbegin(), values.cend(), [](const QVariant &value) {
-                             return value.typeId() == QMetaType::QString;
-                         });
-    if (allText)
-        treeProxySortTexts(order, values, caseSensitivity);
-    else
-        std::stable_sort(order.begin(), order.end(), less);
-    // Where the value rises along the order (texts: on several threads).
-    std::vector<quint8> rises(order.size(), 0);
-    const auto findRises = [&](size_t first, size_t end) {
-        for (size_t i = std::max(first, size_t(1)); i < end; ++i)
-            rises[i] = less(order[i - 1], order[i]) ? 1 : 0;
-    };
-    treeProxyInPortions(order.size(), allText, findRises);
-    ranks.rank.resize(size_t(rows));
-    int rank = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        rank += rises[i];
-        ranks.rank[size_t(order[i])] = rank;
-    }
+    ranks.rank = treeProxyRanks(values, {sortRole(), sortCaseSensitivity(), isSortLocaleAware()});
     ranks.column = sourceColumn;
     ranks.role = sortRole();
     ranks.caseSensitivity = sortCaseSensitivity();
@@ -808,6 +861,141 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
         for (size_t r = first; r < end; ++r)
             values[r] = QVariant();
     });
+}
+
+// ---- sorting in the background ----
+
+bool OV_ArticleListTreeProxyModel::sortsInBackground(int column, Qt::SortOrder order) const
+{
+    const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(sourceModel());
+    if (m_sortAtOnce || !tree || tree->isLoading() || !dynamicSortFilter() || column < 0 || column >= tree->columnCount()
+        || tree->rowCount() < longListRows)
+        return false;
+    // The order shown asked for again: the pending sort is dropped.
+    if (column == sortColumn() && order == sortOrder())
+        return false;
+    if (m_background.active)
+        return true;
+    // Ranks at hand: the base class sorts by them at once.
+    const SortRanks &ranks = m_sortRanks;
+    return !(ranks.column == column && ranksFitSettings() && ranks.rank.size() == size_t(tree->rowCount()));
+}
+
+void OV_ArticleListTreeProxyModel::startBackgroundSort(int column, Qt::SortOrder order)
+{
+    // The tree records the order for its next load now.
+    sourceModel()->sort(column, order);
+    BackgroundSort &pending = m_background;
+    const bool sameRanking = pending.active && pending.column == column && pending.sourceChanges == m_sourceChanges
+                             && pending.ranks.role == sortRole()
+                             && pending.ranks.caseSensitivity == sortCaseSensitivity()
+                             && pending.ranks.localeAware == isSortLocaleAware();
+    pending.order = order;
+    if (sameRanking)
+        return; // only the direction changed: the running ranking serves
+    const int rows = sourceModel()->rowCount();
+    pending.active = true;
+    pending.column = column;
+    ++pending.job;
+    pending.sourceChanges = m_sourceChanges;
+    pending.nextRow = 0;
+    pending.tries = 0;
+    pending.values.assign(size_t(rows), QVariant());
+    pending.ranks = SortRanks();
+    pending.ranks.node.assign(size_t(rows), nullptr);
+    pending.ranks.column = column;
+    pending.ranks.role = sortRole();
+    pending.ranks.caseSensitivity = sortCaseSensitivity();
+    pending.ranks.localeAware = isSortLocaleAware();
+    readBackgroundValues();
+}
+
+void OV_ArticleListTreeProxyModel::readBackgroundValues()
+{
+    // Time and rows one portion may take.
+    constexpr int portionMs = 6;
+    constexpr int portionRows = 2048;
+    BackgroundSort &pending = m_background;
+    if (!pending.active || pending.nextRow < 0)
+        return;
+    if (pending.sourceChanges != m_sourceChanges) {
+        restartBackgroundSort();
+        return;
+    }
+    const QAbstractItemModel *source = sourceModel();
+    QElapsedTimer portion;
+    portion.start();
+    const int rows = int(pending.values.size());
+    const int role = pending.ranks.role;
+    const int end = std::min(rows, pending.nextRow + portionRows);
+    while (pending.nextRow < rows) {
+        const int r = pending.nextRow++;
+        const QModelIndex cell = source->index(r, pending.column);
+        pending.values[size_t(r)] = cell.data(role);
+        pending.ranks.node[size_t(r)] = cell.internalPointer();
+        if (pending.nextRow < rows && (pending.nextRow == end || ((r & 255) == 255 && portion.elapsed() >= portionMs))) {
+            m_backgroundReadTimer.start(0);
+            return;
+        }
+    }
+    // Every value read: the copies are ranked on another thread (a change
+    // of a row meanwhile leaves them as they are).
+    pending.nextRow = -1;
+    std::vector<QVariant> values;
+    values.swap(pending.values);
+    const TreeProxySortSettings settings{pending.ranks.role, pending.ranks.caseSensitivity, pending.ranks.localeAware};
+    m_rankedJob = pending.job;
+    m_rankWatcher.setFuture(QtConcurrent::run([values = std::move(values), settings]() mutable {
+        std::vector<int> ranks = treeProxyRanks(values, settings);
+        values = std::vector<QVariant>();
+        return ranks;
+    }));
+}
+
+void OV_ArticleListTreeProxyModel::applyBackgroundSort()
+{
+    BackgroundSort &pending = m_background;
+    if (!pending.active || m_rankedJob != pending.job || pending.nextRow != -1 || !m_rankWatcher.isFinished())
+        return; // superseded: a newer ranking runs or is being read
+    const SortRanks &made = pending.ranks;
+    if (pending.sourceChanges != m_sourceChanges || made.role != sortRole()
+        || made.caseSensitivity != sortCaseSensitivity() || made.localeAware != isSortLocaleAware()
+        || !dynamicSortFilter()) {
+        restartBackgroundSort();
+        return;
+    }
+    m_sortRanks = std::move(pending.ranks);
+    m_sortRanks.rank = m_rankWatcher.result();
+    const int column = pending.column;
+    const Qt::SortOrder order = pending.order;
+    dropBackgroundSort();
+    const RanksInForce inForce(*this);
+    QSortFilterProxyModel::sort(column, order);
+}
+
+void OV_ArticleListTreeProxyModel::restartBackgroundSort()
+{
+    // A source that keeps changing is sorted at once after a few tries.
+    constexpr int triesInBackground = 4;
+    const int column = m_background.column;
+    const Qt::SortOrder order = m_background.order;
+    const int tries = m_background.tries + 1;
+    dropBackgroundSort();
+    m_sortAtOnce = tries >= triesInBackground;
+    sort(column, order);
+    m_sortAtOnce = false;
+    if (m_background.active)
+        m_background.tries = tries;
+}
+
+void OV_ArticleListTreeProxyModel::dropBackgroundSort()
+{
+    if (!m_background.active)
+        return;
+    m_backgroundReadTimer.stop();
+    const quint64 job = m_background.job;
+    m_background = BackgroundSort();
+    m_background.job = job + 1;
 }
 
 bool OV_ArticleListTreeProxyModel::ranksFitSettings() const
@@ -885,6 +1073,8 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
     forgetKnownRows();
     forgetSortRanks();
     m_sortValues = SortValues();
+    dropBackgroundSort();
+    ++m_sourceChanges;
     if (model) {
         // Changed, added or removed rows are read and ranked again. Connected
         // before the base class is, so that its own handling of the change
@@ -921,6 +1111,14 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
                                connect(model, &QAbstractItemModel::rowsMoved, this, forget),
                                connect(model, &QAbstractItemModel::modelReset, this, reset),
                                connect(model, &QAbstractItemModel::layoutChanged, this, forget)};
+        // Values read for a pending sort may be out of date.
+        const auto counted = [this] { ++m_sourceChanges; };
+        m_sourceConnections << connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, counted)
+                            << connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, counted)
+                            << connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, counted)
+                            << connect(model, &QAbstractItemModel::modelAboutToBeReset, this, counted)
+                            << connect(model, &QAbstractItemModel::dataChanged, this, counted)
+                            << connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, counted);
     }
     OV_CheckableArticleProxyModel::setSourceModel(model);
     if (model) {

@@ -10,6 +10,7 @@
 #include "core/items/OV_ArticleListItem.h"
 #include "db/Orvelo_DB_Connection.h"
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QModelIndex>
@@ -76,8 +77,20 @@ public:
 
     void setSourceModel(QAbstractItemModel *sourceModel) override;
     // Ranks the top-level rows by the new column first, so that the sort
-    // compares ranks instead of reading two values per comparison.
+    // compares ranks instead of reading two values per comparison. A long
+    // list tree (longListRows top-level rows or more) that is not loading
+    // is ranked while the event loop runs (its column's values read in
+    // portions here, ranked on another thread): the rows keep their order
+    // until the ranks are made, then sort at once. A newer sort supersedes a
+    // pending one; a change of the source or of a sort setting meanwhile
+    // ranks again.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // A filter change of a long list changes the layout once (the rows are
+    // mapped and sorted again when next asked for) instead of removing or
+    // inserting each run of rows.
+    static constexpr int longListRows = 20000;
+    // A sort asked for is not applied yet.
+    bool sortPending() const { return m_background.active; }
     // A top-level row has children when one of its rows passes the filter,
     // found without building the base class's mapping of its children.
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
@@ -214,6 +227,39 @@ private:
         bool localeAware = false;
     };
     SortRanks m_sortRanks;
+    // The sort being ranked in the background.
+    struct BackgroundSort
+    {
+        bool active = false;
+        int column = -1;
+        Qt::SortOrder order = Qt::AscendingOrder;
+        // Counts the rankings begun: tells a superseded one.
+        quint64 job = 0;
+        // The source's change count when reading began.
+        quint64 sourceChanges = 0;
+        // The next row to read; -1 once every value is read and ranking.
+        int nextRow = 0;
+        // Rankings begun again for this request (the source changed).
+        int tries = 0;
+        std::vector<QVariant> values;
+        SortRanks ranks;
+    };
+    BackgroundSort m_background;
+    quint64 m_sourceChanges = 0;
+    QTimer m_backgroundReadTimer;
+    QFutureWatcher<std::vector<int>> m_rankWatcher;
+    // The request the watched ranking belongs to.
+    quint64 m_rankedJob = 0;
+    // Set while a pending sort that kept being outdated is applied at once.
+    bool m_sortAtOnce = false;
+    // Whether sort(column, order) ranks in the background.
+    bool sortsInBackground(int column, Qt::SortOrder order) const;
+    void startBackgroundSort(int column, Qt::SortOrder order);
+    void readBackgroundValues();
+    void applyBackgroundSort();
+    // Asks for the pending sort again (the source or a setting changed).
+    void restartBackgroundSort();
+    void dropBackgroundSort();
     // The sort column's value of every top-level source row, with its node,
     // kept while rows are appended (a loading list) so that sorting the new
     // rows in compares held texts instead of reading two values per
