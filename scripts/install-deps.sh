@@ -17,6 +17,8 @@ PACKAGES=(
   qt6-image-formats-plugins libqt6svg6
   # databases and ODBC
   mariadb-server mariadb-client unixodbc unixodbc-dev odbc-mariadb
+  # the MariaDB client library's headers (the socket of a QMYSQL session)
+  libmariadb-dev
   # libraries
   libssl-dev libxml2-dev libxml2-utils libxlsxwriter-dev libfreexl-dev libzip-dev
   # the profile exchange file's fast JSON reader (header-only)

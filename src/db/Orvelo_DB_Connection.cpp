@@ -5,6 +5,7 @@
 #include "db/dialect/OV_SqlDriver.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFutureInterface>
 #include <QSharedData>
 #include <QSqlError>
@@ -62,6 +63,9 @@ public:
     // This block registered the connection and closes it when it goes.
     bool ownsMain = false;
     bool ownsEclass = false;
+    // When each database was last handed out (sessions checked before use).
+    QElapsedTimer mainUsed;
+    QElapsedTimer eclassUsed;
 };
 
 namespace {
@@ -75,6 +79,10 @@ const OV_SqlDialect &dialectOf(OV_SqlDialect::Kind kind)
 {
     return OV_SqlDialect::dialect(kind);
 }
+
+// A session used no longer ago than this, whose socket is quiet, is taken
+// as standing without asking the server.
+constexpr qint64 quietUseMs = 5000;
 
 } // namespace
 
@@ -350,12 +358,18 @@ bool Orvelo_DB_Connection::openEclass()
     return openSession(d->eclassDb);
 }
 
-bool Orvelo_DB_Connection::isAlive(QSqlDatabase &db) const
+bool Orvelo_DB_Connection::isAlive(QSqlDatabase &db, QElapsedTimer &lastUse) const
 {
     if (!db.isOpen())
         return false;
     const OV_SqlDriver driver(d->driverName);
     if (!driver.checksConnectionBeforeUse())
+        return true;
+    // A session the server ended shows on its socket; one left idle for
+    // longer (a peer gone silently) is asked with a round trip.
+    const bool recent = lastUse.isValid() && !lastUse.hasExpired(quietUseMs);
+    lastUse.start();
+    if (recent && OV_SqlDriver::sessionSocketQuiet(db))
         return true;
     {
         QSqlQuery check(db);
@@ -363,12 +377,13 @@ bool Orvelo_DB_Connection::isAlive(QSqlDatabase &db) const
             return true;
     }
     db.close();
+    lastUse.invalidate();
     return false;
 }
 
 QSqlDatabase &Orvelo_DB_Connection::database()
 {
-    if (!isAlive(d->mainDb) && !openSession(d->mainDb)) {
+    if (!isAlive(d->mainDb, d->mainUsed) && !openSession(d->mainDb)) {
         d->lastError = masked(QStringLiteral("Database error occurred: ") + d->mainDb.lastError().text());
     }
     return d->mainDb;
@@ -376,7 +391,7 @@ QSqlDatabase &Orvelo_DB_Connection::database()
 
 QSqlDatabase &Orvelo_DB_Connection::eclassDatabase()
 {
-    if (!isAlive(d->eclassDb) && !openEclass()) {
+    if (!isAlive(d->eclassDb, d->eclassUsed) && !openEclass()) {
         if (d->eclassDb.isValid())
             d->lastError = masked(QStringLiteral("Database error occurred: ") + d->eclassDb.lastError().text());
     }

@@ -29,6 +29,7 @@
 
 class OV_ConnectionText;
 class Orvelo_DB_ConnectionData;
+class QElapsedTimer;
 class QSqlQuery;
 
 class Orvelo_DB_Connection
@@ -131,7 +132,8 @@ private:
     OpenResult openMain();
     bool openEclass();
     // Open and, where the driver asks for it, answering; closed otherwise.
-    bool isAlive(QSqlDatabase &db) const;
+    // lastUse: when db was last handed out, restarted here.
+    bool isAlive(QSqlDatabase &db, QElapsedTimer &lastUse) const;
     QString cloneInto(QSqlDatabase &db);
 
     QExplicitlySharedDataPointer<Orvelo_DB_ConnectionData> d;

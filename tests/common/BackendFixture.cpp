@@ -153,6 +153,15 @@ QSqlDatabase BackendFixture::serverConnection() const
     return addServerConnection(m_host, m_user, m_password, QString());
 }
 
+QString BackendFixture::killSession(Orvelo_DB_Connection &connection) const
+{
+    const qlonglong id = scalar(connection.database(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    QSqlDatabase server = serverConnection();
+    const QString error = exec(server, QStringLiteral("KILL CONNECTION %1").arg(id));
+    drop(server);
+    return error;
+}
+
 QSqlDatabase BackendFixture::accountAdminConnection() const
 {
     // Root logs in by the server's socket only; without it the test user

@@ -63,6 +63,10 @@ public:
     // may create logins and grant them (root over the server's socket).
     QSqlDatabase serverConnection() const;
     QSqlDatabase accountAdminConnection() const;
+    // MariaDB: ends the server session behind connection's main database
+    // from another connection, as a server restart or an idle time-out
+    // would. Error text or empty.
+    QString killSession(Orvelo_DB_Connection &connection) const;
     QString host() const { return m_host; }
     int port() const { return m_port; }
 

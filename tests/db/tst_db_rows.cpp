@@ -27,6 +27,8 @@ class TestDbRows : public QObject
     Q_OBJECT
     Backend backend;
     QString problem;
+    // What editAfterSessionChange does between two edits.
+    enum SessionChange { Reconnect, ServerEndedSession, ColumnAdded };
 
     ArticleTable &articles() { return *backend.articles; }
     QList<OrveloItem> insertArticles(int count, const QString &prefix = QStringLiteral("E"))
@@ -709,32 +711,38 @@ private Q_SLOTS:
         }
     }
 
-    // An edit after the connection reopened or the table gained a column
-    // still lands, with the same set of columns as the edit before.
+    // An edit after the connection reopened, the server ended the session
+    // or the table gained a column still lands, with the same set of
+    // columns as the edit before.
     void editAfterSessionChange_data()
     {
-        QTest::addColumn<bool>("reconnect");
-        QTest::newRow("reconnect") << true;
-        QTest::newRow("column added") << false;
+        QTest::addColumn<int>("change");
+        QTest::newRow("reconnect") << int(Reconnect);
+        QTest::newRow("server ended the session") << int(ServerEndedSession);
+        QTest::newRow("column added") << int(ColumnAdded);
     }
     void editAfterSessionChange()
     {
-        QFETCH(bool, reconnect);
+        QFETCH(int, change);
+        if (change == ServerEndedSession && BackendFixture::backend() != BackendFixture::MariaDb)
+            QSKIP("only QMYSQL checks its session before use");
         OrveloItem item = article("R1", "first", 1.0);
         QVERIFY(articles().insertItem(item));
         item.changeValue(ArticleName, QStringLiteral("second"));
         QVERIFY2(articles().updateByKey(&item, -1), qPrintable(articles().lastError()));
         const QString table = backend.dialect().quote("TstArticle");
         const QString column = backend.dialect().quote("Extra");
-        if (reconnect)
+        if (change == Reconnect)
             backend.connection.close();
+        else if (change == ServerEndedSession)
+            QCOMPARE(backend.fixture.killSession(backend.connection), QString());
         else
             QCOMPARE(BackendFixture::exec(backend.db(), QStringLiteral("ALTER TABLE %1 ADD %2 INTEGER").arg(table, column)),
                      QString());
         item.changeValue(ArticleName, QStringLiteral("third"));
         const bool updated = articles().updateByKey(&item, -1);
         const QString error = articles().lastError();
-        if (!reconnect)
+        if (change == ColumnAdded)
             QCOMPARE(BackendFixture::exec(backend.db(), QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column)),
                      QString());
         QVERIFY2(updated, qPrintable(error));

@@ -22,17 +22,6 @@ class TestConnectionOpen : public QObject
 
     static bool isMariaDbThroughQMySql() { return BackendFixture::backend() == BackendFixture::MariaDb; }
 
-    // Ends the server session behind the connection, as a server restart or
-    // an idle time-out would.
-    QString killSession(Orvelo_DB_Connection &connection)
-    {
-        const qlonglong id = BackendFixture::scalar(connection.database(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
-        QSqlDatabase server = fixture.serverConnection();
-        const QString error = BackendFixture::exec(server, QStringLiteral("KILL CONNECTION %1").arg(id));
-        BackendFixture::drop(server);
-        return error;
-    }
-
 private Q_SLOTS:
     void initTestCase() { fixture.setUp(QStringLiteral("open")); }
     void cleanupTestCase() { fixture.tearDown(); }
@@ -159,12 +148,28 @@ private Q_SLOTS:
             QSKIP("only QMYSQL checks its session before use");
         Orvelo_DB_Connection connection = fixture.open();
         const QVariant before = BackendFixture::scalar(connection.database(), QStringLiteral("SELECT CONNECTION_ID()"));
-        QCOMPARE(killSession(connection), QString());
+        QCOMPARE(fixture.killSession(connection), QString());
         QSqlDatabase &db = connection.database();
         QVERIFY2(db.isOpen(), qPrintable(connection.lastError()));
         const QVariant after = BackendFixture::scalar(db, QStringLiteral("SELECT CONNECTION_ID()"));
         QVERIFY(after.isValid());
         QVERIFY(after != before);
+    }
+
+    // A session in steady use is not asked again on each use: handing the
+    // database out runs nothing on the server.
+    void steadyUseAsksTheServerNothing()
+    {
+        if (!isMariaDbThroughQMySql())
+            QSKIP("only QMYSQL checks its session before use");
+        Orvelo_DB_Connection connection = fixture.open();
+        const QString questions = QStringLiteral(
+            "SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'QUESTIONS'");
+        const qlonglong before = BackendFixture::scalar(connection.database(), questions).toLongLong();
+        for (int use = 0; use < 3; ++use)
+            QVERIFY(connection.database().isOpen());
+        const qlonglong after = BackendFixture::scalar(connection.database(), questions).toLongLong();
+        QCOMPARE(after - before, 1); // the second read
     }
 
     // The server rolled back what the lost session wrote; what runs on the
@@ -181,7 +186,7 @@ private Q_SLOTS:
             QVERIFY(scope.ok());
             QCOMPARE(BackendFixture::exec(connection.database(), QStringLiteral("INSERT INTO reopen_probe VALUES (1)")),
                      QString());
-            QCOMPARE(killSession(connection), QString());
+            QCOMPARE(fixture.killSession(connection), QString());
             QSqlDatabase &db = connection.database();
             QVERIFY(db.isOpen());
             QVERIFY(!scope.ok());

@@ -4,6 +4,10 @@
 #include "core/QtCompat.h"
 
 #include <QByteArray>
+#include <QSqlDriver>
+
+#include <mysql.h>
+#include <poll.h>
 
 OV_SqlDriver::OV_SqlDriver(const QString &qtDriverName)
     : m_name(qtDriverName.trimmed().toUpper())
@@ -37,6 +41,26 @@ int OV_SqlDriver::efficientBoundValues() const
 bool OV_SqlDriver::checksConnectionBeforeUse() const
 {
     return m_name == QLatin1String("QMYSQL") || m_name == QLatin1String("QMARIADB");
+}
+
+bool OV_SqlDriver::sessionSocketQuiet(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    if (!driver)
+        return false;
+    // Qt's MySQL driver hands its client handle out as "MYSQL*", which
+    // Qt 6 names by the struct behind the typedef.
+    const QVariant handle = driver->handle();
+    if (qstrcmp(handle.typeName(), "st_mysql*") != 0 && qstrcmp(handle.typeName(), "MYSQL*") != 0)
+        return false;
+    MYSQL *mysql = *static_cast<MYSQL *const *>(handle.constData());
+    if (!mysql)
+        return false;
+    const my_socket socket = mysql_get_socket(mysql);
+    if (socket < 0)
+        return false;
+    pollfd probe{socket, POLLIN | POLLPRI | POLLRDHUP, 0};
+    return ::poll(&probe, 1, 0) == 0;
 }
 
 QVariant OV_SqlDriver::bindValue(const QVariant &value, OV_SqlDialect::Kind server) const

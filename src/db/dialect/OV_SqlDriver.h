@@ -5,6 +5,7 @@
 #include "db/dialect/OV_SqlDialect.h"
 
 #include <QMetaType>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
@@ -21,6 +22,11 @@ public:
     // reopened when that fails: the server drops idle client connections.
     bool checksConnectionBeforeUse() const;
     QString keepAliveQuery() const { return QStringLiteral("SELECT 1"); }
+    // Whether db's socket is quiet: nothing to read and no hang-up. An idle
+    // client session has nothing to read, so a session the server ended
+    // (killed, timed out, restarted) shows here without a round trip; false
+    // when the driver gives no socket to look at.
+    static bool sessionSocketQuiet(const QSqlDatabase &db);
     // The most values one statement may bind through this driver; 0 when
     // only the server limits them.
     int maxBoundValues() const;
