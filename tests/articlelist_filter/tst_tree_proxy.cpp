@@ -1123,7 +1123,7 @@ private Q_SLOTS:
                 ++rank;
             plainRank.insert(value, rank);
         }
-        for (const QString &pattern : {"*4*", "*40*", "*400*", "*4006*", "*Mutter 4*", "*400*", "", "*utt*", "4006*"}) {
+        for (const char *pattern : {"*4*", "*40*", "*400*", "*4006*", "*Mutter 4*", "*400*", "", "*utt*", "4006*"}) {
             proxy->setSearchText(pattern);
             const QStringList shown = labels(*proxy);
             OV_ArticleListTreeProxyModel fresh;
