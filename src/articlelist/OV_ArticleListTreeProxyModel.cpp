@@ -269,6 +269,29 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
         invalidateRows(switched ? RowChange::OnlyHides : RowChange::Any);
     else
         refilter(switched && next.isEmpty() ? RowChange::OnlyShows : RowChange::Any);
+    // Every row of a matched EAN passes, whichever row the run tried first.
+    if (hidesRowOfMatchedEan())
+        invalidateRows(RowChange::OnlyShows);
+}
+
+bool OV_ArticleListTreeProxyModel::hidesRowOfMatchedEan() const
+{
+    const QAbstractItemModel *source = sourceModel();
+    if (!source || m_eanSearchPosition == -1)
+        return false;
+    // Maps the top level, which runs the filter, when no view asked yet.
+    if (rowCount() == source->rowCount() || s_searchMatchedEans.isEmpty())
+        return false;
+    const KnownRows &known = m_topRows;
+    const size_t rows = std::min(known.match.size(), size_t(source->rowCount()));
+    for (size_t r = 0; r < rows; ++r) {
+        if (known.match[r] != KnownRows::NoMatch || !(known.tests[r] & KnownRows::EanRead)
+            || !s_searchMatchedEans.contains(known.ean[r]))
+            continue;
+        if (!mapFromSource(source->index(int(r), 0)).isValid())
+            return true;
+    }
+    return false;
 }
 
 void OV_ArticleListTreeProxyModel::setShownArticleIds(const QSet<QUuid> &ids, bool on)

@@ -180,6 +180,9 @@ private:
     // The top-level rows whose EAN and searched texts are read are matched
     // against the current pattern on several threads before a filter run.
     void matchReadTopRows();
+    // A top-level row whose own texts missed is hidden although a row of its
+    // EAN matched (the filter run tried it before that EAN was known).
+    bool hidesRowOfMatchedEan() const;
 
     void takeTextFields();
 

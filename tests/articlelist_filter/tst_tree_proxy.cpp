@@ -194,6 +194,9 @@ private Q_SLOTS:
         QTest::newRow("search part without stars") << "AB" << "ab" << false << true << QStringList{};
         QTest::newRow("*M8* matches M8/20, same EAN carried") << "AB" << "*M8*" << false << true
                                                               << QStringList{"A1", "A1"};
+        // The matching row comes after the other row of its EAN.
+        QTest::newRow("*anders* matches the later A1, same EAN carried back") << "AB" << "*anders*" << false << true
+                                                                             << QStringList{"A1", "A1"};
         QTest::newRow("*M8* without EAN column") << "AB" << "*M8*" << false << false << QStringList{"A1"};
         QTest::newRow("slash through the wildcard conversion") << "AB" << "*M8/2?" << false << true
                                                                << QStringList{"A1", "A1"};
