@@ -1,12 +1,17 @@
 #include "ArticleFixture.h"
 #include "TestMain.h"
 
+#include "core/QtCompat.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 
+#include <QDebug>
+#include <QHash>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace ArticleFixture;
 
@@ -268,6 +273,93 @@ private Q_SLOTS:
         QList<Orvelo_Artikel> poolOnly;
         QVERIFY(backend.articles->selectArticlesWithBaseArticles(poolOnly, pool, false));
         QCOMPARE(idSet(poolOnly), QSet<QUuid>{idOf(base)});
+    }
+
+    // An assortment loaded with its details gives back every saved value
+    // field by field, with its type; a null reads as a null, an empty text
+    // as an empty text. The case's value goes into an article column and
+    // into the matching kind of detail column.
+    void loadedArticlesKeepTheirSavedValues_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("detailColumn");
+        const QDateTime when(QDate(2024, 2, 29), QTime(13, 45, 7));
+        QTest::newRow("null text") << "ARTIKELNAME" << QVariant() << "Text";
+        QTest::newRow("empty text") << "ARTIKELNAME" << QVariant(QString(QLatin1String(""))) << "Text";
+        QTest::newRow("emoji text") << "ARTIKELNAME" << QVariant(QStringLiteral("😀 Grüße 中文 👋🏽")) << "Text";
+        QTest::newRow("int") << "ArticleState" << QVariant(-42) << "Kind";
+        QTest::newRow("double") << "BESTELLMENGEMIN" << QVariant(12.625) << "Price";
+        QTest::newRow("null double") << "BESTELLMENGEMIN" << QVariant() << "Price";
+        QTest::newRow("bool true") << "KORREKTUR" << QVariant(true) << "";
+        QTest::newRow("date-time") << "VERKAUFSDATUM" << QVariant(when) << "";
+        QTest::newRow("null date-time") << "VERKAUFSDATUM" << QVariant() << "";
+    }
+    void loadedArticlesKeepTheirSavedValues()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, detailColumn);
+        const QUuid assortment = backend.addAssortment(QUuid::createUuid());
+        const int fieldId = backend.articles->tableDef().fieldId(column);
+        QList<Orvelo_Artikel> saved;
+        for (const char *ean : {"810", "811", "812"}) {
+            Orvelo_Artikel item = article(assortment, QString::fromLatin1(ean), {{"TEXT1", "plain"}});
+            item.setValue(fieldId, value);
+            QVariantHash text{{"Lang", "de"}, {"Text", QStringLiteral("Grüße 😀")}};
+            QVariantHash price{{"Kind", 2}, {"Price", 9.5}};
+            if (detailColumn == QLatin1String("Text"))
+                text.insert(detailColumn, value);
+            else if (!detailColumn.isEmpty())
+                price.insert(detailColumn, value);
+            addDetail(item, QStringLiteral("ArtText"), detail(QStringLiteral("ArtText"), item, text));
+            addDetail(item, QStringLiteral("ArtText"), detail(QStringLiteral("ArtText"), item, {{"Lang", "en"}}));
+            addDetail(item, QStringLiteral("ArtPrice"), detail(QStringLiteral("ArtPrice"), item, price));
+            QVERIFY2(backend.articles->saveItem(&item, -1), qPrintable(backend.articles->lastError()));
+            saved.append(item);
+        }
+        QList<Orvelo_Artikel> loaded;
+        QVERIFY2(backend.articles->selectArticles(loaded, assortment, true), qPrintable(backend.articles->lastError()));
+        QCOMPARE(loaded.size(), saved.size());
+        QHash<QUuid, Orvelo_Artikel> byId;
+        for (const Orvelo_Artikel &item : std::as_const(loaded))
+            byId.insert(idOf(item), item);
+        const auto sameValues = [](const OrveloItem &expected, const OrveloItem &actual) {
+            for (auto it = expected.values().cbegin(); it != expected.values().cend(); ++it) {
+                const QVariant read = actual.value(it.key());
+                if (read.metaType() != it.value().metaType() || read != it.value()) {
+                    qWarning() << "field" << it.key() << "saved" << it.value() << "read" << read;
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (const Orvelo_Artikel &item : std::as_const(saved)) {
+            QVERIFY(byId.contains(idOf(item)));
+            const Orvelo_Artikel read = byId.value(idOf(item));
+            QVERIFY(sameValues(item, read));
+            if (value.isValid()) {
+                QCOMPARE(read.value(fieldId).metaType(), value.metaType());
+                QCOMPARE(read.value(fieldId), value);
+            } else {
+                QVERIFY(Qt5Compat::isNull(read.value(fieldId)));
+            }
+            for (const char *definition : {"ArtText", "ArtPrice"}) {
+                const QList<OrveloItem> expected = details(item, QString::fromLatin1(definition));
+                const QList<OrveloItem> actual = details(read, QString::fromLatin1(definition));
+                QCOMPARE(actual.size(), expected.size());
+                for (const OrveloItem &entry : expected) {
+                    const auto match = std::find_if(actual.cbegin(), actual.cend(), [&](const OrveloItem &row) {
+                        return row.value(QStringLiteral("Id")) == entry.value(QStringLiteral("Id"));
+                    });
+                    QVERIFY(match != actual.cend());
+                    QVERIFY(sameValues(entry, *match));
+                    QCOMPARE(match->dataDef().dataDefId(), QString::fromLatin1(definition));
+                    if (!detailColumn.isEmpty() && !value.isValid())
+                        QVERIFY(Qt5Compat::isNull(match->value(detailColumn)));
+                }
+            }
+        }
     }
 
     // The six id lists: by outer packaging (NULL and empty count as none)
