@@ -2,6 +2,7 @@
 // (identification, packages, hostile input) in process, and the CSV
 // worker's partner path writes the articles of the accepted ones into the
 // pool in one transaction on the run's back end.
+#include "ImportProfileSeed.h"
 #include "ImportTables.h"
 #include "ImportWorkerFixture.h"
 #include "BackendFixture.h"
@@ -846,6 +847,43 @@ private Q_SLOTS:
         QCOMPARE(db.count(QStringLiteral("Dimensions")), 6);
         QCOMPARE(db.count(QStringLiteral("Articlehistory")), history);
         QCOMPARE(db.count(QStringLiteral("Dimensionshistory")), dimensionHistory);
+    }
+
+    // A partner profile's run stamps the log entry of every file row (the
+    // entries wait and are written together): its end, its new articles
+    // and its errors.
+    void logEntriesOfPartnerRows()
+    {
+        write(QStringLiteral("a-artikel.xml"), partnerdoc::readData("article-packages.xml"));
+        write(QStringLiteral("b-falsch.xml"), partnerdoc::plainDocument(QStringLiteral("4012345000017")));
+        write(QStringLiteral("c-anderer.xml"), partnerdoc::plainDocument(partnerdoc::kOtherEan, QStringLiteral("HS-6")));
+        ImportProfileSeed::Options options;
+        options.assortmentId = poolId;
+        options.importPath = sourceDir();
+        options.onlyMapping = QStringLiteral("xml");
+        options.optional = {QStringLiteral("xml")};
+        ImportProfileSeed::Seeded seeded;
+        QCOMPARE(ImportProfileSeed::seed(db.connection, options, &seeded), QString());
+        OV_ImportWorker::setPartnerImportEnabled(true);
+        OV_ImportCSVWorker worker;
+        worker.setDbConnection(db.connection);
+        worker.setClientId(clientId);
+        worker.setPoolId(poolId);
+        worker.setLogFolder(logDir());
+        QList<OV_ImportCsvEntry> rows;
+        QVERIFY(worker.buildJobRows(seeded.profileId, rows));
+        worker.runEntries(rows);
+        QCOMPARE(poolArticles(), 4);
+        const QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 IS NOT NULL ORDER BY %1")
+                                .arg(quote("FileName"), quote("ChangedArticles"), quote("ErrorCount"),
+                                     quote("ImportLogEntries"), quote("EndDateTime"));
+        QSqlQuery q(db.connection.database());
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        QStringList stamped;
+        while (q.next())
+            stamped.append(QStringLiteral("%1|%2|%3").arg(q.value(0).toString()).arg(q.value(1).toInt()).arg(q.value(2).toInt()));
+        QCOMPARE(stamped, (QStringList{QStringLiteral("a-artikel.xml|3|1"), QStringLiteral("b-falsch.xml|0|1"),
+                                       QStringLiteral("c-anderer.xml|1|0")}));
     }
 
     // A write that fails in the finish leaves none of the run's articles
