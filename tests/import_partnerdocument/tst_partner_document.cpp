@@ -749,6 +749,50 @@ private Q_SLOTS:
         QByteArray invalid = partnerdoc::plainDocument();
         invalid.replace("HS-1", "HS-\xff\xfe");
         QTest::newRow("invalid UTF-8") << invalid << QStringLiteral("encoded");
+        // End tags a scan of the bytes must not count.
+        QByteArray hidden = partnerdoc::nested(64);
+        const QByteArray closers = QByteArray("</a>").repeated(64);
+        hidden.insert(hidden.indexOf("<a>"), "<![CDATA[" + closers + "]]><!--" + closers + "--><x y=\"/>\"/>");
+        QTest::newRow("nested 65 levels behind end tags in text")
+            << hidden << QStringLiteral("nested deeper than 64 levels");
+        QTest::newRow("nested 65 levels in UTF-16")
+            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(QString::fromLatin1(partnerdoc::nested(64)).utf16()),
+                                               partnerdoc::nested(64).size() * 2)
+            << QStringLiteral("nested deeper than 64 levels");
+    }
+
+    // The quick scan of a document's bytes says "within the depth" only
+    // when it surely is.
+    void quickDepthScan_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("within");
+        QTest::newRow("flat") << QByteArray("<?xml version=\"1.0\"?><a><b x='1'>t &gt; u</b><c/></a>") << true;
+        QTest::newRow("at the depth") << QByteArray("<a><b><c></c></b></a>") << true;
+        QTest::newRow("one deeper") << QByteArray("<a><b><c><d></d></c></b></a>") << false;
+        QTest::newRow("empty element one deeper") << QByteArray("<a><b><c><d/></c></b></a>") << false;
+        QTest::newRow("siblings at the depth") << QByteArray("<a><b><c/><c/></b><b><c></c></b></a>") << true;
+        QTest::newRow("byte order mark, UTF-8 declared")
+            << QByteArray("\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?><a/>") << true;
+        QTest::newRow("end tags in CDATA")
+            << QByteArray("<a><![CDATA[</a></a>]]><b><c><d/></c></b></a>") << false;
+        QTest::newRow("end tags in a comment") << QByteArray("<a><!--</a></a>--><b><c><d/></c></b></a>") << false;
+        QTest::newRow("empty-element mark in an attribute")
+            << QByteArray("<a x=\"/>\"><b y='>'><c><d></d></c></b></a>") << false;
+        QTest::newRow("document type") << QByteArray("<!DOCTYPE a [<!ENTITY e \"<b><c><d/></c></b>\">]><a>&e;</a>")
+                                       << false;
+        QTest::newRow("other encoding declared")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?><a>+ADw-b+AD4-</a>") << false;
+        QTest::newRow("NUL bytes") << QByteArray("<\0a\0>\0", 6) << false;
+        QTest::newRow("comment not closed") << QByteArray("<a><!-- <b>") << false;
+        QTest::newRow("tag not closed") << QByteArray("<a><b x='>") << false;
+    }
+
+    void quickDepthScan()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, within);
+        QCOMPARE(CorvanaXMLImport::surelyWithinDepth(content, 3), within);
     }
 
     void hostile()
