@@ -8,6 +8,7 @@
 
 #include "db/OV_TableObjectOn.h"
 #include "db/OV_TransactionScope.h"
+#include "db/tables/OV_ImportLogEntry_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
