@@ -621,6 +621,7 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
     const bool closing = !cancelled && !stopped;
     if (closing && m_partnerRun)
         finishPartnerRun();
+    writeHeldLogEntries();
     m_partnerRun.reset();
     if (closing)
         updatePublishStates();
@@ -1272,6 +1273,8 @@ void OV_ImportCSVWorker::finishLogEntry(int rowIndex, int changedArticles, int e
     if (changedArticles >= 0)
         it->setValue(int(L::FieldChangedArticles), changedArticles);
     it->setValue(int(L::FieldErrorCount), errors);
+    if (holdPartnerLogEntry(rowIndex))
+        return;
     if (!importLogEntryTable()->update({*it}))
         qWarning().noquote() << "import log entry could not be updated:" << importLogEntryTable()->lastError();
 }

@@ -234,6 +234,11 @@ private:
     // their assortments in one transaction; false after a failure, which
     // leaves none of them. Writes the product-data protocol.
     bool finishPartnerRun();
+    // Holds the log entry of the partner row being read (true) to write it
+    // with the next ones: at most every logEntryInterval, before the
+    // finish and when the run ends.
+    bool holdPartnerLogEntry(int rowIndex);
+    void writeHeldLogEntries();
     // The duplicate product-number report of the run against the pool.
     void reportPartnerDuplicates(const QUuid &pool);
     bool importGroupMapRow(int index, OV_ImportCsvEntry &row);

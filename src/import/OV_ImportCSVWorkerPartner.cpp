@@ -8,6 +8,7 @@
 
 #include "db/OV_TableObjectOn.h"
 #include "db/OV_TransactionScope.h"
+#include "db/tables/OV_ImportLogEntry_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
@@ -26,6 +27,8 @@ namespace csvpartner {
 constexpr int mappingTableErrorType = 17;
 constexpr int assortmentErrorType = 4;
 constexpr int writeErrorType = 12;
+// How long the log entries of partner rows wait at most (ms).
+constexpr qint64 logEntryInterval = 250;
 
 // The worker's name of a required mapping table in its message.
 QString tableName(const QString &section)
@@ -283,6 +286,7 @@ void OV_ImportCSVWorker::startPartnerRun()
 bool OV_ImportCSVWorker::importPartnerXmlFileRow(int index, OV_ImportCsvEntry &row)
 {
     PartnerRun &run = *m_partnerRun;
+    run.readingRow = index;
     const QStringList empty = run.importer->mappingTables().emptyRequiredSections();
     if (!empty.isEmpty()) {
         const QString mappingFile = CorvanaXMLImport::mappingFilePath();
@@ -365,8 +369,39 @@ void OV_ImportCSVWorker::reportPartnerDuplicates(const QUuid &pool)
         qInfo().noquote() << QStringLiteral("Duplicated Product Number Report created: %1").arg(duplicateReportPath());
 }
 
+bool OV_ImportCSVWorker::holdPartnerLogEntry(int rowIndex)
+{
+    if (!m_partnerRun || m_partnerRun->readingRow != rowIndex)
+        return false;
+    PartnerRun &run = *m_partnerRun;
+    if (run.heldLogRows.isEmpty())
+        run.heldSince.start();
+    run.heldLogRows.append(rowIndex);
+    if (run.heldSince.elapsed() >= csvpartner::logEntryInterval)
+        writeHeldLogEntries();
+    return true;
+}
+
+void OV_ImportCSVWorker::writeHeldLogEntries()
+{
+    if (!m_partnerRun || m_partnerRun->heldLogRows.isEmpty())
+        return;
+    QList<OrveloItem> entries;
+    entries.reserve(m_partnerRun->heldLogRows.size());
+    for (int rowIndex : std::as_const(m_partnerRun->heldLogRows)) {
+        const auto it = m_importLogEntries.constFind(rowIndex);
+        if (it != m_importLogEntries.cend())
+            entries.append(*it);
+    }
+    m_partnerRun->heldLogRows.clear();
+    if (!entries.isEmpty() && !importLogEntryTable()->update(entries))
+        qWarning().noquote() << "import log entry could not be updated:" << importLogEntryTable()->lastError();
+}
+
 bool OV_ImportCSVWorker::finishPartnerRun()
 {
+    // The rows' log entries before the long finish.
+    writeHeldLogEntries();
     PartnerRun &run = *m_partnerRun;
     qInfo().noquote() << QStringLiteral("XMLs for import: %1").arg(run.files);
     qInfo().noquote() << QStringLiteral("Corvana products for import count: %1").arg(run.articles.size());

@@ -9,6 +9,7 @@
 #include "import/OV_ImportLogRows.h"
 #include "import/partner/CorvanaXMLImport.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QUuid>
@@ -24,4 +25,9 @@ struct OV_ImportCSVWorker::PartnerRun
     // The assortment the rows read with (the pool unless a row names one).
     Orvelo_Assortment assortment;
     QHash<QUuid, Orvelo_Assortment> assortments;
+    // The row being read; the rows whose log entries wait to be written
+    // (one transaction for them, not one per row), since the first waits.
+    int readingRow = -1;
+    QList<int> heldLogRows;
+    QElapsedTimer heldSince;
 };

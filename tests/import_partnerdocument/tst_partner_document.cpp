@@ -2,6 +2,7 @@
 // (identification, packages, hostile input) in process, and the CSV
 // worker's partner path writes the articles of the accepted ones into the
 // pool in one transaction on the run's back end.
+#include "ImportProfileSeed.h"
 #include "ImportTables.h"
 #include "ImportWorkerFixture.h"
 #include "BackendFixture.h"
@@ -748,6 +749,50 @@ private Q_SLOTS:
         QByteArray invalid = partnerdoc::plainDocument();
         invalid.replace("HS-1", "HS-\xff\xfe");
         QTest::newRow("invalid UTF-8") << invalid << QStringLiteral("encoded");
+        // End tags a scan of the bytes must not count.
+        QByteArray hidden = partnerdoc::nested(64);
+        const QByteArray closers = QByteArray("</a>").repeated(64);
+        hidden.insert(hidden.indexOf("<a>"), "<![CDATA[" + closers + "]]><!--" + closers + "--><x y=\"/>\"/>");
+        QTest::newRow("nested 65 levels behind end tags in text")
+            << hidden << QStringLiteral("nested deeper than 64 levels");
+        QTest::newRow("nested 65 levels in UTF-16")
+            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(QString::fromLatin1(partnerdoc::nested(64)).utf16()),
+                                               partnerdoc::nested(64).size() * 2)
+            << QStringLiteral("nested deeper than 64 levels");
+    }
+
+    // The quick scan of a document's bytes says "within the depth" only
+    // when it surely is.
+    void quickDepthScan_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("within");
+        QTest::newRow("flat") << QByteArray("<?xml version=\"1.0\"?><a><b x='1'>t &gt; u</b><c/></a>") << true;
+        QTest::newRow("at the depth") << QByteArray("<a><b><c></c></b></a>") << true;
+        QTest::newRow("one deeper") << QByteArray("<a><b><c><d></d></c></b></a>") << false;
+        QTest::newRow("empty element one deeper") << QByteArray("<a><b><c><d/></c></b></a>") << false;
+        QTest::newRow("siblings at the depth") << QByteArray("<a><b><c/><c/></b><b><c></c></b></a>") << true;
+        QTest::newRow("byte order mark, UTF-8 declared")
+            << QByteArray("\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?><a/>") << true;
+        QTest::newRow("end tags in CDATA")
+            << QByteArray("<a><![CDATA[</a></a>]]><b><c><d/></c></b></a>") << false;
+        QTest::newRow("end tags in a comment") << QByteArray("<a><!--</a></a>--><b><c><d/></c></b></a>") << false;
+        QTest::newRow("empty-element mark in an attribute")
+            << QByteArray("<a x=\"/>\"><b y='>'><c><d></d></c></b></a>") << false;
+        QTest::newRow("document type") << QByteArray("<!DOCTYPE a [<!ENTITY e \"<b><c><d/></c></b>\">]><a>&e;</a>")
+                                       << false;
+        QTest::newRow("other encoding declared")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?><a>+ADw-b+AD4-</a>") << false;
+        QTest::newRow("NUL bytes") << QByteArray("<\0a\0>\0", 6) << false;
+        QTest::newRow("comment not closed") << QByteArray("<a><!-- <b>") << false;
+        QTest::newRow("tag not closed") << QByteArray("<a><b x='>") << false;
+    }
+
+    void quickDepthScan()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, within);
+        QCOMPARE(CorvanaXMLImport::surelyWithinDepth(content, 3), within);
     }
 
     void hostile()
@@ -846,6 +891,43 @@ private Q_SLOTS:
         QCOMPARE(db.count(QStringLiteral("Dimensions")), 6);
         QCOMPARE(db.count(QStringLiteral("Articlehistory")), history);
         QCOMPARE(db.count(QStringLiteral("Dimensionshistory")), dimensionHistory);
+    }
+
+    // A partner profile's run stamps the log entry of every file row (the
+    // entries wait and are written together): its end, its new articles
+    // and its errors.
+    void logEntriesOfPartnerRows()
+    {
+        write(QStringLiteral("a-artikel.xml"), partnerdoc::readData("article-packages.xml"));
+        write(QStringLiteral("b-falsch.xml"), partnerdoc::plainDocument(QStringLiteral("4012345000017")));
+        write(QStringLiteral("c-anderer.xml"), partnerdoc::plainDocument(partnerdoc::kOtherEan, QStringLiteral("HS-6")));
+        ImportProfileSeed::Options options;
+        options.assortmentId = poolId;
+        options.importPath = sourceDir();
+        options.onlyMapping = QStringLiteral("xml");
+        options.optional = {QStringLiteral("xml")};
+        ImportProfileSeed::Seeded seeded;
+        QCOMPARE(ImportProfileSeed::seed(db.connection, options, &seeded), QString());
+        OV_ImportWorker::setPartnerImportEnabled(true);
+        OV_ImportCSVWorker worker;
+        worker.setDbConnection(db.connection);
+        worker.setClientId(clientId);
+        worker.setPoolId(poolId);
+        worker.setLogFolder(logDir());
+        QList<OV_ImportCsvEntry> rows;
+        QVERIFY(worker.buildJobRows(seeded.profileId, rows));
+        worker.runEntries(rows);
+        QCOMPARE(poolArticles(), 4);
+        const QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 IS NOT NULL ORDER BY %1")
+                                .arg(quote("FileName"), quote("ChangedArticles"), quote("ErrorCount"),
+                                     quote("ImportLogEntries"), quote("EndDateTime"));
+        QSqlQuery q(db.connection.database());
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        QStringList stamped;
+        while (q.next())
+            stamped.append(QStringLiteral("%1|%2|%3").arg(q.value(0).toString()).arg(q.value(1).toInt()).arg(q.value(2).toInt()));
+        QCOMPARE(stamped, (QStringList{QStringLiteral("a-artikel.xml|3|1"), QStringLiteral("b-falsch.xml|0|1"),
+                                       QStringLiteral("c-anderer.xml|1|0")}));
     }
 
     // A write that fails in the finish leaves none of the run's articles

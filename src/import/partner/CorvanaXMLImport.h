@@ -128,6 +128,11 @@ public:
         bool ok() const { return message.isEmpty(); }
     };
     static DocumentCheck checkDocument(const QByteArray &bytes, qint64 maxBytes, int maxDepth);
+    // A quick scan of the bytes: true only when their elements are surely
+    // nested no deeper than maxDepth (UTF-8 or ASCII text without a
+    // document type declaration); false when deeper or unsure, which then
+    // needs checkDocument.
+    static bool surelyWithinDepth(const QByteArray &bytes, int maxDepth);
 
     // ---- sales data, status, availability and further attributes ----
     // Tables a run collects: base EAN -> the base article as a leader;

@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QByteArrayView>
 #include <QXmlStreamReader>
 
 #include <exception>
@@ -164,6 +165,91 @@ CorvanaXMLImport::DocumentCheck CorvanaXMLImport::checkDocument(const QByteArray
     return check;
 }
 
+namespace {
+namespace corvanafile {
+
+// The index after the first occurrence of end at or after from; -1 when none.
+qsizetype after(const QByteArray &bytes, qsizetype from, const char *end)
+{
+    const qsizetype at = bytes.indexOf(end, from);
+    return at < 0 ? -1 : at + qsizetype(qstrlen(end));
+}
+
+// Whether the XML declaration at the start (if any) names no encoding
+// other than UTF-8.
+bool declaresUtf8(const QByteArray &bytes, qsizetype start)
+{
+    if (!bytes.mid(start, 5).startsWith("<?xml"))
+        return true;
+    const qsizetype end = bytes.indexOf("?>", start);
+    if (end < 0)
+        return false;
+    const QByteArray declaration = bytes.mid(start, end - start).toLower();
+    const qsizetype encoding = declaration.indexOf("encoding");
+    if (encoding < 0)
+        return true;
+    const qsizetype quote = declaration.indexOf('=', encoding);
+    if (quote < 0)
+        return false;
+    const QByteArray value = declaration.mid(quote + 1).trimmed();
+    return value.startsWith("\"utf-8\"") || value.startsWith("'utf-8'");
+}
+
+} // namespace corvanafile
+} // namespace
+
+bool CorvanaXMLImport::surelyWithinDepth(const QByteArray &bytes, int maxDepth)
+{
+    // Another encoding (UTF-16 has NUL bytes) could hide the markup.
+    if (bytes.contains('\0'))
+        return false;
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (!corvanafile::declaresUtf8(bytes, i))
+        return false;
+    const qsizetype n = bytes.size();
+    int depth = 0;
+    while ((i = bytes.indexOf('<', i)) >= 0) {
+        const QByteArrayView rest = QByteArrayView(bytes).sliced(i);
+        if (rest.startsWith("<!--")) {
+            i = corvanafile::after(bytes, i + 4, "-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            i = corvanafile::after(bytes, i + 9, "]]>");
+        } else if (rest.startsWith("<?")) {
+            i = corvanafile::after(bytes, i + 2, "?>");
+        } else if (rest.startsWith("<!")) {
+            return false; // a document type may declare entities holding markup
+        } else if (rest.startsWith("</")) {
+            depth = qMax(0, depth - 1);
+            i = corvanafile::after(bytes, i + 2, ">");
+        } else {
+            // A start tag: to its ">" outside quoted attribute values.
+            char quote = 0;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                const char c = bytes.at(j);
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (j >= n)
+                return false;
+            if (++depth > maxDepth)
+                return false;
+            if (bytes.at(j - 1) == '/')
+                --depth;
+            i = j + 1;
+        }
+        if (i < 0)
+            return false; // not closed: the parser reports it
+    }
+    return true;
+}
+
 void CorvanaXMLImport::addProtocol(int status, const QString &message, bool imported,
                                    QList<OV_ImportProtocol> &protocol)
 {
@@ -218,18 +304,27 @@ bool CorvanaXMLImport::importFile(const QString &path, QList<OV_ImportError> &er
         const QByteArray bytes = corvanafile::readAtMost(file, m_maxDocumentBytes);
         file.close();
         const QString parseFailed = corvanafile::tr("Error while proccessing file: %1 in line %2 and column %3");
-        const DocumentCheck check = checkDocument(bytes, m_maxDocumentBytes, maxDocumentDepth);
-        if (!check.ok()) {
+        // The full check before the DOM only when the quick scan is unsure;
+        // a document the parser refuses gets the check's message as well.
+        const auto refusedByCheck = [&]() {
+            const DocumentCheck check = checkDocument(bytes, m_maxDocumentBytes, maxDocumentDepth);
+            if (check.ok())
+                return false;
             addProtocol(OV_ImportProtocol::ParseFailed,
                         parseFailed.arg(check.message).arg(check.line).arg(check.column), false, protocol);
+            return true;
+        };
+        const bool scanned = bytes.size() <= m_maxDocumentBytes && surelyWithinDepth(bytes, maxDocumentDepth);
+        if (!scanned && refusedByCheck())
             return false;
-        }
         QDomDocument document;
         QXmlStreamReader reader(bytes);
         QString message;
         int line = 0;
         int column = 0;
         if (!document.setContent(&reader, false, &message, &line, &column)) {
+            if (scanned && refusedByCheck())
+                return false;
             addProtocol(OV_ImportProtocol::ParseFailed, parseFailed.arg(message).arg(line).arg(column), false,
                         protocol);
             return false;
