@@ -570,6 +570,7 @@ void OV_eClassMigration_Attributes::clearStep()
     sourcePropertiesByIrdi.clear();
     targetPropertiesByIrdi.clear();
     migrationRecords.clear();
+    stepClasses.clear();
 }
 
 void OV_eClassMigration_Attributes::releaseWrittenRows(qsizetype firstRecord)
@@ -583,6 +584,8 @@ void OV_eClassMigration_Attributes::releaseWrittenRows(qsizetype firstRecord)
             continue;
         for (OV_AttributeMigration_Item &attribute : record.attributes) {
             if (attribute.kind == OV_AttributeMigration_Item::KindCopied && !attribute.targetItem.value(idField).isNull()) {
+                static_cast<OrveloItem &>(attribute) = released;
+                static_cast<OrveloItem &>(attribute.targetProperty) = released;
                 attribute.sourceItem = released;
                 attribute.targetItem = released;
                 attribute.incompatibleSource = released;
