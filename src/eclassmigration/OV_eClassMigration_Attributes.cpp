@@ -909,7 +909,7 @@ bool OV_eClassMigration_Attributes::updateDB()
         return true;
     OV_eClassMigration_Log::info(QStringLiteral("Updating %1 classifications into DB").arg(rowsById.size()));
     OV_DynamicDbObject *table = tables().classifications();
-    if (!table || !table->update(rowsById.values(), -1, {}))
+    if (!table || !table->updateColumns(rowsById.values(), {field(classificationDef, "MigrationStatus")}, -1))
         return failWrite(function, tr("Error while updating db:\n%1"), table ? table->lastError() : QString());
     return true;
 }
