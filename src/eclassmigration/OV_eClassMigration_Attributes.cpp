@@ -570,10 +570,13 @@ void OV_eClassMigration_Attributes::clearStep()
     sourcePropertiesByIrdi.clear();
     targetPropertiesByIrdi.clear();
     migrationRecords.clear();
+    stepClasses.clear();
 }
 
 void OV_eClassMigration_Attributes::releaseWrittenRows(qsizetype firstRecord)
 {
+    // Released rows share one empty payload instead of holding one each.
+    static const OrveloItem released;
     const int idField = field(attributeDef, "Id");
     for (qsizetype i = firstRecord; i < migrationRecords.size(); ++i) {
         OV_ClassMigration_Item &record = migrationRecords[i];
@@ -581,8 +584,11 @@ void OV_eClassMigration_Attributes::releaseWrittenRows(qsizetype firstRecord)
             continue;
         for (OV_AttributeMigration_Item &attribute : record.attributes) {
             if (attribute.kind == OV_AttributeMigration_Item::KindCopied && !attribute.targetItem.value(idField).isNull()) {
-                attribute.sourceItem = OrveloItem();
-                attribute.targetItem = OrveloItem();
+                static_cast<OrveloItem &>(attribute) = released;
+                static_cast<OrveloItem &>(attribute.targetProperty) = released;
+                attribute.sourceItem = released;
+                attribute.targetItem = released;
+                attribute.incompatibleSource = released;
             }
         }
     }
@@ -653,6 +659,7 @@ bool OV_eClassMigration_Attributes::migrateClassAttributes()
             const QUuid sourceId = attributeStageUuid(record.sourceItem.value(idField));
             bool incompatible = false;
             const QList<OrveloItem> attributes = state.attributesByClassification.value(sourceId);
+            record.attributes.reserve(record.attributes.size() + attributes.size());
             for (const OrveloItem &attribute : attributes)
                 decideAttribute(record, attribute, sourceClass, targetClass, newClassificationId, attributeCache, copied,
                                 incompatible);
@@ -701,19 +708,23 @@ void OV_eClassMigration_Attributes::decideAttribute(OV_ClassMigration_Item &reco
     attribute.setValue(field(attributeDef, "MigrationStatus"), OV_eClassMigration::migratedStatus());
     attribute.setState(OrveloItem::StateModified, false);
     const QString code = attributeCode(attribute.value(field(attributeDef, "AttributeId")).toString());
-    const QString articleId = record.sourceItem.value(field(classificationDef, "ArticleId")).toString();
+    const bool logged = OV_eClassMigration_Log::infoOn();
+    const QString articleId = logged ? record.sourceItem.value(field(classificationDef, "ArticleId")).toString() : QString();
     const auto info = [&](const QString &text) {
-        OV_eClassMigration_Log::info(text.arg(code, targetClass, articleId, record.ean));
+        if (logged)
+            OV_eClassMigration_Log::info(text.arg(code, targetClass, articleId, record.ean));
     };
-    OV_eClassMigration_Log::info(QStringLiteral("%1 has %2 values for classid %3 (ArticleId %4 and EAN %5)")
-                                     .arg(code)
-                                     .arg(values.size())
-                                     .arg(targetClass, articleId, record.ean));
+    if (logged)
+        OV_eClassMigration_Log::info(QStringLiteral("%1 has %2 values for classid %3 (ArticleId %4 and EAN %5)")
+                                         .arg(code)
+                                         .arg(values.size())
+                                         .arg(targetClass, articleId, record.ean));
 
     const QString cacheKey = code + targetClass + sourceClass;
     const auto cached = attributeCache.constFind(cacheKey);
     if (cached != attributeCache.constEnd()) {
-        OV_eClassMigration_Log::info(QStringLiteral("%1 has already been migrated for class %2").arg(code, targetClass));
+        if (logged)
+            OV_eClassMigration_Log::info(QStringLiteral("%1 has already been migrated for class %2").arg(code, targetClass));
         if (cached.value().isEmpty()) {
             // Closed like the first article of the pair of classes.
             replacedAttributes.append(attribute);
@@ -883,7 +894,14 @@ bool OV_eClassMigration_Attributes::updateDB()
     if (!replacedAttributes.isEmpty()) {
         OV_eClassMigration_Log::info(QStringLiteral("Updating %1 attributes into DB").arg(replacedAttributes.size()));
         OV_DynamicDbObject *table = tables().attributes();
-        if (!table || !table->updateWithHistory(replacedAttributes, QUuid::createUuid(), {}, -1))
+        // The rows differ from the stored ones in their status only: the
+        // update sets that column and leaves the others' indexes alone.
+        Orvelo_DB_BaseObject::RowList rows;
+        rows.reserve(replacedAttributes.size());
+        for (const OrveloItem &row : std::as_const(replacedAttributes))
+            rows.append(&row);
+        if (!table
+            || !table->updateWithHistoryRows(rows, QUuid::createUuid(), {}, -1, {field(attributeDef, "MigrationStatus")}))
             return failWrite(function, tr("Error while insert into db:\n%1"), table ? table->lastError() : QString());
     }
     emit sendLabelMessage(tr("Updating classifications..."));
@@ -891,7 +909,7 @@ bool OV_eClassMigration_Attributes::updateDB()
         return true;
     OV_eClassMigration_Log::info(QStringLiteral("Updating %1 classifications into DB").arg(rowsById.size()));
     OV_DynamicDbObject *table = tables().classifications();
-    if (!table || !table->update(rowsById.values(), -1, {}))
+    if (!table || !table->updateColumns(rowsById.values(), {field(classificationDef, "MigrationStatus")}, -1))
         return failWrite(function, tr("Error while updating db:\n%1"), table ? table->lastError() : QString());
     return true;
 }

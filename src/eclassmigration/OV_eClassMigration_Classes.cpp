@@ -303,18 +303,21 @@ void OV_eClassMigration_Classes::checkArticles()
                 hasSource = true;
                 const QString code = row.value(codeField).toString();
                 sourceClassificationsByCode[code].append(row);
-                const QString article = articleId.toString();
+                const auto info = [&](const char *text) {
+                    if (OV_eClassMigration_Log::infoOn())
+                        OV_eClassMigration_Log::info(QLatin1String(text).arg(code, articleId.toString()));
+                };
                 if (moveRules.contains(code)) {
-                    OV_eClassMigration_Log::info(QStringLiteral("Class %1 will be MOVED for articleId %2").arg(code, article));
+                    info("Class %1 will be MOVED for articleId %2");
                     moveByArticle.insert(articleId, {{code, moveRules.value(code)}});
                 } else if (joinRules.contains(code)) {
-                    OV_eClassMigration_Log::info(QStringLiteral("Class %1 will be JOINED for articleId %2").arg(code, article));
+                    info("Class %1 will be JOINED for articleId %2");
                     joinByArticle.insert(articleId, {{code, joinRules.value(code)}});
                 } else if (splitRules.contains(code)) {
-                    OV_eClassMigration_Log::info(QStringLiteral("Class %1 will be SPLIT for articleId %2").arg(code, article));
+                    info("Class %1 will be SPLIT for articleId %2");
                     splitByArticle.insert(articleId, {{code, splitRules.value(code)}});
                 } else {
-                    OV_eClassMigration_Log::info(QStringLiteral("Class %1 is DEFAULT for articleId %2").arg(code, article));
+                    info("Class %1 is DEFAULT for articleId %2");
                     defaultByArticle.insert(articleId, code);
                 }
                 sourceClassificationByArticle.insert(articleId, row);
@@ -425,7 +428,8 @@ void OV_eClassMigration_Classes::migrateClasses()
     for (qsizetype i = 0; i < articles.size(); ++i) {
         const QUuid &articleId = articles.at(i);
         currentRecord = OV_ClassMigration_Item();
-        OV_eClassMigration_Log::info(QStringLiteral("Migrate class for articleId \"%1\"").arg(articleId.toString()));
+        if (OV_eClassMigration_Log::infoOn())
+            OV_eClassMigration_Log::info(QStringLiteral("Migrate class for articleId \"%1\"").arg(articleId.toString()));
         if (defaultByArticle.contains(articleId)) {
             ++copied;
             migrateDefault(articleId, newRows);
@@ -617,7 +621,8 @@ void OV_eClassMigration_Classes::appendCommand(const QUuid &articleId, const QSt
     const OrveloItem source = sourceClassification(sourceName(), articleId);
     currentRecord.sourceItem = source;
     currentRecord.targetItem = row;
-    OV_eClassMigration_Log::info(QLatin1String(logText).arg(source.value(field("GroupId")).toString(), targetCode));
+    if (OV_eClassMigration_Log::infoOn())
+        OV_eClassMigration_Log::info(QLatin1String(logText).arg(source.value(field("GroupId")).toString(), targetCode));
     state.classRows[currentVersion].append(currentRecord);
     newRows.append(row);
 }

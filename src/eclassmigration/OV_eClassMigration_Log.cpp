@@ -97,11 +97,15 @@ void OV_eClassMigration_Log::closeFile()
     append({closingBlock()});
 }
 
+bool OV_eClassMigration_Log::infoOn()
+{
+    return OV_Logger::instance()->logLevel() > 0;
+}
+
 void OV_eClassMigration_Log::info(const QString &message)
 {
-    OV_Logger *logger = OV_Logger::instance();
-    if (logger->logLevel() > 0)
-        logger->log(levelFiles().value(1), message);
+    if (infoOn())
+        OV_Logger::instance()->log(levelFiles().value(1), message);
 }
 
 void OV_eClassMigration_Log::debug(const QString &message)

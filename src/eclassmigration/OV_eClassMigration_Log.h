@@ -36,6 +36,8 @@ public:
     // lines only at 4.
     static void info(const QString &message);
     static void debug(const QString &message);
+    // True when info writes its lines: a line per row is formatted only then.
+    static bool infoOn();
     // Level number -> path of that level's file, composed once per process
     // from the folder at that time.
     static QHash<int, QString> levelFiles();

@@ -41,6 +41,18 @@ QVariantList uuidList(const QList<QUuid> &ids)
     return list;
 }
 
+// An article with the fields later steps read: the jobs' EAN,
+// ARTIKELNUMMERHST and TEXT1, the pages' EAN and TEXT1.
+Orvelo_Artikel keptFields(const Orvelo_Artikel &article)
+{
+    constexpr int articleNumberField = 10330;
+    constexpr int text1Field = 10345;
+    Orvelo_Artikel kept;
+    for (const int field : {Orvelo_Artikel::idFieldId(), Orvelo_Artikel::eanFieldId(), articleNumberField, text1Field})
+        kept.setValue(field, article.value(field));
+    return kept;
+}
+
 QDateTime nowToSeconds()
 {
     QDateTime now = QDateTime::currentDateTime();
@@ -213,9 +225,12 @@ bool OV_eClassMigration_Manager::loadArticles(const QList<QUuid> &ids, OV_eClass
     QList<Orvelo_Artikel> found;
     OV_eClassMigration_Log::info(QStringLiteral("Loading %1 articles from DB.").arg(ids.size()));
     for (const QVariantList &part : parts) {
-        if (!table->selectByValues(found, {{QStringLiteral("Id"), part}}, int(part.size()),
+        QList<Orvelo_Artikel> rows;
+        if (!table->selectByValues(rows, {{QStringLiteral("Id"), part}}, int(part.size()),
                                    Orvelo_Artikel_Db_Object::WhereId))
             return failed(tr("DB error while selecting the articles:\n%1").arg(table->lastError()));
+        for (const Orvelo_Artikel &article : std::as_const(rows))
+            found.append(keptFields(article));
     }
     for (const Orvelo_Artikel &article : std::as_const(found))
         d->articles.insert(article.id(), article);

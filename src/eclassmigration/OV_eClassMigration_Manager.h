@@ -123,6 +123,8 @@ public:
     bool setRunReleases(const QMap<int, OV_ClassSystem> &releases, int source, int target);
 
     // ---- loads ----
+    // The articles of ids into articles (and sendArticles), each with the
+    // fields later steps read only: Id, EAN, ARTIKELNUMMERHST and TEXT1.
     bool loadArticles(const QList<QUuid> &ids, OV_eClassMigration_Tables &tables);
     bool loadArticles(const QList<QUuid> &ids);
     // The three loads in order with progress; false when one of them failed

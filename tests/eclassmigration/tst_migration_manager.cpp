@@ -295,6 +295,41 @@ private Q_SLOTS:
         QVERIFY(manager()->state().jobTicket.isEqual(before));
     }
 
+    // The loaded articles keep what the jobs and the split and value pages
+    // show, as stored: EAN, article number and TEXT1.
+    void loadedArticlesKeepTheShownFields()
+    {
+        seedReleases();
+        QVERIFY(manager()->setRunReleases(manager()->loadReleases(db.tables()), 9, 10));
+        QList<MigrationSeed::Article> rows;
+        check(db.addArticles(3, &rows));
+        QList<QUuid> ids;
+        for (const MigrationSeed::Article &a : rows)
+            ids.append(a.id);
+        QVERIFY(manager()->loadArticles(ids, db.tables()));
+        QVERIFY(manager()->createJobTicket(db.tables()));
+        const OV_SqlDialect &d = db.fixture.dialect();
+        const auto column = [&](const char *name, const char *table, const char *key, const QUuid &id) {
+            return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                 .arg(d.quote(QLatin1String(name)), db.sqlTable(QLatin1String(table)), d.quote(QLatin1String(key))),
+                             {QVariant::fromValue(id)})
+                .toString();
+        };
+        for (const MigrationSeed::Article &a : std::as_const(rows)) {
+            const Orvelo_Artikel article = manager()->state().articles.value(a.id);
+            const QString ean = column("EAN", "Article", "Id", a.id);
+            const QString number = column("ARTIKELNUMMERHST", "Article", "Id", a.id);
+            const QString text = column("TEXT1", "Article", "Id", a.id);
+            QVERIFY(!ean.isEmpty() && !number.isEmpty() && !text.isEmpty());
+            QCOMPARE(article.id(), a.id);
+            QCOMPARE(article.ean(), ean);
+            QCOMPARE(article.value(QStringLiteral("TEXT1")).toString(), text);
+            QCOMPARE(column("EAN", "MigrationJobs", "ArticleId", a.id), ean);
+            QCOMPARE(column("Artikelnummer", "MigrationJobs", "ArticleId", a.id), number);
+            QCOMPARE(column("Text1", "MigrationJobs", "ArticleId", a.id), text.left(55));
+        }
+    }
+
     void loadOnTheRunThread()
     {
         QList<MigrationSeed::Article> rows;
