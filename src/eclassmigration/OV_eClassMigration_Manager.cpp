@@ -1,5 +1,6 @@
 #include "eclassmigration/OV_eClassMigration_Manager.h"
 
+#include "core/OV_TextLength.h"
 #include "db/OV_DynamicDbObject.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -460,7 +461,7 @@ bool OV_eClassMigration_Manager::createJobs(const QUuid &ticketId, OV_eClassMigr
         job.setValue(QStringLiteral("ArticleId"), QVariant::fromValue(articleId));
         job.setValue(QStringLiteral("EAN"), article.ean());
         job.setValue(QStringLiteral("Artikelnummer"), article.value(10330).toString());
-        job.setValue(QStringLiteral("Text1"), article.value(10345).toString().left(55));
+        job.setValue(QStringLiteral("Text1"), OV_TextLength::leftCharacters(article.value(10345).toString(), 55));
         jobs.append(job);
     }
     if (!jobs.isEmpty() && !table->insertMulti(jobs))

@@ -1,5 +1,6 @@
 #include "profiles/OV_ProfileExchange.h"
 
+#include "core/OV_TextLength.h"
 #include "core/FileHelpers.h"
 #include "core/OV_JsonText.h"
 #include "core/items/OV_ImportProfile.h"
@@ -563,7 +564,7 @@ void OV_ProfileExchange::remapReplaceListIds(OV_MappingDefinition &mapping, cons
 
 QString OV_ProfileExchange::uniqueName(const QString &name, const QSet<QString> &takenLower)
 {
-    const QString base = name.left(80);
+    const QString base = OV_TextLength::leftCharacters(name, 80);
     for (int n = 1; n <= 999; ++n) {
         const QString candidate = QStringLiteral("%1 (%2)").arg(base).arg(n);
         if (!takenLower.contains(candidate.toLower()))

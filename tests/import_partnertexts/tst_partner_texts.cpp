@@ -323,6 +323,11 @@ private Q_SLOTS:
             << texts("ItemzNames", "ItemzName", {{QStringLiteral("de"), QStringLiteral("  ") + QString(128, QLatin1Char('n'))}})
             << QStringList{QStringLiteral("DE ARTIKELNAME=") + QString(98, QLatin1Char('n'))} << QStringLiteral("missing text")
             << QStringList();
+        QTest::newRow("a name cut to 100 characters, an emoji kept whole")
+            << deEn << QStringList()
+            << texts("ItemzNames", "ItemzName", {{QStringLiteral("de"), QString(99, QLatin1Char('n')) + QStringLiteral("🔩🔩")}})
+            << QStringList{QStringLiteral("DE ARTIKELNAME=") + QString(99, QLatin1Char('n')) + QStringLiteral("🔩")}
+            << QStringLiteral("missing text") << QStringList();
         QTest::newRow("a language outside the import languages")
             << deEn << QStringList{QStringLiteral("de"), QStringLiteral("en")}
             << texts("ItemzNames", "ItemzName", {{QStringLiteral("de"), QStringLiteral("Bohrer")}, {QStringLiteral("fr"), QStringLiteral("Foret")}})

@@ -135,8 +135,8 @@ bool CorvanaXMLImport::readArticleTexts(const QDomElement &list, const QString &
         const QList<QDomElement> elements = corvananames::childrenNamed(list, textName);
         for (const QDomElement &element : elements) {
             QString text = partnerText(element);
-            if (maxLength >= 0 && text.size() > maxLength)
-                text.truncate(maxLength);
+            if (maxLength >= 0)
+                text = OV_TextLength::leftCharacters(text, maxLength);
             text = cleanText(text);
             if (text.isEmpty())
                 continue;
@@ -175,8 +175,8 @@ bool CorvanaXMLImport::readPackageArticleTexts(const QDomElement &list, const QS
         any = !elements.isEmpty();
         for (const QDomElement &element : elements) {
             QString text = partnerText(element);
-            if (maxLength >= 0 && text.size() > maxLength)
-                text.truncate(maxLength);
+            if (maxLength >= 0)
+                text = OV_TextLength::leftCharacters(text, maxLength);
             text = cleanText(text);
             if (text.isEmpty())
                 continue;
@@ -201,8 +201,8 @@ void CorvanaXMLImport::readShortMaterialTexts(const QDomElement &list, const QSt
         const QList<QDomElement> elements = corvananames::childrenNamed(list, textName);
         for (const QDomElement &element : elements) {
             QString text = corvananames::characters(partnerText(element), first, last);
-            if (maxLength >= 0 && text.size() > maxLength)
-                text.truncate(maxLength);
+            if (maxLength >= 0)
+                text = OV_TextLength::leftCharacters(text, maxLength);
             text = cleanText(capitalizeWords(text));
             if (text.isEmpty())
                 continue;
@@ -229,8 +229,8 @@ void CorvanaXMLImport::readPackageShortMaterialTexts(int index, const QDomElemen
         const QList<QDomElement> elements = corvananames::childrenNamed(list, textName);
         for (const QDomElement &element : elements) {
             QString text = corvananames::characters(partnerText(element), first, last);
-            if (maxLength >= 0 && text.size() > maxLength)
-                text.truncate(maxLength);
+            if (maxLength >= 0)
+                text = OV_TextLength::leftCharacters(text, maxLength);
             text = cleanText(capitalizeWords(text));
             if (text.isEmpty())
                 continue;

@@ -3,6 +3,7 @@
 // key-value texts (features, marketing messages, label descriptions).
 #include "import/partner/CorvanaXMLImport.h"
 
+#include "core/OV_TextLength.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_ImportError.h"
 #include "core/items/Orvelo_Artikel.h"
@@ -373,7 +374,7 @@ void CorvanaXMLImport::readKeywordList(const QDomElement &item, const QString &l
             else if (semicolonCount < commaCount && commaCount >= 3)
                 separator = QLatin1Char(',');
             if (separator.isNull()) {
-                fileKeyword(text.left(35), language);
+                fileKeyword(OV_TextLength::leftCharacters(text, 35), language);
                 continue;
             }
             QStringList seen;
@@ -381,7 +382,7 @@ void CorvanaXMLImport::readKeywordList(const QDomElement &item, const QString &l
                 QString keyword = cleanText(part);
                 if (keyword.isEmpty())
                     continue;
-                keyword.truncate(100);
+                keyword = OV_TextLength::leftCharacters(keyword, 100);
                 if (seen.contains(keyword))
                     continue;
                 fileKeyword(keyword, language);
@@ -451,7 +452,7 @@ bool CorvanaXMLImport::readGs1Descriptions(const QDomElement &item, const QStrin
             return true;
         for (const QDomElement &element : textElements(item, listName, textName)) {
             QString text = cleanText(partnerText(element));
-            text.truncate(4000);
+            text = OV_TextLength::leftCharacters(text, 4000);
             const QString language = corvanatexts::locale(element);
             if (!languages.contains(language) || !isAcceptedLanguage(language))
                 continue;
