@@ -4,6 +4,8 @@
 // fixed mapping, and checks what an imported or refused file promises the
 // worker.
 
+#include "FuzzCheck.h"
+
 #include "core/OV_PathHelper.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/Orvelo_Medien.h"
@@ -49,19 +51,12 @@ struct Run
 
 Run *run = nullptr;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     QStandardPaths::setTestModeEnabled(true);
-    static QCoreApplication *app = new QCoreApplication(*argc, *argv);
-    Q_UNUSED(app);
+    fuzzStartApplication(argc, argv);
     Itemvault::initializeXml();
     Orvelo_Artikel::registerArticleFields();
     if (!OV_DataObjectManager::instance()->load()) {

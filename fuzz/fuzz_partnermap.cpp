@@ -2,6 +2,8 @@
 // "iv.json" through the parser and the twenty section loaders, and checks
 // what every loaded table promises its readers.
 
+#include "FuzzCheck.h"
+
 #include "import/partner/CorvanaXMLImport.h"
 
 #include <QByteArray>
@@ -12,18 +14,11 @@
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication *app = new QCoreApplication(*argc, *argv);
-    Q_UNUSED(app);
+    fuzzStartApplication(argc, argv);
     return 0;
 }
 
 namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 void checkTables(const CorvanaMapping &m)
 {

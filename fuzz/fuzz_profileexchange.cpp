@@ -2,6 +2,8 @@
 // to the fast reader that cuts the replace lists' pairs out for Qt's parser,
 // and checks what the import relies on.
 
+#include "FuzzCheck.h"
+
 #include "import/OV_ImportReplaceList.h"
 #include "profiles/OV_ProfileExchangeText.h"
 
@@ -15,18 +17,11 @@
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication *app = new QCoreApplication(*argc, *argv);
-    Q_UNUSED(app);
+    fuzzStartApplication(argc, argv);
     return 0;
 }
 
 namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 bool parses(const QByteArray &text)
 {
