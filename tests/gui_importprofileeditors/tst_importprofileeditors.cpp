@@ -53,6 +53,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -431,9 +432,14 @@ private Q_SLOTS:
     {
         IV_REQUIRE_NO_PROBLEM(m_problem);
         QFETCH(int, pointSizeStep);
+        const QString name = QStringLiteral("Knöpfe %1").arg(pointSizeStep);
+        QVERIFY(!storeProfile(name, {m_csvMapping}).isNull());
         ImportProfileDialog *dialog = openDialog();
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        profileView(dialog->profilesForm())
+            ->setCurrentIndex(rowNamed(profileView(dialog->profilesForm())->model(), name));
+        QVERIFY(dialog->profilesForm()->findChild<QTabBar *>());
         auto *pane = dialog->profilesForm()->findChild<QWidget *>(QStringLiteral("leftPane"));
         QVERIFY(pane);
         auto *importButton = pane->findChild<QPushButton *>(QStringLiteral("btImportProfile"));
@@ -445,8 +451,17 @@ private Q_SLOTS:
             dialog->setFont(larger);
             QTRY_VERIFY(importButton->sizeHint().width() > hintBefore);
         }
-        const QList<QPushButton *> buttons = pane->findChildren<QPushButton *>();
-        QVERIFY(buttons.size() >= 4);
+        QVERIFY(pane->findChildren<QPushButton *>().size() >= 4);
+        // The whole form: the list's buttons, and those and the tabs of the
+        // profile's entries.
+        QWidget *form = dialog->profilesForm();
+        for (QTabBar *tabs : form->findChildren<QTabBar *>()) {
+            if (!tabs->isVisible())
+                continue;
+            for (int i = 0; i < tabs->count(); ++i)
+                QTRY_VERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
+        }
+        const QList<QPushButton *> buttons = form->findChildren<QPushButton *>();
         for (QPushButton *button : buttons) {
             if (!button->isVisible())
                 continue;
