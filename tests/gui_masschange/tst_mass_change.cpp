@@ -465,6 +465,11 @@ private Q_SLOTS:
             QVERIFY(index.isValid());
             QVERIFY(controller->articleListProxy.setData(index, Qt::Checked, Qt::CheckStateRole));
         }
+        // Closed without a change, the list stays as it is (no reload).
+        QSignalSpy loads(&controller->articleListModel, &OV_ArticleListTreeModel::loadArticleStarted);
+        QVERIFY(runInModalDialog<MassDataChangeDialog>(action, [](MassDataChangeDialog *) {}));
+        QTest::qWait(50);
+        QCOMPARE(loads.count(), 0);
         MessageBoxCloser closer;
         QVERIFY(runInModalDialog<MassDataChangeDialog>(action, [&](MassDataChangeDialog *dialog) {
             QTableView *products = dialog->findChild<QTableView *>(QStringLiteral("tableView"));
@@ -484,6 +489,8 @@ private Q_SLOTS:
             dialog->findChild<QPushButton *>(QStringLiteral("btChangeData"))->click();
         }));
         QCOMPARE(closer.boxes, QStringList{QStringLiteral("Data changed|2 product(s) updated.")});
+        // After a change the list is read again.
+        QTRY_VERIFY(loads.count() >= 1);
         for (int i : targets)
             QCOMPARE(row(i), QStringLiteral("Bolt|steel|"));
         controller->articleListProxy.clearChecked();

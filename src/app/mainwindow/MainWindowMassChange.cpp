@@ -25,5 +25,7 @@ void MainWindow::on_actionMassdata_change_triggered()
     dialog.setSourceArticle(MainController::instance()->orvUi.itemObject().article());
     dialog.setProducts(proxy->checkedRowCopies());
     dialog.exec();
-    reloadArticleList();
+    // Closing without a change keeps the list as it is.
+    if (dialog.wroteData())
+        reloadArticleList();
 }

@@ -132,6 +132,7 @@ void MassDataChangeDialog::on_btChangeData_clicked()
         OV_MassDataChangeRun::copyDataGroup(*m_source, group, parentName, plan.templateArticle);
     plan.withTemplate = !groups.isEmpty();
     const OV_MassDataChangeRun::Outcome outcome = runOnWorker(plan);
+    m_wroteData = m_wroteData || outcome.changed > 0;
     report(outcome, plan.withTemplate, int(plan.targets.size()));
 }
 

@@ -37,6 +37,9 @@ public:
     void setProducts(const QList<OV_ArticleListItem> &rows);
     // Targets per transaction.
     void setBatchSize(int size) { m_batchSize = size; }
+    // A run of this dialog changed at least one product (also one that
+    // failed or was cancelled after some committed batches).
+    bool wroteData() const { return m_wroteData; }
 
 private Q_SLOTS:
     void on_leSearchData_textChanged(const QString &text);
@@ -62,4 +65,5 @@ private:
     OrveloItem *m_source = nullptr;
     QList<QUuid> m_productIds;
     int m_batchSize = OV_MassDataChangeRun::defaultBatchSize;
+    bool m_wroteData = false;
 };
