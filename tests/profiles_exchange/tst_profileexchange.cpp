@@ -326,6 +326,21 @@ OV_ImportReplaceList listWithLoneSurrogate()
     return list;
 }
 
+// A new profile with one entry (sequence 1, action 30) on the mapping.
+OV_ImportProfile oneEntryProfile(const QString &name, const QUuid &mappingId)
+{
+    OV_ImportProfileEntry entry;
+    entry.setId(QUuid::createUuid());
+    entry.setSequence(1);
+    entry.setMappingId(mappingId);
+    entry.setAction(30);
+    OV_ImportProfile profile;
+    profile.setId(QUuid::createUuid());
+    profile.setName(name);
+    profile.setEntries({entry});
+    return profile;
+}
+
 // A profile of one entry whose mapping uses the lists, stored with them;
 // empty or what failed.
 QString storeProfileUsing(ExchangeDb &db, const QList<OV_ImportReplaceList> &lists, const QString &name,
@@ -349,15 +364,7 @@ QString storeProfileUsing(ExchangeDb &db, const QList<OV_ImportReplaceList> &lis
     OV_MappingStore mappings(db.connection);
     if (!mappings.save(def))
         return mappings.lastError();
-    OV_ImportProfileEntry entry;
-    entry.setId(QUuid::createUuid());
-    entry.setSequence(1);
-    entry.setMappingId(def.id());
-    entry.setAction(30);
-    OV_ImportProfile profile;
-    profile.setId(QUuid::createUuid());
-    profile.setName(name);
-    profile.setEntries({entry});
+    const OV_ImportProfile profile = oneEntryProfile(name, def.id());
     OV_ImportProfileStore store(db.connection);
     if (!store.save(profile))
         return store.lastError();
@@ -1037,15 +1044,7 @@ private slots:
         QVERIFY(lists.first().ruleJson().size() > 2 * 1024 * 1024);
         def.setImportColumns(columns);
         QVERIFY(OV_MappingStore(from.connection).save(def));
-        OV_ImportProfileEntry entry;
-        entry.setId(QUuid::createUuid());
-        entry.setSequence(1);
-        entry.setMappingId(def.id());
-        entry.setAction(30);
-        OV_ImportProfile profile;
-        profile.setId(QUuid::createUuid());
-        profile.setName(QStringLiteral("Gross"));
-        profile.setEntries({entry});
+        const OV_ImportProfile profile = oneEntryProfile(QStringLiteral("Gross"), def.id());
         QVERIFY(OV_ImportProfileStore(from.connection).save(profile));
 
         const QString file = dir.filePath(QStringLiteral("big.json"));

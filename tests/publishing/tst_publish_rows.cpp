@@ -103,6 +103,18 @@ class TestPublishRows : public QObject
         return out;
     }
 
+    std::unique_ptr<PublishRowsTable> publishStateTable()
+    {
+        return OV_TableObjectFactory::itemTable(QStringLiteral("ArticlePublishState"), m_db.connection);
+    }
+    QList<QUuid> poolArticleIds() const
+    {
+        QList<QUuid> ids;
+        for (const auto &a : std::as_const(m_db.data.pool))
+            ids.append(a.id);
+        return ids;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -247,14 +259,11 @@ private Q_SLOTS:
     {
         QFETCH(int, unknownKeys);
         QFETCH(bool, foreignColumn);
-        std::unique_ptr<PublishRowsTable> table =
-            OV_TableObjectFactory::itemTable(QStringLiteral("ArticlePublishState"), m_db.connection);
+        std::unique_ptr<PublishRowsTable> table = publishStateTable();
         QVERIFY(table);
         const OV_TableDef def = table->tableDef();
         const auto field = [&def](const char *name) { return def.fieldId(QString::fromLatin1(name)); };
-        QList<QUuid> keys;
-        for (const auto &a : std::as_const(m_db.data.pool))
-            keys.append(a.id);
+        QList<QUuid> keys = poolArticleIds();
         const int known = int(keys.size());
         for (int i = 0; i < unknownKeys; ++i)
             keys.insert(i * 2, QUuid::createUuid());
@@ -301,14 +310,11 @@ private Q_SLOTS:
     // each store their own values.
     void rowsForKeysInSlices()
     {
-        std::unique_ptr<PublishRowsTable> table =
-            OV_TableObjectFactory::itemTable(QStringLiteral("ArticlePublishState"), m_db.connection);
+        std::unique_ptr<PublishRowsTable> table = publishStateTable();
         QVERIFY(table);
         const OV_TableDef def = table->tableDef();
         const auto field = [&def](const char *name) { return def.fieldId(QString::fromLatin1(name)); };
-        QList<QUuid> keys;
-        for (const auto &a : std::as_const(m_db.data.pool))
-            keys.append(a.id);
+        QList<QUuid> keys = poolArticleIds();
         const qsizetype half = keys.size() / 2;
         QVERIFY(half > 1);
         const QList<int> ids{field("ChannelId"), field("AssortmentId"), field("PublishAction"), field("ResponseMessage")};
