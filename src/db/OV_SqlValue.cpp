@@ -35,16 +35,41 @@ QVariant OV_SqlValue::toSql(const QVariant &value, int columnType, const OV_SqlD
     return driver.bindValue(value, dialect.kind());
 }
 
-QVariant OV_SqlValue::fromSql(const QVariant &value, int columnType)
+QVariant OV_SqlValue::readNull(int columnType)
 {
     switch (columnType) {
+    case QMetaType::QUuid:
+        return QVariant(QUuid());
     case QMetaType::Bool:
-        return Qt5Compat::isNull(value) ? QVariant(QMetaType(QMetaType::Bool)) : QVariant(value.toBool());
+    case QMetaType::QString:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+    case QMetaType::QByteArray:
+        return QVariant(QMetaType(columnType));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant OV_SqlValue::fromSql(const QVariant &value, int columnType)
+{
+    if (Qt5Compat::isNull(value)) {
+        QVariant null = readNull(columnType);
+        if (null.isValid())
+            return null;
+    }
+    switch (columnType) {
+    case QMetaType::Bool:
+        return QVariant(value.toBool());
     case QMetaType::QString: {
         if (value.metaType().id() == QMetaType::QString)
-            return Qt5Compat::isNull(value) ? QVariant(QMetaType(QMetaType::QString)) : value;
+            return value;
         const QVariant text = OV_SqlDriver::readValue(value, QMetaType::QString);
-        return Qt5Compat::isNull(text) ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text.toString());
+        return Qt5Compat::isNull(text) ? readNull(QMetaType::QString) : QVariant(text.toString());
     }
     case QMetaType::QUuid:
         return QVariant(OV_SqlDialect::variantToUuid(value));
@@ -55,8 +80,6 @@ QVariant OV_SqlValue::fromSql(const QVariant &value, int columnType)
     case QMetaType::QTime:
     case QMetaType::QDateTime:
     case QMetaType::QByteArray: {
-        if (Qt5Compat::isNull(value))
-            return QVariant(QMetaType(columnType));
         if (value.metaType().id() == columnType)
             return value;
         QVariant converted = value;

@@ -26,6 +26,9 @@ public:
     // declared type (a null stays a null of that type), any other type as
     // delivered.
     static QVariant fromSql(const QVariant &value, int columnType);
+    // What fromSql gives for any null of a column of columnType; invalid for
+    // the types whose null it hands back as the driver typed it.
+    static QVariant readNull(int columnType);
     // A null of the column's type.
     static QVariant nullOf(int columnType, const OV_SqlDialect &dialect);
 };

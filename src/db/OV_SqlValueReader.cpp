@@ -25,27 +25,6 @@ int slotOf(int type)
     }
 }
 
-// What fromSql gives for any null of a column of type; invalid for the
-// types whose null it hands back as the driver typed it.
-QVariant nullFor(int type)
-{
-    switch (type) {
-    case QMetaType::Bool:
-    case QMetaType::QString:
-    case QMetaType::QUuid:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-    case QMetaType::QDate:
-    case QMetaType::QTime:
-    case QMetaType::QDateTime:
-    case QMetaType::QByteArray:
-        return OV_SqlValue::fromSql(QVariant(), type);
-    default:
-        return QVariant();
-    }
-}
-
 } // namespace
 
 OV_SqlValueReader::OV_SqlValueReader(const QList<OV_SqlField> &columns)
@@ -56,7 +35,7 @@ OV_SqlValueReader::OV_SqlValueReader(const QList<OV_SqlField> &columns)
         const int type = column.metaType().id();
         m_types.append(type);
         m_slots.append(slotOf(type));
-        m_nulls.append(nullFor(type));
+        m_nulls.append(OV_SqlValue::readNull(type));
     }
 }
 
