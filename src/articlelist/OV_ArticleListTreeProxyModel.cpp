@@ -257,6 +257,8 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     s_searchMatchedEans.clear();
     OV_ArticleRowMatcher next;
     next.setPattern(pattern);
+    if (m_searchPattern.isEmpty() && !next.isEmpty())
+        keepAnswersWithoutText();
     const bool narrows = next.narrows(m_searchPattern);
     forgetKnownRowMatches(narrows);
     // A first or a narrower text only hides rows: nothing to sort. Without a
@@ -305,6 +307,7 @@ void OV_ArticleListTreeProxyModel::setShownArticleIds(const QSet<QUuid> &ids, bo
 void OV_ArticleListTreeProxyModel::setShowOnlyChecked(bool on)
 {
     m_showOnlyChecked = on;
+    ++m_filterChanges;
     refilter();
 }
 
@@ -511,6 +514,7 @@ bool OV_ArticleListTreeProxyModel::matchesKnownRowText(KnownRows &top, size_t r,
 
 void OV_ArticleListTreeProxyModel::forgetKnownRows()
 {
+    ++m_filterChanges;
     m_topRows = KnownRows();
     m_childRows = KnownRows();
     m_childSlots.clear();
@@ -634,6 +638,7 @@ void OV_ArticleListTreeProxyModel::readTextsAhead()
 
 void OV_ArticleListTreeProxyModel::forgetKnownRowTests()
 {
+    ++m_filterChanges;
     for (KnownRows *known : {&m_topRows, &m_childRows}) {
         for (quint8 &tests : known->tests)
             tests &= KnownRows::EanRead | KnownRows::EanIsText | KnownRows::JoinedRead | KnownRows::TextsTried;
@@ -696,6 +701,8 @@ void OV_ArticleListTreeProxyModel::invalidateRows(RowChange change)
             if (shown != kept)
                 shown = KnownRows::Unknown;
         }
+        if (m_searchPattern.isEmpty())
+            restoreAnswersWithoutText();
         m_childShownTaken = std::any_of(m_topRows.childShown.cbegin(), m_topRows.childShown.cend(),
                                         [](qint8 shown) { return shown != KnownRows::Unknown; });
         const RanksInForce inForce(*this);
@@ -727,6 +734,30 @@ void OV_ArticleListTreeProxyModel::invalidateRows(RowChange change)
     if (changed) {
         emit layoutAboutToBeChanged();
         emit layoutChanged();
+    }
+}
+
+void OV_ArticleListTreeProxyModel::keepAnswersWithoutText()
+{
+    AnswersWithoutText &kept = m_answersWithoutText;
+    kept.childShown = m_topRows.childShown;
+    kept.filterChanges = m_filterChanges;
+    kept.sourceChanges = m_sourceChanges;
+    kept.valid = true;
+}
+
+void OV_ArticleListTreeProxyModel::restoreAnswersWithoutText()
+{
+    AnswersWithoutText &kept = m_answersWithoutText;
+    // Marks shown alone change without a count; the answers then are not kept.
+    if (!kept.valid || kept.filterChanges != m_filterChanges || kept.sourceChanges != m_sourceChanges
+        || m_showOnlyChecked)
+        return;
+    std::vector<qint8> &shown = m_topRows.childShown;
+    const size_t rows = std::min(shown.size(), kept.childShown.size());
+    for (size_t r = 0; r < rows; ++r) {
+        if (kept.childShown[r] != KnownRows::Unknown)
+            shown[r] = kept.childShown[r];
     }
 }
 

@@ -211,6 +211,22 @@ private:
     };
     // Set while childShown holds answers of the current filter.
     mutable bool m_childShownTaken = false;
+    // The top-level rows' childShown answers without a free text, kept when
+    // a search begins, so that clearing it needs not ask the rows below
+    // again; valid while the filter and the source are as they were then.
+    struct AnswersWithoutText
+    {
+        std::vector<qint8> childShown;
+        quint64 filterChanges = 0;
+        quint64 sourceChanges = 0;
+        bool valid = false;
+    };
+    AnswersWithoutText m_answersWithoutText;
+    // Counts the changes of the filter but the free text.
+    quint64 m_filterChanges = 0;
+    void keepAnswersWithoutText();
+    // Takes the kept answers back where the current filter has none.
+    void restoreAnswersWithoutText();
     // Top-level rows by source row; rows below them by a slot of their own.
     mutable KnownRows m_topRows;
     mutable KnownRows m_childRows;

@@ -323,6 +323,51 @@ private Q_SLOTS:
         QVERIFY(proxy->hasChildren(indexOfEan(*proxy, QStringLiteral("00500"))));
     }
 
+    // A search of a long list cleared: whether a row shows rows below it is
+    // answered for the filter as it is then, also when the filter or the
+    // rows below changed while the search was on.
+    void clearedSearchAsksRowsBelowAnew_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("parentHasChildren");
+        QTest::newRow("nothing changed") << "" << true;
+        QTest::newRow("only listed rows shown") << "listed" << false;
+        QTest::newRow("only marked rows shown") << "marked" << false;
+        QTest::newRow("the rows below deleted") << "deleted" << false;
+    }
+    void clearedSearchAsksRowsBelowAnew()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, parentHasChildren);
+        setUpLongList();
+        QVERIFY(sortInBackground(0, Qt::AscendingOrder));
+        const QString parentEan = QStringLiteral("00500");
+        QVERIFY(proxy->hasChildren(indexOfEan(*proxy, parentEan)));
+        proxy->setSearchText(parentEan);
+        QCOMPARE(shown(), QStringList{parentEan});
+        auto *parent = static_cast<OV_ArticleListItem *>(root->child(500));
+        if (change == QLatin1String("listed")) {
+            proxy->setShownArticleIds({parent->id()}, true);
+        } else if (change == QLatin1String("marked")) {
+            proxy->checkIndexes({indexOfEan(*proxy, parentEan)});
+            proxy->setShowOnlyChecked(true);
+        } else if (change == QLatin1String("deleted")) {
+            const QModelIndex sourceParent = model->index(500, 0);
+            for (int c = 0; c < parent->childCount(); ++c) {
+                static_cast<OV_ArticleListItem *>(parent->child(c))->setValue(int(OV_ArticleListItem::FieldDeleted), true);
+                const QModelIndex below = model->index(c, 0, sourceParent);
+                emit model->dataChanged(below, below.siblingAtColumn(model->columnCount() - 1));
+            }
+        }
+        proxy->setSearchText(QString());
+        const QModelIndex shownParent = indexOfEan(*proxy, parentEan);
+        QVERIFY(shownParent.isValid());
+        QCOMPARE(proxy->hasChildren(shownParent), parentHasChildren);
+        QCOMPARE(proxy->rowCount(shownParent) > 0, parentHasChildren);
+        plain->sort(0, Qt::AscendingOrder);
+        QCOMPARE(shown(), expected());
+    }
+
     // A list shorter than the background limit sorts at once.
     void shortListSortsAtOnce()
     {
