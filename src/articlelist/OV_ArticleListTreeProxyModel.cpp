@@ -764,9 +764,19 @@ void OV_ArticleListTreeProxyModel::restoreAnswersWithoutText()
 bool OV_ArticleListTreeProxyModel::hasChildren(const QModelIndex &parent) const
 {
     const QAbstractItemModel *source = sourceModel();
-    if (!parent.isValid() || parent.model() != this || !source || parent.parent().isValid())
+    if (!parent.isValid() || parent.model() != this || !source)
         return OV_CheckableArticleProxyModel::hasChildren(parent);
     const QModelIndex sourceParent = mapToSource(parent);
+    // A view laying out asks for every row: the answer of a top-level row
+    // (its node at that slot) found before; every change of the source that
+    // could alter it drops it.
+    const size_t r = size_t(sourceParent.row());
+    const KnownRows &known = m_topRows;
+    if (sourceParent.isValid() && r < known.childShown.size() && known.childShown[r] != KnownRows::Unknown
+        && known.node[r] == sourceParent.internalPointer())
+        return known.childShown[r] == 1;
+    if (parent.parent().isValid())
+        return OV_CheckableArticleProxyModel::hasChildren(parent);
     if (!sourceParent.isValid() || !source->hasChildren(sourceParent))
         return false;
     if (source->canFetchMore(sourceParent))
