@@ -11,7 +11,9 @@
 //   raw and list alternate over Bench::passes() passes (a new model, proxy
 //   and view per pass, made and freed outside the timers), printed as
 //   median and spread of wall and CPU time, and "ratio X" (raw time / list
-//   time per pass);
+//   time per pass); per load the model's top-level inserts (its portions)
+//   and the view's paints, and the loaded view's repaint and relayout (what
+//   the view does after each portion);
 // - a free-text search over the loaded pool through the article list proxy
 //   (every kind and active rows shown, "*text*" per key, then cleared),
 //   time per keystroke including the view's repaint, in rounds (at least
@@ -42,6 +44,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
@@ -54,6 +57,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -167,6 +172,29 @@ qint64 benchCountRows(const QAbstractItemModel &model, const QModelIndex &parent
     return count;
 }
 
+// Counts the paint events of a widget.
+class BenchPaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// What the GUI thread did during one load: top-level inserts of the model
+// (its portions) and paints of the view.
+struct BenchLoadTurns
+{
+    int portions = 0;
+    int paints = 0;
+};
+
 // The tree model with the main window's default filter proxy and a tree
 // view, as BENCH_LIST_VIEW asks (0: the model alone; proxy: no view).
 struct BenchListParts
@@ -204,13 +232,18 @@ struct BenchListParts
 
     // Loads the pool until loadArticleFinished and the view's repaint; the
     // time to the first painted page into firstPageNs. False on a time-out.
-    bool load(const QUuid &poolId, qint64 &firstPageNs)
+    bool load(const QUuid &poolId, qint64 &firstPageNs, BenchLoadTurns *turns = nullptr)
     {
         bool ok = true;
         firstPageNs = -1;
         QElapsedTimer timer;
         QEventLoop loop;
-        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &loop, [&] {
+        BenchPaintCounter painted;
+        view.viewport()->installEventFilter(&painted);
+        int portions = 0;
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &loop, [&](const QModelIndex &parent) {
+            if (!parent.isValid())
+                ++portions;
             if (firstPageNs < 0) {
                 // The page is shown once the view has painted it.
                 view.viewport()->repaint();
@@ -229,20 +262,27 @@ struct BenchListParts
         model.loadAssortment(poolId);
         loop.exec();
         view.viewport()->repaint();
+        view.viewport()->removeEventFilter(&painted);
+        if (turns)
+            *turns = {portions, painted.paints};
         return ok && model.rowCount() > 0 && (!attach || proxy.rowCount() == model.rowCount());
     }
 };
 
 // One list load of the pool on new parts, timed into side; the parts are
 // made and freed (and the freeing threads waited for) outside the timer.
-bool benchListPass(const QUuid &poolId, int n, Bench::Side &side, QList<qint64> &firstPages)
+bool benchListPass(const QUuid &poolId, int n, Bench::Side &side, QList<qint64> &firstPages,
+                   QList<BenchLoadTurns> *turns = nullptr)
 {
     auto parts = std::make_unique<BenchListParts>();
     qint64 firstPage = -1;
+    BenchLoadTurns counted;
     Bench::Stopwatch watch;
-    const bool ok = parts->load(poolId, firstPage);
+    const bool ok = parts->load(poolId, firstPage, &counted);
     side.add(watch);
     firstPages.append(firstPage);
+    if (turns)
+        turns->append(counted);
     const bool complete = ok && parts->model.rowCount() == n;
     parts.reset();
     QThreadPool::globalInstance()->waitForDone();
@@ -272,6 +312,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     Bench::Side raw;
     Bench::Side list;
     QList<qint64> firstPages;
+    QList<BenchLoadTurns> turns;
     const qint64 rawRows = benchRawLoad(connection, poolId, raw, &ok);
     if (!ok || rawRows != n || !benchListPass(poolId, n, list, firstPages)) {
         std::fprintf(stderr, "%s: warm-up read %lld raw rows of %d, or the list load failed\n", qPrintable(label),
@@ -286,7 +327,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     list.rowsPerPass = n;
     for (int pass = 0; pass < Bench::passes() && ok; ++pass) {
         ok = Bench::alternate(
-            pass, [&] { return benchListPass(poolId, n, list, firstPages); },
+            pass, [&] { return benchListPass(poolId, n, list, firstPages, &turns); },
             [&] { return benchRawLoad(connection, poolId, raw, &ok) == n && ok; });
     }
     if (!ok) {
@@ -301,6 +342,8 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
 
     bool listOk = true;
     qint64 peakKb = -1;
+    // The loaded view's repaint and relayout, in ms; none without a view.
+    std::optional<std::pair<Bench::Spread, Bench::Spread>> viewTurn;
     qint64 topRows = 0;
     qint64 allRows = 0;
     // Per round: each key's time; the typed keys and the clearing one.
@@ -324,6 +367,21 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
             peakKb = benchStatusKb("VmHWM") - rssBefore;
         topRows = model.rowCount();
         allRows = benchCountRows(model);
+        // What each turn of a load costs the view at the end: a repaint and
+        // a relayout of every row (the view does both after each portion).
+        if (view.model()) {
+            QList<double> paintMs;
+            QList<double> layoutMs;
+            for (int i = 0; i < 5; ++i) {
+                const Bench::Stopwatch paint;
+                view.viewport()->repaint();
+                paintMs.append(double(paint.wallNs()) / 1e6);
+                const Bench::Stopwatch layout;
+                view.doItemsLayout();
+                layoutMs.append(double(layout.wallNs()) / 1e6);
+            }
+            viewTurn = {Bench::spreadOf(paintMs), Bench::spreadOf(layoutMs)};
+        }
         if (attach && proxy.rowCount() != topRows)
             listOk = false;
 
@@ -386,6 +444,21 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     std::printf("%s first page: median %.1f ms (%.1f-%.1f)\n", qPrintable(label), firstPage.median, firstPage.min,
                 firstPage.max);
     Bench::printRatio(label + QStringLiteral(" list load"), list, raw);
+    QList<double> portions;
+    QList<double> paints;
+    for (const BenchLoadTurns &turn : std::as_const(turns)) {
+        portions.append(turn.portions);
+        paints.append(turn.paints);
+    }
+    const Bench::Spread portionSpread = Bench::spreadOf(portions);
+    const Bench::Spread paintSpread = Bench::spreadOf(paints);
+    std::printf("%s list load turns: median %.0f portions (%.0f-%.0f), %.0f view paints (%.0f-%.0f) per load\n",
+                qPrintable(label), portionSpread.median, portionSpread.min, portionSpread.max, paintSpread.median,
+                paintSpread.min, paintSpread.max);
+    if (viewTurn)
+        std::printf("%s loaded view: repaint median %.1f ms (%.1f-%.1f), relayout median %.1f ms (%.1f-%.1f)\n",
+                    qPrintable(label), viewTurn->first.median, viewTurn->first.min, viewTurn->first.max,
+                    viewTurn->second.median, viewTurn->second.min, viewTurn->second.max);
     for (qsizetype round = 0; round < roundKeyMs.size(); ++round) {
         std::printf("%s search keys, round %lld:", qPrintable(label), static_cast<long long>(round + 1));
         for (const double ms : roundKeyMs.at(round))
