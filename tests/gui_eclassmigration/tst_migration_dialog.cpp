@@ -105,6 +105,8 @@ void saveShot(QWidget &window, const QString &name)
         if (!bar->isBusy())
             QTRY_VERIFY(qAbs(bar->displayValue() - bar->value()) < 0.01);
     }
+    // A label's new text widens it only once the layout has run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QVERIFY(window.grab().save(shots + QLatin1Char('/') + name));
 }
 
