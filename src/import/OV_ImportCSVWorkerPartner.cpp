@@ -90,7 +90,6 @@ QString writeGs1Media(Orvelo_Medien_DB_Object &table, const CorvanaXMLImport &im
 }
 
 const QString kNumber = QStringLiteral("ARTIKELNUMMERHST");
-const QString kOuterEan = QStringLiteral("UMVERPACKUNGEAN");
 const QString kUndeliveredStatus = QStringLiteral("91E");
 
 QString numberOf(const Orvelo_Artikel &article)
@@ -100,7 +99,7 @@ QString numberOf(const Orvelo_Artikel &article)
 
 bool isPackage(const Orvelo_Artikel &article)
 {
-    return !article.value(kOuterEan).toString().isEmpty();
+    return !article.outerPackageEan().isEmpty();
 }
 
 // The pool's base articles by EAN and, per base EAN, the pool packages of
@@ -237,7 +236,7 @@ OutrankFilter withoutOutranked(const QList<Orvelo_Artikel> &articles, const QHas
     for (qsizetype i = 0; i < articles.size(); ++i) {
         const Orvelo_Artikel &article = articles.at(i);
         if (dropped.at(i)
-            || (isPackage(article) && orphaned.contains({article.value(kOuterEan).toString(), numberOf(article)})))
+            || (isPackage(article) && orphaned.contains({article.outerPackageEan(), numberOf(article)})))
             continue;
         result.kept.append(article);
     }

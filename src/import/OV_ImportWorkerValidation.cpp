@@ -167,7 +167,7 @@ bool OV_ImportWorker::validatePartnerArticles(QList<Orvelo_Artikel> &articles, Q
         emitProgress(OV_WorkerInfo::DetailValue, int(i));
         Orvelo_Artikel &article = articles[i];
         const QString ean = article.value(importcheck::eanField).toString();
-        const bool basic = importcheck::isNullValue(article.value(importcheck::outerEanField));
+        const bool basic = article.outerPackageEan().isEmpty();
         QHash<QString, QStringList> missing;
         article.checkKeyFields(missing);
         if (!missing.isEmpty()) {
@@ -216,7 +216,7 @@ bool OV_ImportWorker::validatePartnerArticles(QList<Orvelo_Artikel> &articles, Q
         }
     }
     for (const Orvelo_Artikel &article : std::as_const(without)) {
-        const QString outer = article.value(importcheck::outerEanField).toString();
+        const QString outer = article.outerPackageEan();
         if (!outer.isEmpty() && !basicEans.contains(outer)) {
             const QString ean = article.value(importcheck::eanField).toString();
             const QString message = tr("Base article is not valid. Base article EAN: %1").arg(outer);

@@ -528,9 +528,22 @@ private Q_SLOTS:
     }
 
     // A leader and a follower document of one EAN (the follower read
-    // first): the program writes the leader's article and ends with 0.
+    // first): the program writes the leader's article and ends with 0. A
+    // leader of the follower's product number is refused as a duplicate
+    // before it counts as leader: the follower's article of that number is
+    // written, and the refusal ends the run with 2.
+    void partnerLeader_data()
+    {
+        QTest::addColumn<QString>("followerNumber");
+        QTest::addColumn<int>("shellCode");
+        QTest::newRow("follower of another number") << QStringLiteral("HS-2") << 0;
+        QTest::newRow("follower of the leader's number") << QStringLiteral("HS-1") << 2;
+    }
+
     void partnerLeader()
     {
+        QFETCH(QString, followerNumber);
+        QFETCH(int, shellCode);
         const QString data = QStringLiteral(IV_SOURCE_DIR "/tests/import_partnerdocument/data/");
         const QString config = m_home->path() + QStringLiteral("/config/ORVNetwork/Itemvault");
         QVERIFY(QDir().mkpath(config));
@@ -540,14 +553,14 @@ private Q_SLOTS:
         const QString source = dir.path() + QStringLiteral("/partner");
         QVERIFY(QDir().mkpath(source));
         QVERIFY(writeFile(source + QStringLiteral("/a-folger.xml"),
-                          PartnerDocTest::smallDocument(kEanB, QStringLiteral("HS-2"), kEanC)));
+                          PartnerDocTest::smallDocument(kEanB, followerNumber, kEanC)));
         QVERIFY(writeFile(source + QStringLiteral("/b-leiter.xml"), PartnerDocTest::smallDocument(kEanB, QStringLiteral("HS-1"))));
         QCOMPARE(seedProfile(source, QStringLiteral("Partner"), {QStringLiteral("xml")}, QString(), QStringLiteral("xml")),
                  QString());
         const CmdRun run = m_home->run({QStringLiteral("import"), QStringLiteral("Partner"), ImportDbProfile,
                                         QStringLiteral("-l"), dir.path() + QStringLiteral("/log")});
         QVERIFY2(run.finished, qPrintable(run.err));
-        QVERIFY2(run.shellCode == 0, qPrintable(run.err));
+        QVERIFY2(run.shellCode == shellCode, qPrintable(run.err));
         Orvelo_DB_Connection connection = open();
         const auto closeConnection = qScopeGuard([&connection] { connection.close(); });
         const auto &d = OV_SqlDialect::dialect(m_fixture.expectedKind());

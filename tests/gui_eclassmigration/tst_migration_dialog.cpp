@@ -105,6 +105,8 @@ void saveShot(QWidget &window, const QString &name)
         if (!bar->isBusy())
             QTRY_VERIFY(qAbs(bar->displayValue() - bar->value()) < 0.01);
     }
+    // A label's new text widens it only once the layout has run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QVERIFY(window.grab().save(shots + QLatin1Char('/') + name));
 }
 
@@ -976,17 +978,22 @@ private Q_SLOTS:
         row.attributes[0].sourceUnit = QStringLiteral("mm");
         manager()->state().versionNames.insert(10, release10);
         manager()->state().versionNames.insert(11, release11);
-        // The article as a run's load holds it, so its EAN is listed.
-        Orvelo_Artikel loaded;
-        loaded.setId(articles[0].id);
-        loaded.setEan(articles[0].ean);
-        manager()->state().articles.insert(loaded.id(), loaded);
+        // The article loaded as a run loads it: its EAN and TEXT1 are listed.
+        QVERIFY(manager()->loadArticles({articles[0].id}, db.tables()));
+        const QString text1 = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                            .arg(db.fixture.dialect().quote(QStringLiteral("TEXT1")),
+                                                 db.sqlTable(QStringLiteral("Article")),
+                                                 db.fixture.dialect().quote(QStringLiteral("Id"))),
+                                        {QVariant::fromValue(articles[0].id)})
+                                  .toString();
+        QVERIFY(!text1.isEmpty());
         OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE"), QStringLiteral("EN")};
         OV_AttributeValueWizard wizard;
         wizard.init(10, {row});
         wizard.show();
         QAbstractItemModel *list = wizard.articleView()->model();
         QCOMPARE(list->index(0, 0).data().toString(), articles[0].ean);
+        QCOMPARE(list->index(0, OV_AttributeValueWizard::ArticleText1).data().toString(), text1);
         QCOMPARE(list->rowCount(), 2);
         QCOMPARE(list->index(0, OV_AttributeValueWizard::ArticleLanguage).data().toString(), QStringLiteral("DE"));
         QCOMPARE(list->index(1, OV_AttributeValueWizard::ArticleLanguage).data().toString(), QStringLiteral("EN"));

@@ -1,5 +1,6 @@
 #include "EditorDbFixture.h"
 #include "EditorTestSupport.h"
+#include "SetUpBoxGuard.h"
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
@@ -191,6 +192,7 @@ void EditorBindingTest::initTestCase()
 void EditorBindingTest::init()
 {
     IV_REQUIRE_NO_PROBLEM(m_problem);
+    const SetUpBoxGuard noBoxes;
     m_form = std::make_unique<QWidget>();
     m_binding = std::make_unique<OV_ItemObject>();
     m_binding->setTableObject(m_db.articles());

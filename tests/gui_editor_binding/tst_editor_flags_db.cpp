@@ -1,5 +1,6 @@
 #include "EditorDbFixture.h"
 #include "EditorTestSupport.h"
+#include "SetUpBoxGuard.h"
 #include "TestMain.h"
 
 #include "core/items/OV_FlagEntry.h"
@@ -73,6 +74,7 @@ private slots:
     void init()
     {
         IV_REQUIRE_NO_PROBLEM(m_problem);
+        const SetUpBoxGuard noBoxes;
         QCOMPARE(m_db.exec(QStringLiteral("DELETE FROM ArticleXFlag WHERE ArticleId = ?"), {m_db.plainId()}), QString());
         QCOMPARE(m_db.setColumn(m_db.plainId(), QStringLiteral("LastChanged"), flagsDbOldStamp()), QString());
         m_form = std::make_unique<QWidget>();

@@ -1,5 +1,6 @@
 #include "EditorDbFixture.h"
 #include "EditorTestSupport.h"
+#include "SetUpBoxGuard.h"
 #include "TestMain.h"
 
 #include "classsystem/OV_UiClassSystemClassesModel.h"
@@ -133,6 +134,7 @@ private slots:
     void init()
     {
         IV_REQUIRE_NO_PROBLEM(m_problem);
+        const SetUpBoxGuard noBoxes;
         m_form = std::make_unique<QWidget>();
         m_binding = std::make_unique<OV_ItemObject>();
         m_media = new OV_TableView(m_form.get());

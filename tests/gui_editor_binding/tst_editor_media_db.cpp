@@ -5,6 +5,7 @@
 
 #include "EditorDbFixture.h"
 #include "EditorTestSupport.h"
+#include "SetUpBoxGuard.h"
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
@@ -122,6 +123,7 @@ private slots:
     void init()
     {
         IV_REQUIRE_NO_PROBLEM(m_problem);
+        const SetUpBoxGuard noBoxes;
         m_form = std::make_unique<QWidget>();
         m_binding = std::make_unique<OV_ItemObject>();
         m_binding->setTableObject(m_db.articles());

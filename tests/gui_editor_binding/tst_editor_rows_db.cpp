@@ -1,5 +1,6 @@
 #include "EditorDbFixture.h"
 #include "EditorTestSupport.h"
+#include "SetUpBoxGuard.h"
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
@@ -93,6 +94,7 @@ private slots:
     void init()
     {
         IV_REQUIRE_NO_PROBLEM(m_problem);
+        const SetUpBoxGuard noBoxes;
         QCOMPARE(m_db.exec(QStringLiteral("DELETE FROM KeyValues WHERE ArticleId = ?"), {m_db.plainId()}), QString());
         m_form = std::make_unique<QWidget>();
         m_binding = std::make_unique<OV_ItemObject>();

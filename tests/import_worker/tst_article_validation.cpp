@@ -202,6 +202,12 @@ private Q_SLOTS:
         QTest::newRow("empty base EAN passes")
             << QList<Orvelo_Artikel>{importedArticle(package, {{"UMVERPACKUNGEAN", QString("")}})}
             << QStringList{package} << QStringList() << QList<int>();
+        // An empty or blank outer EAN makes a base article, whose packages stay.
+        for (const QString &none : {QString(""), QStringLiteral("  ")})
+            QTest::addRow("package of a base whose outer EAN is \"%s\"", qPrintable(none))
+                << QList<Orvelo_Artikel>{importedArticle(base, {{"UMVERPACKUNGEAN", none}}),
+                                         importedArticle(package, {{"UMVERPACKUNGEAN", base}})}
+                << QStringList{base, package} << QStringList() << QList<int>();
         QTest::newRow("empty EAN")
             << QList<Orvelo_Artikel>{importedArticle(QString())} << QStringList()
             << QStringList{"EAN is empty, article ignored "} << QList<int>{0};

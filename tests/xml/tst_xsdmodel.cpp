@@ -115,6 +115,31 @@ private Q_SLOTS:
         QCOMPARE(model.parent(model.parent(x)), type);
     }
 
+    // The columns have titles; a node without a name reads as its kind in
+    // brackets, while its name and edit value stay empty.
+    void titlesAndNamelessNodes()
+    {
+        Xsd_Info info;
+        QVERIFY(info.loadData(QByteArrayLiteral(
+            "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+            "<xs:element name=\"root\"><xs:complexType><xs:choice>"
+            "<xs:element name=\"a\" type=\"xs:string\"/></xs:choice></xs:complexType></xs:element></xs:schema>")));
+        XsdModel model;
+        model.setRootItem(info.expandedTree());
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Kind"));
+        QVERIFY(!model.headerData(0, Qt::Vertical).isValid());
+        const QModelIndex type = childOfKind(model, model.index(0, 0), QStringLiteral("complexType"));
+        const QModelIndex choice = childOfKind(model, type, QStringLiteral("choice"));
+        QVERIFY(choice.isValid());
+        QCOMPARE(type.data().toString(), QStringLiteral("(complexType)"));
+        QCOMPARE(choice.data().toString(), QStringLiteral("(choice)"));
+        QCOMPARE(choice.data(Qt::EditRole).toString(), QString());
+        QCOMPARE(choice.data(Xsd_Object::RoleName).toString(), QString());
+        QCOMPARE(childNamed(model, choice, QStringLiteral("a")).siblingAtColumn(1).data().toString(),
+                 QStringLiteral("element"));
+    }
+
     void modelTesterOnBuiltInSchema_data()
     {
         QTest::addColumn<bool>("expanded");

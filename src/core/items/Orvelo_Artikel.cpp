@@ -17,6 +17,7 @@ namespace {
 
 const QString kArticleDefName = QStringLiteral("article");
 const QString kBaseArticleId = QStringLiteral("BaseArticleId");
+const QString kOuterPackageEan = QStringLiteral("UMVERPACKUNGEAN");
 
 // The built-in article fields, in registration order.
 const std::pair<const char *, int> kBuiltinFields[] = {
@@ -359,6 +360,13 @@ QUuid Orvelo_Artikel::id() const { return OV_UuidValue::read(value(idFieldId()))
 QUuid Orvelo_Artikel::assortmentId() const { return OV_UuidValue::read(value(assortmentIdFieldId())); }
 QUuid Orvelo_Artikel::baseArticleId() const { return OV_UuidValue::read(value(kBaseArticleId)); }
 bool Orvelo_Artikel::isBaseArticle() const { return baseArticleId().isNull(); }
+
+QString Orvelo_Artikel::outerPackageEan() const
+{
+    const QString text = value(kOuterPackageEan).toString();
+    return text.trimmed().isEmpty() ? QString() : text;
+}
+
 QDateTime Orvelo_Artikel::lastChanged() const { return value(lastChangedFieldId()).toDateTime(); }
 QDateTime Orvelo_Artikel::createDate() const { return value(ColumnCreateDate).toDateTime(); }
 void Orvelo_Artikel::setEan(const QString &ean) { setValue(eanFieldId(), ean); }

@@ -69,6 +69,9 @@ public:
     QUuid assortmentId() const;
     QUuid baseArticleId() const;
     bool isBaseArticle() const;
+    // The base article's EAN a package article holds in UMVERPACKUNGEAN;
+    // empty when the value is missing or only blanks (no package).
+    QString outerPackageEan() const;
     QDateTime lastChanged() const;
     QDateTime createDate() const;
     void setEan(const QString &ean);

@@ -20,7 +20,7 @@ QString text(const Orvelo_Artikel &article, const char *field)
 
 bool isBase(const Orvelo_Artikel &article)
 {
-    return text(article, "UMVERPACKUNGEAN").isEmpty();
+    return article.outerPackageEan().isEmpty();
 }
 
 OV_ImportHstDuplicatesReport row(int statusCode, const QString &productNumber, const Orvelo_Artikel &article)
