@@ -1,5 +1,6 @@
 #include "import/OV_ImportColumnDef.h"
 
+#include "core/OV_JsonText.h"
 #include "core/Uuid.h"
 
 #include <QJsonValue>
@@ -139,6 +140,40 @@ void OV_ImportColumnDef::writeJson(QJsonObject &json) const
         json.insert(QLatin1String("constValue"), d->constValue);
     if (!d->constValueDesc.isEmpty())
         json.insert(QLatin1String("constValueDesc"), d->constValueDesc);
+}
+
+void OV_ImportColumnDef::appendJsonText(QByteArray &out, int level) const
+{
+    // writeJson's members in Qt's order.
+    OV_JsonText::ObjectText object(out, level);
+    object.string("colName", d->name);
+    object.integer("colPos", d->position);
+    if (!d->constValue.isEmpty())
+        object.string("constValue", d->constValue);
+    if (!d->constValueDesc.isEmpty())
+        object.string("constValueDesc", d->constValueDesc);
+    if (!d->constraintId.isNull())
+        object.string("constraintsId", d->constraintId.toString(QUuid::WithBraces));
+    object.integer("fixedLength", d->fixedLength);
+    if (!d->format.isEmpty())
+        object.string("format", d->format);
+    object.string("id", d->id.toString(QUuid::WithBraces));
+    object.boolean("ignoreCodeList", d->ignoreCodeList);
+    object.boolean("ignoreEmptyFields", d->ignoreEmptyFields);
+    object.boolean("ignoreRowIfEmpty", d->ignoreRowIfEmpty);
+    if (!d->mappingId.isNull())
+        object.string("mappingId", d->mappingId.toString(QUuid::WithBraces));
+    object.strings("sampleEntries", d->sampleEntries);
+    if (!d->targetField.isNull())
+        object.string("targetField", d->targetField);
+    object.end();
+}
+
+void OV_ImportColumnDef::appendJsonText(QByteArray &out, const QList<OV_ImportColumnDef> &columns, int level)
+{
+    OV_JsonText::appendArray(out, columns, level, [](QByteArray &to, const OV_ImportColumnDef &column, int at) {
+        column.appendJsonText(to, at);
+    });
 }
 
 QList<OV_ImportColumnDef> OV_ImportColumnDef::listFromJson(const QJsonArray &array)

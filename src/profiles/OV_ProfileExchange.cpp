@@ -238,7 +238,7 @@ QByteArray OV_ProfileExchange::exportText(const QUuid &profileId, QString *profi
     OV_JsonText::appendIndent(text, 1);
     text += "],\n";
     member("mappings");
-    OV_JsonText::appendValue(text, OV_MappingDefinition::toJsonArray(parts.mappings), 1);
+    OV_MappingDefinition::appendJsonText(text, parts.mappings, 1);
     text += ",\n";
     member("profile");
     OV_JsonText::appendValue(text, parts.profile, 1);
