@@ -9,6 +9,10 @@
 class OV_ImportColumnDefData : public QSharedData
 {
 public:
+    OV_ImportColumnDefData() = default;
+    // A record whose id is set at once (no fresh id made).
+    explicit OV_ImportColumnDefData(const QUuid &given) : id(given) {}
+
     QUuid id = createUuid(1);
     QString name;
     int position = -1;
@@ -29,6 +33,8 @@ OV_ImportColumnDef::OV_ImportColumnDef()
     : d(new OV_ImportColumnDefData)
 {
 }
+
+OV_ImportColumnDef::OV_ImportColumnDef(OV_ImportColumnDefData *data) : d(data) {}
 
 OV_ImportColumnDef::OV_ImportColumnDef(const OV_ImportColumnDef &other) = default;
 OV_ImportColumnDef &OV_ImportColumnDef::operator=(const OV_ImportColumnDef &other) = default;
@@ -95,18 +101,19 @@ bool OV_ImportColumnDef::setValue(int fieldId, const QVariant &value)
 
 void OV_ImportColumnDef::readJson(const QJsonObject &json)
 {
-    d->id = json.contains(QLatin1String("id")) ? QUuid(json.value(QLatin1String("id")).toString())
-                                               : createUuid(1);
+    // A key is absent where its value is undefined.
+    const QJsonValue id = json.value(QLatin1String("id"));
+    d->id = id.isUndefined() ? createUuid(1) : QUuid(id.toString());
     d->name = json.value(QLatin1String("colName")).toString();
     d->position = json.value(QLatin1String("colPos")).toInt();
     d->format = json.value(QLatin1String("format")).toString();
     d->fixedLength = json.value(QLatin1String("fixedLength")).toInt();
-    d->mappingId = json.contains(QLatin1String("mappingId"))
-        ? QUuid(json.value(QLatin1String("mappingId")).toString()) : QUuid();
-    d->constraintId = json.contains(QLatin1String("constraintsId"))
-        ? QUuid(json.value(QLatin1String("constraintsId")).toString()) : QUuid();
-    d->targetField = json.contains(QLatin1String("targetField"))
-        ? json.value(QLatin1String("targetField")).toString(QLatin1String("")) : QString();
+    const QJsonValue mappingId = json.value(QLatin1String("mappingId"));
+    d->mappingId = mappingId.isUndefined() ? QUuid() : QUuid(mappingId.toString());
+    const QJsonValue constraintId = json.value(QLatin1String("constraintsId"));
+    d->constraintId = constraintId.isUndefined() ? QUuid() : QUuid(constraintId.toString());
+    const QJsonValue targetField = json.value(QLatin1String("targetField"));
+    d->targetField = targetField.isUndefined() ? QString() : targetField.toString(QLatin1String(""));
     d->constValue = json.value(QLatin1String("constValue")).toString();
     d->constValueDesc = json.value(QLatin1String("constValueDesc")).toString();
     d->ignoreRowIfEmpty = json.value(QLatin1String("ignoreRowIfEmpty")).toBool(false);
@@ -181,7 +188,8 @@ QList<OV_ImportColumnDef> OV_ImportColumnDef::listFromJson(const QJsonArray &arr
     QList<OV_ImportColumnDef> columns;
     columns.reserve(array.size());
     for (const QJsonValue &v : array) {
-        OV_ImportColumnDef column;
+        // readJson sets the id.
+        OV_ImportColumnDef column(new OV_ImportColumnDefData(QUuid()));
         column.readJson(v.toObject());
         columns.append(column);
     }

@@ -75,5 +75,7 @@ public:
     void appendJsonText(QByteArray &out, int level) const;
 
 private:
+    explicit OV_ImportColumnDef(OV_ImportColumnDefData *data);
+
     QSharedDataPointer<OV_ImportColumnDefData> d;
 };
