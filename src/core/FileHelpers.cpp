@@ -54,10 +54,16 @@ bool failed(QFileDevice &file, QString *errorText)
 
 bool saveFileContent(const QString &path, const QByteArray &data, QString *errorText)
 {
+    return saveFileContent(
+        path, [&data](QIODevice &device) { return device.write(data) == data.size(); }, errorText);
+}
+
+bool saveFileContent(const QString &path, const std::function<bool(QIODevice &device)> &write, QString *errorText)
+{
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir()) {
         QFile device(path);
-        if (!device.open(QIODevice::WriteOnly) || device.write(data) != data.size() || !device.flush())
+        if (!device.open(QIODevice::WriteOnly) || !write(device) || !device.flush())
             return failed(device, errorText);
         return true;
     }
@@ -66,7 +72,7 @@ bool saveFileContent(const QString &path, const QByteArray &data, QString *error
         return failed(file, errorText);
     // Qt 6.4's commit does not see a failed flush (a file size limit, a full
     // disk): flush first and check.
-    if (file.write(data) != data.size() || !flushFile(file)) {
+    if (!write(file) || !flushFile(file)) {
         failed(file, errorText);
         file.cancelWriting();
         return false;

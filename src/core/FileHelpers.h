@@ -5,11 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The raw digest (not hex text) of a file's whole content; empty when the
 // file cannot be opened or read. errorText, when given, receives the reason.
 QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algorithm,
                         QString *errorText = nullptr);
 class QFileDevice;
+class QIODevice;
 // The same for a file opened for reading, read from its current position
 // to its end.
 QByteArray fileChecksum(QFileDevice &file, QCryptographicHash::Algorithm algorithm, QString *errorText = nullptr);
@@ -21,6 +24,10 @@ QByteArray fileChecksum(QFileDevice &file, QCryptographicHash::Algorithm algorit
 // directly (it cannot be replaced). errorText receives the reason of a
 // failure.
 bool saveFileContent(const QString &path, const QByteArray &data, QString *errorText = nullptr);
+// The same with the content written in pieces by write(device): false from
+// it (a failed write) fails the save.
+bool saveFileContent(const QString &path, const std::function<bool(QIODevice &device)> &write,
+                     QString *errorText = nullptr);
 
 
 // Flushes the file. A short write (a disk that filled up) leaves Qt 6.4

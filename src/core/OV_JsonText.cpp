@@ -82,3 +82,43 @@ void OV_JsonText::appendValue(QByteArray &out, const QJsonArray &array, int leve
 {
     jsontext::appendNested(out, QJsonDocument(array).toJson(QJsonDocument::Indented), level);
 }
+
+void OV_JsonText::appendStrings(QByteArray &out, const QStringList &texts, int level)
+{
+    appendArray(out, texts, level, [](QByteArray &to, const QString &text, int) { appendString(to, text); });
+}
+
+QByteArray &OV_JsonText::ObjectText::key(const char *key)
+{
+    m_out += m_first ? "{\n" : ",\n";
+    m_first = false;
+    appendIndent(m_out, m_level + 1);
+    m_out += '"';
+    m_out += key;
+    m_out += "\": ";
+    return m_out;
+}
+
+void OV_JsonText::ObjectText::string(const char *name, const QString &text) { appendString(key(name), text); }
+
+void OV_JsonText::ObjectText::integer(const char *name, qint64 number) { key(name) += QByteArray::number(number); }
+
+void OV_JsonText::ObjectText::boolean(const char *name, bool on) { key(name) += on ? "true" : "false"; }
+
+void OV_JsonText::ObjectText::strings(const char *name, const QStringList &texts)
+{
+    appendStrings(key(name), texts, m_level + 1);
+}
+
+void OV_JsonText::ObjectText::value(const char *name, const QJsonArray &array)
+{
+    appendValue(key(name), array, m_level + 1);
+}
+
+void OV_JsonText::ObjectText::end()
+{
+    m_out += m_first ? "{\n" : "\n";
+    m_first = false;
+    appendIndent(m_out, m_level);
+    m_out += '}';
+}

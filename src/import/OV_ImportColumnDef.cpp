@@ -1,5 +1,6 @@
 #include "import/OV_ImportColumnDef.h"
 
+#include "core/OV_JsonText.h"
 #include "core/Uuid.h"
 
 #include <QJsonValue>
@@ -8,6 +9,10 @@
 class OV_ImportColumnDefData : public QSharedData
 {
 public:
+    OV_ImportColumnDefData() = default;
+    // A record whose id is set at once (no fresh id made).
+    explicit OV_ImportColumnDefData(const QUuid &given) : id(given) {}
+
     QUuid id = createUuid(1);
     QString name;
     int position = -1;
@@ -28,6 +33,8 @@ OV_ImportColumnDef::OV_ImportColumnDef()
     : d(new OV_ImportColumnDefData)
 {
 }
+
+OV_ImportColumnDef::OV_ImportColumnDef(OV_ImportColumnDefData *data) : d(data) {}
 
 OV_ImportColumnDef::OV_ImportColumnDef(const OV_ImportColumnDef &other) = default;
 OV_ImportColumnDef &OV_ImportColumnDef::operator=(const OV_ImportColumnDef &other) = default;
@@ -94,18 +101,19 @@ bool OV_ImportColumnDef::setValue(int fieldId, const QVariant &value)
 
 void OV_ImportColumnDef::readJson(const QJsonObject &json)
 {
-    d->id = json.contains(QLatin1String("id")) ? QUuid(json.value(QLatin1String("id")).toString())
-                                               : createUuid(1);
+    // A key is absent where its value is undefined.
+    const QJsonValue id = json.value(QLatin1String("id"));
+    d->id = id.isUndefined() ? createUuid(1) : QUuid(id.toString());
     d->name = json.value(QLatin1String("colName")).toString();
     d->position = json.value(QLatin1String("colPos")).toInt();
     d->format = json.value(QLatin1String("format")).toString();
     d->fixedLength = json.value(QLatin1String("fixedLength")).toInt();
-    d->mappingId = json.contains(QLatin1String("mappingId"))
-        ? QUuid(json.value(QLatin1String("mappingId")).toString()) : QUuid();
-    d->constraintId = json.contains(QLatin1String("constraintsId"))
-        ? QUuid(json.value(QLatin1String("constraintsId")).toString()) : QUuid();
-    d->targetField = json.contains(QLatin1String("targetField"))
-        ? json.value(QLatin1String("targetField")).toString(QLatin1String("")) : QString();
+    const QJsonValue mappingId = json.value(QLatin1String("mappingId"));
+    d->mappingId = mappingId.isUndefined() ? QUuid() : QUuid(mappingId.toString());
+    const QJsonValue constraintId = json.value(QLatin1String("constraintsId"));
+    d->constraintId = constraintId.isUndefined() ? QUuid() : QUuid(constraintId.toString());
+    const QJsonValue targetField = json.value(QLatin1String("targetField"));
+    d->targetField = targetField.isUndefined() ? QString() : targetField.toString(QLatin1String(""));
     d->constValue = json.value(QLatin1String("constValue")).toString();
     d->constValueDesc = json.value(QLatin1String("constValueDesc")).toString();
     d->ignoreRowIfEmpty = json.value(QLatin1String("ignoreRowIfEmpty")).toBool(false);
@@ -141,12 +149,47 @@ void OV_ImportColumnDef::writeJson(QJsonObject &json) const
         json.insert(QLatin1String("constValueDesc"), d->constValueDesc);
 }
 
+void OV_ImportColumnDef::appendJsonText(QByteArray &out, int level) const
+{
+    // writeJson's members in Qt's order.
+    OV_JsonText::ObjectText object(out, level);
+    object.string("colName", d->name);
+    object.integer("colPos", d->position);
+    if (!d->constValue.isEmpty())
+        object.string("constValue", d->constValue);
+    if (!d->constValueDesc.isEmpty())
+        object.string("constValueDesc", d->constValueDesc);
+    if (!d->constraintId.isNull())
+        object.string("constraintsId", d->constraintId.toString(QUuid::WithBraces));
+    object.integer("fixedLength", d->fixedLength);
+    if (!d->format.isEmpty())
+        object.string("format", d->format);
+    object.string("id", d->id.toString(QUuid::WithBraces));
+    object.boolean("ignoreCodeList", d->ignoreCodeList);
+    object.boolean("ignoreEmptyFields", d->ignoreEmptyFields);
+    object.boolean("ignoreRowIfEmpty", d->ignoreRowIfEmpty);
+    if (!d->mappingId.isNull())
+        object.string("mappingId", d->mappingId.toString(QUuid::WithBraces));
+    object.strings("sampleEntries", d->sampleEntries);
+    if (!d->targetField.isNull())
+        object.string("targetField", d->targetField);
+    object.end();
+}
+
+void OV_ImportColumnDef::appendJsonText(QByteArray &out, const QList<OV_ImportColumnDef> &columns, int level)
+{
+    OV_JsonText::appendArray(out, columns, level, [](QByteArray &to, const OV_ImportColumnDef &column, int at) {
+        column.appendJsonText(to, at);
+    });
+}
+
 QList<OV_ImportColumnDef> OV_ImportColumnDef::listFromJson(const QJsonArray &array)
 {
     QList<OV_ImportColumnDef> columns;
     columns.reserve(array.size());
     for (const QJsonValue &v : array) {
-        OV_ImportColumnDef column;
+        // readJson sets the id.
+        OV_ImportColumnDef column(new OV_ImportColumnDefData(QUuid()));
         column.readJson(v.toObject());
         columns.append(column);
     }

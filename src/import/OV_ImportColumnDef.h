@@ -69,7 +69,13 @@ public:
     void writeJson(QJsonObject &json) const;
     static QList<OV_ImportColumnDef> listFromJson(const QJsonArray &array);
     static QJsonArray listToJson(const QList<OV_ImportColumnDef> &columns);
+    // The text of listToJson(columns) as OV_JsonText writes it nested at
+    // the level, written without building the JSON values.
+    static void appendJsonText(QByteArray &out, const QList<OV_ImportColumnDef> &columns, int level);
+    void appendJsonText(QByteArray &out, int level) const;
 
 private:
+    explicit OV_ImportColumnDef(OV_ImportColumnDefData *data);
+
     QSharedDataPointer<OV_ImportColumnDefData> d;
 };

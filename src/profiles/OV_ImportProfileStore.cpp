@@ -1,9 +1,11 @@
 #include "profiles/OV_ImportProfileStore.h"
 
 #include "db/OV_TransactionScope.h"
+#include "db/tables/OV_ImportConstraint_Db_Object.h"
 #include "db/tables/OV_ImportProfileEntry_DB_Object.h"
 #include "db/tables/OV_ImportProfile_DB_Object.h"
 #include "db/tables/OV_ImportReplaceList_Db_Object.h"
+#include "db/tables/OV_Mapping_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportMappingController.h"
 #include "profiles/OV_MappingStore.h"
@@ -23,6 +25,24 @@ void addIds(const QSet<QUuid> &ids, QList<QUuid> &ordered, QSet<QUuid> &seen)
             ordered.append(id);
         }
     }
+}
+
+// The rows of the ids by one select per block of ids, not one per id;
+// false (with the table's error) when a select failed.
+template<typename Table>
+bool selectById(Table &table, const QList<QUuid> &ids, QList<OrveloItem> &rows)
+{
+    constexpr qsizetype idsPerSelect = 100;
+    for (qsizetype from = 0; from < ids.size(); from += idsPerSelect) {
+        QVariantList part;
+        for (const QUuid &id : ids.mid(from, idsPerSelect))
+            part.append(QVariant(id));
+        QList<OrveloItem> block;
+        if (!table.selectByValues(block, {{QStringLiteral("Id"), part}}, int(part.size()), Table::WhereById))
+            return false;
+        rows += block;
+    }
+    return true;
 }
 
 } // namespace
@@ -147,30 +167,55 @@ bool OV_ImportProfileStore::collectMappingsAndConstraints(const OV_ImportProfile
                                                           QList<OV_ImportConstraint> &constraints)
 {
     m_error.clear();
-    OV_MappingStore store(m_connection);
+    QList<QUuid> mappingIds;
+    QSet<QUuid> seenMappings;
+    for (const OV_ImportProfileEntry &entry : profile.entries()) {
+        if (!seenMappings.contains(entry.mappingId()) && !mappings.contains(entry.mappingId())) {
+            seenMappings.insert(entry.mappingId());
+            mappingIds.append(entry.mappingId());
+        }
+    }
+    OV_Mapping_Db_Object mappingTable;
+    mappingTable.setConnection(m_connection);
+    QList<OrveloItem> rows;
+    if (!selectById(mappingTable, mappingIds, rows)) {
+        m_error = mappingTable.lastError();
+        return false;
+    }
+    QHash<QUuid, OV_MappingDefinition> read;
+    for (const OrveloItem &row : std::as_const(rows)) {
+        const OV_MappingDefinition definition = OV_MappingStore::fromRow(row);
+        read.insert(definition.id(), definition);
+    }
     bool result = true;
     QList<QUuid> ids;
     QSet<QUuid> seen;
-    for (const OV_ImportProfileEntry &entry : profile.entries()) {
-        const QUuid mappingId = entry.mappingId();
-        if (mappings.contains(mappingId))
-            continue;
-        OV_MappingDefinition definition;
-        if (!store.load(mappingId, definition)) {
-            if (!store.lastError().isEmpty())
-                m_error = store.lastError();
+    for (const QUuid &mappingId : std::as_const(mappingIds)) {
+        const auto definition = read.constFind(mappingId);
+        if (mappingId.isNull() || definition == read.cend()) {
             result = false;
             continue;
         }
-        mappings.insert(mappingId, definition);
-        addIds(definition.constraintIds() | definition.entryConstraintIds(), ids, seen);
+        mappings.insert(mappingId, definition.value());
+        addIds(definition->constraintIds() | definition->entryConstraintIds(), ids, seen);
     }
-    Orvelo_DB_Connection connection = m_connection;
+    OV_ImportConstraint_Db_Object constraintTable;
+    constraintTable.setConnection(m_connection);
+    rows.clear();
+    if (!selectById(constraintTable, ids, rows)) {
+        m_error = constraintTable.lastError();
+        return false;
+    }
+    QHash<QUuid, OV_ImportConstraint> byId;
+    for (const OrveloItem &row : std::as_const(rows)) {
+        const OV_ImportConstraint constraint = OV_ImportMappingController::constraintOf(row);
+        byId.insert(constraint.id(), constraint);
+    }
     QList<OV_ImportConstraint> found;
     for (const QUuid &id : std::as_const(ids)) {
-        OV_ImportConstraint constraint;
-        if (OV_ImportMappingController::instance()->constraint(id, &constraint, &connection))
-            found.append(constraint);
+        const auto constraint = byId.constFind(id);
+        if (constraint != byId.cend())
+            found.append(constraint.value());
         else
             result = false;
     }
@@ -219,33 +264,25 @@ bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
         }
         addIds(mapping->replaceListIds(), ids, seen);
     }
-    // The lists by one select per block of ids, not one per list.
-    constexpr qsizetype idsPerSelect = 100;
     OV_ImportReplaceList_Db_Object table;
     table.setConnection(m_connection);
+    QList<OrveloItem> rows;
+    if (!selectById(table, ids, rows)) {
+        m_error = table.lastError();
+        return false;
+    }
     QHash<QUuid, OV_ImportReplaceList> byId;
-    for (qsizetype from = 0; from < ids.size(); from += idsPerSelect) {
-        QVariantList part;
-        for (const QUuid &id : ids.mid(from, idsPerSelect))
-            part.append(QVariant(id));
-        QList<OrveloItem> rows;
-        if (!table.selectByValues(rows, {{QStringLiteral("Id"), part}}, int(part.size()),
-                                  OV_ImportReplaceList_Db_Object::WhereById)) {
-            m_error = table.lastError();
-            return false;
-        }
-        for (const OrveloItem &row : std::as_const(rows)) {
-            if (!ruleJson) {
-                const OV_ImportReplaceList list = OV_ImportMappingController::replaceListOf(row);
-                byId.insert(list.id(), list);
-                continue;
-            }
-            OrveloItem head = row;
-            head.setValue(OV_ImportReplaceList_Db_Object::FieldJson, QVariant());
-            const OV_ImportReplaceList list = OV_ImportMappingController::replaceListOf(head);
-            ruleJson->insert(list.id(), row.value(OV_ImportReplaceList_Db_Object::FieldJson).toByteArray());
+    for (const OrveloItem &row : std::as_const(rows)) {
+        if (!ruleJson) {
+            const OV_ImportReplaceList list = OV_ImportMappingController::replaceListOf(row);
             byId.insert(list.id(), list);
+            continue;
         }
+        OrveloItem head = row;
+        head.setValue(OV_ImportReplaceList_Db_Object::FieldJson, QVariant());
+        const OV_ImportReplaceList list = OV_ImportMappingController::replaceListOf(head);
+        ruleJson->insert(list.id(), row.value(OV_ImportReplaceList_Db_Object::FieldJson).toByteArray());
+        byId.insert(list.id(), list);
     }
     QList<OV_ImportReplaceList> found;
     for (const QUuid &id : std::as_const(ids)) {

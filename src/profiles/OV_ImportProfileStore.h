@@ -31,7 +31,9 @@ public:
 
     // Each walks the entries in order, goes on past a missing row and
     // returns false when one was missing or a read failed. An entry without
-    // assortment (the article pool) finds none.
+    // assortment (the article pool) finds none. Mappings, constraints and
+    // replace lists are read by blocks of ids; a failed read of a block
+    // ends the call (lastError set).
     bool collectAssortments(const OV_ImportProfile &profile, QHash<QUuid, Orvelo_Assortment> &assortments);
     bool collectMappingsAndConstraints(const OV_ImportProfile &profile, QHash<QUuid, OV_MappingDefinition> &mappings,
                                        QList<OV_ImportConstraint> &constraints);

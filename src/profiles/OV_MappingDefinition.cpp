@@ -2,6 +2,7 @@
 
 #include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
+#include "core/OV_JsonText.h"
 #include "profiles/OV_CodeTable.h"
 
 #include <QCoreApplication>
@@ -292,7 +293,47 @@ QJsonObject OV_MappingDefinition::writeJson() const
 
 QByteArray OV_MappingDefinition::jsonDocument() const
 {
-    return QJsonDocument(writeJson()).toJson(QJsonDocument::Indented);
+    QByteArray text;
+    appendJsonText(text, 0);
+    text += '\n';
+    return text;
+}
+
+void OV_MappingDefinition::appendJsonText(QByteArray &out, int level) const
+{
+    const OV_MappingDefinitionData &r = *d;
+    // writeJson's members in Qt's order.
+    OV_JsonText::ObjectText object(out, level);
+    object.boolean("Quoted", r.quoted);
+    object.string("articlePackagingType", articlePackagingTypeName(r.articlePackagingType));
+    object.string("articleType", articleTypeName(r.articleType));
+    OV_ImportColumnDef::appendJsonText(object.key("constValues"), r.constValues, level + 1);
+    if (!r.csvSeparator.isEmpty())
+        object.string("csvSeparator", r.csvSeparator);
+    object.string("description", r.description);
+    object.string("encoding", r.encoding);
+    object.integer("excelSheetname", r.excelSheet);
+    object.boolean("fixLengthFile", r.fixLengthFile);
+    object.string("id", r.id.toString(QUuid::WithBraces));
+    if (r.oversizedColumns.isEmpty())
+        OV_ImportColumnDef::appendJsonText(object.key("importColumns"), r.importColumns, level + 1);
+    else
+        object.value("importColumns", r.oversizedColumns);
+    object.value("mappingEntries",
+                 r.oversizedEntries.isEmpty() ? ORVMapEntry::listToJson(r.mappingEntries) : r.oversizedEntries);
+    object.string("mappingType", mappingTypeName(r.mappingType));
+    object.string("name", r.name);
+    if (!r.rowsToIgnore.isEmpty())
+        OV_JsonText::appendArray(object.key("rowsToIgnore"), r.rowsToIgnore, level + 1,
+                                 [](QByteArray &to, int row, int) { to += QByteArray::number(row); });
+    object.integer("startRow", r.startRow);
+    object.end();
+}
+
+void OV_MappingDefinition::appendJsonText(QByteArray &out, const QList<OV_MappingDefinition> &definitions, int level)
+{
+    OV_JsonText::appendArray(out, definitions, level, [](QByteArray &to, const OV_MappingDefinition &definition,
+                                                          int at) { definition.appendJsonText(to, at); });
 }
 
 bool OV_MappingDefinition::setJsonDocument(const QByteArray &bytes)

@@ -101,6 +101,10 @@ public:
     void fromJson(const QJsonObject &object) override { readJson(object); }
     // The stored document of the column "Json" (indented UTF-8).
     QByteArray jsonDocument() const;
+    // writeJson's text as OV_JsonText writes it nested at the level, written
+    // without building the JSON values (the mapping entries excepted).
+    void appendJsonText(QByteArray &out, int level) const;
+    static void appendJsonText(QByteArray &out, const QList<OV_MappingDefinition> &definitions, int level);
     // Parses the stored document; false (with readError, readErrorCode and
     // readErrorJson set, everything else as it was) when it is not JSON.
     bool setJsonDocument(const QByteArray &bytes);

@@ -192,29 +192,26 @@ QJsonObject OV_ProfileExchange::exportDocument(const QUuid &profileId)
     return document;
 }
 
-QByteArray OV_ProfileExchange::exportText(const QUuid &profileId, QString *profileName)
+bool OV_ProfileExchange::writeText(const Parts &parts, const QHash<QUuid, QByteArray> &ruleJson, QIODevice &device)
 {
-    Parts parts;
-    QHash<QUuid, QByteArray> ruleJson;
-    if (!collect(profileId, parts, &ruleJson))
-        return QByteArray();
-    if (profileName)
-        *profileName = parts.profile.value(QLatin1String("name")).toString();
     // The members in Qt's (sorted) order; the replace lists, most of the
-    // file, are written without a document.
-    QByteArray text("{\n");
-    // The lists' pairs grow by at most half in the file (deeper indents);
-    // the rest is small: the text is not copied as it grows.
-    qsizetype ruleBytes = 0;
-    for (const QByteArray &rule : std::as_const(ruleJson))
-        ruleBytes += rule.size();
-    text.reserve(ruleBytes + ruleBytes / 2 + 4 * 1024 * 1024);
+    // file, are written without a document. The text goes out whenever it
+    // passes a megabyte: the buffer stays small.
+    constexpr qsizetype pieceBytes = 1024 * 1024;
+    QByteArray text;
+    text.reserve(2 * pieceBytes);
+    const auto flush = [&text, &device] {
+        const bool written = device.write(text) == text.size();
+        text.truncate(0);
+        return written;
+    };
     const auto member = [&text](const char *key) {
         OV_JsonText::appendIndent(text, 1);
         text += '"';
         text += key;
         text += "\": ";
     };
+    text += "{\n";
     member("assortments");
     OV_JsonText::appendValue(text, Orvelo_Assortment::listToJson(parts.assortments), 1);
     text += ",\n";
@@ -234,16 +231,18 @@ QByteArray OV_ProfileExchange::exportText(const QUuid &profileId, QString *profi
             whole.appendJsonText(text, 2);
         }
         text += i + 1 < parts.lists.size() ? ",\n" : "\n";
+        if (text.size() >= pieceBytes && !flush())
+            return false;
     }
     OV_JsonText::appendIndent(text, 1);
     text += "],\n";
     member("mappings");
-    OV_JsonText::appendValue(text, OV_MappingDefinition::toJsonArray(parts.mappings), 1);
+    OV_MappingDefinition::appendJsonText(text, parts.mappings, 1);
     text += ",\n";
     member("profile");
     OV_JsonText::appendValue(text, parts.profile, 1);
     text += "\n}\n";
-    return text;
+    return flush();
 }
 
 bool OV_ProfileExchange::exportProfile(const QUuid &profileId, const QString &fileName)
@@ -251,12 +250,14 @@ bool OV_ProfileExchange::exportProfile(const QUuid &profileId, const QString &fi
     m_title.clear();
     m_message.clear();
     m_detail.clear();
-    QString name;
-    const QByteArray text = exportText(profileId, &name);
-    if (text.isEmpty())
+    Parts parts;
+    QHash<QUuid, QByteArray> ruleJson;
+    if (!collect(profileId, parts, &ruleJson))
         return false;
+    const QString name = parts.profile.value(QLatin1String("name")).toString();
     QString error;
-    if (!saveFileContent(fileName, text, &error))
+    if (!saveFileContent(
+            fileName, [&](QIODevice &device) { return writeText(parts, ruleJson, device); }, &error))
         return fail(tr("Error"), tr("Can't write file: %1").arg(fileName), error);
     m_title = tr("Export profile");
     m_message = tr("The import profile \"%1\" was exported to %2.").arg(name, fileName);

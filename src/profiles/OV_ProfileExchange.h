@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QIODevice;
+
 // The import profile exchange file: one profile with its entries and what
 // they need (mappings, the constraints and replace lists the mappings name,
 // the entries' assortments) as one JSON object, and its import into the
@@ -64,9 +66,10 @@ private:
     // the document lacks, by the list's place in "fieldMapping".
     bool importParts(const QJsonObject &document, const QHash<qsizetype, QByteArray> &ruleJson, const QUuid &clientId,
                      const ClashQuestion &ask);
-    // The file's text: QJsonDocument(exportDocument(profileId)).toJson()
-    // byte for byte, and the profile's name; empty on failure.
-    QByteArray exportText(const QUuid &profileId, QString *profileName = nullptr);
+    // The file's text of the collected parts,
+    // QJsonDocument(exportDocument(profileId)).toJson() byte for byte,
+    // written in pieces of about a megabyte; false when a write failed.
+    static bool writeText(const Parts &parts, const QHash<QUuid, QByteArray> &ruleJson, QIODevice &device);
     bool fail(const QString &title, const QString &message, const QString &detail = QString());
     bool refuse(const QString &message) { return fail(QStringLiteral("error"), message); }
 

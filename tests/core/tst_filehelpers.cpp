@@ -115,6 +115,41 @@ private Q_SLOTS:
         QCOMPARE(left.size(), saved || !former.isNull() ? 1 : 0);
     }
 
+    // Content written in pieces is the file's whole content; a piece that
+    // fails leaves the former file as it was and no temporary file.
+    void saveFileContentInPieces_data()
+    {
+        QTest::addColumn<int>("failAt"); // -1: no piece fails
+        QTest::newRow("all pieces") << -1;
+        QTest::newRow("first piece fails") << 0;
+        QTest::newRow("third piece fails") << 2;
+    }
+    void saveFileContentInPieces()
+    {
+        QFETCH(int, failAt);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pieces.json"));
+        const QByteArray former("former");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(former);
+        }
+        const QList<QByteArray> pieces{QByteArray(70000, 'a'), QByteArray("\u00c6r\u00f8"), QByteArray(3, 'c')};
+        const bool saved = ::saveFileContent(path, [&](QIODevice &device) {
+            for (int i = 0; i < pieces.size(); ++i) {
+                if (i == failAt || device.write(pieces.at(i)) != pieces.at(i).size())
+                    return false;
+            }
+            return true;
+        });
+        QCOMPARE(saved, failAt == -1);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), saved ? pieces.at(0) + pieces.at(1) + pieces.at(2) : former);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
     // A pending file is stray only when its process has ended on this host:
     // one of this process, of a living process and of a foreign host stay.
     void strayPendingFilesOfEndedProcesses()

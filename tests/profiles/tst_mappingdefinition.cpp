@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "core/OV_JsonText.h"
 #include "profiles/OV_MappingDefinition.h"
 
 #include <QJsonArray>
@@ -148,6 +149,77 @@ private slots:
         QCOMPARE(read.importColumnsById().value(price.id()).position(), 1);
         // And back again gives the same document.
         QCOMPARE(read.jsonDocument(), stored);
+    }
+
+    // The text written directly is Qt's text of writeJson, at the top (the
+    // stored document) and nested, alone and in a list.
+    void directTextIsQtsText_data()
+    {
+        QTest::addColumn<OV_MappingDefinition>("def");
+        QTest::newRow("default") << OV_MappingDefinition();
+
+        OV_MappingDefinition full;
+        full.setId(QUuid::createUuid());
+        full.setName(QStringLiteral("\"Quote\" \\ back\u0001slash \U0001F4E6"));
+        full.setDescription(QStringLiteral("line\nbreak\ttab \u00e4\u00df \u54c1"));
+        full.setEncoding(QStringLiteral("UTF-8"));
+        full.setCsvSeparator(QStringLiteral("\t"));
+        full.setMappingType(10);
+        full.setArticleType(200);
+        full.setArticlePackagingType(3000);
+        full.setFixLengthFile(true);
+        full.setQuoted(true);
+        full.setExcelSheet(-1);
+        full.setStartRow(2147483647);
+        full.setRowsToIgnore({-1, 0, 7});
+        OV_ImportColumnDef plain = column(QStringLiteral("EAN"), 0, QString());
+        plain.setSampleEntries({});
+        OV_ImportColumnDef every = column(QStringLiteral("Pre\"is\u0002"), -1, QStringLiteral("#,##"));
+        every.setFixedLength(12);
+        every.setConstraintId(QUuid::createUuid());
+        every.setMappingId(QUuid::createUuid());
+        every.setTargetField(QStringLiteral(""));
+        every.setConstValue(QStringLiteral("\u00fc"));
+        every.setConstValueDesc(QStringLiteral("desc \\"));
+        every.setIgnoreEmptyFields(true);
+        every.setIgnoreCodeList(true);
+        every.setIgnoreRowIfEmpty(true);
+        full.setImportColumns({plain, every});
+        full.setConstValues({every});
+        ORVMapEntry media;
+        media.setDataDefinition(QStringLiteral("Medien"));
+        ORVMapEntry source;
+        source.setDataDefinition(QStringLiteral("QUELLE"));
+        source.setColumn(1);
+        media.addChild(source);
+        full.setMappingEntries({media});
+        QTest::newRow("every member, escapes") << full;
+
+        OV_MappingDefinition oversized;
+        QJsonArray columns;
+        for (int i = 0; i <= OV_MappingDefinition::maxColumns; ++i)
+            columns.append(QJsonObject{{QStringLiteral("colPos"), i}, {QStringLiteral("extra"), true}});
+        oversized.readJson(QJsonObject{{QStringLiteral("importColumns"), columns}});
+        QTest::newRow("oversized columns kept as read") << oversized;
+    }
+    void directTextIsQtsText()
+    {
+        QFETCH(OV_MappingDefinition, def);
+        QCOMPARE(def.jsonDocument(), QJsonDocument(def.writeJson()).toJson(QJsonDocument::Indented));
+        for (const int level : {1, 3}) {
+            QByteArray direct("x");
+            QByteArray qt("x");
+            def.appendJsonText(direct, level);
+            OV_JsonText::appendValue(qt, def.writeJson(), level);
+            QCOMPARE(direct, qt);
+            for (const QList<OV_MappingDefinition> &list : {QList<OV_MappingDefinition>{}, QList{def, def}}) {
+                direct.clear();
+                qt.clear();
+                OV_MappingDefinition::appendJsonText(direct, list, level);
+                OV_JsonText::appendValue(qt, OV_MappingDefinition::toJsonArray(list), level);
+                QCOMPARE(direct, qt);
+            }
+        }
     }
 
     // Names of the code tables; unknown names read as the defaults.

@@ -515,6 +515,51 @@ private slots:
         QVERIFY(!store.collectReplaceLists(profile, lists));
         QVERIFY(lists.isEmpty());
     }
+
+    // Constraints are read by blocks of ids: every stored one of more than
+    // a block comes back, in id order, and one not stored makes the result
+    // false.
+    void collectConstraintsOfManyColumns()
+    {
+        QList<OrveloItem> rows;
+        QList<QUuid> stored;
+        for (int i = 0; i < 230; ++i) {
+            OV_ImportConstraint constraint;
+            constraint.setId(QUuid::createUuid());
+            constraint.setName(QStringLiteral("Block %1 %2").arg(i).arg(QUuid::createUuid().toString()));
+            stored.append(constraint.id());
+            rows.append(OV_ImportMappingController::rowOf(constraint));
+        }
+        OV_ImportConstraint_Db_Object table;
+        table.setConnection(connection);
+        QVERIFY2(table.insertMulti(rows), qPrintable(table.lastError()));
+        const QList<QUuid> named = QList<QUuid>(stored) << QUuid::createUuid();
+        OV_MappingDefinition def = mapping(QStringLiteral("Viele Spalten"), 20);
+        QList<OV_ImportColumnDef> columns;
+        for (const QUuid &id : named) {
+            OV_ImportColumnDef column;
+            column.setPosition(int(columns.size()));
+            column.setConstraintId(id);
+            columns.append(column);
+        }
+        def.setImportColumns(columns);
+        OV_MappingStore mappings(connection);
+        QVERIFY(mappings.save(def));
+
+        OV_ImportProfile profile;
+        profile.setEntries({entry(1, def.id())});
+        QHash<QUuid, OV_MappingDefinition> defs;
+        QList<OV_ImportConstraint> constraints;
+        OV_ImportProfileStore store(connection);
+        QVERIFY(!store.collectMappingsAndConstraints(profile, defs, constraints));
+        QVERIFY2(store.lastError().isEmpty(), qPrintable(store.lastError()));
+        QCOMPARE(defs.keys(), QList<QUuid>{def.id()});
+        std::sort(stored.begin(), stored.end());
+        QList<QUuid> found;
+        for (const OV_ImportConstraint &constraint : std::as_const(constraints))
+            found.append(constraint.id());
+        QCOMPARE(found, stored);
+    }
 };
 
 IV_TEST_CLASS(TestProfileStore)

@@ -1050,6 +1050,10 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("big.json"));
         OV_ProfileExchange out(from.connection);
         QVERIFY2(out.exportProfile(profile.id(), file), qPrintable(out.message()));
+        // Written in pieces, the file is still Qt's text of the document.
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QJsonDocument(out.exportDocument(profile.id())).toJson(QJsonDocument::Indented));
         OV_ProfileExchange in(to.connection);
         QVERIFY2(in.importProfile(file, to.clientId), qPrintable(in.message() + in.detail()));
         OV_ImportReplaceList_Db_Object table;
