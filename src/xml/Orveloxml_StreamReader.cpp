@@ -170,7 +170,7 @@ void Orveloxml_StreamReader::readLieferant(Orvelo_Lieferant &lieferant, OV_Suppl
             readAdresse(adresse, supplier);
             lieferant.setAdresse(adresse);
         } else {
-            const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+            const QString text = elementText();
             lieferant.setValue(name, text);
             setSupplierField(supplier, QStringLiteral("LIEFERANT"), name, text);
         }
@@ -181,7 +181,7 @@ void Orveloxml_StreamReader::readAdresse(Orvelo_Adresse &adresse, OV_Supplier &s
 {
     while (xml.readNextStartElement()) {
         const QString name = xml.name().toString();
-        const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+        const QString text = elementText();
         adresse.setValue(name, text);
         setSupplierField(supplier, QStringLiteral("ADRESSE"), name, text);
     }
@@ -212,7 +212,7 @@ void Orveloxml_StreamReader::readZielsysteme(Orvelo_Sortiment &sortiment)
         else {
             const QString name = xml.name().toString();
             sortiment.setFlag(Orvelo_Sortiment::TargetSystems, name,
-                              flagValue(xml.readElementText(QXmlStreamReader::SkipChildElements)));
+                              flagValue(elementText()));
             const QString field = Orveloxml_TagMap::fieldNameForElement(QStringLiteral("ZIELSYSTEME"), name);
             if (!field.isEmpty())
                 sortiment.setNumberedText(Orvelo_Sortiment::TargetSystems, field);
@@ -229,10 +229,39 @@ void Orveloxml_StreamReader::readFlagGroup(Orvelo_Sortiment &sortiment, int grou
                                                                     : QStringLiteral("ATTRIBUTSGRUPPEN");
     while (xml.readNextStartElement()) {
         const QString name = xml.name().toString();
-        sortiment.setFlag(group, name, flagValue(xml.readElementText(QXmlStreamReader::SkipChildElements)));
+        sortiment.setFlag(group, name, flagValue(elementText()));
         const QString field = Orveloxml_TagMap::fieldNameForElement(container, name);
         if (!field.isEmpty())
             sortiment.setNumberedText(group, field);
+    }
+}
+
+// readElementText(SkipChildElements) without its text buffer: a single
+// piece of text, the usual case, is copied once as the parser holds it.
+QString Orveloxml_StreamReader::elementText()
+{
+    QString result;
+    for (;;) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (result.isEmpty())
+                result = xml.text().toString();
+            else
+                result.append(xml.text());
+            break;
+        case QXmlStreamReader::EndElement:
+            return result;
+        case QXmlStreamReader::ProcessingInstruction:
+        case QXmlStreamReader::Comment:
+            break;
+        case QXmlStreamReader::StartElement:
+            xml.skipCurrentElement();
+            break;
+        default:
+            if (xml.hasError() || xml.atEnd())
+                return result;
+        }
     }
 }
 
@@ -360,7 +389,7 @@ bool Orveloxml_StreamReader::readElement(ElementPlan &plan, const QString &eleme
         case ChildPlan::Skip: xml.skipCurrentElement(); break;
         case ChildPlan::Plain:
             if (child.fieldId == -1 && child.name == QLatin1String("LOCALE"))
-                locale = Orveloxml_Codes::canonicalLocale(xml.readElementText(QXmlStreamReader::SkipChildElements));
+                locale = Orveloxml_Codes::canonicalLocale(elementText());
             else
                 readPlainField(elementName, child, item, &stop, locale);
             break;
@@ -455,7 +484,7 @@ void Orveloxml_StreamReader::readPlainField(const QString &elementName, const Ch
         xml.skipCurrentElement();
         return;
     }
-    const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+    const QString text = elementText();
     QVariant value;
     // The region form of the same language when the language list holds
     // it, else the language.
@@ -465,7 +494,13 @@ void Orveloxml_StreamReader::readPlainField(const QString &elementName, const Ch
         item.setValue(id, value);
         return;
     }
-    if (Orveloxml_TagMap::toFieldValue(text, id, value, item.dataDef())) {
+    const OV_DataDef &def = item.dataDef();
+    if (!plan.hasFacts || plan.factsDefNo != def.id()) {
+        plan.facts = Orveloxml_TagMap::fieldFacts(id, def);
+        plan.factsDefNo = def.id();
+        plan.hasFacts = true;
+    }
+    if (Orveloxml_TagMap::toFieldValue(text, id, value, def, plan.facts)) {
         item.setValue(id, value);
         return;
     }
@@ -479,7 +514,7 @@ void Orveloxml_StreamReader::readPlainField(const QString &elementName, const Ch
 
 void Orveloxml_StreamReader::readMediaLanguage(OrveloItem &item)
 {
-    const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+    const QString text = elementText();
     const QString defId = QStringLiteral("MedienSprache");
     std::unique_ptr<OrveloItem> language(OV_DataObjectManager::instance()->createItem(defId));
     if (!language)
@@ -595,7 +630,7 @@ bool Orveloxml_StreamReader::readFieldTags(const QString &elementName, OrveloIte
         xml.skipCurrentElement();
         return false;
     }
-    const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+    const QString text = elementText();
     const QString column = item.dataDef().attributeChild(elementName).columnAsTagValue;
     if (text.isEmpty() || column.isEmpty())
         return true;

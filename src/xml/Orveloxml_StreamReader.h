@@ -3,6 +3,7 @@
 #include "core/datadef/OV_DataDef.h"
 #include "xml/Orvelo_Header.h"
 #include "xml/Orveloxml_ReadError.h"
+#include "xml/Orveloxml_TagMap.h"
 #include "xml/Xsd_Info.h"
 
 #include <QDateTime>
@@ -88,6 +89,7 @@ private:
     bool readAttributeFields(const QString &elementName, OrveloItem &item);
     bool readMedienDetails(OrveloItem &item);
     bool hasAttributes(const QString &elementName);
+    QString elementText();
     void addError(const QString &message, const QString &fieldName, bool warning = false);
     void addErrorAt(const QString &message, const QString &objectText, const QString &fieldName);
     void failWithParserError();
@@ -107,6 +109,10 @@ private:
         bool hasDef = false;
         int defNo = 0;
         int fieldId = -1;   // Plain: the field it is read into (-1: skipped)
+        // Plain: that field's conversion facts, for the definition numbered factsDefNo.
+        mutable bool hasFacts = false;
+        mutable int factsDefNo = 0;
+        mutable Orveloxml_TagMap::FieldFacts facts;
         ElementPlan *plan = nullptr;   // Record: how the record itself is read (owned by elementPlans)
     };
     struct ElementPlan

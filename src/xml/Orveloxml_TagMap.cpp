@@ -623,20 +623,35 @@ bool Orveloxml_TagMap::convertValue(const QString &text, int type, QVariant &res
     }
 }
 
+Orveloxml_TagMap::FieldFacts Orveloxml_TagMap::fieldFacts(int fieldId, const OV_DataDef &dataDef)
+{
+    return {dataDef.fieldType(fieldId), dataDef.hasMapping(fieldId), dataDef.fieldLength(fieldId)};
+}
+
 bool Orveloxml_TagMap::toFieldValue(const QString &text, int fieldId, QVariant &result, const OV_DataDef &dataDef)
 {
-    const int type = dataDef.fieldType(fieldId);
     if (text.isEmpty()) {
         result = QVariant();
         return true;
     }
-    if (dataDef.hasMapping(fieldId))
+    return toFieldValue(text, fieldId, result, dataDef, fieldFacts(fieldId, dataDef));
+}
+
+bool Orveloxml_TagMap::toFieldValue(const QString &text, int fieldId, QVariant &result, const OV_DataDef &dataDef,
+                                    const FieldFacts &facts)
+{
+    const int type = facts.type;
+    if (text.isEmpty()) {
+        result = QVariant();
+        return true;
+    }
+    if (facts.mapped)
         return fromMappingList(text, fieldId, type, result, dataDef);
     if (!convertValue(text, type, result, dataDef, fieldId))
         return false;
     if (type != TString)
         return true;
-    const int length = dataDef.fieldLength(fieldId);
+    const int length = facts.length;
     const QString converted = result.toString();
     // Characters are code points, as the schema and the database count them.
     if (OV_TextLength::exceeds(converted, length)) {

@@ -19,8 +19,21 @@ public:
     // Marks a wrapper element whose children belong to the parent's record.
     static QString simplifyMarker();
 
+    // What toFieldValue asks the definition about a field: its type, whether
+    // it has a lookup list, its length.
+    struct FieldFacts
+    {
+        int type = 0;
+        bool mapped = false;
+        int length = -1;
+    };
+    static FieldFacts fieldFacts(int fieldId, const OV_DataDef &dataDef);
+
     // ---- Conversions (true: typed value in result; false: message in result) ----
     static bool toFieldValue(const QString &text, int fieldId, QVariant &result, const OV_DataDef &dataDef);
+    // The same with the field's facts known (fieldFacts of that field and definition).
+    static bool toFieldValue(const QString &text, int fieldId, QVariant &result, const OV_DataDef &dataDef,
+                             const FieldFacts &facts);
     // Without lookup lists; type is a Qt 5 QVariant::Type number.
     static bool convertValue(const QString &text, int type, QVariant &result, const OV_DataDef &dataDef,
                              int fieldId);

@@ -89,6 +89,36 @@ private Q_SLOTS:
         QCOMPARE(reader.articleList.first().value(QStringLiteral("Deleted")).toBool(), deleted);
     }
 
+    // A field's text in pieces is read whole, as QXmlStreamReader's
+    // readElementText(SkipChildElements) joins it.
+    void fieldTextInPieces_data()
+    {
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one piece") << QByteArray("<TEXT1>Schraube</TEXT1>") << QStringLiteral("Schraube");
+        QTest::newRow("empty") << QByteArray("<TEXT1></TEXT1>") << QString();
+        QTest::newRow("entities") << QByteArray("<TEXT1>A &amp; B &lt;5&gt;</TEXT1>") << QStringLiteral("A & B <5>");
+        QTest::newRow("character reference") << QByteArray("<TEXT1>5&#x2009;mm</TEXT1>")
+                                             << QStringLiteral("5\u2009mm");
+        QTest::newRow("comment") << QByteArray("<TEXT1>Schrau<!-- x -->be</TEXT1>") << QStringLiteral("Schraube");
+        QTest::newRow("processing instruction") << QByteArray("<TEXT1>Schrau<?pi x?>be</TEXT1>")
+                                                << QStringLiteral("Schraube");
+        QTest::newRow("CDATA") << QByteArray("<TEXT1>a<![CDATA[<b>]]>c</TEXT1>") << QStringLiteral("a<b>c");
+        QTest::newRow("child element skipped") << QByteArray("<TEXT1>Schrau<X>nicht</X>be</TEXT1>")
+                                               << QStringLiteral("Schraube");
+    }
+    void fieldTextInPieces()
+    {
+        QFETCH(QByteArray, element);
+        QFETCH(QString, text);
+        Orveloxml_StreamReader reader;
+        QVERIFY(reader.read(document(article(element + "<TEXT2>danach</TEXT2>"))));
+        QCOMPARE(reader.articleList.size(), 1);
+        const Orvelo_Artikel &a = reader.articleList.first();
+        QCOMPARE(a.value(QStringLiteral("TEXT1")).toString(), text);
+        QCOMPARE(a.value(QStringLiteral("TEXT2")).toString(), QStringLiteral("danach"));
+    }
+
     void fragmentOfOneArticle()
     {
         const QByteArray full = sample("full.xml");
