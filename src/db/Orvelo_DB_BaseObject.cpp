@@ -8,6 +8,7 @@
 #include "core/datadef/OV_ForeignKeyAction.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/items/OrveloItem.h"
+#include "db/OV_BoundValues.h"
 #include "db/OV_DdlBuilder.h"
 #include "db/OV_ErrorDetail.h"
 #include "db/OV_SingleInsertMode.h"
@@ -631,12 +632,12 @@ void Orvelo_DB_BaseObject::bindRow(QSqlQuery &query, const OrveloItem &row, cons
                                    const OV_SqlDialect &d, const OV_SqlDriver &drv) const
 {
     const qsizetype n = binding.ids.size();
+    OV_BoundValues values(query);
     for (qsizetype j = 0; j < n; ++j) {
         if (binding.fixed.at(j))
-            query.bindValue(offset + int(j), binding.fixedValues.at(j), QSql::In);
+            values.bind(offset + int(j), binding.fixedValues.at(j));
         else
-            query.bindValue(offset + int(j), OV_SqlValue::toSql(row.value(binding.ids.at(j)), binding.types.at(j), d, drv),
-                            QSql::In);
+            values.bind(offset + int(j), OV_SqlValue::toSql(row.value(binding.ids.at(j)), binding.types.at(j), d, drv));
     }
 }
 

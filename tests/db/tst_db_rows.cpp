@@ -8,11 +8,14 @@
 #include "TestMain.h"
 
 #include "core/QtCompat.h"
+#include "db/OV_BoundValues.h"
 #include "db/OV_SingleInsertMode.h"
+#include "db/dialect/OV_SqlDriver.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
@@ -54,6 +57,50 @@ private Q_SLOTS:
         singleInsertMode() = false;
     }
     void cleanupTestCase() { backend.tearDown(); }
+
+    // One query executed again and again with values bound in place: each
+    // execution sees its own values, also after a null, and after the query
+    // was prepared anew with another number of markers.
+    void boundValuesReplaceTheHeldOnes_data()
+    {
+        QTest::addColumn<QList<QVariantList>>("executions");
+        const QVariant null;
+        QTest::newRow("new texts and numbers")
+            << QList<QVariantList>{{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}, {QStringLiteral("c"), 3}};
+        QTest::newRow("a null after a value, a value after a null")
+            << QList<QVariantList>{{QStringLiteral("a"), 1}, {null, 2}, {QStringLiteral("c"), null}};
+        QTest::newRow("prepared anew with more markers, then fewer")
+            << QList<QVariantList>{{QStringLiteral("a"), 1},
+                                   {QStringLiteral("b"), 2, QStringLiteral("x")},
+                                   {QStringLiteral("c"), 3, QStringLiteral("y")},
+                                   {QStringLiteral("d"), 4}};
+    }
+    void boundValuesReplaceTheHeldOnes()
+    {
+        QFETCH(QList<QVariantList>, executions);
+        QSqlQuery query(backend.db());
+        const OV_SqlDriver driver(backend.connection.driverName());
+        qsizetype markers = 0;
+        for (const QVariantList &values : executions) {
+            if (values.size() != markers) {
+                QStringList text(values.size(), QStringLiteral("?"));
+                QVERIFY2(query.prepare(QStringLiteral("SELECT ") + text.join(QLatin1Char(','))),
+                         qPrintable(query.lastError().text()));
+                markers = values.size();
+            }
+            OV_BoundValues bound(query);
+            for (qsizetype i = 0; i < values.size(); ++i)
+                bound.bind(int(i), driver.bindValue(values.at(i), backend.dialect().kind()));
+            QVERIFY2(query.exec() && query.next(), qPrintable(query.lastError().text()));
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                const QVariant read = query.value(int(i));
+                QCOMPARE(Qt5Compat::isNull(read), Qt5Compat::isNull(values.at(i)));
+                if (!Qt5Compat::isNull(values.at(i)))
+                    QCOMPARE(read.toString(), values.at(i).toString());
+            }
+            query.finish();
+        }
+    }
 
     void roundTrip_data()
     {
