@@ -290,6 +290,18 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
     const auto earlier = reusable ? loaded.constFind(def.dataDefId()) : loaded.constEnd();
     const bool again = earlier != loaded.constEnd();
     QList<QList<OrveloItem>> *keep = reusable && !again ? &loaded[def.dataDefId()] : nullptr;
+    if (!again && !groupDef && siblings.isEmpty() && readsRowsOfMasters(def)) {
+        // All rows as one chunk: a later definition over them takes them
+        // from its first chunk.
+        QList<OrveloItem> rows;
+        const Step step = loadRowsOfMasters(def, rows);
+        if (step != Step::Done)
+            return step;
+        if (keep)
+            keep->append(rows);
+        fileDetailItemsByKey(def, rows, details);
+        return Step::Done;
+    }
     const bool reuse = OV_SqlDriver(connection().driverName()).reusesPreparedStatements();
     for (int start = 0, index = 0; start < n; start += chunk, ++index) {
         if (cancelled)
@@ -471,6 +483,39 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDetailChunk(const OV_DataDef &d
         failWith(*table);
         return Step::Failed;
     }
+    return takeRows(def, rows, siblings);
+}
+
+bool OV_DynamicDbObject::readsRowsOfMasters(const OV_DataDef &def) const
+{
+    if (masterRows.table.isEmpty() || loadDepth != 1 || !def.defaults().isEmpty()
+        || def.masterFieldLinks().size() != 1)
+        return false;
+    const auto link = def.masterFieldLinks().cbegin();
+    const QString masterKey = masterRows.keyColumns.value(link.key());
+    const OV_DynamicDbObject *table = tableObjectCache.value(def.tableName());
+    return table && !masterKey.isEmpty() && table->tableName() != masterRows.table
+           && table->readsByLinkColumn(table->tableDef().detailWhereDefId(),
+                                       columnOf(def, def.fieldNamesById().value(link.value())));
+}
+
+OV_DynamicDbObject::Step OV_DynamicDbObject::loadRowsOfMasters(const OV_DataDef &def, QList<OrveloItem> &rows)
+{
+    OV_DynamicDbObject *table = tableObjectForDataDef(def.dataDefId());
+    const auto link = def.masterFieldLinks().cbegin();
+    if (!table->selectOfMasters(rows, masterRows, masterRows.keyColumns.value(link.key()),
+                                columnOf(def, def.fieldNamesById().value(link.value())),
+                                table->tableDef().detailWhereDefId())
+        || !table->lastError().isEmpty()) {
+        failWith(*table);
+        return Step::Failed;
+    }
+    return takeRows(def, rows, Siblings());
+}
+
+OV_DynamicDbObject::Step OV_DynamicDbObject::takeRows(const OV_DataDef &def, QList<OrveloItem> &rows,
+                                                      const Siblings &siblings)
+{
     if (cancelled)
         return Step::Cancelled;
     if (rows.isEmpty())

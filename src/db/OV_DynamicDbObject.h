@@ -101,6 +101,11 @@ public:
     // kept across loads (for a run of loads that writes no detail rows in
     // between); otherwise each outermost load probes afresh.
     void setHoldEmptyProbes(bool on);
+    // The masters of the next outermost loads are exactly these rows (none
+    // when masters.table is empty): a definition linked through one field
+    // whose table reads by that link alone then reads its rows with one
+    // join on the masters' condition instead of key lists.
+    void setMasterRows(const MasterRows &masters) { masterRows = masters; }
 
     // ---- saving and deleting ----
     // Deletes the rows marked for removal, updates the modified ones with
@@ -142,6 +147,12 @@ private:
                         const Siblings &siblings = Siblings(), bool *everyMemberFound = nullptr);
     Step loadDetailChunk(const OV_DataDef &def, int count, const KeyValues &keyValues,
                          QList<OrveloItem> &rows, const Siblings &siblings);
+    // The definition's rows of masterRows through one join: false (rows
+    // untouched, nothing read) when the definition is not read that way.
+    bool readsRowsOfMasters(const OV_DataDef &def) const;
+    Step loadRowsOfMasters(const OV_DataDef &def, QList<OrveloItem> &rows);
+    // The rows read for def get their definitions and their own details.
+    Step takeRows(const OV_DataDef &def, QList<OrveloItem> &rows, const Siblings &siblings);
     static void appendDefaults(const OV_DataDef &def, KeyValues &keyValues);
     // Pads the IN lists of count values (count > 1) to the next power of two
     // up to 128, else to the next multiple of 128, at most limit, by
@@ -178,5 +189,6 @@ private:
     QHash<OV_DynamicDbObject *, bool> probedTables;
     int loadDepth = 0;
     bool holdProbes = false;
+    MasterRows masterRows;
     bool historyForNewRows = false;
 };

@@ -336,6 +336,18 @@ QString OV_StatementBuilder::selectByValuesSql(const QStringList &keyColumns, in
            + orderBySql(whereDefId);
 }
 
+QString OV_StatementBuilder::selectOfMastersSql(int whereDefId, const QString &linkColumn,
+                                                const QString &masterTable, const QString &masterKey,
+                                                const QString &masterColumn) const
+{
+    const QString master = QStringLiteral("mr");
+    return QStringLiteral("SELECT ") + columnListSql(whereDefId, true) + QStringLiteral(" FROM ") + tableReference()
+           + QStringLiteral(" INNER JOIN ") + quotedPath(masterTable) + QLatin1Char(' ') + master
+           + QStringLiteral(" ON ") + master + QLatin1Char('.') + m_dialect.quote(masterKey) + QStringLiteral(" = ")
+           + quotedPath(m_tableName) + QLatin1Char('.') + m_dialect.quote(linkColumn) + QStringLiteral(" WHERE ")
+           + master + QLatin1Char('.') + m_dialect.quote(masterColumn) + QStringLiteral(" = ?");
+}
+
 // ---- conditions ----
 
 QString OV_StatementBuilder::conditionSql(const QString &table, const OV_WhereElement &element) const

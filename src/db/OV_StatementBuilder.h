@@ -92,6 +92,10 @@ public:
     QString orderBySql(int whereDefId) const;
     QString orderByFieldsSql(const QStringList &orderFields, bool descending) const;
     QString selectByValuesSql(const QStringList &keyColumns, int whereDefId, int rowCount) const;
+    // The where definition's columns of the rows whose linkColumn equals
+    // masterKey of a row of masterTable with masterColumn = ? (one join).
+    QString selectOfMastersSql(int whereDefId, const QString &linkColumn, const QString &masterTable,
+                               const QString &masterKey, const QString &masterColumn) const;
 
     // ---- conditions ----
     // Appends the conditions, each qualified by table, to text; " AND " or

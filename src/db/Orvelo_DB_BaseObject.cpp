@@ -1456,6 +1456,26 @@ bool Orvelo_DB_BaseObject::selectColumnRows(const QStringList &columnNames, cons
                     sink);
 }
 
+bool Orvelo_DB_BaseObject::readsByLinkColumn(int whereDefId, const QString &linkColumn) const
+{
+    const QList<OV_WhereElement> elements = tableDefinition.whereElements(whereDefId);
+    if (elements.size() != 1 || !tableDefinition.joinsForWhere(whereDefId).isEmpty()
+        || !orderBySql(whereDefId).isEmpty())
+        return false;
+    const OV_WhereElement &element = elements.first();
+    return element.fieldName == linkColumn && element.literal.isEmpty() && element.compareField.isEmpty()
+           && !element.value.isValid() && element.openBrackets == 0 && element.closeBrackets == 0
+           && (element.filterOperator == OV_WhereElement::None || element.filterOperator == OV_WhereElement::Equal);
+}
+
+bool Orvelo_DB_BaseObject::selectRowsOfMasters(const MasterRows &masters, const QString &masterKey,
+                                               const QString &linkColumn, int whereDefId, const RowSink &sink)
+{
+    const QString sql = statements().selectOfMastersSql(whereDefId, linkColumn, masters.table, masterKey,
+                                                        masters.column);
+    return loadRows(sql, whereDefId, {masters.value}, {}, sink);
+}
+
 bool Orvelo_DB_BaseObject::provenEmpty()
 {
     if (!databaseOpen())

@@ -265,6 +265,22 @@ public:
                     const QList<OV_WhereElement> &filters, const RowSink &sink);
     bool selectRowsByValues(const QHash<QString, QVariantList> &values, int count, int whereDefId,
                             const RowSink &sink);
+    // The rows of the masters chosen by one column value of their table.
+    struct MasterRows
+    {
+        QString table;
+        QString column; // the column compared with value
+        QVariant value;
+        QHash<int, QString> keyColumns; // master field id -> its column
+    };
+    // True when whereDefId reads by linkColumn alone (one plain condition,
+    // no joins, no order): selectRowsOfMasters then reads the same rows as
+    // a select by the masters' key values.
+    bool readsByLinkColumn(int whereDefId, const QString &linkColumn) const;
+    // The rows of whereDefId's columns whose linkColumn equals masterKey of
+    // one of the masters, through one join.
+    bool selectRowsOfMasters(const MasterRows &masters, const QString &masterKey, const QString &linkColumn,
+                             int whereDefId, const RowSink &sink);
     // selectRows without paging or filters that reads only the named columns
     // (and the where definition's joined columns): the items get no other
     // values. Each name must be a plain identifier naming a column of the

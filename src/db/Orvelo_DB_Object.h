@@ -147,6 +147,16 @@ public:
         });
     }
 
+    // The rows whose linkColumn matches masterKey of the masters (see
+    // selectRowsOfMasters).
+    bool selectOfMasters(QList<DbItem> &out, const MasterRows &masters, const QString &masterKey,
+                         const QString &linkColumn, int whereDefId)
+    {
+        return readInto(out, [&](const RowSink &sink) {
+            return selectRowsOfMasters(masters, masterKey, linkColumn, whereDefId, sink);
+        });
+    }
+
     // ---- inserting ----
     bool insertPrep(QSqlQuery &query, const QList<DbItem> &items, int whereDefId,
                     const KeyMap &keyMap)

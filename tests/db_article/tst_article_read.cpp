@@ -362,6 +362,51 @@ private Q_SLOTS:
         }
     }
 
+    // The details read with an assortment's articles are those read by the
+    // articles' ids, in the same order: none of another assortment's
+    // articles, also when the list already held those articles.
+    void assortmentDetailsAreTheArticlesOwn()
+    {
+        const QUuid first = backend.addAssortment(QUuid::createUuid());
+        const QUuid second = backend.addAssortment(QUuid::createUuid());
+        QList<QUuid> ids;
+        int n = 0;
+        for (const QUuid &assortment : {first, second, first, second}) {
+            const QString ean = QString::number(720 + n++);
+            Orvelo_Artikel item = article(assortment, ean);
+            for (const char *lang : {"de", "en", "fr"})
+                addDetail(item, QStringLiteral("ArtText"),
+                          detail(QStringLiteral("ArtText"), item, {{"Lang", lang}, {"Text", ean}}));
+            addDetail(item, QStringLiteral("ArtPrice"), detail(QStringLiteral("ArtPrice"), item, {{"Kind", n}}));
+            QVERIFY2(backend.articles->saveItem(&item, -1), qPrintable(backend.articles->lastError()));
+            ids.append(idOf(item));
+        }
+        QList<Orvelo_Artikel> byIds;
+        QVERIFY2(backend.articles->selectByIds(ids, byIds, true), qPrintable(backend.articles->lastError()));
+        QHash<QUuid, QStringList> expected;
+        const auto detailIds = [](const Orvelo_Artikel &item) {
+            QStringList list;
+            for (const char *definition : {"ArtText", "ArtPrice"}) {
+                for (const OrveloItem &entry : details(item, QString::fromLatin1(definition)))
+                    list.append(entry.value(QStringLiteral("Id")).toString());
+            }
+            return list;
+        };
+        for (const Orvelo_Artikel &item : std::as_const(byIds))
+            expected.insert(idOf(item), detailIds(item));
+        QCOMPARE(expected.size(), 4);
+
+        QList<Orvelo_Artikel> loaded;
+        QVERIFY2(backend.articles->selectArticles(loaded, second, true), qPrintable(backend.articles->lastError()));
+        QCOMPARE(loaded.size(), 2);
+        QVERIFY2(backend.articles->selectArticles(loaded, first, true), qPrintable(backend.articles->lastError()));
+        QCOMPARE(idSet(loaded), idSet(ids));
+        for (const Orvelo_Artikel &item : std::as_const(loaded)) {
+            QCOMPARE(detailIds(item).size(), 4);
+            QCOMPARE(detailIds(item), expected.value(idOf(item)));
+        }
+    }
+
     // The six id lists: by outer packaging (NULL and empty count as none)
     // and deletion mark, of the assortment's own rows or of their bases
     // (each base once).

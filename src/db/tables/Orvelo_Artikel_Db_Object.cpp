@@ -20,6 +20,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QReadWriteLock>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace {
@@ -504,7 +505,18 @@ bool Orvelo_Artikel_Db_Object::selectAssortment(ArticleList &out, int whereDefId
 bool Orvelo_Artikel_Db_Object::selectArticles(ArticleList &out, const QUuid &assortmentId, bool load)
 {
     setCancelled(false);
-    const bool ok = selectAssortment(out, WhereAssortment, {assortmentId}) && loadDetails(out, load);
+    // A list that held nothing holds the assortment's articles alone: the
+    // details are read by the assortment.
+    const bool whole = out.isEmpty();
+    bool ok = selectAssortment(out, WhereAssortment, {assortmentId});
+    if (ok && load && whole) {
+        m_details->setMasterRows({tableName(), QStringLiteral("AssortmentId"), assortmentId,
+                                  tableDefinition.fieldNamesById()});
+        const auto clear = qScopeGuard([this]() { m_details->setMasterRows({}); });
+        ok = loadDetails(out, load);
+    } else {
+        ok = ok && loadDetails(out, load);
+    }
     emit itemsToProcess(1);
     emit itemsProcessed(1);
     return ok;
