@@ -281,9 +281,13 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
     // select per chunk of masters.
     if (isEmptyDetailTable(tableObjectForDataDef(def.dataDefId())))
         return Step::Done;
-    const int n = int(masters.size());
     // Siblings bind their default column once per master.
     const int chunk = siblings.isEmpty() ? mastersPerSelect(def) : mastersPerSelect(def, 0, 1);
+    // A key in two chunks would get its rows twice: over several chunks
+    // each key is read once (its masters share the rows filed under it).
+    const MasterList distinct = masters.size() > chunk ? mastersOfDistinctKeys(masters, def) : MasterList();
+    const MasterList &keyed = distinct.isEmpty() ? masters : distinct;
+    const int n = int(keyed.size());
     // Rows without details of their own are read once per load; a second
     // definition over them files copies of its own.
     const bool reusable = siblings.isEmpty() && def.detailDataDefList().isEmpty();
@@ -314,7 +318,7 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
                 row.detach();
         } else {
             KeyValues keyValues;
-            collectMasterKeyValues(masters, start, end, def, keyValues);
+            collectMasterKeyValues(keyed, start, end, def, keyValues);
             int count = end - start;
             if (siblings.isEmpty()) {
                 appendDefaults(def, keyValues);
@@ -337,7 +341,7 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
             // With two or more link fields the IN lists match across masters:
             // a row of a master in another chunk would be filed twice.
             if (n > chunk && def.masterFieldLinks().size() > 1)
-                keepRowsOfChunk(masters, start, end, def, rows);
+                keepRowsOfChunk(keyed, start, end, def, rows);
             if (keep)
                 keep->append(rows);
         }
@@ -347,6 +351,24 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
             fileDetailItemsByKey(def, rows, details);
     }
     return Step::Done;
+}
+
+OV_DynamicDbObject::MasterList OV_DynamicDbObject::mastersOfDistinctKeys(const MasterList &masters,
+                                                                       const OV_DataDef &detailDef)
+{
+    const LinkList links = orderedLinks(detailDef.masterFieldLinks());
+    QSet<QString> seen;
+    seen.reserve(masters.size());
+    MasterList distinct;
+    distinct.reserve(masters.size());
+    for (OrveloItem *master : masters) {
+        const QString key = detailKeyOf(*master, links, true);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        distinct.append(master);
+    }
+    return distinct;
 }
 
 bool OV_DynamicDbObject::isEmptyDetailTable(OV_DynamicDbObject *table)

@@ -154,6 +154,9 @@ private:
     // The rows read for def get their definitions and their own details.
     Step takeRows(const OV_DataDef &def, QList<OrveloItem> &rows, const Siblings &siblings);
     static void appendDefaults(const OV_DataDef &def, KeyValues &keyValues);
+    // The first master of each detail key over the definition's links, in
+    // their order.
+    static MasterList mastersOfDistinctKeys(const MasterList &masters, const OV_DataDef &detailDef);
     // Pads the IN lists of count values (count > 1) to the next power of two
     // up to 128, else to the next multiple of 128, at most limit, by
     // repeating their last value; count becomes that length. Chunks of

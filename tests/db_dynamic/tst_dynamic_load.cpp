@@ -175,6 +175,35 @@ private Q_SLOTS:
         QCOMPARE(treeText(twice.at(0)), treeText(twice.at(1)));
     }
 
+    // A master listed twice, the second time in a later chunk: its rows are
+    // filed once, and both copies get them.
+    void mastersListedTwiceAcrossChunks_data()
+    {
+        QTest::addColumn<int>("masters");
+        QTest::newRow("one chunk") << 3;
+        QTest::newRow("copy in the second chunk") << 1700;
+    }
+    void mastersListedTwiceAcrossChunks()
+    {
+        QFETCH(int, masters);
+        QList<OrveloItem> stored;
+        for (int i = 0; i < masters; ++i) {
+            OrveloItem o = order(QStringLiteral("T-%1").arg(i), QString());
+            addDetail(o, QStringLiteral("DynLine"), line(o, i, QStringLiteral("a%1").arg(i), i));
+            stored.append(o);
+        }
+        QCOMPARE(backend.store(stored), QString());
+        QList<OrveloItem> loaded = backend.storedOrders();
+        QCOMPARE(loaded.size(), masters);
+        loaded.append(loaded.first());
+        loaded.last().detach();
+        QVERIFY2(orders().loadDetailLists(pointers(loaded), QStringList{QStringLiteral("DynLine")}),
+                 qPrintable(orders().lastError()));
+        for (const OrveloItem &o : std::as_const(loaded))
+            QCOMPARE(detailList(o, QStringLiteral("DynLine")).size(), 1);
+        QCOMPARE(treeText(loaded.first()), treeText(loaded.last()));
+    }
+
     // A detail that is not loaded automatically stays as the master had it;
     // an unknown definition loads nothing.
     void listsNotLoadedStay()
