@@ -302,7 +302,7 @@ private Q_SLOTS:
         QTest::newRow("plain") << QStringLiteral("Schraube M6");
         QTest::newRow("markup and quotes") << QStringLiteral("<b>\"Öl\" & 'Fett'</b>");
         QTest::newRow("line breaks") << QStringLiteral("Zeile 1\r\nZeile 2\r\tEnde");
-        QTest::newRow("replaced characters") << raw(u"a\x01b\xD83Dc\xFFFF");
+        QTest::newRow("replaced characters") << raw(u"a\x01" u"b\xD83D" u"c\xFFFF");
     }
     void bufferedDocumentSameBytes()
     {
