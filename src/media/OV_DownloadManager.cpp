@@ -32,11 +32,6 @@ const QString separator = QStringLiteral(";");
 // The host of YouTube's web site: its videos are not files.
 const QString youtubeHost = QStringLiteral("youtube.com");
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("OV_DownloadManager", text);
-}
-
 bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;

@@ -22,16 +22,6 @@ OV_DataDefItemPtr layoutNode(const QString &dataDefId, const QStringList &childr
     return node;
 }
 
-QStringList childIds(const OV_TreeItem *node)
-{
-    QStringList ids;
-    if (!node)
-        return ids;
-    for (int row = 0; row < node->childCount(); ++row)
-        ids.append(node->child(row)->value(OV_DataDefItem::FieldDataDefId).toString());
-    return ids;
-}
-
 // The tree as "a(b,c(d))".
 QString shape(const OV_TreeItem *node)
 {

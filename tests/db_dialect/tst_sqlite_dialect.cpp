@@ -110,7 +110,7 @@ private Q_SLOTS:
         // 2: statement journals and temporary tables in memory.
         QCOMPARE(column0(db(), QStringLiteral("PRAGMA temp_store")).value(0).toInt(), 2);
         // Page cache and mapping on the main and the attached database.
-        for (const QString prefix : {QString(), QStringLiteral("\"itemvlt_ECLASS_Schema\".")}) {
+        for (const QString &prefix : {QString(), QStringLiteral("\"itemvlt_ECLASS_Schema\".")}) {
             QCOMPARE(column0(db(), QStringLiteral("PRAGMA ") + prefix + QStringLiteral("cache_size"))
                          .value(0).toInt(), -65536);
             QCOMPARE(column0(db(), QStringLiteral("PRAGMA ") + prefix + QStringLiteral("mmap_size"))

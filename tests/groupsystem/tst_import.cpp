@@ -194,7 +194,7 @@ private Q_SLOTS:
             flags.append(QString(row).replace('|', ':').replace(":true", ":1").replace(":false", ":0"));
         QCOMPARE(flags, deleted);
         QStringList mapState;
-        for (const QString &group : {"11", "12", "20"})
+        for (const char *group : {"11", "12", "20"})
             mapState.append(QStringLiteral("%1:%2:%3").arg(group).arg(mapRows(group, 0)).arg(mapRows(group, 1)));
         QCOMPARE(mapState, maps);
         // A restored row has no date; a row deleted now has one.

@@ -66,14 +66,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QStringList column(const QAbstractItemModel *model, int column)
-{
-    QStringList cells;
-    for (int r = 0; model && r < model->rowCount(); ++r)
-        cells << model->index(r, column).data().toString();
-    return cells;
-}
-
 struct RowState
 {
     int row;
