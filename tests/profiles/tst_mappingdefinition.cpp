@@ -14,6 +14,18 @@ class TestMappingDefinition : public QObject
 {
     Q_OBJECT
 
+    // A Medien entry with its QUELLE child read from column 1.
+    static ORVMapEntry mediaWithSource()
+    {
+        ORVMapEntry media;
+        media.setDataDefinition(QStringLiteral("Medien"));
+        ORVMapEntry source;
+        source.setDataDefinition(QStringLiteral("QUELLE"));
+        source.setColumn(1);
+        media.addChild(source);
+        return media;
+    }
+
     static OV_ImportColumnDef column(const QString &name, int position, const QString &format)
     {
         OV_ImportColumnDef c;
@@ -108,12 +120,7 @@ private slots:
         eanEntry.setDataDefinition(QStringLiteral("EAN"));
         eanEntry.setColumn(0);
         eanEntry.setImportColumnId(ean.id());
-        ORVMapEntry media;
-        media.setDataDefinition(QStringLiteral("Medien"));
-        ORVMapEntry source;
-        source.setDataDefinition(QStringLiteral("QUELLE"));
-        source.setColumn(1);
-        media.addChild(source);
+        const ORVMapEntry media = mediaWithSource();
         def.setMappingEntries({eanEntry, media});
 
         // Through the stored document, as the table object reads it.
@@ -186,12 +193,7 @@ private slots:
         every.setIgnoreRowIfEmpty(true);
         full.setImportColumns({plain, every});
         full.setConstValues({every});
-        ORVMapEntry media;
-        media.setDataDefinition(QStringLiteral("Medien"));
-        ORVMapEntry source;
-        source.setDataDefinition(QStringLiteral("QUELLE"));
-        source.setColumn(1);
-        media.addChild(source);
+        const ORVMapEntry media = mediaWithSource();
         full.setMappingEntries({media});
         QTest::newRow("every member, escapes") << full;
 
