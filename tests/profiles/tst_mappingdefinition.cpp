@@ -14,17 +14,18 @@ class TestMappingDefinition : public QObject
 {
     Q_OBJECT
 
-    // A Medien entry with its QUELLE child read from column 1.
-    static ORVMapEntry mediaWithSource()
+    // An entry for parent with one child entry read from column.
+    static ORVMapEntry withChild(const QString &parent, const QString &child, int column)
     {
-        ORVMapEntry media;
-        media.setDataDefinition(QStringLiteral("Medien"));
-        ORVMapEntry source;
-        source.setDataDefinition(QStringLiteral("QUELLE"));
-        source.setColumn(1);
-        media.addChild(source);
-        return media;
+        ORVMapEntry node;
+        node.setDataDefinition(parent);
+        ORVMapEntry nested;
+        nested.setDataDefinition(child);
+        nested.setColumn(column);
+        node.addChild(nested);
+        return node;
     }
+    static ORVMapEntry mediaWithSource() { return withChild(QStringLiteral("Medien"), QStringLiteral("QUELLE"), 1); }
 
     static OV_ImportColumnDef column(const QString &name, int position, const QString &format)
     {
@@ -381,12 +382,7 @@ private slots:
 
     void eanColumnIsTopLevelOnly()
     {
-        ORVMapEntry node;
-        node.setDataDefinition(QStringLiteral("Texts"));
-        ORVMapEntry nested;
-        nested.setDataDefinition(QStringLiteral("EAN"));
-        nested.setColumn(4);
-        node.addChild(nested);
+        const ORVMapEntry node = withChild(QStringLiteral("Texts"), QStringLiteral("EAN"), 4);
         OV_MappingDefinition def;
         def.setMappingEntries({node});
         QCOMPARE(def.eanColumn(), -1);
