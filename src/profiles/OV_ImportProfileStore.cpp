@@ -28,18 +28,23 @@ void addIds(const QSet<QUuid> &ids, QList<QUuid> &ordered, QSet<QUuid> &seen)
 }
 
 // The rows of the ids by one select per block of ids, not one per id;
-// false (with the table's error) when a select failed.
+// false (with the table's error in error) when a select failed.
 template<typename Table>
-bool selectById(Table &table, const QList<QUuid> &ids, QList<OrveloItem> &rows)
+bool selectById(const Orvelo_DB_Connection &connection, const QList<QUuid> &ids, QList<OrveloItem> &rows,
+                QString &error)
 {
+    Table table;
+    table.setConnection(connection);
     constexpr qsizetype idsPerSelect = 100;
     for (qsizetype from = 0; from < ids.size(); from += idsPerSelect) {
         QVariantList part;
         for (const QUuid &id : ids.mid(from, idsPerSelect))
             part.append(QVariant(id));
         QList<OrveloItem> block;
-        if (!table.selectByValues(block, {{QStringLiteral("Id"), part}}, int(part.size()), Table::WhereById))
+        if (!table.selectByValues(block, {{QStringLiteral("Id"), part}}, int(part.size()), Table::WhereById)) {
+            error = table.lastError();
             return false;
+        }
         rows += block;
     }
     return true;
@@ -175,13 +180,9 @@ bool OV_ImportProfileStore::collectMappingsAndConstraints(const OV_ImportProfile
             mappingIds.append(entry.mappingId());
         }
     }
-    OV_Mapping_Db_Object mappingTable;
-    mappingTable.setConnection(m_connection);
     QList<OrveloItem> rows;
-    if (!selectById(mappingTable, mappingIds, rows)) {
-        m_error = mappingTable.lastError();
+    if (!selectById<OV_Mapping_Db_Object>(m_connection, mappingIds, rows, m_error))
         return false;
-    }
     QHash<QUuid, OV_MappingDefinition> read;
     for (const OrveloItem &row : std::as_const(rows)) {
         const OV_MappingDefinition definition = OV_MappingStore::fromRow(row);
@@ -199,13 +200,9 @@ bool OV_ImportProfileStore::collectMappingsAndConstraints(const OV_ImportProfile
         mappings.insert(mappingId, definition.value());
         addIds(definition->constraintIds() | definition->entryConstraintIds(), ids, seen);
     }
-    OV_ImportConstraint_Db_Object constraintTable;
-    constraintTable.setConnection(m_connection);
     rows.clear();
-    if (!selectById(constraintTable, ids, rows)) {
-        m_error = constraintTable.lastError();
+    if (!selectById<OV_ImportConstraint_Db_Object>(m_connection, ids, rows, m_error))
         return false;
-    }
     QHash<QUuid, OV_ImportConstraint> byId;
     for (const OrveloItem &row : std::as_const(rows)) {
         const OV_ImportConstraint constraint = OV_ImportMappingController::constraintOf(row);
@@ -264,13 +261,9 @@ bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
         }
         addIds(mapping->replaceListIds(), ids, seen);
     }
-    OV_ImportReplaceList_Db_Object table;
-    table.setConnection(m_connection);
     QList<OrveloItem> rows;
-    if (!selectById(table, ids, rows)) {
-        m_error = table.lastError();
+    if (!selectById<OV_ImportReplaceList_Db_Object>(m_connection, ids, rows, m_error))
         return false;
-    }
     QHash<QUuid, OV_ImportReplaceList> byId;
     for (const OrveloItem &row : std::as_const(rows)) {
         if (!ruleJson) {
