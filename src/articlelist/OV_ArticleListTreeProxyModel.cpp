@@ -806,6 +806,12 @@ bool OV_ArticleListTreeProxyModel::shownChildren(const QModelIndex &sourceParent
     return shown == 1;
 }
 
+void OV_ArticleListTreeProxyModel::SortRanks::takeRanks(const std::vector<int> &ranks)
+{
+    for (size_t r = 0; r < rows.size() && r < ranks.size(); ++r)
+        rows[r].rank = ranks[r];
+}
+
 void OV_ArticleListTreeProxyModel::forgetSortRanks()
 {
     m_sortRanks = SortRanks();
@@ -888,7 +894,7 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
         return;
     }
     if (ranks.column == sourceColumn && ranks.role == sortRole() && ranks.caseSensitivity == sortCaseSensitivity()
-        && ranks.localeAware == isSortLocaleAware() && ranks.rank.size() == size_t(rows))
+        && ranks.localeAware == isSortLocaleAware() && ranks.rows.size() == size_t(rows))
         return;
     forgetSortRanks();
     // The list tree's cells are read-only values while it is not loading and
@@ -900,22 +906,24 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
     if (kept.column == sourceColumn && kept.role == sortRole() && kept.value.size() == size_t(rows)) {
         // The values held since the rows came in: they are read once.
         values.swap(kept.value);
-        ranks.node.swap(kept.node);
+        ranks.rows.resize(size_t(rows));
+        for (size_t r = 0; r < ranks.rows.size(); ++r)
+            ranks.rows[r].node = kept.node[r];
         kept = SortValues();
     } else {
         values.resize(size_t(rows));
-        ranks.node.resize(size_t(rows));
+        ranks.rows.resize(size_t(rows));
         const int role = sortRole();
         const auto readRows = [&](size_t first, size_t end) {
             for (size_t r = first; r < end; ++r) {
                 const QModelIndex cell = source->index(int(r), sourceColumn);
                 values[r] = cell.data(role);
-                ranks.node[r] = cell.internalPointer();
+                ranks.rows[r].node = cell.internalPointer();
             }
         };
         treeProxyInPortions(size_t(rows), readOnly, readRows);
     }
-    ranks.rank = treeProxyRanks(values, {sortRole(), sortCaseSensitivity(), isSortLocaleAware()});
+    ranks.takeRanks(treeProxyRanks(values, {sortRole(), sortCaseSensitivity(), isSortLocaleAware()}));
     ranks.column = sourceColumn;
     ranks.role = sortRole();
     ranks.caseSensitivity = sortCaseSensitivity();
@@ -942,7 +950,7 @@ bool OV_ArticleListTreeProxyModel::sortsInBackground(int column, Qt::SortOrder o
         return true;
     // Ranks at hand: the base class sorts by them at once.
     const SortRanks &ranks = m_sortRanks;
-    return !(ranks.column == column && ranksFitSettings() && ranks.rank.size() == size_t(tree->rowCount()));
+    return !(ranks.column == column && ranksFitSettings() && ranks.rows.size() == size_t(tree->rowCount()));
 }
 
 void OV_ArticleListTreeProxyModel::startBackgroundSort(int column, Qt::SortOrder order)
@@ -966,7 +974,7 @@ void OV_ArticleListTreeProxyModel::startBackgroundSort(int column, Qt::SortOrder
     pending.tries = 0;
     pending.values.assign(size_t(rows), QVariant());
     pending.ranks = SortRanks();
-    pending.ranks.node.assign(size_t(rows), nullptr);
+    pending.ranks.rows.assign(size_t(rows), SortRanks::Row());
     pending.ranks.column = column;
     pending.ranks.role = sortRole();
     pending.ranks.caseSensitivity = sortCaseSensitivity();
@@ -996,7 +1004,7 @@ void OV_ArticleListTreeProxyModel::readBackgroundValues()
         const int r = pending.nextRow++;
         const QModelIndex cell = source->index(r, pending.column);
         pending.values[size_t(r)] = cell.data(role);
-        pending.ranks.node[size_t(r)] = cell.internalPointer();
+        pending.ranks.rows[size_t(r)].node = cell.internalPointer();
         if (pending.nextRow < rows && (pending.nextRow == end || ((r & 255) == 255 && portion.elapsed() >= portionMs))) {
             m_backgroundReadTimer.start(0);
             return;
@@ -1029,7 +1037,7 @@ void OV_ArticleListTreeProxyModel::applyBackgroundSort()
         return;
     }
     m_sortRanks = std::move(pending.ranks);
-    m_sortRanks.rank = m_rankWatcher.result();
+    m_sortRanks.takeRanks(m_rankWatcher.result());
     const int column = pending.column;
     const Qt::SortOrder order = pending.order;
     dropBackgroundSort();
@@ -1087,10 +1095,14 @@ bool OV_ArticleListTreeProxyModel::lessThan(const QModelIndex &sourceLeft, const
     const SortRanks &ranks = m_sortRanks;
     const size_t left = size_t(sourceLeft.row());
     const size_t right = size_t(sourceRight.row());
-    if (sourceLeft.column() == ranks.column && sourceRight.column() == ranks.column && left < ranks.node.size()
-        && right < ranks.node.size() && ranks.node[left] == sourceLeft.internalPointer()
-        && ranks.node[right] == sourceRight.internalPointer() && (m_ranksInForce || ranksFitSettings()))
-        return ranks.rank[left] < ranks.rank[right];
+    if (sourceLeft.column() == ranks.column && sourceRight.column() == ranks.column && left < ranks.rows.size()
+        && right < ranks.rows.size()) {
+        const SortRanks::Row &leftRow = ranks.rows[left];
+        const SortRanks::Row &rightRow = ranks.rows[right];
+        if (leftRow.node == sourceLeft.internalPointer() && rightRow.node == sourceRight.internalPointer()
+            && (m_ranksInForce || ranksFitSettings()))
+            return leftRow.rank < rightRow.rank;
+    }
     // Two texts compare as the base class compares them.
     const QString *leftText = heldSortText(sourceLeft);
     const QString *rightText = leftText ? heldSortText(sourceRight) : nullptr;

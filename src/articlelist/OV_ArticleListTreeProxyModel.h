@@ -238,8 +238,15 @@ private:
     // valid for that column, role and comparison until the source changes.
     struct SortRanks
     {
-        std::vector<int> rank;
-        std::vector<const void *> node;
+        // Node and rank side by side: a comparison reads one place per row.
+        struct Row
+        {
+            const void *node = nullptr;
+            int rank = 0;
+        };
+        std::vector<Row> rows;
+        // Takes the ranks by source row (as many as rows).
+        void takeRanks(const std::vector<int> &ranks);
         int column = -1;
         int role = -1;
         Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive;

@@ -368,6 +368,40 @@ private Q_SLOTS:
         QCOMPARE(shown(), expected());
     }
 
+    // Pages appended to a sorted long list (as a load adds them) bring
+    // their sort values along; a search cleared then ranks the rows with
+    // those values: the order is the plain proxy's, ties in source order.
+    void appendedPagesThenSearchCleared_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("one page, ascending") << int(Qt::AscendingOrder) << 1;
+        QTest::newRow("two pages, ascending") << int(Qt::AscendingOrder) << 2;
+        QTest::newRow("two pages, descending") << int(Qt::DescendingOrder) << 2;
+    }
+    void appendedPagesThenSearchCleared()
+    {
+        QFETCH(int, order);
+        QFETCH(int, pages);
+        setUpLongList();
+        QVERIFY(sortInBackground(1, Qt::SortOrder(order)));
+        for (int page = 0; page < pages; ++page) {
+            QList<OV_ArticleListItemPtr> rows;
+            for (int r = 0; r < 50; ++r) {
+                const QString ean = QStringLiteral("p%1-%2").arg(page).arg(r, 2, 10, QLatin1Char('0'));
+                // Values that tie with rows already there, and new ones.
+                const QString text = r % 2 ? QStringLiteral("t%1").arg(r % 97) : QStringLiteral("n%1").arg(r);
+                rows << row(ean, {{Text1, text}});
+            }
+            model->insertTopRows(rows, false);
+        }
+        proxy->setSearchText(QStringLiteral("*t1*"));
+        proxy->setSearchText(QString());
+        QCOMPARE(proxy->rowCount(), model->rowCount());
+        plain->sort(1, Qt::SortOrder(order));
+        QCOMPARE(shown(), expected());
+    }
+
     // A list shorter than the background limit sorts at once.
     void shortListSortsAtOnce()
     {
