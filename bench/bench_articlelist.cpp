@@ -40,6 +40,7 @@
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "gui/widgets/OV_GrowingTreeView.h"
 #include "startup/Initialize.h"
 
 #include <QApplication>
@@ -201,7 +202,7 @@ struct BenchListParts
 {
     OV_ArticleListTreeModel model;
     OV_ArticleListTreeProxyModel proxy;
-    QTreeView view;
+    OV_GrowingTreeView view;
     bool attach = true;
 
     BenchListParts()
@@ -261,6 +262,8 @@ struct BenchListParts
         timer.start();
         model.loadAssortment(poolId);
         loop.exec();
+        // As the main window at the end of a load.
+        view.layoutPendingRows();
         view.viewport()->repaint();
         view.viewport()->removeEventFilter(&painted);
         if (turns)

@@ -451,6 +451,8 @@ void MainWindow::loadArticleFinished()
     if (listModel()->isLoading())
         return;
     m_articleLoadRunning = false;
+    // Every row is in: the view lays out the rows it let wait.
+    ui->tvArticles->layoutPendingRows();
     m_pStatusProgressBar->setRange(0, 1);
     m_pStatusProgressBar->hide();
     setStatus(QString());
