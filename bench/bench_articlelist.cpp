@@ -6,7 +6,8 @@
 //   the pool's package rows), values into plain vectors;
 // - list: loadAssortment of the pool with the real loader thread until
 //   loadArticleFinished, every row in the tree model, with a sort/filter
-//   proxy and a tree view (offscreen) attached, default view columns,
+//   proxy and the main window's tree view (offscreen) attached, its
+//   waiting rows laid out at the end as the window does, default columns,
 //   sorted by EAN; the time to the first page;
 //   raw and list alternate over Bench::passes() passes (a new model, proxy
 //   and view per pass, made and freed outside the timers), printed as

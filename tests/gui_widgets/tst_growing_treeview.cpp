@@ -141,7 +141,7 @@ void TestGrowingTreeView::waitingRows_laidOutWithoutRepaintByTimer()
     grown.view.scrollToTop();
     QCoreApplication::processEvents();
     grown.painted.paints = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(!grown.view.hasPendingRows(), 5 * OV_GrowingTreeView::appendedLayoutDelayMs + 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!grown.view.hasPendingRows(), OV_GrowingTreeView::appendedLayoutDelayLimitMs + 2000);
     QCoreApplication::processEvents();
     QCOMPARE(grown.painted.paints, 0);
     QCOMPARE(grown.bottomAfterScrollToEnd(), QStringLiteral("p2-4"));

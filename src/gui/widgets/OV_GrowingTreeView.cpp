@@ -1,13 +1,13 @@
 #include "gui/widgets/OV_GrowingTreeView.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QPoint>
 
 OV_GrowingTreeView::OV_GrowingTreeView(QWidget *parent)
     : OV_TreeVioew(parent)
 {
     m_layoutTimer.setSingleShot(true);
-    m_layoutTimer.setInterval(appendedLayoutDelayMs);
     connect(&m_layoutTimer, &QTimer::timeout, this, &OV_GrowingTreeView::layoutPendingRows);
 }
 
@@ -24,7 +24,10 @@ void OV_GrowingTreeView::doItemsLayout()
 {
     m_layoutTimer.stop();
     m_pending = false;
+    QElapsedTimer clock;
+    clock.start();
     OV_TreeVioew::doItemsLayout();
+    m_layoutMs = double(clock.nsecsElapsed()) / 1e6;
     m_laidOutRows = model() ? model()->rowCount(rootIndex()) : 0;
     m_knownRows = m_laidOutRows;
 }
@@ -74,7 +77,8 @@ void OV_GrowingTreeView::rowsInserted(const QModelIndex &parent, int start, int 
     m_knownRows = end + 1;
     m_pending = true;
     if (!m_layoutTimer.isActive())
-        m_layoutTimer.start();
+        m_layoutTimer.start(qBound(appendedLayoutDelayMs, int(appendedLayoutDelayFactor * m_layoutMs),
+                                   appendedLayoutDelayLimitMs));
 }
 
 bool OV_GrowingTreeView::appendsBelowShownRows(const QModelIndex &parent, int start, int end) const

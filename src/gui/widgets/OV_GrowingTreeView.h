@@ -13,8 +13,12 @@
 class OV_GrowingTreeView : public OV_TreeVioew
 {
 public:
-    // Longest wait of appended rows for their layout, in ms.
-    static constexpr int appendedLayoutDelayMs = 200;
+    // Wait of appended rows for their layout, in ms: at least the shortest,
+    // else a multiple of what the last layout took (so that layouts take a
+    // small share of the time on a long list), at most the longest.
+    static constexpr int appendedLayoutDelayMs = 100;
+    static constexpr int appendedLayoutDelayLimitMs = 1000;
+    static constexpr int appendedLayoutDelayFactor = 16;
 
     explicit OV_GrowingTreeView(QWidget *parent = nullptr);
 
@@ -45,5 +49,7 @@ private:
     int m_laidOutRows = 0;
     int m_knownRows = 0;
     bool m_pending = false;
+    // What the last layout took, in ms.
+    double m_layoutMs = 0;
     QTimer m_layoutTimer;
 };
