@@ -242,6 +242,7 @@ void OV_ArticleListTreeModel::restartPortions()
 {
     m_portionTimer.stop();
     m_cpuAfterPortionMs = -1;
+    m_lastViewsMs = 0;
     m_portionTimer.setInterval(0);
 }
 
@@ -406,9 +407,12 @@ void OV_ArticleListTreeModel::insertQueuedPortion()
     // The next portion is sized to the time this one took. While the
     // views' work per turn (which grows with the rows shown) outweighs the
     // portion, portions may take as long as that work, up to three budgets:
-    // fewer turns for the same rows.
+    // fewer turns for the same rows. Work after two portions in a row
+    // counts, not a single long turn (a view's layout now and then).
     const double ms = double(clock.nsecsElapsed()) / 1e6;
-    const double budget = qBound(double(portionBudgetMs), viewsMs, 3.0 * portionBudgetMs);
+    const double turnViewsMs = qMin(viewsMs, m_lastViewsMs);
+    m_lastViewsMs = viewsMs;
+    const double budget = qBound(double(portionBudgetMs), turnViewsMs, 3.0 * portionBudgetMs);
     if (ms * 2 < budget)
         m_portionRows = qMin(m_portionRows * 2, pageLimit);
     else if (ms > budget)

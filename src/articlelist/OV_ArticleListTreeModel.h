@@ -229,6 +229,8 @@ private:
     // The GUI thread's CPU time at the end of the last portion (ms; -1:
     // none yet): the work since is what the views did with that portion.
     double m_cpuAfterPortionMs = -1;
+    // What the views did after the portion before the last one, in ms.
+    double m_lastViewsMs = 0;
     // The request has finished; the load ends when the queue is empty.
     bool m_requestFinished = false;
     // Top-level rows of the shown cached tree in the model while it is

@@ -18,7 +18,7 @@ public:
     // small share of the time on a long list), at most the longest.
     static constexpr int appendedLayoutDelayMs = 100;
     static constexpr int appendedLayoutDelayLimitMs = 1000;
-    static constexpr int appendedLayoutDelayFactor = 16;
+    static constexpr int appendedLayoutDelayFactor = 8;
 
     explicit OV_GrowingTreeView(QWidget *parent = nullptr);
 
