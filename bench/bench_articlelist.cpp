@@ -6,7 +6,8 @@
 //   the pool's package rows), values into plain vectors;
 // - list: loadAssortment of the pool with the real loader thread until
 //   loadArticleFinished, every row in the tree model, with a sort/filter
-//   proxy and a tree view (offscreen) attached, default view columns,
+//   proxy and the main window's tree view (offscreen) attached, its
+//   waiting rows laid out at the end as the window does, default columns,
 //   sorted by EAN; the time to the first page;
 //   raw and list alternate over Bench::passes() passes (a new model, proxy
 //   and view per pass, made and freed outside the timers), printed as
@@ -40,6 +41,7 @@
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "gui/widgets/OV_GrowingTreeView.h"
 #include "startup/Initialize.h"
 
 #include <QApplication>
@@ -201,7 +203,7 @@ struct BenchListParts
 {
     OV_ArticleListTreeModel model;
     OV_ArticleListTreeProxyModel proxy;
-    QTreeView view;
+    OV_GrowingTreeView view;
     bool attach = true;
 
     BenchListParts()
@@ -261,6 +263,8 @@ struct BenchListParts
         timer.start();
         model.loadAssortment(poolId);
         loop.exec();
+        // As the main window at the end of a load.
+        view.layoutPendingRows();
         view.viewport()->repaint();
         view.viewport()->removeEventFilter(&painted);
         if (turns)

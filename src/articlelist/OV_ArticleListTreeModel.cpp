@@ -15,9 +15,18 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 
 namespace {
+
+// CPU time of the calling thread in ms: what it worked, waits not counted.
+double listTreeThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // Shared by every instance: the article definition's number and the role
 // names per definition number.
@@ -232,8 +241,8 @@ void OV_ArticleListTreeModel::disposeTrees(QList<OV_TreeItemPtr> trees)
 void OV_ArticleListTreeModel::restartPortions()
 {
     m_portionTimer.stop();
-    m_sincePortion.invalidate();
-    m_lastPortionMs = 0;
+    m_cpuAfterPortionMs = -1;
+    m_lastViewsMs = 0;
     m_portionTimer.setInterval(0);
 }
 
@@ -387,12 +396,10 @@ void OV_ArticleListTreeModel::insertQueuedPortion()
     }
     QElapsedTimer clock;
     clock.start();
-    // What the views did after the last portion (their layout of every
-    // row and the paint) is known now.
-    const double viewsMs = m_sincePortion.isValid()
-        ? qMax(0.0, double(m_sincePortion.nsecsElapsed()) / 1e6 - m_portionTimer.interval())
-        : 0.0;
-    const double turnMs = m_lastPortionMs + viewsMs;
+    // What the views did after the last portion (their layout and paint,
+    // and whatever else the event loop ran) is known now: the GUI thread's
+    // work since, the pause's waiting not counted.
+    const double viewsMs = m_cpuAfterPortionMs >= 0 ? qMax(0.0, listTreeThreadCpuMs() - m_cpuAfterPortionMs) : 0.0;
     if (revealing)
         revealRows(m_portionRows);
     else
@@ -400,14 +407,16 @@ void OV_ArticleListTreeModel::insertQueuedPortion()
     // The next portion is sized to the time this one took. While the
     // views' work per turn (which grows with the rows shown) outweighs the
     // portion, portions may take as long as that work, up to three budgets:
-    // fewer turns for the same rows.
+    // fewer turns for the same rows. Work after two portions in a row
+    // counts, not a single long turn (a view's layout now and then).
     const double ms = double(clock.nsecsElapsed()) / 1e6;
-    const double budget = qBound(double(portionBudgetMs), viewsMs, 3.0 * portionBudgetMs);
+    const double turnViewsMs = qMin(viewsMs, m_lastViewsMs);
+    m_lastViewsMs = viewsMs;
+    const double budget = qBound(double(portionBudgetMs), turnViewsMs, 3.0 * portionBudgetMs);
     if (ms * 2 < budget)
         m_portionRows = qMin(m_portionRows * 2, pageLimit);
     else if (ms > budget)
         m_portionRows = qMax(50, int(m_portionRows * budget / ms));
-    m_lastPortionMs = ms;
     Q_EMIT loadProgress(rowCount(), m_expectedRows);
     if (revealing && m_revealedTop < 0) {
         finishReveal();
@@ -417,10 +426,12 @@ void OV_ArticleListTreeModel::insertQueuedPortion()
         finishLoad();
         return;
     }
-    // The pause grows with the cost of a turn, so that the views' work on
-    // a long list leaves the event loop free about half of the time.
-    m_portionTimer.setInterval(qBound(0, int(turnMs), portionPauseLimitMs));
-    m_sincePortion.start();
+    // The pause is as long as the views' work after the last portion, so
+    // that a view that relays out and repaints per portion leaves the event
+    // loop free about half of the time; views with little to do (rows
+    // appended below the shown ones) let the portions follow each other.
+    m_portionTimer.setInterval(qBound(0, int(viewsMs), portionPauseLimitMs));
+    m_cpuAfterPortionMs = listTreeThreadCpuMs();
     m_portionTimer.start();
 }
 

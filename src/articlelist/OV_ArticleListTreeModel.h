@@ -226,10 +226,11 @@ private:
     qsizetype m_queuedRows = 0;
     int m_portionRows = 500;
     QTimer m_portionTimer;
-    // Since the end of the last portion; with the pause asked for, it
-    // tells what the views did with that portion.
-    QElapsedTimer m_sincePortion;
-    double m_lastPortionMs = 0;
+    // The GUI thread's CPU time at the end of the last portion (ms; -1:
+    // none yet): the work since is what the views did with that portion.
+    double m_cpuAfterPortionMs = -1;
+    // What the views did after the portion before the last one, in ms.
+    double m_lastViewsMs = 0;
     // The request has finished; the load ends when the queue is empty.
     bool m_requestFinished = false;
     // Top-level rows of the shown cached tree in the model while it is

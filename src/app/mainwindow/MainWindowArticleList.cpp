@@ -16,6 +16,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "gui/articlelist/OV_AssortmentDelegate.h"
 #include "gui/datadefadmin/FormConfigAnsicht.h"
+#include "gui/widgets/OV_GrowingTreeView.h"
 #include "gui/widgets/OV_SmoothProgressBar.h"
 
 #include "ui_MainWindow.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QTimer>
 
 namespace {
 
@@ -451,6 +453,9 @@ void MainWindow::loadArticleFinished()
     if (listModel()->isLoading())
         return;
     m_articleLoadRunning = false;
+    // Every row is in: the view lays out the rows it let wait, in a turn
+    // of the event loop of its own (not in the last portion's).
+    QTimer::singleShot(0, ui->tvArticles, &OV_GrowingTreeView::layoutPendingRows);
     m_pStatusProgressBar->setRange(0, 1);
     m_pStatusProgressBar->hide();
     setStatus(QString());

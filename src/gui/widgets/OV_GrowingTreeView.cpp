@@ -1,0 +1,113 @@
+#include "gui/widgets/OV_GrowingTreeView.h"
+
+#include <QAbstractItemModel>
+#include <QElapsedTimer>
+#include <QPoint>
+
+OV_GrowingTreeView::OV_GrowingTreeView(QWidget *parent)
+    : OV_TreeVioew(parent)
+{
+    m_layoutTimer.setSingleShot(true);
+    connect(&m_layoutTimer, &QTimer::timeout, this, &OV_GrowingTreeView::layoutPendingRows);
+}
+
+void OV_GrowingTreeView::setModel(QAbstractItemModel *model)
+{
+    m_layoutTimer.stop();
+    m_pending = false;
+    m_laidOutRows = 0;
+    m_knownRows = 0;
+    OV_TreeVioew::setModel(model);
+}
+
+void OV_GrowingTreeView::doItemsLayout()
+{
+    m_layoutTimer.stop();
+    m_pending = false;
+    QElapsedTimer clock;
+    clock.start();
+    OV_TreeVioew::doItemsLayout();
+    m_layoutMs = double(clock.nsecsElapsed()) / 1e6;
+    m_laidOutRows = model() ? model()->rowCount(rootIndex()) : 0;
+    m_knownRows = m_laidOutRows;
+}
+
+void OV_GrowingTreeView::layoutPendingRows()
+{
+    if (!m_pending)
+        return;
+    const bool shownStay = shownRowsEndAbove(m_laidOutRows - 1);
+    // Asking for the shown rows runs a layout the view had posted.
+    if (!m_pending)
+        return;
+    if (!shownStay) {
+        doItemsLayout();
+        return;
+    }
+    // The layout only adds rows below the shown ones: the viewport's
+    // update it asks for would repaint the same rows.
+    QWidget *port = viewport();
+    const bool disabled = port->testAttribute(Qt::WA_UpdatesDisabled);
+    port->setAttribute(Qt::WA_UpdatesDisabled, true);
+    doItemsLayout();
+    port->setAttribute(Qt::WA_UpdatesDisabled, disabled);
+}
+
+void OV_GrowingTreeView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (m_pending && topRowOf(index) >= m_laidOutRows)
+        layoutPendingRows();
+    OV_TreeVioew::scrollTo(index, hint);
+}
+
+QModelIndex OV_GrowingTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    layoutPendingRows();
+    return OV_TreeVioew::moveCursor(cursorAction, modifiers);
+}
+
+void OV_GrowingTreeView::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    if (!appendsBelowShownRows(parent, start, end)) {
+        OV_TreeVioew::rowsInserted(parent, start, end);
+        return;
+    }
+    // What QTreeView adds to this: a layout of every row and a repaint.
+    QAbstractItemView::rowsInserted(parent, start, end);
+    m_knownRows = end + 1;
+    m_pending = true;
+    if (!m_layoutTimer.isActive())
+        m_layoutTimer.start(qBound(appendedLayoutDelayMs, int(appendedLayoutDelayFactor * m_layoutMs),
+                                   appendedLayoutDelayLimitMs));
+}
+
+bool OV_GrowingTreeView::appendsBelowShownRows(const QModelIndex &parent, int start, int end) const
+{
+    if (!model() || parent != rootIndex() || start == 0 || start != m_knownRows
+        || end != model()->rowCount(parent) - 1)
+        return false;
+    const bool below = shownRowsEndAbove(m_laidOutRows - 1);
+    // A layout the view had posted, run by the question, took the rows in.
+    return below && start == m_knownRows;
+}
+
+bool OV_GrowingTreeView::shownRowsEndAbove(int topRow) const
+{
+    const QWidget *port = viewport();
+    const QModelIndex bottom = indexAt(QPoint(0, port->height() - 1));
+    const int shownTop = topRowOf(bottom);
+    return shownTop >= 0 && shownTop < topRow;
+}
+
+int OV_GrowingTreeView::topRowOf(QModelIndex index) const
+{
+    if (!index.isValid())
+        return -1;
+    const QModelIndex root = rootIndex();
+    while (index.parent() != root) {
+        index = index.parent();
+        if (!index.isValid())
+            return -1;
+    }
+    return index.row();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "gui/widgets/OV_TreeVioew.h"
+
+#include <QTimer>
+
+// A tree view for long lists that grow at their end, as the article list
+// does while it loads. QTreeView lays out every top-level row and repaints
+// for each insert; top-level rows appended below the shown ones are laid
+// out together a little later instead, without a repaint while the shown
+// rows stay as they are. Until then the scroll range leaves them out.
+// Everything else is OV_TreeVioew's.
+class OV_GrowingTreeView : public OV_TreeVioew
+{
+public:
+    // Wait of appended rows for their layout, in ms: at least the shortest,
+    // else a multiple of what the last layout took (so that layouts take a
+    // small share of the time on a long list), at most the longest.
+    static constexpr int appendedLayoutDelayMs = 100;
+    static constexpr int appendedLayoutDelayLimitMs = 1000;
+    static constexpr int appendedLayoutDelayFactor = 8;
+
+    explicit OV_GrowingTreeView(QWidget *parent = nullptr);
+
+    // Appended rows wait for their layout.
+    bool hasPendingRows() const { return m_pending; }
+    // Lays out the waiting rows now.
+    void layoutPendingRows();
+
+    void setModel(QAbstractItemModel *model) override;
+    void doItemsLayout() override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    // The rows start..end are appended at the top level while the shown
+    // rows end above the last laid-out one.
+    bool appendsBelowShownRows(const QModelIndex &parent, int start, int end) const;
+    // The shown rows end above the top-level row (its rows below it included).
+    bool shownRowsEndAbove(int topRow) const;
+    // The top-level row of an index (under the root index); -1 when none.
+    int topRowOf(QModelIndex index) const;
+
+    // Top-level rows of the last layout, and those the view knows of (the
+    // waiting ones included).
+    int m_laidOutRows = 0;
+    int m_knownRows = 0;
+    bool m_pending = false;
+    // What the last layout took, in ms.
+    double m_layoutMs = 0;
+    QTimer m_layoutTimer;
+};

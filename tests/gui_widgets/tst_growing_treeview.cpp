@@ -1,0 +1,213 @@
+// The growing tree view: which inserts wait for a later layout (top-level
+// rows appended below the shown ones) and which are laid out at once, that
+// the waiting rows are laid out without a repaint of the same rows, and
+// that every row is reachable once they are in (the timer, scrollTo, keys).
+
+#include "GuiTestMain.h"
+
+#include "gui/widgets/OV_GrowingTreeView.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QList<QStandardItem *> growingRow(const QString &text)
+{
+    return {new QStandardItem(text), new QStandardItem(text + QStringLiteral("/b"))};
+}
+
+// A shown view of about ten rows' height on a model of rows "r0".."rN-1",
+// laid out and painted.
+struct GrowingView
+{
+    QStandardItemModel model;
+    OV_GrowingTreeView view;
+    PaintCounter painted;
+
+    explicit GrowingView(int rows)
+    {
+        for (int r = 0; r < rows; ++r)
+            model.appendRow(growingRow(QStringLiteral("r%1").arg(r)));
+        view.setUniformRowHeights(true);
+        view.setModel(&model);
+        view.resize(240, 10 * view.sizeHintForRow(0) + 2 * view.frameWidth() + view.header()->sizeHint().height());
+        view.show();
+    }
+    bool settle()
+    {
+        if (!QTest::qWaitForWindowExposed(&view))
+            return false;
+        QCoreApplication::processEvents();
+        view.viewport()->installEventFilter(&painted);
+        painted.paints = 0;
+        return true;
+    }
+    // The text of the row at the bottom of the viewport after a scroll to
+    // the end.
+    QString bottomAfterScrollToEnd()
+    {
+        view.scrollToBottom();
+        QCoreApplication::processEvents();
+        return view.indexAt(QPoint(1, view.viewport()->height() - 1)).data().toString();
+    }
+    // The last top-level row is in the viewport after a scroll to the end.
+    bool lastRowShownAtEnd()
+    {
+        view.scrollToBottom();
+        QCoreApplication::processEvents();
+        const QRect last = view.visualRect(model.index(model.rowCount() - 1, 0));
+        return last.isValid() && view.viewport()->rect().contains(last.center());
+    }
+};
+
+} // namespace
+
+class TestGrowingTreeView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void insert_waitsOnlyBelowShownRows_data();
+    void insert_waitsOnlyBelowShownRows();
+    void waitingRows_laidOutWithoutRepaintByTimer();
+    void waitingRows_laidOutForScrollAndKeys_data();
+    void waitingRows_laidOutForScrollAndKeys();
+    void waitingRows_followedByOtherChanges_data();
+    void waitingRows_followedByOtherChanges();
+};
+
+void TestGrowingTreeView::insert_waitsOnlyBelowShownRows_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("appended below a full viewport") << 40 << 40 << true;
+    QTest::newRow("appended to a viewport with room") << 4 << 4 << false;
+    QTest::newRow("appended right below the shown rows") << 10 << 10 << false;
+    QTest::newRow("inserted between rows") << 40 << 20 << false;
+    QTest::newRow("inserted at the top") << 40 << 0 << false;
+}
+
+void TestGrowingTreeView::insert_waitsOnlyBelowShownRows()
+{
+    QFETCH(int, rows);
+    QFETCH(int, at);
+    QFETCH(bool, waits);
+    GrowingView grown(rows);
+    QVERIFY(grown.settle());
+    grown.model.insertRow(at, growingRow(QStringLiteral("new")));
+    QCOMPARE(grown.view.hasPendingRows(), waits);
+    // Laid out now or later, the new row is in the view.
+    if (waits)
+        grown.view.layoutPendingRows();
+    QCoreApplication::processEvents();
+    QVERIFY(!grown.view.hasPendingRows());
+    QVERIFY(grown.view.visualRect(grown.model.index(at, 0)).isValid());
+    QVERIFY(grown.lastRowShownAtEnd());
+}
+
+void TestGrowingTreeView::waitingRows_laidOutWithoutRepaintByTimer()
+{
+    GrowingView grown(40);
+    QVERIFY(grown.settle());
+    for (int portion = 0; portion < 3; ++portion) {
+        for (int r = 0; r < 5; ++r)
+            grown.model.appendRow(growingRow(QStringLiteral("p%1-%2").arg(portion).arg(r)));
+        QVERIFY(grown.view.hasPendingRows());
+    }
+    // Before their layout the scroll range ends at the rows laid out.
+    QCOMPARE(grown.bottomAfterScrollToEnd(), QStringLiteral("r39"));
+    grown.view.scrollToTop();
+    QCoreApplication::processEvents();
+    grown.painted.paints = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(!grown.view.hasPendingRows(), OV_GrowingTreeView::appendedLayoutDelayLimitMs + 2000);
+    QCoreApplication::processEvents();
+    QCOMPARE(grown.painted.paints, 0);
+    QCOMPARE(grown.bottomAfterScrollToEnd(), QStringLiteral("p2-4"));
+}
+
+void TestGrowingTreeView::waitingRows_laidOutForScrollAndKeys_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("scrollTo the last row") << false;
+    QTest::newRow("End key") << true;
+}
+
+void TestGrowingTreeView::waitingRows_laidOutForScrollAndKeys()
+{
+    QFETCH(bool, byKey);
+    GrowingView grown(40);
+    QVERIFY(grown.settle());
+    grown.model.appendRow(growingRow(QStringLiteral("tail")));
+    QVERIFY(grown.view.hasPendingRows());
+    const QModelIndex tail = grown.model.index(40, 0);
+    if (byKey) {
+        grown.view.setFocus();
+        grown.view.setCurrentIndex(grown.model.index(0, 0));
+        QTest::keyClick(&grown.view, Qt::Key_End);
+        QCOMPARE(grown.view.currentIndex(), tail);
+    } else {
+        grown.view.scrollTo(tail);
+    }
+    QVERIFY(!grown.view.hasPendingRows());
+    QCoreApplication::processEvents();
+    QVERIFY(grown.view.viewport()->rect().contains(grown.view.visualRect(tail).center()));
+}
+
+void TestGrowingTreeView::waitingRows_followedByOtherChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("bottomAfter");
+    QTest::newRow("a row removed") << QStringLiteral("remove") << QStringList{QStringLiteral("w1")};
+    QTest::newRow("children of a waiting row") << QStringLiteral("children") << QStringList{QStringLiteral("w1/c")};
+    QTest::newRow("a reset") << QStringLiteral("reset") << QStringList{};
+}
+
+void TestGrowingTreeView::waitingRows_followedByOtherChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, bottomAfter);
+    GrowingView grown(40);
+    QVERIFY(grown.settle());
+    grown.model.appendRow(growingRow(QStringLiteral("w0")));
+    grown.model.appendRow(growingRow(QStringLiteral("w1")));
+    QVERIFY(grown.view.hasPendingRows());
+    if (change == QLatin1String("remove")) {
+        grown.model.removeRow(0);
+    } else if (change == QLatin1String("children")) {
+        QStandardItem *waiting = grown.model.item(41);
+        waiting->appendRow(growingRow(QStringLiteral("w1/c")));
+        grown.view.layoutPendingRows();
+        grown.view.expand(waiting->index());
+    } else {
+        grown.model.clear();
+    }
+    QCoreApplication::processEvents();
+    grown.view.layoutPendingRows();
+    QVERIFY(!grown.view.hasPendingRows());
+    QCOMPARE(grown.bottomAfterScrollToEnd(), bottomAfter.value(0));
+}
+
+GUI_TEST_CLASS(TestGrowingTreeView)
+#include "tst_growing_treeview.moc"
