@@ -5,6 +5,36 @@
 #include <QByteArray>
 #include <QUuid>
 
+namespace {
+
+// Appends QUuid::toString(QUuid::WithBraces) of uuid.
+void appendUuidText(QString &key, const QUuid &uuid)
+{
+    static constexpr char16_t hex[] = u"0123456789abcdef";
+    char16_t text[38];
+    qsizetype at = 0;
+    const auto digits = [&](quint32 value, int count) {
+        for (int shift = 4 * (count - 1); shift >= 0; shift -= 4)
+            text[at++] = hex[(value >> shift) & 0xf];
+    };
+    text[at++] = u'{';
+    digits(uuid.data1, 8);
+    text[at++] = u'-';
+    digits(uuid.data2, 4);
+    text[at++] = u'-';
+    digits(uuid.data3, 4);
+    text[at++] = u'-';
+    for (int i = 0; i < 8; ++i) {
+        if (i == 2)
+            text[at++] = u'-';
+        digits(uuid.data4[i], 2);
+    }
+    text[at++] = u'}';
+    key.append(reinterpret_cast<const QChar *>(text), at);
+}
+
+} // namespace
+
 QString OV_DetailKey::part(const QVariant &value)
 {
     if (Qt5Compat::isNull(value))
@@ -27,10 +57,22 @@ QString OV_DetailKey::make(const QVariantList &values)
 
 void OV_DetailKey::append(QString &key, int value)
 {
-    const QString text = QString::number(value);
-    key += QString::number(text.size());
+    // QString::number's text, written without a string of its own.
+    char16_t text[12];
+    qsizetype start = sizeof(text) / sizeof(text[0]);
+    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+        text[--start] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        text[--start] = u'-';
+    const qsizetype length = qsizetype(sizeof(text) / sizeof(text[0])) - start;
+    if (length >= 10)
+        key += QLatin1Char('1');
+    key += QChar(char16_t(u'0' + length % 10));
     key += QLatin1Char(':');
-    key += text;
+    key.append(reinterpret_cast<const QChar *>(text + start), length);
     key += QLatin1Char('|');
 }
 
@@ -39,7 +81,7 @@ void OV_DetailKey::append(QString &key, const QVariant &value)
     // Ids are the usual link values: their text straight into the key.
     if (value.metaType().id() == QMetaType::QUuid && !Qt5Compat::isNull(value)) {
         key += QLatin1String("38:");
-        key += value.toUuid().toString(QUuid::WithBraces);
+        appendUuidText(key, *static_cast<const QUuid *>(value.constData()));
         key += QLatin1Char('|');
         return;
     }

@@ -220,6 +220,7 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
     ++loadDepth;
     const auto leave = qScopeGuard([this]() { --loadDepth; });
     DetailsByKey details;
+    details.reserve(masters.size());
     GroupsByKey groups;
     LoadedChunks loaded;
     const QHash<QString, Siblings> siblings = siblingsOf(detailDataDefIds);
@@ -283,11 +284,6 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
         return Step::Done;
     // Siblings bind their default column once per master.
     const int chunk = siblings.isEmpty() ? mastersPerSelect(def) : mastersPerSelect(def, 0, 1);
-    // A key in two chunks would get its rows twice: over several chunks
-    // each key is read once (its masters share the rows filed under it).
-    const MasterList distinct = masters.size() > chunk ? mastersOfDistinctKeys(masters, def) : MasterList();
-    const MasterList &keyed = distinct.isEmpty() ? masters : distinct;
-    const int n = int(keyed.size());
     // Rows without details of their own are read once per load; a second
     // definition over them files copies of its own.
     const bool reusable = siblings.isEmpty() && def.detailDataDefList().isEmpty();
@@ -306,6 +302,11 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
         fileDetailItemsByKey(def, rows, details);
         return Step::Done;
     }
+    // A key in two chunks would get its rows twice: over several chunks
+    // each key is read once (its masters share the rows filed under it).
+    const MasterList distinct = masters.size() > chunk ? mastersOfDistinctKeys(masters, def) : MasterList();
+    const MasterList &keyed = distinct.isEmpty() ? masters : distinct;
+    const int n = int(keyed.size());
     const bool reuse = OV_SqlDriver(connection().driverName()).reusesPreparedStatements();
     for (int start = 0, index = 0; start < n; start += chunk, ++index) {
         if (cancelled)

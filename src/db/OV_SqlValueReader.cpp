@@ -68,6 +68,13 @@ QVariant OV_SqlValueReader::take(QVariant &&value, qsizetype column)
     // narrows it.
     if (type == QMetaType::Int && held == QMetaType::LongLong && !value.isNull())
         return QVariant(int(*static_cast<const qlonglong *>(value.constData())));
+    // A flag the driver gives as a whole number, as QVariant::toBool reads it.
+    if (type == QMetaType::Bool && !value.isNull()) {
+        if (held == QMetaType::LongLong)
+            return QVariant(*static_cast<const qlonglong *>(value.constData()) != 0);
+        if (held == QMetaType::Int)
+            return QVariant(*static_cast<const int *>(value.constData()) != 0);
+    }
     return read(value, column);
 }
 

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <limits>
 #include <memory>
 
 using namespace DbTestTables;
@@ -44,6 +45,10 @@ private Q_SLOTS:
         QTest::newRow("null is not empty") << QVariantList{QVariant()} << QVariantList{QString("")} << false;
         QTest::newRow("numbers across types") << QVariantList{1, qlonglong(2)} << QVariantList{1.0, 2} << true;
         QTest::newRow("uuid and its bytes") << QVariantList{someUuid} << QVariantList{someUuid.toRfc4122()} << true;
+        for (const char *text : {"{0000000a-000b-000c-0d0e-0f1011121314}", "{ffffffff-ffff-ffff-ffff-fffffffffff0}"}) {
+            const QUuid uuid = QUuid::fromString(QLatin1String(text));
+            QTest::addRow("uuid %s and its bytes", text) << QVariantList{uuid} << QVariantList{uuid.toRfc4122()} << true;
+        }
         QTest::newRow("more values") << QVariantList{1} << QVariantList{1, QVariant()} << false;
     }
     void detailKey()
@@ -52,6 +57,24 @@ private Q_SLOTS:
         QFETCH(QVariantList, b);
         QFETCH(bool, same);
         QCOMPARE(OV_DetailKey::make(a) == OV_DetailKey::make(b), same);
+    }
+
+    // A field number appends as the same number held in a variant does.
+    void detailKeyFieldNumber_data()
+    {
+        QTest::addColumn<int>("number");
+        for (const int number : {0, 7, 42, -5, 1234567890, std::numeric_limits<int>::max(),
+                                 std::numeric_limits<int>::min()})
+            QTest::addRow("%d", number) << number;
+    }
+    void detailKeyFieldNumber()
+    {
+        QFETCH(int, number);
+        QString direct = QStringLiteral("x|");
+        OV_DetailKey::append(direct, number);
+        QString held = QStringLiteral("x|");
+        OV_DetailKey::append(held, QVariant(number));
+        QCOMPARE(direct, held);
     }
 
     void constraintOperators()

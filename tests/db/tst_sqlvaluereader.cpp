@@ -97,7 +97,9 @@ private Q_SLOTS:
             << QList<int>{QMetaType::Int, QMetaType::Bool, QMetaType::Double, QMetaType::LongLong}
             << QList<Read>{{0, QVariant(qlonglong(7))}, {0, QVariant(qlonglong(-3))},
                            {0, QVariant(qlonglong(5000000000LL))}, {0, QVariant(QMetaType(QMetaType::LongLong))},
-                           {1, QVariant(qlonglong(0))}, {1, QVariant(qlonglong(2))}, {2, QVariant(qlonglong(4))},
+                           {1, QVariant(qlonglong(0))}, {1, QVariant(qlonglong(2))}, {1, QVariant(qlonglong(-1))},
+                           {1, QVariant(QMetaType(QMetaType::LongLong))}, {1, QVariant(0)}, {1, QVariant(3)},
+                           {1, QVariant(QMetaType(QMetaType::Int))}, {2, QVariant(qlonglong(4))},
                            {3, QVariant(qlonglong(9))}, {3, QVariant(QMetaType(QMetaType::LongLong))}, {0, QVariant()}};
         QTest::newRow("dates as their own type")
             << QList<int>{QMetaType::QDate, QMetaType::QDateTime}
