@@ -34,7 +34,7 @@ export QT_QPA_PLATFORM=offscreen
 crashes="$root/fuzz/crashes"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-for target in reader csv xlsx xls partnermap partnerdoc profileexchange; do
+for target in reader csv xlsx xls partnermap partnerdoc profileexchange mappingjson; do
   # New inputs go into a scratch folder, so the seed corpus stays as checked in.
   mkdir -p "$work/$target" "$crashes"
   "$build/fuzz_$target" -runs="$runs" -max_total_time="$seconds" -timeout=10 \

@@ -2,6 +2,7 @@
 
 #include "core/OV_JsonText.h"
 #include "core/Uuid.h"
+#include "import/OV_JsonView.h"
 
 #include <QJsonValue>
 #include <QSharedData>
@@ -99,31 +100,43 @@ bool OV_ImportColumnDef::setValue(int fieldId, const QVariant &value)
     }
 }
 
-void OV_ImportColumnDef::readJson(const QJsonObject &json)
+namespace {
+namespace importcolumndef {
+
+// QJsonObject or OV_JsonView.
+template<typename Object>
+void readColumn(OV_ImportColumnDefData &d, const Object &json)
 {
     // A key is absent where its value is undefined.
-    const QJsonValue id = json.value(QLatin1String("id"));
-    d->id = id.isUndefined() ? createUuid(1) : QUuid(id.toString());
-    d->name = json.value(QLatin1String("colName")).toString();
-    d->position = json.value(QLatin1String("colPos")).toInt();
-    d->format = json.value(QLatin1String("format")).toString();
-    d->fixedLength = json.value(QLatin1String("fixedLength")).toInt();
-    const QJsonValue mappingId = json.value(QLatin1String("mappingId"));
-    d->mappingId = mappingId.isUndefined() ? QUuid() : QUuid(mappingId.toString());
-    const QJsonValue constraintId = json.value(QLatin1String("constraintsId"));
-    d->constraintId = constraintId.isUndefined() ? QUuid() : QUuid(constraintId.toString());
-    const QJsonValue targetField = json.value(QLatin1String("targetField"));
-    d->targetField = targetField.isUndefined() ? QString() : targetField.toString(QLatin1String(""));
-    d->constValue = json.value(QLatin1String("constValue")).toString();
-    d->constValueDesc = json.value(QLatin1String("constValueDesc")).toString();
-    d->ignoreRowIfEmpty = json.value(QLatin1String("ignoreRowIfEmpty")).toBool(false);
-    d->ignoreEmptyFields = json.value(QLatin1String("ignoreEmptyFields")).toBool(false);
-    d->ignoreCodeList = json.value(QLatin1String("ignoreCodeList")).toBool(false);
-    d->sampleEntries.clear();
-    const QJsonArray samples = json.value(QLatin1String("sampleEntries")).toArray();
-    for (const QJsonValue &v : samples)
-        d->sampleEntries.append(v.toString());
+    const auto id = json.value(QLatin1String("id"));
+    d.id = id.isUndefined() ? createUuid(1) : QUuid(id.toString());
+    d.name = json.value(QLatin1String("colName")).toString();
+    d.position = json.value(QLatin1String("colPos")).toInt();
+    d.format = json.value(QLatin1String("format")).toString();
+    d.fixedLength = json.value(QLatin1String("fixedLength")).toInt();
+    const auto mappingId = json.value(QLatin1String("mappingId"));
+    d.mappingId = mappingId.isUndefined() ? QUuid() : QUuid(mappingId.toString());
+    const auto constraintId = json.value(QLatin1String("constraintsId"));
+    d.constraintId = constraintId.isUndefined() ? QUuid() : QUuid(constraintId.toString());
+    const auto targetField = json.value(QLatin1String("targetField"));
+    d.targetField = targetField.isUndefined() ? QString() : targetField.toString(QLatin1String(""));
+    d.constValue = json.value(QLatin1String("constValue")).toString();
+    d.constValueDesc = json.value(QLatin1String("constValueDesc")).toString();
+    d.ignoreRowIfEmpty = json.value(QLatin1String("ignoreRowIfEmpty")).toBool(false);
+    d.ignoreEmptyFields = json.value(QLatin1String("ignoreEmptyFields")).toBool(false);
+    d.ignoreCodeList = json.value(QLatin1String("ignoreCodeList")).toBool(false);
+    d.sampleEntries.clear();
+    const auto samples = json.value(QLatin1String("sampleEntries")).toArray();
+    for (const auto &v : samples)
+        d.sampleEntries.append(v.toString());
 }
+
+} // namespace importcolumndef
+} // namespace
+
+void OV_ImportColumnDef::readJson(const QJsonObject &json) { importcolumndef::readColumn(*d, json); }
+
+void OV_ImportColumnDef::readJson(const OV_JsonView &json) { importcolumndef::readColumn(*d, json); }
 
 void OV_ImportColumnDef::writeJson(QJsonObject &json) const
 {
@@ -183,11 +196,12 @@ void OV_ImportColumnDef::appendJsonText(QByteArray &out, const QList<OV_ImportCo
     });
 }
 
-QList<OV_ImportColumnDef> OV_ImportColumnDef::listFromJson(const QJsonArray &array)
+template<typename Array>
+QList<OV_ImportColumnDef> OV_ImportColumnDef::listOf(const Array &array)
 {
     QList<OV_ImportColumnDef> columns;
     columns.reserve(array.size());
-    for (const QJsonValue &v : array) {
+    for (const auto &v : array) {
         // readJson sets the id.
         OV_ImportColumnDef column(new OV_ImportColumnDefData(QUuid()));
         column.readJson(v.toObject());
@@ -195,6 +209,10 @@ QList<OV_ImportColumnDef> OV_ImportColumnDef::listFromJson(const QJsonArray &arr
     }
     return columns;
 }
+
+QList<OV_ImportColumnDef> OV_ImportColumnDef::listFromJson(const QJsonArray &array) { return listOf(array); }
+
+QList<OV_ImportColumnDef> OV_ImportColumnDef::listFromJson(const OV_JsonView &array) { return listOf(array); }
 
 QJsonArray OV_ImportColumnDef::listToJson(const QList<OV_ImportColumnDef> &columns)
 {

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 class OV_ImportColumnDefData;
+class OV_JsonView;
 
 // One column of an import source: name, position, fixed width, the replace
 // list and constraint attached to it, target field and sample values.
@@ -66,8 +67,10 @@ public:
     bool setValue(int fieldId, const QVariant &value);
 
     void readJson(const QJsonObject &json);
+    void readJson(const OV_JsonView &json);
     void writeJson(QJsonObject &json) const;
     static QList<OV_ImportColumnDef> listFromJson(const QJsonArray &array);
+    static QList<OV_ImportColumnDef> listFromJson(const OV_JsonView &array);
     static QJsonArray listToJson(const QList<OV_ImportColumnDef> &columns);
     // The text of listToJson(columns) as OV_JsonText writes it nested at
     // the level, written without building the JSON values.
@@ -76,6 +79,8 @@ public:
 
 private:
     explicit OV_ImportColumnDef(OV_ImportColumnDefData *data);
+    template<typename Array>
+    static QList<OV_ImportColumnDef> listOf(const Array &array);
 
     QSharedDataPointer<OV_ImportColumnDefData> d;
 };

@@ -3,6 +3,7 @@
 #include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/OV_JsonText.h"
+#include "import/OV_JsonView.h"
 #include "profiles/OV_CodeTable.h"
 
 #include <QCoreApplication>
@@ -220,8 +221,19 @@ bool OV_MappingDefinition::setValue(int fieldId, const QVariant &value)
     }
 }
 
-void OV_MappingDefinition::readJson(const QJsonObject &object)
+namespace {
+namespace mappingdefinition {
+
+QJsonArray qtArray(const QJsonArray &array) { return array; }
+QJsonArray qtArray(const OV_JsonView &array) { return array.toQtArray(); }
+
+} // namespace mappingdefinition
+} // namespace
+
+template<typename Object>
+void OV_MappingDefinition::readFrom(const Object &object)
 {
+    using mappingdefinition::qtArray;
     detachRecord();
     OV_MappingDefinitionData &r = *d;
     if (object.contains(QLatin1String("id")))
@@ -241,23 +253,40 @@ void OV_MappingDefinition::readJson(const QJsonObject &object)
     if (object.contains(QLatin1String("articlePackagingType")))
         r.articlePackagingType =
             articlePackagingTypeCode(object.value(QLatin1String("articlePackagingType")).toString());
-    const QJsonArray rows = object.value(QLatin1String("rowsToIgnore")).toArray();
-    for (const QJsonValue &row : rows)
+    const auto rows = object.value(QLatin1String("rowsToIgnore")).toArray();
+    for (const auto &row : rows)
         r.rowsToIgnore.append(row.toInt());
     if (object.contains(QLatin1String("startRow")))
         r.startRow = object.value(QLatin1String("startRow")).toInt();
-    const QJsonArray entries = object.value(QLatin1String("mappingEntries")).toArray();
-    r.oversizedEntries = entries.size() > maxColumns ? entries : QJsonArray();
+    // The entries go through Qt's values.
+    const auto entries = object.value(QLatin1String("mappingEntries")).toArray();
+    r.oversizedEntries = entries.size() > maxColumns ? qtArray(entries) : QJsonArray();
     if (r.oversizedEntries.isEmpty())
-        ORVMapEntry::listFromJson(entries, r.mappingEntries);
-    const QJsonArray columns = object.value(QLatin1String("importColumns")).toArray();
-    r.oversizedColumns = columns.size() > maxColumns ? columns : QJsonArray();
+        ORVMapEntry::listFromJson(qtArray(entries), r.mappingEntries);
+    const auto columns = object.value(QLatin1String("importColumns")).toArray();
+    r.oversizedColumns = columns.size() > maxColumns ? qtArray(columns) : QJsonArray();
     if (r.oversizedColumns.isEmpty())
         r.importColumns = OV_ImportColumnDef::listFromJson(columns);
     r.constValues = OV_ImportColumnDef::listFromJson(object.value(QLatin1String("constValues")).toArray());
     r.csvSeparator = object.value(QLatin1String("csvSeparator")).toString();
     r.quoted = object.value(QLatin1String("Quoted")).toBool(false);
     r.excelSheet = object.value(QLatin1String("excelSheetname")).toInt(0);
+}
+
+void OV_MappingDefinition::readJson(const QJsonObject &object) { readFrom(object); }
+
+bool OV_MappingDefinition::readFast(const QByteArray &bytes)
+{
+    OV_JsonDom dom;
+    if (!dom.parse(bytes))
+        return false;
+    // Kept for a document whose reading Qt's parse must redo.
+    const QExplicitlySharedDataPointer<OV_MappingDefinitionData> before = d;
+    readFrom(dom.root());
+    if (!dom.ambiguous())
+        return true;
+    d = before;
+    return false;
 }
 
 QJsonObject OV_MappingDefinition::writeJson() const
@@ -338,6 +367,8 @@ void OV_MappingDefinition::appendJsonText(QByteArray &out, const QList<OV_Mappin
 
 bool OV_MappingDefinition::setJsonDocument(const QByteArray &bytes)
 {
+    if (readFast(bytes))
+        return true;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error == QJsonParseError::NoError) {
@@ -380,13 +411,24 @@ QJsonArray OV_MappingDefinition::toJsonArray(const QList<OV_MappingDefinition> &
     return array;
 }
 
-void OV_MappingDefinition::fromJsonArray(const QJsonArray &array, QList<OV_MappingDefinition> &out)
+template<typename Array>
+void OV_MappingDefinition::readArray(const Array &array, QList<OV_MappingDefinition> &out)
 {
-    for (const QJsonValue &element : array) {
+    for (const auto &element : array) {
         OV_MappingDefinition definition;
-        definition.readJson(element.toObject());
+        definition.readFrom(element.toObject());
         out.append(definition);
     }
+}
+
+void OV_MappingDefinition::fromJsonArray(const QJsonArray &array, QList<OV_MappingDefinition> &out)
+{
+    readArray(array, out);
+}
+
+void OV_MappingDefinition::fromJsonArray(const OV_JsonView &array, QList<OV_MappingDefinition> &out)
+{
+    readArray(array, out);
 }
 
 int OV_MappingDefinition::eanColumn() const

@@ -17,6 +17,7 @@
 #include <QVariant>
 
 class OV_MappingDefinitionData;
+class OV_JsonView;
 
 // How the columns of a supplier file are read into article data (import
 // mapping) or laid out in columns (export mapping): file layout, source
@@ -119,6 +120,9 @@ public:
 
     static QJsonArray toJsonArray(const QList<OV_MappingDefinition> &definitions);
     static void fromJsonArray(const QJsonArray &array, QList<OV_MappingDefinition> &out);
+    // The same from rapidjson's values (see OV_JsonView for when its
+    // document must be read by Qt's parser instead).
+    static void fromJsonArray(const OV_JsonView &array, QList<OV_MappingDefinition> &out);
 
     // Column of the first top-level "EAN" entry; -1 when there is none.
     int eanColumn() const;
@@ -151,6 +155,14 @@ public:
 
 private:
     void detachRecord();
+    // readJson for QJsonObject or OV_JsonView.
+    template<typename Object>
+    void readFrom(const Object &object);
+    // setJsonDocument by rapidjson; false (the definition as it was) for
+    // text whose reading only Qt's parse decides.
+    bool readFast(const QByteArray &bytes);
+    template<typename Array>
+    static void readArray(const Array &array, QList<OV_MappingDefinition> &out);
     static const QExplicitlySharedDataPointer<OV_MappingDefinitionData> &emptyData();
     QHash<QString, QSet<int>> collectColumns(bool alternate) const;
 

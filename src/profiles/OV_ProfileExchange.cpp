@@ -14,6 +14,7 @@
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportMappingController.h"
 #include "import/OV_ImportReplaceList.h"
+#include "import/OV_JsonView.h"
 #include "profiles/OV_ImportProfileStore.h"
 #include "profiles/OV_MappingStore.h"
 #include "profiles/OV_ProfileExchangeText.h"
@@ -114,6 +115,34 @@ bool insertInStatementsBySize(Table &table, const QList<OrveloItem> &rows, int l
         from = to;
     }
     return true;
+}
+
+// The file's bytes read into one buffer of its size (readAll grows its
+// buffer piece by piece); what the file holds beyond that size is read on.
+QByteArray readWhole(QFile &file)
+{
+    const qint64 size = std::max<qint64>(file.size(), 0);
+    QByteArray content(qsizetype(size), Qt::Uninitialized);
+    const qint64 read = size > 0 ? file.read(content.data(), size) : 0;
+    content.truncate(qsizetype(std::max<qint64>(read, 0)));
+    const QByteArray more = file.readAll();
+    if (!more.isEmpty())
+        content += more;
+    return content;
+}
+
+// The text as Qt's parser would read it, by rapidjson: the mappings
+// straight into definitions, the other members into Qt's values; false
+// for text only Qt's parser reads alike.
+bool readFast(const QByteArray &text, QJsonObject &document, QList<OV_MappingDefinition> &mappings)
+{
+    OV_JsonDom dom;
+    if (!dom.parse(text))
+        return false;
+    const OV_JsonView root = dom.root();
+    document = root.toQtObjectWithout(QLatin1String("mappings"));
+    OV_MappingDefinition::fromJsonArray(root.value(QLatin1String("mappings")).toArray(), mappings);
+    return !dom.ambiguous();
 }
 
 } // namespace profileexchange
@@ -273,9 +302,14 @@ bool OV_ProfileExchange::importProfile(const QString &fileName, const QUuid &cli
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return fail(tr("Error"), tr("Can't open file: %1").arg(fileName));
-    const QByteArray content = file.readAll();
+    const QByteArray content = readWhole(file);
     // Qt's parser reads the file without the replace lists' pairs.
     const OV_ProfileExchangeText text = OV_ProfileExchangeText::split(content);
+    QJsonObject fastDocument;
+    QList<OV_MappingDefinition> mappings;
+    if (readFast(text.rest, fastDocument, mappings))
+        return importParts(fastDocument, mappings, text.ruleJson, clientId, ask);
+    mappings.clear();
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(text.rest, &error);
     // The message names the place in the file.
@@ -285,16 +319,21 @@ bool OV_ProfileExchange::importProfile(const QString &fileName, const QUuid &cli
         return refuse(parseErrorText(fileName, content, error));
     if (!document.isObject())
         return refuse(tr("Error while importing profile: %1").arg(tr("%1 holds no JSON object").arg(fileName)));
-    return importParts(document.object(), text.ruleJson, clientId, ask);
+    const QJsonObject object = document.object();
+    OV_MappingDefinition::fromJsonArray(object.value(QLatin1String("mappings")).toArray(), mappings);
+    return importParts(object, mappings, text.ruleJson, clientId, ask);
 }
 
 bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid &clientId, const ClashQuestion &ask)
 {
-    return importParts(document, {}, clientId, ask);
+    QList<OV_MappingDefinition> mappings;
+    OV_MappingDefinition::fromJsonArray(document.value(QLatin1String("mappings")).toArray(), mappings);
+    return importParts(document, mappings, {}, clientId, ask);
 }
 
-bool OV_ProfileExchange::importParts(const QJsonObject &document, const QHash<qsizetype, QByteArray> &ruleJson,
-                                     const QUuid &clientId, const ClashQuestion &ask)
+bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_MappingDefinition> mappings,
+                                     const QHash<qsizetype, QByteArray> &ruleJson, const QUuid &clientId,
+                                     const ClashQuestion &ask)
 {
     m_title.clear();
     m_message.clear();
@@ -318,8 +357,6 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, const QHash<qs
     if (!OV_ImportConstraint::listFromJson(document.value(QLatin1String("constraints")).toArray(), constraints,
                                            &error))
         return refuse(tr("Error while importing profile: %1").arg(error));
-    QList<OV_MappingDefinition> mappings;
-    OV_MappingDefinition::fromJsonArray(document.value(QLatin1String("mappings")).toArray(), mappings);
     QList<Orvelo_Assortment> assortments;
     Orvelo_Assortment::listFromJson(document.value(QLatin1String("assortments")).toArray(), assortments);
 

@@ -64,8 +64,9 @@ private:
     bool collect(const QUuid &profileId, Parts &parts, QHash<QUuid, QByteArray> *ruleJson = nullptr);
     // importDocument with the stored rule text of replace lists whose pairs
     // the document lacks, by the list's place in "fieldMapping".
-    bool importParts(const QJsonObject &document, const QHash<qsizetype, QByteArray> &ruleJson, const QUuid &clientId,
-                     const ClashQuestion &ask);
+    // The document's mappings come read.
+    bool importParts(const QJsonObject &document, QList<OV_MappingDefinition> mappings,
+                     const QHash<qsizetype, QByteArray> &ruleJson, const QUuid &clientId, const ClashQuestion &ask);
     // The file's text of the collected parts,
     // QJsonDocument(exportDocument(profileId)).toJson() byte for byte,
     // written in pieces of about a megabyte; false when a write failed.

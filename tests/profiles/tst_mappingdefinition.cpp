@@ -316,6 +316,81 @@ private slots:
         QCOMPARE(def.readErrorJson(), bytes);
     }
 
+    // The stored document is read by rapidjson where it reads as Qt's parser
+    // would, by Qt's parse otherwise: either way the definition is the one
+    // Qt's parse gives (an entry's constraint content down to its type).
+    static void compareEntries(const QList<ORVMapEntry> &read, const QList<ORVMapEntry> &expected)
+    {
+        QCOMPARE(read.size(), expected.size());
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            QCOMPARE(read.at(i).constraintContent(), expected.at(i).constraintContent());
+            QCOMPARE(read.at(i).constraintContent().typeName(), expected.at(i).constraintContent().typeName());
+            compareEntries(read.at(i).childList(), expected.at(i).childList());
+        }
+    }
+    void storedDocumentReadsAsQtsParse_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const auto column = [](const QByteArray &members) -> QByteArray {
+            // A column without id gets a fresh one.
+            return "{\"name\": \"M\", \"importColumns\": [{\"id\": \"{0b7e2f1a-3c4d-4e5f-8a9b-0c1d2e3f4a5b}\", "
+                   "\"colName\": \"A\", "
+                   + members + "}]}";
+        };
+        const auto content = [](const QByteArray &value) -> QByteArray {
+            return "{\"mappingEntries\": [{\"dataDefinition\": \"Medien\", \"children\": [{\"constraintContent\": "
+                   + value + "}]}]}";
+        };
+        QTest::newRow("plain") << column("\"colPos\": 3, \"targetField\": \"\", \"sampleEntries\": [\"x\", 2]");
+        QTest::newRow("types other than read") << column("\"colPos\": \"3\", \"ignoreCodeList\": 1, \"format\": null");
+        QTest::newRow("position fraction") << column("\"colPos\": 2.5, \"fixedLength\": 4.0");
+        QTest::newRow("position beyond int") << column("\"colPos\": 3000000000, \"fixedLength\": -1e3");
+        QTest::newRow("key twice") << column("\"colName\": \"B\", \"colPos\": 1");
+        QTest::newRow("mapping key twice") << QByteArray("{\"name\": \"a\", \"startRow\": 1, \"name\": \"b\"}");
+        QTest::newRow("entry key twice") << content("1, \"constraintContent\": \"x\"");
+        QTest::newRow("content integer") << content("12");
+        QTest::newRow("content integral double") << content("1.0e2");
+        QTest::newRow("content fraction") << content("2.50");
+        QTest::newRow("content beyond 2^53") << content("9007199254740993");
+        QTest::newRow("content beyond qint64") << content("9223372036854775808");
+        QTest::newRow("content zero double") << content("-0.0");
+        QTest::newRow("content underflow") << content("1e-400");
+        QTest::newRow("content text") << content("\"\\u00e4\\ud83d\\ude9a\"");
+        QTest::newRow("lone low surrogate") << column("\"format\": \"\\udc00\"");
+        QTest::newRow("lone high surrogate") << column("\"format\": \"\\ud800\"");
+        QTest::newRow("control in text") << column("\"format\": \"a\tb\"");
+        QTest::newRow("escaped NUL") << column("\"format\": \"a\\u0000b\"");
+        QTest::newRow("invalid UTF-8") << column("\"format\": \"\xed\xa0\x80\"");
+        QTest::newRow("NUL behind the root") << QByteArray("{\"name\": \"M\"} \0", 15);
+        QTest::newRow("vertical tab behind the root") << QByteArray("{\"name\": \"M\"}\v");
+        QTest::newRow("white space behind the root") << QByteArray("{\"name\": \"M\"}\r\n\t ");
+        QTest::newRow("array at the root") << QByteArray("[{\"name\": \"M\"}]");
+        // The root, the entries and an entry are three levels.
+        const auto nested = [](int levels) -> QByteArray {
+            return "{\"mappingEntries\": [{\"children\": " + QByteArray(levels - 3, '[')
+                   + QByteArray(levels - 3, ']') + "}]}";
+        };
+        QTest::newRow("as deep as Qt reads") << nested(1024);
+        QTest::newRow("deeper than Qt reads") << nested(1025);
+    }
+    void storedDocumentReadsAsQtsParse()
+    {
+        QFETCH(QByteArray, bytes);
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+        OV_MappingDefinition read;
+        QCOMPARE(read.setJsonDocument(bytes), error.error == QJsonParseError::NoError);
+        if (error.error != QJsonParseError::NoError)
+            return;
+        OV_MappingDefinition expected;
+        expected.readJson(document.object());
+        QCOMPARE(read.jsonDocument(), expected.jsonDocument());
+        compareEntries(read.mappingEntries(), expected.mappingEntries());
+        const QList<OV_ImportColumnDef> columns = read.importColumns();
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            QCOMPARE(columns.at(i).targetField().isNull(), expected.importColumns().at(i).targetField().isNull());
+    }
+
     // A list longer than any source's columns is never built into entries;
     // the mapping names it, and writes it back as it was read.
     void oversizedListsKeptAsRead_data()

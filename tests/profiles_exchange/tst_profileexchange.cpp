@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -868,12 +869,15 @@ private slots:
 
     // A file imports to the rows the parsed document imports to, whichever
     // way each list's pairs are read: as the export wrote them, in another
-    // order or layout, with the member twice, pairs under a calculation.
+    // order or layout, with the member twice, pairs under a calculation;
+    // and whichever way the mappings are read (a member twice goes to Qt's
+    // parse; numbers that are no int read as Qt reads them).
     void fileStoresWhatDocumentStores_data()
     {
         QTest::addColumn<QString>("variant");
         for (const char *variant : {"as written", "compact", "pairs descending and twice", "replaceStrings twice",
-                                    "pairs under a calculation", "lone surrogate"})
+                                    "pairs under a calculation", "lone surrogate", "mapping member twice",
+                                    "mapping numbers that are no int"})
             QTest::newRow(variant) << QString::fromLatin1(variant);
     }
     void fileStoresWhatDocumentStores()
@@ -918,6 +922,11 @@ private slots:
             }
             document.insert(QLatin1String("fieldMapping"), lists);
             text = QJsonDocument(document).toJson(QJsonDocument::Indented);
+        } else if (variant.startsWith(QLatin1String("mapping "))) {
+            const qsizetype at = text.indexOf("\"mappingType\": ");
+            QVERIFY(at > 0);
+            text.insert(at, variant.endsWith(QLatin1String("twice")) ? QByteArray("\"mappingType\": \"Export Mapping\",\n")
+                                                                      : QByteArray("\"rowsToIgnore\": [9007199254740993, 2.5, 3.0],\n"));
         } else if (variant == QLatin1String("replaceStrings twice")) {
             const qsizetype at = text.indexOf(member);
             QVERIFY(at > 0);
@@ -952,12 +961,23 @@ private slots:
                                           to.q(QStringLiteral("ImportReplaceLists")));
         const QStringList fromFile = to.rows(listRows);
         QCOMPARE(fromFile.size(), stored.size());
-        QCOMPARE(to.exec(QStringLiteral("DELETE FROM ") + to.q(QStringLiteral("ImportReplaceLists"))), QString());
-        QCOMPARE(to.exec(QStringLiteral("DELETE FROM ") + to.q(QStringLiteral("ImportProfiles"))), QString());
+        // Each import gives the mapping a fresh id.
+        const auto mappingRows = [&to] {
+            QStringList rows = to.rows(QStringLiteral("SELECT %1, %2 FROM %3")
+                                           .arg(to.q(QStringLiteral("Name")), to.q(QStringLiteral("Json")),
+                                                to.q(QStringLiteral("Mappings"))));
+            rows.replaceInStrings(QRegularExpression(QStringLiteral("\n    \"id\": \"[^\"]*\"")), QString());
+            return rows;
+        };
+        const QStringList mappingsFromFile = mappingRows();
+        QCOMPARE(mappingsFromFile.size(), 1);
+        for (const char *table : {"ImportReplaceLists", "ImportProfiles", "Mappings"})
+            QCOMPARE(to.exec(QStringLiteral("DELETE FROM ") + to.q(QString::fromLatin1(table))), QString());
         OV_ProfileExchange again(to.connection);
         QVERIFY2(again.importDocument(QJsonDocument::fromJson(text).object(), to.clientId),
                  qPrintable(again.message() + again.detail()));
         QCOMPARE(to.rows(listRows), fromFile);
+        QCOMPARE(mappingRows(), mappingsFromFile);
         from.tearDown();
         to.tearDown();
     }

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLatin1StringView>
+#include <QString>
+
+#include <rapidjson/document.h>
+
+#include <memory>
+
+// A value of an OV_JsonDom with the conversions of QJsonValue (toString,
+// toInt, toBool, toArray, toObject, value by key), so that one reader
+// template serves QJsonObject and this view. A missing member or a value
+// of another type reads as QJsonValue's would. Looking up a key the object
+// holds more than once marks the document ambiguous: its reader should
+// then take Qt's parse instead.
+class OV_JsonView
+{
+public:
+    class const_iterator
+    {
+    public:
+        const_iterator(const rapidjson::Value *at, bool *ambiguous) : m_at(at), m_ambiguous(ambiguous) {}
+        OV_JsonView operator*() const { return OV_JsonView(m_at, m_ambiguous); }
+        const_iterator &operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator!=(const const_iterator &other) const { return m_at != other.m_at; }
+
+    private:
+        const rapidjson::Value *m_at;
+        bool *m_ambiguous;
+    };
+
+    OV_JsonView(const rapidjson::Value *value, bool *ambiguous) : m_value(value), m_ambiguous(ambiguous) {}
+
+    bool isUndefined() const { return !m_value; }
+    OV_JsonView value(QLatin1StringView key) const;
+    bool contains(QLatin1StringView key) const { return !value(key).isUndefined(); }
+    QString toString(const QString &defaultValue = QString()) const;
+    int toInt(int defaultValue = 0) const;
+    bool toBool(bool defaultValue = false) const;
+    // Another type: an empty array or object.
+    OV_JsonView toArray() const;
+    OV_JsonView toObject() const;
+    qsizetype size() const;
+    const_iterator begin() const;
+    const_iterator end() const;
+
+    // The value as Qt's parser gives it for the same text (a number as an
+    // integer when it is one); an integral number beyond 2^53 marks the
+    // document ambiguous.
+    QJsonValue toQt() const;
+    QJsonArray toQtArray() const { return toQt().toArray(); }
+    // An object without the member of that key.
+    QJsonObject toQtObjectWithout(QLatin1StringView key) const;
+
+private:
+    const rapidjson::Value *m_value;
+    bool *m_ambiguous;
+};
+
+// A JSON text parsed by rapidjson where Qt's parser would read the same
+// values: parse() refuses text that rapidjson does not take and text Qt
+// might read otherwise (not an object at the root, nested deeper than Qt
+// allows, anything but white space behind the root).
+class OV_JsonDom
+{
+public:
+    bool parse(QByteArrayView text);
+    OV_JsonView root() const { return OV_JsonView(m_document.get(), m_ambiguous.get()); }
+    bool ambiguous() const { return *m_ambiguous; }
+
+private:
+    std::unique_ptr<rapidjson::Document> m_document = std::make_unique<rapidjson::Document>();
+    std::unique_ptr<bool> m_ambiguous = std::make_unique<bool>(false);
+};
