@@ -340,8 +340,12 @@ bool OV_ImportCSVWorker::readPartnerFile(int index, OV_ImportCsvEntry &row, cons
     run.importer->setAssortmentId(run.assortment.id());
     run.importer->setFileName(QFileInfo(path).fileName());
     const bool imported = run.importer->importFile(path, errors, run.protocol, articles);
-    if (imported)
+    if (imported) {
+        // Held until the finish: without the room the reading left.
+        for (Orvelo_Artikel &article : articles)
+            article.squeeze();
         run.articles += articles;
+    }
     reportRowErrors(index, row, errors);
     if (!imported && errors.isEmpty() && !run.protocol.isEmpty()) {
         // A refused file reports its protocol row as the row's error.

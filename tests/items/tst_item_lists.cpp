@@ -6,6 +6,7 @@
 #include "core/items/OrveloItem.h"
 #include "core/items/OrveloItemData.h"
 
+#include <QJsonObject>
 #include <QTest>
 #include <QUuid>
 
@@ -117,6 +118,29 @@ private Q_SLOTS:
         // A null master key removes the field below.
         master.setValue(QStringLiteral("Id"), QVariant());
         QVERIFY(!master.list(detailNo()).first().values().contains(ItemFixture::id("IvDetail", "MasterId")));
+    }
+
+    void squeezeFreesRoomAndKeepsTheTree()
+    {
+        OrveloItem master = ItemFixture::item("IvMaster", {{"Code", "M1"}});
+        master.reserveValues(40);
+        OrveloItem d = detail("a");
+        d.reserveValues(40);
+        OrveloItem sub = ItemFixture::item("IvSub", {{"Text", "t"}});
+        sub.reserveValues(40);
+        d.setList(ItemFixture::no("IvSub"), {sub});
+        master.setList(detailNo(), {d, detail("b")});
+        OV_GroupItem *group = new OV_GroupItem(ItemFixture::group());
+        group->setValue(QStringLiteral("Lang"), 1);
+        master.addToList(ItemFixture::no("IvTextGroup"), group);
+        const QJsonObject before = master.toJson();
+
+        master.squeeze();
+        QCOMPARE(master.toJson(), before);
+        const OrveloItem storedDetail = master.list(detailNo()).first();
+        const OrveloItem storedSub = storedDetail.list(ItemFixture::no("IvSub")).first();
+        for (const OrveloItem &item : {master, storedDetail, storedSub})
+            QCOMPARE(item.values().capacity(), item.values().size());
     }
 
     void setForeignKeyValueOfUnmappedField()

@@ -268,6 +268,16 @@ void OrveloItem::reserveValues(qsizetype n)
     d->values.reserve(n);
 }
 
+void OrveloItem::squeeze()
+{
+    d->values.squeeze();
+    d->originalValues.squeeze();
+    d->dynamicLists.squeeze();
+    for (QList<OrveloItem> &list : d->dynamicLists)
+        list.squeeze();
+    forEachChild([](OrveloItem &child) { child.squeeze(); });
+}
+
 void OrveloItem::removeAllValues()
 {
     detach();

@@ -155,6 +155,9 @@ public:
     bool changeValue(const QString &name, const QVariant &value, bool force = false);
     // Room for n field values (a row read from a table).
     void reserveValues(qsizetype n);
+    // Frees the spare room of the values and detail lists, the children's too
+    // (an item held long after it is filled).
+    void squeeze();
     void removeAllValues();
     void clearFieldValues();
     const OV_ValueMap &originalValues() const;
