@@ -4,6 +4,7 @@
 # Usage: scripts/fuzz.sh [extra libFuzzer options]
 # IV_FUZZ_BUILD_DIR: build folder (default build-fuzz in the clone);
 # IV_FUZZ_RUNS / IV_FUZZ_SECONDS: bounds of the run (2000 inputs, 120 s).
+# IV_FUZZ_BUILD_ONLY=1: build the targets, run none.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${IV_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -24,6 +25,7 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_UNITY_BUILD_BATCH_SIZE=24 "${launcher[@]}"
 fi
 cmake --build "$build" --parallel "${IV_JOBS:-$(nproc)}"
+[ "${IV_FUZZ_BUILD_ONLY:-}" = 1 ] && exit 0
 
 # Qt's own allocations that stay reachable until exit are no leaks of ours;
 # anything else fails the run.

@@ -40,7 +40,30 @@ fi
 if [ -n "$tmp_root" ]; then
   TMPDIR="$(mktemp -d "$tmp_root/itemvault-tests.XXXXXX")"
   export TMPDIR
-  trap 'rm -rf "$TMPDIR"' EXIT
+  test_tmp="$TMPDIR"
+fi
+
+# The fuzz targets build beside the tests at the lowest priority: the tests
+# leave much of the processor idle while they wait, and the build takes only
+# that (IV_SKIP_FUZZ=1 leaves the fuzzers out).
+fuzz_pid=
+fuzz_log="$(mktemp)"
+cleanup() {
+  if [ -n "$fuzz_pid" ]; then
+    kill -- -"$fuzz_pid" 2>/dev/null || true
+    wait "$fuzz_pid" 2>/dev/null || true
+  fi
+  rm -f "$fuzz_log"
+  [ -z "${test_tmp:-}" ] || rm -rf "$test_tmp"
+}
+trap cleanup EXIT
+if [ "${IV_SKIP_FUZZ:-}" != 1 ]; then
+  # A process group of its own (not a session: the scheduler weighs nice
+  # within one), so an early exit stops the whole build.
+  set -m
+  IV_FUZZ_BUILD_ONLY=1 nice -n 19 "$root/scripts/fuzz.sh" >"$fuzz_log" 2>&1 &
+  fuzz_pid=$!
+  set +m
 fi
 
 # Each test class also writes QtTest's XML with every function's duration
@@ -57,8 +80,16 @@ cd "$build"
 ctest --output-on-failure --repeat until-pass:2 --parallel "${IV_TEST_JOBS:-$((2 * $(nproc)))}" "$@"
 
 # The fuzzers (exchange reader, CSV/fixed-length scanners, .xlsx reader,
-# partner mapping file),
-# each for a bounded number of inputs (IV_SKIP_FUZZ=1 leaves them out).
-if [ "${IV_SKIP_FUZZ:-}" != 1 ]; then
+# partner mapping file), each for a bounded number of inputs, once their
+# build has finished.
+if [ -n "$fuzz_pid" ]; then
+  fuzz_status=0
+  wait "$fuzz_pid" || fuzz_status=$?
+  fuzz_pid=
+  cat "$fuzz_log"
+  if [ "$fuzz_status" -ne 0 ]; then
+    echo "test.sh: the fuzz targets did not build (exit $fuzz_status)" >&2
+    exit "$fuzz_status"
+  fi
   "$root/scripts/fuzz.sh"
 fi
