@@ -416,9 +416,12 @@ const Orveloxml_StreamReader::ChildPlan &Orveloxml_StreamReader::childPlan(Eleme
                                                                            QStringView name)
 {
     // Records of one kind list their children in the same order: the child
-    // after the last one found, or that one again, is mostly the next.
-    for (const qsizetype guess : {plan.lastChild + 1, plan.lastChild}) {
-        if (guess >= 0 && guess < qsizetype(plan.children.size()) && plan.children[size_t(guess)].name == name) {
+    // after the last one found (the first after the last child: the next
+    // record's start), or that one again, is mostly the next.
+    const qsizetype count = qsizetype(plan.children.size());
+    const qsizetype next = plan.lastChild + 1 < count ? plan.lastChild + 1 : 0;
+    for (const qsizetype guess : {next, plan.lastChild}) {
+        if (guess >= 0 && guess < count && plan.children[size_t(guess)].name == name) {
             plan.lastChild = guess;
             return plan.children[size_t(guess)];
         }
@@ -539,7 +542,7 @@ void Orveloxml_StreamReader::storeMappedValue(const ChildPlan &plan, OrveloItem 
     const QString &mapped = plan.mapped;
     const bool simplify = plan.simplify;
     std::unique_ptr<OrveloItem> childItem(simplify || !plan.hasDef ? nullptr
-                                                                    : OV_DataObjectManager::instance()->createItemForDataDef(plan.def));
+                                                                    : OV_DataObjectManager::instance()->createItemForDataDef(plan.def, plan.plan->valueCount));
     if (!childItem && !simplify) {
         if (!plan.hasDef)
             addErrorAt(tr("Mapped name : %1 mapped from : %2 not found in OV_DataObjectManager itemsToKey")

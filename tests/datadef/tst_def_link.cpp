@@ -197,6 +197,12 @@ private Q_SLOTS:
         QVERIFY(master.isKeyUsedByDetails(1000));
         QVERIFY(!master.isKeyUsedByDetails(1001));
         QCOMPARE(master.detailKeyFields().value(1001).value(detail.id()), 1102);
+        // The flat forms the per-detail copies read.
+        QCOMPARE(master.keysUsedByDetailsList(), QList<int>{1000});
+        QCOMPARE(master.detailKeyFieldList().size(), 1);
+        QCOMPARE(master.detailKeyFieldList().first().masterFieldId, 1001);
+        QCOMPARE(master.detailKeyFieldList().first().detailDataDefNo, detail.id());
+        QCOMPARE(master.detailKeyFieldList().first().detailFieldId, 1102);
         QCOMPARE(master.detailKeyFieldIds(detail.id()), QList<int>{1102});
         QCOMPARE(master.detailKeyFieldIds(detail.id() + 1000), QList<int>());
 
@@ -248,7 +254,9 @@ private Q_SLOTS:
                      QStringLiteral("OV_DataDef::updateKeysUsedByDetailsAsForeignKey , dataDefId %1 not found ")
                          .arg(ghostName)}));
         QCOMPARE(master.keysUsedByDetails(), QSet<int>{357});
+        QCOMPARE(master.keysUsedByDetailsList(), QList<int>{357});
         QVERIFY(master.detailKeyFields().isEmpty());
+        QVERIFY(master.detailKeyFieldList().isEmpty());
 
         detail.updateDetailsForeignKeyInfo();
         QCOMPARE(detail.errors(),

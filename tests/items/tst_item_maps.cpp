@@ -183,6 +183,38 @@ private Q_SLOTS:
         QCOMPARE(item.value(amount).toInt(), 3);   // a set value is not overwritten by the default
     }
 
+    // Room made for values leaves the values as they are (the auto id aside).
+    void factoryRoomForValues_data()
+    {
+        QTest::addColumn<QString>("dataDefId");
+        QTest::addColumn<int>("room");
+        QTest::newRow("group item") << QStringLiteral("IvTextGroup") << 12;
+        QTest::newRow("defaults and auto id") << QStringLiteral("IvMaster") << 12;
+        QTest::newRow("room below the defaults") << QStringLiteral("IvMaster") << 1;
+        QTest::newRow("no key") << QStringLiteral("IvPlain") << 40;
+    }
+    void factoryRoomForValues()
+    {
+        QFETCH(QString, dataDefId);
+        QFETCH(int, room);
+        const OV_DataDef def = OV_DataObjectManager::instance()->dataDef(dataDefId);
+        const std::unique_ptr<OrveloItem> plain(OV_ItemFactory::create(def));
+        const std::unique_ptr<OrveloItem> roomy(OV_ItemFactory::create(def, room));
+        QVERIFY(plain && roomy);
+        QCOMPARE(roomy->itemType(), plain->itemType());
+        QVERIFY(roomy->values().capacity() >= room);
+        OV_ValueMap expected = plain->values();
+        OV_ValueMap actual = roomy->values();
+        const int autoId = def.autoIdFieldId();
+        if (autoId != -1) {
+            QVERIFY(!actual.value(autoId).toUuid().isNull());
+            expected.remove(autoId);
+            actual.remove(autoId);
+        }
+        QCOMPARE(actual, expected);
+        QCOMPARE(roomy->items().keys(), plain->items().keys());
+    }
+
     void factoryItemsOfEveryKindGetTheirDefaults()
     {
         // Group items write their defaults through their own setValue.

@@ -435,6 +435,8 @@ const QHash<QString, QHash<QString, QString>> &OV_DataDef::fieldsUsedByDetailEnt
 }
 const QHash<int, QHash<int, int>> &OV_DataDef::detailKeyFields() const { return d->detailKeyFields; }
 const QSet<int> &OV_DataDef::keysUsedByDetails() const { return d->keysUsedByDetails; }
+const QList<int> &OV_DataDef::keysUsedByDetailsList() const { return d->keysUsedByDetailsList; }
+const QList<OV_DataDef::DetailKeyField> &OV_DataDef::detailKeyFieldList() const { return d->detailKeyFieldList; }
 const QHash<int, int> &OV_DataDef::foreignKeyInfo() const { return d->foreignKeyInfo; }
 
 QStringList OV_DataDef::detailDataDefs() const { return d->detailDataDefs; }
@@ -723,6 +725,25 @@ void OV_DataDef::addError(const QString &message) { d->errors.append(message); }
 
 // ---- Linking ----
 
+namespace {
+
+void flattenDetailKeys(OV_DataDefMembers &m)
+{
+    m.keysUsedByDetailsList = m.keysUsedByDetails.values();
+    std::sort(m.keysUsedByDetailsList.begin(), m.keysUsedByDetailsList.end());
+    m.detailKeyFieldList.clear();
+    for (auto master = m.detailKeyFields.cbegin(); master != m.detailKeyFields.cend(); ++master) {
+        for (auto detail = master->cbegin(); detail != master->cend(); ++detail)
+            m.detailKeyFieldList.append({master.key(), detail.key(), detail.value()});
+    }
+    std::sort(m.detailKeyFieldList.begin(), m.detailKeyFieldList.end(),
+              [](const OV_DataDef::DetailKeyField &a, const OV_DataDef::DetailKeyField &b) {
+                  return std::pair(a.masterFieldId, a.detailDataDefNo) < std::pair(b.masterFieldId, b.detailDataDefNo);
+              });
+}
+
+} // namespace
+
 void OV_DataDef::linkToTable(const QHash<QString, int> &columnIds)
 {
     OV_DataDefData &m = *d;
@@ -858,6 +879,7 @@ void OV_DataDef::updateKeysUsedByDetailsAsForeignKey()
             }
         }
     }
+    flattenDetailKeys(m);
 }
 
 void OV_DataDef::updateDetailsForeignKeyInfo()

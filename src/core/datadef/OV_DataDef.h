@@ -119,6 +119,17 @@ public:
     const QHash<QString, QHash<QString, QString>> &fieldsUsedByDetailEntriesAsKey() const;
     const QHash<int, QHash<int, int>> &detailKeyFields() const;
     const QSet<int> &keysUsedByDetails() const;
+    // The same two as flat lists, for the copies made on every new detail:
+    // keysUsedByDetails ascending, and detailKeyFields' entries by master
+    // field, then detail definition.
+    struct DetailKeyField
+    {
+        int masterFieldId;
+        int detailDataDefNo;
+        int detailFieldId;
+    };
+    const QList<int> &keysUsedByDetailsList() const;
+    const QList<DetailKeyField> &detailKeyFieldList() const;
     // Detail side: master field id -> id of this definition's field holding it.
     const QHash<int, int> &foreignKeyInfo() const;
     const QHash<int, int> &masterFieldLinks() const { return foreignKeyInfo(); }

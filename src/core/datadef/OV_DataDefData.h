@@ -3,6 +3,7 @@
 // definition document and what linking derives from them; the lock guards
 // the maps derived on first use (defaultsById, initialValuesById).
 
+#include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_SqlField.h"
 #include "core/datadef/OV_XmlChildMapping.h"
 #include "core/items/OV_IntMap.h"
@@ -80,6 +81,8 @@ struct OV_DataDefMembers
     QHash<QString, QHash<QString, QString>> fieldsUsedByDetailEntriesAsKey;
     QHash<int, QHash<int, int>> detailKeyFields;
     QSet<int> keysUsedByDetails;
+    QList<int> keysUsedByDetailsList;                        // the two above, flat
+    QList<OV_DataDef::DetailKeyField> detailKeyFieldList;
     QHash<int, int> foreignKeyInfo;
     QStringList errors;
     QString linkName;

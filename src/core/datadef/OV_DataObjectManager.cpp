@@ -107,6 +107,13 @@ OV_DataDef OV_DataObjectManager::dataDefById(int dataDefNo) const
     return it != m_dataDefsById.constEnd() ? it.value() : OV_DataDef();
 }
 
+OV_DataDef OV_DataObjectManager::dataDefByIdOr(int dataDefNo, const OV_DataDef &fallback) const
+{
+    QReadLocker locker(&m_lock);
+    const auto it = m_dataDefsById.constFind(dataDefNo);
+    return it != m_dataDefsById.constEnd() ? it.value() : fallback;
+}
+
 bool OV_DataObjectManager::hasDataDefNo(int dataDefNo) const
 {
     QReadLocker locker(&m_lock);
@@ -705,9 +712,9 @@ void OV_DataObjectManager::resolveForeignKeys()
 
 // ---- Item factory ----
 
-OrveloItem *OV_DataObjectManager::createItemForDataDef(const OV_DataDef &dataDef) const
+OrveloItem *OV_DataObjectManager::createItemForDataDef(const OV_DataDef &dataDef, qsizetype valueRoom) const
 {
-    return OV_ItemFactory::create(dataDef);
+    return OV_ItemFactory::create(dataDef, valueRoom);
 }
 
 OrveloItem *OV_DataObjectManager::createItem(const QString &dataDefId) const

@@ -65,6 +65,8 @@ public:
     OV_DataDef dataDefinition(const QString &dataDefId) const { return dataDef(dataDefId); }
     // The definition of a number, or a fresh empty one.
     OV_DataDef dataDefById(int dataDefNo) const;
+    // The definition numbered dataDefNo, else fallback (one lookup).
+    OV_DataDef dataDefByIdOr(int dataDefNo, const OV_DataDef &fallback) const;
     bool hasDataDefNo(int dataDefNo) const;
     // Number of a registered name; `unknown` when the name is not registered.
     int dataDefNo(const QString &dataDefId, int unknown = -1) const;
@@ -157,7 +159,8 @@ public:
     // ---- Item factory ----
     // A new item of the class the definition's classId names, bound to the
     // definition; none for an unknown class id. The caller owns it.
-    OrveloItem *createItemForDataDef(const OV_DataDef &dataDef) const;
+    // valueRoom: room for that many values (the most such items held).
+    OrveloItem *createItemForDataDef(const OV_DataDef &dataDef, qsizetype valueRoom = 0) const;
     OrveloItem *createItem(const QString &dataDefId) const;
     OrveloItem *createItemById(int dataDefNo) const;
 

@@ -26,15 +26,19 @@ OrveloItem *OV_ItemFactory::createForClassId(const QString &classId)
     return nullptr;
 }
 
-OrveloItem *OV_ItemFactory::create(const OV_DataDef &dataDef)
+OrveloItem *OV_ItemFactory::create(const OV_DataDef &dataDef, qsizetype valueRoom)
 {
-    OrveloItem *item = createForClassId(dataDef.classId());
+    const QString classId = dataDef.classId();
+    OrveloItem *item = createForClassId(classId);
     if (!item)
         return nullptr;
     // Classes with value writes of their own take the defaults through them.
-    if (dynamic_cast<OV_GroupItem *>(item) || dynamic_cast<OV_ClassificationAttribute *>(item))
+    if (classId == QLatin1String("OV_GroupItem") || classId == QLatin1String("ClassificationAttribute")) {
+        if (valueRoom > 0)
+            item->reserveValues(valueRoom);
         item->setDataDef(dataDef);
-    else
-        item->setDataDefOnNewItem(dataDef);
+    } else {
+        item->setDataDefOnNewItem(dataDef, valueRoom);
+    }
     return item;
 }

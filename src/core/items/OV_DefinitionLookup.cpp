@@ -9,8 +9,7 @@ OV_DataDef OV_DefinitionLookup::byName(const QString &dataDefId)
 
 OV_DataDef OV_DefinitionLookup::byNumber(int dataDefNo)
 {
-    OV_DataObjectManager *manager = OV_DataObjectManager::instance();
-    return manager->hasDataDefNo(dataDefNo) ? manager->dataDefById(dataDefNo) : OV_DataDef::sharedEmpty();
+    return OV_DataObjectManager::instance()->dataDefByIdOr(dataDefNo, OV_DataDef::sharedEmpty());
 }
 
 int OV_DefinitionLookup::numberOf(const QString &dataDefId, int unknown)

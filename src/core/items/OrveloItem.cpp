@@ -371,7 +371,7 @@ void OrveloItem::setDataDef(const OV_DataDef &dataDef)
         setValue(autoId, createUuid(1));
 }
 
-void OrveloItem::setDataDefOnNewItem(const OV_DataDef &dataDef)
+void OrveloItem::setDataDefOnNewItem(const OV_DataDef &dataDef, qsizetype valueRoom)
 {
     if (!d->values.isEmpty() || d->hasChildren()) {
         setDataDef(dataDef);
@@ -380,6 +380,8 @@ void OrveloItem::setDataDefOnNewItem(const OV_DataDef &dataDef)
     detach();
     d->dataDef = dataDef;
     d->values = dataDef.keptDefaultValues();
+    if (valueRoom > d->values.size())
+        d->values.reserve(valueRoom);
     const int autoId = dataDef.autoIdFieldId();
     if (autoId != -1 && Qt5Compat::isNull(value(autoId)))
         setValue(autoId, createUuid(1));
@@ -884,8 +886,7 @@ bool OrveloItem::setForeignKeyValue(int masterFieldId, const QVariant &value)
 
 void OrveloItem::copyForeignKeysTo(OrveloItem *detail) const
 {
-    const QSet<int> &keys = d->dataDef.keysUsedByDetails();
-    for (int master : keys)
+    for (int master : d->dataDef.keysUsedByDetailsList())
         detail->setForeignKeyValue(master, value(master));
 }
 
@@ -903,11 +904,9 @@ void OrveloItem::updateDetailForeignKeys()
 void OrveloItem::copyMasterValuesTo(OrveloItem *detail) const
 {
     const int detailNo = detail->dataDefNo();
-    const QHash<int, QHash<int, int>> &fields = d->dataDef.detailKeyFields();
-    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
-        const auto target = it.value().constFind(detailNo);
-        if (target != it.value().constEnd())
-            detail->setValueShared(target.value(), value(it.key()));
+    for (const OV_DataDef::DetailKeyField &field : d->dataDef.detailKeyFieldList()) {
+        if (field.detailDataDefNo == detailNo)
+            detail->setValueShared(field.detailFieldId, value(field.masterFieldId));
     }
 }
 

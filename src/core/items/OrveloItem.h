@@ -189,8 +189,9 @@ public:
     void setDataDef(const OV_DataDef &dataDef);
     // setDataDef in one step for a new item of a class that keeps its values
     // in the payload (no setValue of its own): the definition's kept defaults
-    // are shared, then the auto id is written.
-    void setDataDefOnNewItem(const OV_DataDef &dataDef);
+    // are shared, then the auto id is written. valueRoom: room for that many
+    // values, made in the one copy of the defaults.
+    void setDataDefOnNewItem(const OV_DataDef &dataDef, qsizetype valueRoom = 0);
 
     // ---- states and flags ----
     int state() const;
