@@ -32,6 +32,7 @@
 #include "BenchPool.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
+#include "PaintCounter.h"
 
 #include "articlelist/OV_ArticleListItemCache.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
@@ -174,21 +175,6 @@ qint64 benchCountRows(const QAbstractItemModel &model, const QModelIndex &parent
     return count;
 }
 
-// Counts the paint events of a widget.
-class BenchPaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // What the GUI thread did during one load: top-level inserts of the model
 // (its portions) and paints of the view.
 struct BenchLoadTurns
@@ -240,7 +226,7 @@ struct BenchListParts
         firstPageNs = -1;
         QElapsedTimer timer;
         QEventLoop loop;
-        BenchPaintCounter painted;
+        PaintCounter painted;
         view.viewport()->installEventFilter(&painted);
         int portions = 0;
         QObject::connect(&model, &QAbstractItemModel::rowsInserted, &loop, [&](const QModelIndex &parent) {

@@ -4,6 +4,7 @@
 // that every row is reachable once they are in (the timer, scrollTo, keys).
 
 #include "GuiTestMain.h"
+#include "PaintCounter.h"
 
 #include "gui/widgets/OV_GrowingTreeView.h"
 
@@ -16,21 +17,6 @@
 #include <memory>
 
 namespace {
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 QList<QStandardItem *> growingRow(const QString &text)
 {
