@@ -77,6 +77,8 @@ private slots:
     void insert_waitsOnlyBelowShownRows_data();
     void insert_waitsOnlyBelowShownRows();
     void waitingRows_laidOutWithoutRepaintByTimer();
+    void waitingRows_laidOutAtNextTurnFromLimit_data();
+    void waitingRows_laidOutAtNextTurnFromLimit();
     void waitingRows_laidOutForScrollAndKeys_data();
     void waitingRows_laidOutForScrollAndKeys();
     void waitingRows_followedByOtherChanges_data();
@@ -131,6 +133,40 @@ void TestGrowingTreeView::waitingRows_laidOutWithoutRepaintByTimer()
     QCoreApplication::processEvents();
     QCOMPARE(grown.painted.paints, 0);
     QCOMPARE(grown.bottomAfterScrollToEnd(), QStringLiteral("p2-4"));
+}
+
+void TestGrowingTreeView::waitingRows_laidOutAtNextTurnFromLimit_data()
+{
+    QTest::addColumn<int>("firstPortion");
+    QTest::addColumn<int>("secondPortion");
+    QTest::addColumn<bool>("laidOut");
+    const int limit = OV_GrowingTreeView::appendedRowsLimit;
+    QTest::newRow("below the limit") << limit / 2 << limit / 2 - 1 << false;
+    QTest::newRow("two portions reach it") << limit / 2 << limit - limit / 2 << true;
+    QTest::newRow("one portion beyond it") << limit + 1 << 0 << true;
+}
+
+void TestGrowingTreeView::waitingRows_laidOutAtNextTurnFromLimit()
+{
+    QFETCH(int, firstPortion);
+    QFETCH(int, secondPortion);
+    QFETCH(bool, laidOut);
+    GrowingView grown(40);
+    QVERIFY(grown.settle());
+    for (const int rows : {firstPortion, secondPortion}) {
+        if (rows == 0)
+            continue;
+        QList<QStandardItem *> portion;
+        const int first = grown.model.rowCount();
+        for (int r = 0; r < rows; ++r)
+            portion.append(new QStandardItem(QStringLiteral("n%1").arg(first + r)));
+        // One insert per portion, as a model's load appends it.
+        grown.model.invisibleRootItem()->insertRows(first, portion);
+        QVERIFY(grown.view.hasPendingRows());
+    }
+    // The next turn of the event loop, long before the delay of the others.
+    QTest::qWait(1);
+    QCOMPARE(grown.view.hasPendingRows(), !laidOut);
 }
 
 void TestGrowingTreeView::waitingRows_laidOutForScrollAndKeys_data()

@@ -76,7 +76,9 @@ void OV_GrowingTreeView::rowsInserted(const QModelIndex &parent, int start, int 
     QAbstractItemView::rowsInserted(parent, start, end);
     m_knownRows = end + 1;
     m_pending = true;
-    if (!m_layoutTimer.isActive())
+    if (m_knownRows - m_laidOutRows >= appendedRowsLimit)
+        m_layoutTimer.start(0);
+    else if (!m_layoutTimer.isActive())
         m_layoutTimer.start(qBound(appendedLayoutDelayMs, int(appendedLayoutDelayFactor * m_layoutMs),
                                    appendedLayoutDelayLimitMs));
 }

@@ -19,6 +19,10 @@ public:
     static constexpr int appendedLayoutDelayMs = 100;
     static constexpr int appendedLayoutDelayLimitMs = 1000;
     static constexpr int appendedLayoutDelayFactor = 8;
+    // So many waiting rows are laid out at the next turn: the first layout
+    // of new rows costs per row, and one layout of a whole fast load held
+    // the event loop too long.
+    static constexpr int appendedRowsLimit = 20000;
 
     explicit OV_GrowingTreeView(QWidget *parent = nullptr);
 
