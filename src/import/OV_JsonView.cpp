@@ -31,10 +31,10 @@ bool loneSurrogate(const char *text, rapidjson::SizeType length)
 // reads otherwise: nesting deeper than it allows, lone surrogates, and a
 // number read as zero or below double's normal range (Qt refuses an
 // underflow such as 1e-400).
-class DepthHandler
+class QtAlikeHandler
 {
 public:
-    explicit DepthHandler(rapidjson::Document &document) : m_document(document) {}
+    explicit QtAlikeHandler(rapidjson::Document &document) : m_document(document) {}
 
     bool tooDeep = false;
     bool otherwise = false;
@@ -113,7 +113,7 @@ bool OV_JsonDom::parse(QByteArrayView text)
     rapidjson::MemoryStream stream(text.data(), size_t(text.size()));
     bool parsed = false;
     const auto generate = [&](rapidjson::Document &document) {
-        DepthHandler handler(document);
+        QtAlikeHandler handler(document);
         rapidjson::Reader reader;
         parsed = !reader.Parse<flags>(stream, handler).IsError() && !handler.tooDeep && !handler.otherwise;
         return parsed;
