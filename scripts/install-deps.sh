@@ -16,7 +16,7 @@ PACKAGES=(
   # picture formats: TIFF, WebP and more, and SVG
   qt6-image-formats-plugins libqt6svg6
   # databases and ODBC
-  mariadb-server mariadb-client unixodbc unixodbc-dev odbc-mariadb
+  mariadb-server mariadb-client eatmydata unixodbc unixodbc-dev odbc-mariadb
   # the MariaDB client library's headers (the socket of a QMYSQL session)
   libmariadb-dev
   # libraries

@@ -111,7 +111,12 @@ launch() {
   log "starting mariadbd on $HOST:$PORT (data $DATA)"
   local mark=0
   [ -f "$LOG" ] && mark="$(wc -l <"$LOG")"
-  setsid mariadbd --no-defaults --user=root --datadir="$DATA" --socket="$SOCKET" \
+  # Throwaway data: eatmydata takes every sync away. Whatever the options
+  # say, each DDL statement syncs the DDL log, the redo log, the new table
+  # file and its .frm (about 3,400 syncs for one test's schema and drop).
+  local nosync=()
+  command -v eatmydata >/dev/null 2>&1 && nosync=(eatmydata)
+  setsid "${nosync[@]}" mariadbd --no-defaults --user=root --datadir="$DATA" --socket="$SOCKET" \
     --port="$PORT" --bind-address="$HOST" --skip-name-resolve \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_bin \
     --max-allowed-packet=256M --pid-file="$PIDFILE" --log-error="$LOG" \
