@@ -5,6 +5,8 @@
 # IV_FUZZ_BUILD_DIR: build folder (default build-fuzz in the clone);
 # IV_FUZZ_RUNS / IV_FUZZ_SECONDS: bounds of the run (2000 inputs, 120 s).
 # IV_FUZZ_BUILD_ONLY=1: build the targets, run none.
+# IV_FUZZ_OPTIMIZE: the build's optimization flag when it is configured
+# (default -O1; -O0 compiles faster, for runs bounded by inputs).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${IV_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -22,7 +24,7 @@ fi
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_UNITY_BUILD="${IV_UNITY_BUILD:-ON}" \
-    -DCMAKE_UNITY_BUILD_BATCH_SIZE=24 "${launcher[@]}"
+    -DCMAKE_UNITY_BUILD_BATCH_SIZE=24 -DIV_FUZZ_OPTIMIZE="${IV_FUZZ_OPTIMIZE:--O1}" "${launcher[@]}"
 fi
 cmake --build "$build" --parallel "${IV_JOBS:-$(nproc)}"
 [ "${IV_FUZZ_BUILD_ONLY:-}" = 1 ] && exit 0

@@ -45,7 +45,9 @@ fi
 
 # The fuzz targets build beside the tests at the lowest priority: the tests
 # leave much of the processor idle while they wait, and the build takes only
-# that (IV_SKIP_FUZZ=1 leaves the fuzzers out).
+# that (IV_SKIP_FUZZ=1 leaves the fuzzers out). Unoptimized: the runs are
+# bounded by inputs, and the build takes less than half the time.
+export IV_FUZZ_OPTIMIZE="${IV_FUZZ_OPTIMIZE:--O0}"
 fuzz_pid=
 fuzz_log="$(mktemp)"
 cleanup() {
