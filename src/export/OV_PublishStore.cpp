@@ -1,6 +1,7 @@
 #include "export/OV_PublishStore.h"
 
 #include "core/QtCompat.h"
+#include "core/Uuid.h"
 #include "core/items/OV_UuidValue.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "db/OV_TableObjectFactory.h"
@@ -10,6 +11,7 @@
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 
 #include <algorithm>
 #include <functional>
@@ -31,6 +33,24 @@ QList<T> after(const QList<T> &list, qsizetype &mark)
 QString tr(const char *text)
 {
     return QCoreApplication::translate("OV_AssortmentPublisher", text);
+}
+
+// count new row ids in ascending order: the milliseconds since 1970 lead (in
+// the layout of a version 7 UUID), random bits follow, so that the ids of a
+// later publication sort above those of the earlier ones and the key index
+// of a history table grows at its end, however many publications it holds.
+QList<QUuid> ascendingRowIds(qsizetype count)
+{
+    const quint64 now = quint64(QDateTime::currentMSecsSinceEpoch());
+    QList<QUuid> ids(count);
+    for (QUuid &id : ids) {
+        id = createUuid();
+        id.data1 = uint(now >> 16);
+        id.data2 = ushort(now & 0xFFFF);
+        id.data3 = ushort((id.data3 & 0x0FFF) | 0x7000);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 } // namespace
@@ -323,12 +343,7 @@ QString OV_PublishStore::storeHistory(const Rows &rows)
         QList<int> ids{def.fieldId(QStringLiteral("Id")), def.fieldId(QStringLiteral("PublishingActionId"))};
         for (const QString &column : kind.columns)
             ids.append(def.fieldId(column));
-        // New random ids, handed out in ascending order: the key index
-        // grows at its end.
-        QList<QUuid> rowIds(kind.count);
-        for (QUuid &id : rowIds)
-            id = QUuid::createUuid();
-        std::sort(rowIds.begin(), rowIds.end());
+        const QList<QUuid> rowIds = ascendingRowIds(kind.count);
         const bool ok = table->insertValueRows(ids, kind.count, [&](qsizetype row, QVariant *values) {
             values[0] = rowIds.at(row);
             values[1] = m_actionId;

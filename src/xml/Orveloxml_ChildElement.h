@@ -35,6 +35,8 @@ struct Orveloxml_ChildElement
         int type = 0;
         QString mapping;
         bool cmf = false;   // the definition's values are written as attributes
+        // Where the value was found in the item asked last.
+        mutable qsizetype place = -1;
     };
     // Worked out again only when the definition differs from the last one
     // asked for (the writer keeps its child elements per schema node).

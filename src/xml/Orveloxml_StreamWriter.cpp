@@ -168,6 +168,15 @@ bool readsNamesById(const OrveloItem &item)
         || t == typeid(OV_DebugItem) || t == typeid(OV_ClassificationAttribute);
 }
 
+// Whether value(int) of the item's class is the value stored under the id
+// (the class does not answer values its own way).
+bool answersStoredValues(const OrveloItem &item)
+{
+    const std::type_info &t = typeid(item);
+    return t == typeid(Orvelo_Artikel) || t == typeid(OrveloItem) || t == typeid(OV_DynamicDataObject)
+        || t == typeid(OV_Price) || t == typeid(OV_DebugItem);
+}
+
 // A value through the field's mapping list; localeMode tells whether a
 // LOCALE is to be derived. Values without a list entry stay as they are.
 QVariant mappedValue(const QString &listName, const QVariant &value, bool parentHasLocale, QString *locale)
@@ -537,13 +546,9 @@ void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentH
                                         const OrveloItem *base, QXmlStreamAttributes &cmfAttributes)
 {
     const QString &name = child.elementName;
-    const QString &field = child.fieldName;
     const OV_DataDef &def = item.dataDef();
     const Orveloxml_ChildElement::Field &resolved = child.fieldFor(def);
-    // Items that read a name through their definition's id are read by id.
-    QVariant v = readsById(item) ? item.value(resolved.id) : item.value(field);
-    if (Qt5Compat::isNull(v) && base)
-        v = base->value(field);
+    QVariant v = childValue(child, resolved, item, base);
     if (Qt5Compat::isNull(v)) {
         // The schema requires a price's start date; it may be empty.
         if (child.priceStart)
@@ -666,12 +671,64 @@ QString Orveloxml_StreamWriter::shortenText(const QString &text, int maxLength)
 
 bool Orveloxml_StreamWriter::readsById(const OrveloItem &item)
 {
-    const std::type_info &type = typeid(item);
-    if (&type != byIdType) {
-        byIdType = &type;
-        byId = readsNamesById(item);
-    }
+    learnItemClass(item);
     return byId;
+}
+
+bool Orveloxml_StreamWriter::readsStoredValues(const OrveloItem &item)
+{
+    learnItemClass(item);
+    return storedValues;
+}
+
+void Orveloxml_StreamWriter::learnItemClass(const OrveloItem &item)
+{
+    const std::type_info &type = typeid(item);
+    if (&type == byIdType)
+        return;
+    byIdType = &type;
+    byId = readsNamesById(item);
+    storedValues = answersStoredValues(item);
+}
+
+QVariant Orveloxml_StreamWriter::childValue(const Orveloxml_ChildElement &child,
+                                            const Orveloxml_ChildElement::Field &resolved, const OrveloItem &item,
+                                            const OrveloItem *base)
+{
+    // Most mapped fields of an article are null: those are looked at where
+    // they are stored, not copied out.
+    // Maps read from one table hold the same fields in the same places: the
+    // place of the item before is tried first.
+    const auto stored = [](const OrveloItem &from, int id, qsizetype &place) -> const QVariant * {
+        const OV_ValueMap &values = from.values();
+        const auto first = values.constBegin().base();
+        if (place < 0 || place >= values.size() || (first + place)->key != id) {
+            const auto it = values.constFind(id);
+            place = it == values.constEnd() ? -1 : it.base() - first;
+        }
+        if (place < 0)
+            return nullptr;
+        const QVariant &value = (first + place)->value;
+        return Qt5Compat::isNull(value) ? nullptr : &value;
+    };
+    QVariant v;
+    if (readsStoredValues(item)) {
+        if (const QVariant *held = stored(item, resolved.id, resolved.place))
+            return *held;
+    } else {
+        // Items that read a name through their definition's id are read by id.
+        v = readsById(item) ? item.value(resolved.id) : item.value(child.fieldName);
+        if (!Qt5Compat::isNull(v))
+            return v;
+    }
+    if (!base)
+        return v;
+    if (answersStoredValues(*base) && base->dataDef().sharesDataWith(resolved.def)) {
+        qsizetype place = -1;
+        const QVariant *held = stored(*base, resolved.id, place);
+        return held ? *held : v;
+    }
+    return base->value(child.fieldName);
 }
 
 Orveloxml_StreamWriter::ChildList Orveloxml_StreamWriter::childElements(const Xsd_Object &node, const QString &context,

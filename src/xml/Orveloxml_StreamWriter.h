@@ -122,9 +122,17 @@ private:
         bool hasLocale = false;
     };
     ChildList childElements(const Xsd_Object &node, const QString &context, const OrveloItem *item);
-    // Whether the item reads names through its definition's ids (kept for
-    // the item class asked last).
+    // Whether the item reads names through its definition's ids, and
+    // whether its value(int) is the stored value (kept for the item class
+    // asked last).
     bool readsById(const OrveloItem &item);
+    bool readsStoredValues(const OrveloItem &item);
+    void learnItemClass(const OrveloItem &item);
+    // The field's value as value(name) reads it, falling back to base when
+    // null; a null value when neither has one. A stored value is copied only
+    // when it is not null.
+    QVariant childValue(const Orveloxml_ChildElement &child, const Orveloxml_ChildElement::Field &resolved,
+                        const OrveloItem &item, const OrveloItem *base);
     Orveloxml_ChildElement makeChildElement(const Xsd_Object &node, const QString &context, const QString &name) const;
     void flushWhenFull();
 
@@ -137,6 +145,7 @@ private:
     QHash<QPair<const void *, QString>, ChildList> childCache;
     const std::type_info *byIdType = nullptr;
     bool byId = false;
+    bool storedValues = false;
     bool shortening = true;
     QString tax;
     qint64 highWater = 0;

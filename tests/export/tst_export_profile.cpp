@@ -299,7 +299,12 @@ private Q_SLOTS:
         }
         QVERIFY(named);
 
-        // A second run: the next numbers, states updated in place.
+        // A second run: the next numbers, states updated in place; its
+        // history rows sort above the first run's (their key index grows at
+        // its end).
+        const QString history = m_db.quote(QStringLiteral("PublishHistoryArticles"));
+        const QString historyId = m_db.quote(QStringLiteral("Id"));
+        const QVariant lastId = m_db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(historyId, history));
         error = runProfile(profileId, &errorCount);
         QVERIFY2(errorCount == 0 && error.isEmpty(), qPrintable(error));
         QCOMPARE(ExportDb::filesIn(m_db.exportFolder()),
@@ -308,6 +313,8 @@ private Q_SLOTS:
         QCOMPARE(m_db.count(QStringLiteral("ArticlePublishState")), published);
         QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), 4);
         QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles")), 2 * published);
+        QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles"), QStringLiteral(" WHERE %1 > ?").arg(historyId), {lastId}),
+                 published);
         QCOMPARE(ExportDb::filesIn(m_db.cookieFolder()).size(), 4);
     }
 

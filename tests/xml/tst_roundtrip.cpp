@@ -48,6 +48,30 @@ Assortment sampleAssortment()
     return a;
 }
 
+// The ARTIKEL elements of a document, in order.
+QList<QByteArray> articleElements(const QByteArray &doc)
+{
+    QList<QByteArray> elements;
+    for (qsizetype at = doc.indexOf("<ARTIKEL "); at >= 0; at = doc.indexOf("<ARTIKEL ", at + 1)) {
+        const qsizetype end = doc.indexOf("</ARTIKEL>", at);
+        elements << doc.mid(at, end < 0 ? -1 : end - at);
+    }
+    return elements;
+}
+
+QByteArray writeArticles(const Orvelo_Header &header, QList<Orvelo_Artikel> articles,
+                         const QHash<QUuid, Orvelo_Artikel> &bases)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    Orveloxml_StreamWriter writer;
+    writer.setDevice(&out);
+    writer.writeStart(header);
+    writer.writeArticles(articles, bases);
+    writer.writeEnd();
+    return out.data();
+}
+
 } // namespace
 
 class TestRoundTrip : public QObject
@@ -284,6 +308,56 @@ private Q_SLOTS:
         for (const QList<QVariant> &call : written)
             positions << call.at(0).toInt();
         QCOMPARE(positions, (QList<int>{0, 1, 2, 3}));
+    }
+
+    // An article writes its own fields whatever the article before it held
+    // (with a field more or less), and a field it lacks comes from its base
+    // article: its element is the one it gets written alone.
+    void articleWritesOwnFields_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("written");
+        // Empty: no such value (own, before), no base article (base).
+        QTest::newRow("own after another's") << "Marke A" << "Marke B" << "" << "Marke B";
+        QTest::newRow("none after a value") << "Marke A" << "" << "" << "";
+        QTest::newRow("value after none") << "" << "Marke B" << "" << "Marke B";
+        QTest::newRow("none takes the base's") << "Marke A" << "" << "Basis" << "Basis";
+        QTest::newRow("own before the base's") << "" << "Marke B" << "Basis" << "Marke B";
+    }
+    void articleWritesOwnFields()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, own);
+        QFETCH(QString, base);
+        QFETCH(QString, written);
+        const Assortment a = sampleAssortment();
+        const QString field = QStringLiteral("MARKENNAME");
+        const auto withField = [&field](Orvelo_Artikel article, const QString &text) {
+            article.detach();
+            article.setValue(field, text.isEmpty() ? QVariant() : QVariant(text));
+            return article;
+        };
+        const Orvelo_Artikel first = withField(a.articles.at(0), before);
+        Orvelo_Artikel second = withField(a.articles.at(1), own);
+        QHash<QUuid, Orvelo_Artikel> bases;
+        if (!base.isEmpty()) {
+            Orvelo_Artikel baseArticle = withField(a.articles.at(0), base);
+            baseArticle.setId(QUuid::createUuid());
+            second.setBaseArticleId(baseArticle.id());
+            bases.insert(baseArticle.id(), baseArticle);
+        }
+        const QByteArray both = writeArticles(a.header, {first, second}, bases);
+        const QList<QByteArray> elements = articleElements(both);
+        QCOMPARE(elements.size(), 2);
+        const QList<QByteArray> alone = articleElements(writeArticles(a.header, {second}, bases));
+        QCOMPARE(alone.size(), 1);
+        QCOMPARE(elements.at(1), alone.at(0));
+        const Assortment back = readDocument(both);
+        QCOMPARE(back.articles.size(), 2);
+        QCOMPARE(back.articles.at(0).value(field).toString(), before);
+        QCOMPARE(back.articles.at(1).value(field).toString(), written);
     }
 
     // In buffer mode a small document reaches the device only at the end, or
