@@ -728,6 +728,12 @@ bool Orvelo_DB_BaseObject::insertMultiRows(const RowList &rows, int whereDefId, 
 bool Orvelo_DB_BaseObject::insertMultiRows(int rowsPerStatement, const RowList &rows,
                                            int whereDefId, const KeyMap &keyMap)
 {
+    return insertMultiRowsWith(rowsPerStatement, rows, whereDefId, keyMap, nullptr);
+}
+
+bool Orvelo_DB_BaseObject::insertMultiRowsWith(int rowsPerStatement, const RowList &rows, int whereDefId,
+                                               const KeyMap &keyMap, const QSet<int> *nullIds)
+{
     m_lastError.clear();
     if (rows.isEmpty()) {
         emit itemsToProcess(0);
@@ -735,7 +741,7 @@ bool Orvelo_DB_BaseObject::insertMultiRows(int rowsPerStatement, const RowList &
     }
     if (!databaseOpen())
         return false;
-    return inTransaction([&]() { return insertMultiChunks(rowsPerStatement, rows, whereDefId, keyMap); });
+    return inTransaction([&]() { return insertMultiChunks(rowsPerStatement, rows, whereDefId, keyMap, nullIds); });
 }
 
 bool Orvelo_DB_BaseObject::retryRowByRow(const RowList &rows, int firstRow, int whereDefId,
@@ -747,11 +753,35 @@ bool Orvelo_DB_BaseObject::retryRowByRow(const RowList &rows, int firstRow, int 
 
 QSet<int> Orvelo_DB_BaseObject::nullInsertFieldIds(const RowList &rows, int whereDefId, const KeyMap &keyMap) const
 {
-    // The plain columns without a value in any row; a key-map value counts
-    // for every row (a null one keeps its column null in all of them).
+    return nullFieldIdsAmong(statements().plainInsertFieldIds(whereDefId), rows, keyMap);
+}
+
+QSet<int> Orvelo_DB_BaseObject::nullInsertFieldIdsFromHistory(const QSet<int> &historyNulls, const RowList &rows,
+                                                              int whereDefId, const KeyMap &keyMap)
+{
+    const QList<int> historyColumns = historyObject()->statements().plainInsertFieldIds(whereDefId);
+    const QSet<int> known(historyColumns.cbegin(), historyColumns.cend());
+    QSet<int> result;
+    QList<int> unknown;
+    for (int id : statements().plainInsertFieldIds(whereDefId)) {
+        if (!known.contains(id) || id == changeIdFieldId || id == changeDateFieldId)
+            unknown.append(id);
+        else if (historyNulls.contains(id))
+            result.insert(id);
+    }
+    if (!unknown.isEmpty())
+        result.unite(nullFieldIdsAmong(unknown, rows, keyMap));
+    return result;
+}
+
+QSet<int> Orvelo_DB_BaseObject::nullFieldIdsAmong(const QList<int> &fieldIds, const RowList &rows,
+                                                  const KeyMap &keyMap)
+{
+    // The columns without a value in any row; a key-map value counts for
+    // every row (a null one keeps its column null in all of them).
     QList<int> nullByKeyMap;
     QList<int> open;
-    for (int id : statements().plainInsertFieldIds(whereDefId)) {
+    for (int id : fieldIds) {
         const auto fixed = keyMap.constFind(id);
         if (fixed == keyMap.constEnd())
             open.append(id);
@@ -777,7 +807,7 @@ QSet<int> Orvelo_DB_BaseObject::nullInsertFieldIds(const RowList &rows, int wher
 }
 
 bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList &rows,
-                                             int whereDefId, const KeyMap &keyMap)
+                                             int whereDefId, const KeyMap &keyMap, const QSet<int> *knownNullIds)
 {
     if (insertFieldIds(whereDefId).isEmpty()) {
         m_errorKind = OtherError;
@@ -788,7 +818,7 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
     // Columns null in every row are written as NULL instead of being bound:
     // fewer values per row, more rows per statement, and one statement text
     // for all calls with rows of the same shape.
-    const QSet<int> nullIds = nullInsertFieldIds(rows, whereDefId, keyMap);
+    const QSet<int> nullIds = knownNullIds ? *knownNullIds : nullInsertFieldIds(rows, whereDefId, keyMap);
     const OV_StatementBuilder builder = statements();
     QList<int> ids; // bound per row
     builder.insertMultiSql(whereDefId, 1, nullIds, &ids);
@@ -1156,11 +1186,20 @@ void Orvelo_DB_BaseObject::configureHistoryObject(Orvelo_DB_BaseObject *history,
 bool Orvelo_DB_BaseObject::writeHistoryRows(const RowList &rows, const QUuid &changeId,
                                             const KeyMap &keyMap, int whereDefId, const QDateTime &changeDate)
 {
+    return writeHistoryRowsFor(rows, changeId, keyMap, whereDefId, changeDate, nullptr);
+}
+
+bool Orvelo_DB_BaseObject::writeHistoryRowsFor(const RowList &rows, const QUuid &changeId, const KeyMap &keyMap,
+                                               int whereDefId, const QDateTime &changeDate, QSet<int> *nullIds)
+{
     Orvelo_DB_BaseObject *history = historyObject();
     KeyMap values = keyMap;
     values.insert(changeIdFieldId, uuidToSqlValue(changeId));
     values.insert(changeDateFieldId, changeDate.isNull() ? QDateTime::currentDateTime() : changeDate);
-    if (history->insertMultiRows(-1, rows, whereDefId, values))
+    const QSet<int> nulls = history->nullInsertFieldIds(rows, whereDefId, values);
+    if (nullIds)
+        *nullIds = nulls;
+    if (history->insertMultiRowsWith(-1, rows, whereDefId, values, &nulls))
         return true;
     m_errorKind = history->errorKind();
     m_lastErrorDetail = history->lastErrorDetail();
@@ -1210,8 +1249,12 @@ bool Orvelo_DB_BaseObject::insertWithHistoryRows(const QUuid &changeId, int rows
     if (!databaseOpen())
         return false;
     return inTransaction([&]() {
-        return writeHistoryRows(rows, changeId, keyMap, whereDefId)
-               && insertMultiRows(rowsPerStatement, rows, whereDefId, keyMap);
+        // The null columns are found once, for the history rows, and serve both tables.
+        QSet<int> historyNulls;
+        if (!writeHistoryRowsFor(rows, changeId, keyMap, whereDefId, QDateTime(), &historyNulls))
+            return false;
+        const QSet<int> nulls = nullInsertFieldIdsFromHistory(historyNulls, rows, whereDefId, keyMap);
+        return insertMultiRowsWith(rowsPerStatement, rows, whereDefId, keyMap, &nulls);
     });
 }
 

@@ -369,13 +369,26 @@ private:
     void bindRow(QSqlQuery &query, const OrveloItem &row, const RowBinding &binding, int offset,
                  const OV_SqlDialect &dialect, const OV_SqlDriver &driver) const;
     QList<QMetaType::Type> columnTypes(const QList<int> &fieldIds) const;
+    // nullIds: the columns null in every row, when known (else found here).
     bool insertMultiChunks(int rowsPerStatement, const RowList &rows, int whereDefId,
-                           const KeyMap &keyMap);
+                           const KeyMap &keyMap, const QSet<int> *nullIds = nullptr);
+    bool insertMultiRowsWith(int rowsPerStatement, const RowList &rows, int whereDefId, const KeyMap &keyMap,
+                             const QSet<int> *nullIds);
+    // writeHistoryRows; nullIds out: the history columns null in every row.
+    bool writeHistoryRowsFor(const RowList &rows, const QUuid &changeId, const KeyMap &keyMap, int whereDefId,
+                             const QDateTime &changeDate, QSet<int> *nullIds);
     bool retryRowByRow(const RowList &rows, int firstRow, int whereDefId, const KeyMap &keyMap);
     void reportInsertFailure(const QSqlQuery &query, const QString &prefix, const RowList &rows,
                              const QList<int> &boundIds, const KeyMap &keyMap, const QString &separator);
     // The plain insert columns null in every row (and not set by keyMap).
     QSet<int> nullInsertFieldIds(const RowList &rows, int whereDefId, const KeyMap &keyMap) const;
+    // Those of the given columns.
+    static QSet<int> nullFieldIdsAmong(const QList<int> &fieldIds, const RowList &rows, const KeyMap &keyMap);
+    // The own plain insert columns null in every row, from what the history
+    // table found for the same rows (its key map adds only the change's
+    // columns); the columns it does not write are looked at here.
+    QSet<int> nullInsertFieldIdsFromHistory(const QSet<int> &historyNulls, const RowList &rows, int whereDefId,
+                                            const KeyMap &keyMap);
     // SELECT of a where definition, each row into a new item from sink.
     bool loadRows(const QString &sql, int whereDefId, const QVariantList &values,
                   const QList<OV_WhereElement> &filters, const RowSink &sink);

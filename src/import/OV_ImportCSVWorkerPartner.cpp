@@ -164,7 +164,7 @@ bool keptByLeaderRules(const Orvelo_Artikel &article, CorvanaXMLImport::LeaderTa
 }
 
 // The run's articles less those the leader rules drop (none without leaders).
-QList<Orvelo_Artikel> applyLeaderRules(const QList<Orvelo_Artikel> &articles, const CorvanaXMLImport &importer,
+QList<Orvelo_Artikel> applyLeaderRules(QList<Orvelo_Artikel> articles, const CorvanaXMLImport &importer,
                                        const QHash<QString, Orvelo_Artikel> &poolBases)
 {
     if (importer.leaders().isEmpty())
@@ -246,16 +246,28 @@ OutrankFilter withoutOutranked(const QList<Orvelo_Artikel> &articles, const QHas
     return result;
 }
 
+// The EANs of the packages delivered per base EAN.
+using DeliveredEans = QMap<QString, QSet<QString>>;
+
+DeliveredEans deliveredEans(const CorvanaXMLImport::PackagesByBaseEan &packages)
+{
+    DeliveredEans eans;
+    for (auto it = packages.cbegin(); it != packages.cend(); ++it) {
+        QSet<QString> &of = eans[it.key()];
+        for (const Orvelo_Artikel &package : it.value())
+            of.insert(package.ean());
+    }
+    return eans;
+}
+
 // The pool packages of each delivered base EAN that the partner files no
 // longer deliver, with the undelivered status.
-QList<Orvelo_Artikel> undeliveredPackages(const CorvanaXMLImport::PackagesByBaseEan &delivered,
+QList<Orvelo_Artikel> undeliveredPackages(const DeliveredEans &delivered,
                                           const QMap<QString, QList<Orvelo_Artikel>> &poolPackages)
 {
     QList<Orvelo_Artikel> marked;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
-        QSet<QString> eans;
-        for (const Orvelo_Artikel &package : it.value())
-            eans.insert(package.ean());
+        const QSet<QString> &eans = it.value();
         for (Orvelo_Artikel package : poolPackages.value(it.key())) {
             if (eans.contains(package.ean()))
                 continue;
@@ -417,13 +429,18 @@ bool OV_ImportCSVWorker::finishPartnerRun()
     if (!pool.isNull() && !articleTable()->selectAssortmentArticles(stored, pool))
         qWarning().noquote() << tr("Pool articles not read: %1").arg(articleTable()->lastError());
     const csvpartner::PoolIndex poolIndex = csvpartner::indexPool(stored);
-    QList<Orvelo_Artikel> selected = csvpartner::applyLeaderRules(run.articles, *run.importer, poolIndex.baseOfEan);
-    validatePartnerArticles(selected, &accepted, &withOrigin, &errors, &run.protocol);
-    accepted += withOrigin;
+    // The run's articles and the importer's packages are taken, not copied:
+    // each article is then held once, and the save writes into it.
+    csvpartner::DeliveredEans delivered = csvpartner::deliveredEans(run.importer->takePackagesByBaseEan());
+    {
+        QList<Orvelo_Artikel> selected =
+            csvpartner::applyLeaderRules(std::exchange(run.articles, {}), *run.importer, poolIndex.baseOfEan);
+        validatePartnerArticles(selected, &accepted, &withOrigin, &errors, &run.protocol);
+    }
+    accepted += std::exchange(withOrigin, {});
     if (optionFlag())
         reportPartnerDuplicates(pool);
     if (!accepted.isEmpty() && !pool.isNull()) {
-        CorvanaXMLImport::PackagesByBaseEan delivered = run.importer->packagesByBaseEan();
         Orvelo_Assortment poolAssortment;
         poolAssortment.setId(pool);
         poolAssortment.setGln(Orvelo_Assortment_Db_Object::poolAssortmentCode());
@@ -445,15 +462,19 @@ bool OV_ImportCSVWorker::finishPartnerRun()
         QString logName = poolAssortment.gln();
         int newCount = 0;
         int changedCount = 0;
-        ok = importArticles(accepted, poolAssortment, logName, &newCount, &changedCount);
+        ok = mergeAndSaveArticles(accepted, poolAssortment, logName, &newCount, &changedCount, MergeInput::Taken);
         for (auto it = run.assortments.begin(); ok && it != run.assortments.end(); ++it) {
             QList<Orvelo_Artikel> linked;
             for (qsizetype i = 0; i < accepted.size(); ++i) {
                 if (assortmentOf.at(i) != it.key())
                     continue;
-                Orvelo_Artikel copy = accepted.at(i);
-                copy.setBaseArticleId(copy.id());
-                linked.append(copy);
+                // The links read the id and the EAN of their sources.
+                const Orvelo_Artikel &article = accepted.at(i);
+                Orvelo_Artikel source;
+                source.setId(article.id());
+                source.setEan(article.ean());
+                source.setBaseArticleId(article.id());
+                linked.append(source);
             }
             if (!linked.isEmpty())
                 ok = importArticlesAsReference(linked, it.value(), false, true, QStringList());

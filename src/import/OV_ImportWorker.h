@@ -172,11 +172,17 @@ public:
     // The assortment's articles with the EANs of the given articles.
     bool loadExistingArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
                               QHash<QString, Orvelo_Artikel> *existing, bool loadDetails);
+    // What the merge leaves in the imported articles: Kept, the articles as
+    // they were with the ids they are saved under; Taken, only those ids
+    // valid (a new article is saved itself, not a copy, and shares what the
+    // save writes into it).
+    enum class MergeInput { Kept, Taken };
     // The new and changed articles to save; unchanged ones are left out.
     // The imported articles receive the ids they are saved under.
     static QList<Orvelo_Artikel> mergeArticles(const QUuid &assortmentId, QHash<QString, Orvelo_Artikel> *existing,
                                                QList<Orvelo_Artikel> &articles, int replaceOption,
-                                               int *newCount, int *changedCount);
+                                               int *newCount, int *changedCount,
+                                               MergeInput input = MergeInput::Kept);
     // Detail items merged by the key fields of their definition.
     QList<OrveloItem> mergeItemsByKey(const QList<OrveloItem> &existing, const QList<OrveloItem> &incoming,
                                       int importAction, int replaceOption);
@@ -214,6 +220,9 @@ protected:
     // Saves merged articles in one transaction; a failure writes the error
     // log and reports the table's error.
     bool saveMergedArticles(QList<Orvelo_Artikel> &toSave, const Orvelo_Assortment &assortment);
+    // importArticles with the merge's input kept or taken.
+    bool mergeAndSaveArticles(QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment, QString &logName,
+                              int *newCount, int *changedCount, MergeInput input);
     void emitProgress(int type, int value, const QString &text = QString());
     // Reports a failed step of a table object: code 10, its last error as
     // message and its detail text as error data.

@@ -95,6 +95,9 @@ bool insertMissingFlags(OV_ArticleXFlags_DB_Object &table, const QList<QUuid> &b
     return missing.isEmpty() || table.insertMulti(missing);
 }
 
+// The fields a new article receives in the merge (id, assortment, flag, dates).
+constexpr qsizetype newArticleFields = 5;
+
 } // namespace importarticles
 } // namespace
 
@@ -418,7 +421,7 @@ bool OV_ImportWorker::loadExistingArticles(const QList<Orvelo_Artikel> &articles
 QList<Orvelo_Artikel> OV_ImportWorker::mergeArticles(const QUuid &assortmentId,
                                                      QHash<QString, Orvelo_Artikel> *existing,
                                                      QList<Orvelo_Artikel> &articles, int replaceOption,
-                                                     int *newCount, int *changedCount)
+                                                     int *newCount, int *changedCount, MergeInput input)
 {
     const QDateTime now = QDateTime::currentDateTime();
     QHash<QString, Orvelo_Artikel> none;
@@ -431,10 +434,10 @@ QList<Orvelo_Artikel> OV_ImportWorker::mergeArticles(const QUuid &assortmentId,
     QHash<QString, qsizetype> inResult;
     for (Orvelo_Artikel &imported : articles) {
         const QString ean = imported.ean();
-        // Read only, unless the article is new: then a copy of its own.
-        Orvelo_Artikel work = imported;
         const auto taken = inResult.constFind(ean);
         if (taken != inResult.constEnd()) {
+            // Read from a copy: the id written into imported stays out of the merge.
+            const Orvelo_Artikel work = imported;
             Orvelo_Artikel &merged = result[taken.value()];
             imported.setId(merged.id());
             OrveloItem::mergeFromItem(merged, work, replaceOption, true);
@@ -444,21 +447,34 @@ QList<Orvelo_Artikel> OV_ImportWorker::mergeArticles(const QUuid &assortmentId,
         }
         const auto found = stored.constFind(ean);
         if (found == stored.constEnd()) {
-            work.detach();
             const QUuid id = createUuid();
-            work.setId(id);
-            work.setState(OrveloItem::StateNew);
-            work.setNew(true);
-            work.setAssortmentId(assortmentId);
-            work.setLastChanged(now);
-            work.setCreateDate(now);
-            imported.setId(id);
+            const auto makeNew = [&](Orvelo_Artikel &article) {
+                // Room for the fields set here, so that a squeezed article grows by no more.
+                article.reserveValues(article.values().size() + importarticles::newArticleFields);
+                article.setId(id);
+                article.setState(OrveloItem::StateNew);
+                article.setNew(true);
+                article.setAssortmentId(assortmentId);
+                article.setLastChanged(now);
+                article.setCreateDate(now);
+            };
             inResult.insert(ean, result.size());
-            result.append(work);
+            if (input == MergeInput::Taken) {
+                // The imported article itself is saved, not a copy of it.
+                makeNew(imported);
+                result.append(imported);
+            } else {
+                Orvelo_Artikel work = imported;
+                work.detach();
+                makeNew(work);
+                imported.setId(id);
+                result.append(work);
+            }
             if (newCount)
                 ++*newCount;
             continue;
         }
+        const Orvelo_Artikel work = imported;
         Orvelo_Artikel target = found.value();
         target.detach();
         imported.setId(target.id());
@@ -517,6 +533,12 @@ QList<OrveloItem> OV_ImportWorker::mergeItemsByKey(const QList<OrveloItem> &exis
 bool OV_ImportWorker::importArticles(QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
                                      QString &logName, int *newCount, int *changedCount)
 {
+    return mergeAndSaveArticles(articles, assortment, logName, newCount, changedCount, MergeInput::Kept);
+}
+
+bool OV_ImportWorker::mergeAndSaveArticles(QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
+                                           QString &logName, int *newCount, int *changedCount, MergeInput input)
+{
     const QString noPrefix;
     const bool logStored = OV_Logger::instance()->logLevel() == 1;
     // Stored articles the import leaves as they are are found by their own
@@ -564,7 +586,10 @@ bool OV_ImportWorker::importArticles(QList<Orvelo_Artikel> &articles, Orvelo_Ass
         }
     }
     QHash<QString, Orvelo_Artikel> existing;
-    if (!loadExistingArticles(toLoad, assortment, &existing, true)) {
+    const bool read = loadExistingArticles(toLoad, assortment, &existing, true);
+    // Not held during the merge, which then writes into unshared articles.
+    toLoad.clear();
+    if (!read) {
         putBack();
         return false;
     }
@@ -576,7 +601,8 @@ bool OV_ImportWorker::importArticles(QList<Orvelo_Artikel> &articles, Orvelo_Ass
         tag = QStringLiteral("loaded");
         writeArticleLog(tag, loaded, noPrefix);
     }
-    QList<Orvelo_Artikel> toSave = mergeArticles(assortment.id(), &existing, merging, 0, newCount, changedCount);
+    QList<Orvelo_Artikel> toSave =
+        mergeArticles(assortment.id(), &existing, merging, 0, newCount, changedCount, input);
     putBack();
     QList<OrveloItem> logged(toSave.cbegin(), toSave.cend());
     writeImportLog(logName, logged, noPrefix);

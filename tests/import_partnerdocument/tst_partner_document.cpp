@@ -20,6 +20,7 @@
 #include "core/items/Orvelo_Medien.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,7 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -365,6 +367,56 @@ class TestPartnerDocument : public QObject
 
     int poolArticles() { return db.count(QStringLiteral("Article")); }
 
+    // "table|values" of the article of the EAN and of every row naming it
+    // (its details, the history), sorted; ids and times left out, since
+    // each run makes its own.
+    QStringList articleRows(const QString &ean)
+    {
+        const auto kept = [](const QVariant &v) {
+            const QString text = v.toString();
+            if (v.metaType().id() == QMetaType::QDateTime || !QUuid::fromString(text).isNull()
+                || (v.metaType().id() == QMetaType::QByteArray && v.toByteArray().size() == 16)
+                || (text.size() == 36 && text.count(QLatin1Char('-')) == 4))
+                return false;
+            QString stamp = text.left(19);
+            stamp.replace(QLatin1Char(' '), QLatin1Char('T'));
+            return text.size() < 19 || !QDateTime::fromString(stamp, Qt::ISODate).isValid();
+        };
+        QStringList rows;
+        // The tables a partner document writes (the driver's table list is not
+        // the same on every back end).
+        QStringList tables{QStringLiteral("Article"), QStringLiteral("Classification"),
+                           QStringLiteral("CommunicationChannelList"), QStringLiteral("ContactAddressList"),
+                           QStringLiteral("Dimensions"), QStringLiteral("KeyValues"), QStringLiteral("Medien"),
+                           QStringLiteral("Texts"), QStringLiteral("TradeItemContactInformationList")};
+        for (qsizetype i = 0, n = tables.size(); i < n; ++i)
+            tables.append(tables.at(i) + QStringLiteral("history"));
+        for (const QString &table : std::as_const(tables)) {
+            const bool article = table.compare(QLatin1String("Article"), Qt::CaseInsensitive) == 0
+                                 || table.compare(QLatin1String("Articlehistory"), Qt::CaseInsensitive) == 0;
+            const QString column = article ? QStringLiteral("EAN") : QStringLiteral("ArticleId");
+            const QString match = article ? QStringLiteral("(?)")
+                                          : QStringLiteral("(SELECT %1 FROM %2 WHERE %3 = ?)")
+                                                .arg(quote("Id"), quote("Article"), quote("EAN"));
+            QSqlQuery q(db.connection.database());
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN %3")
+                          .arg(db.fixture.dialect().quote(table), db.fixture.dialect().quote(column), match));
+            q.addBindValue(ean);
+            if (!q.exec()) // a table without the column
+                continue;
+            while (q.next()) {
+                QStringList values;
+                for (int c = 0; c < q.record().count(); ++c)
+                    if (kept(q.value(c)))
+                        values.append(q.record().fieldName(c) + QLatin1Char('=') + q.value(c).toString());
+                rows.append(table + QLatin1Char('|') + values.join(QLatin1Char(',')));
+            }
+        }
+        rows.sort();
+        return rows;
+    }
+
     // The rows of the product-data protocol the run wrote, their cells
     // trimmed and joined by "|".
     QStringList protocolLines(const OV_ImportWorker &worker)
@@ -402,13 +454,18 @@ private Q_SLOTS:
     void init()
     {
         IV_REQUIRE_NO_PROBLEM(problem);
+        resetTables();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir().mkpath(sourceDir()));
+    }
+
+    void resetTables()
+    {
         db.clear();
         clientId = QUuid::createUuid();
         poolId = QUuid::createUuid();
         QCOMPARE(db.addClient(clientId), QString());
         QCOMPARE(addAssortment(poolId, QStringLiteral("POOL")), QString());
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir().mkpath(sourceDir()));
     }
 
     void cleanup() { OV_ImportWorker::setPartnerImportEnabled(false); }
@@ -891,6 +948,32 @@ private Q_SLOTS:
         QCOMPARE(db.count(QStringLiteral("Dimensions")), 6);
         QCOMPARE(db.count(QStringLiteral("Articlehistory")), history);
         QCOMPARE(db.count(QStringLiteral("Dimensionshistory")), dimensionHistory);
+    }
+
+    // An EAN in two documents (the second with another number, dropped) and
+    // a refused document after held ones: the first document's article is
+    // written row for row as a run of it alone writes it.
+    void heldArticlesWrittenAsAlone()
+    {
+        // The row dump reads no rows through QODBC; the same server is checked by the mariadb run.
+        if (db.fixture.backend() == BackendFixture::Odbc)
+            QSKIP("rows are compared through the native drivers");
+        const QString first = write(QStringLiteral("a.xml"), partnerdoc::plainDocument());
+        runPartner({first});
+        const QStringList alone = articleRows(partnerdoc::kBaseEan);
+        QVERIFY2(alone.size() > 2, qPrintable(alone.join(QLatin1Char('\n'))));
+        resetTables();
+        const QString other = write(QStringLiteral("b.xml"), partnerdoc::plainDocument(partnerdoc::kBaseEan, QStringLiteral("HS-2")));
+        const QString refused = write(QStringLiteral("c.xml"), partnerdoc::plainDocument());
+        const QString last = write(QStringLiteral("d.xml"), partnerdoc::plainDocument(partnerdoc::kOtherEan, QStringLiteral("HS-6")));
+        auto worker = runPartner({first, other, refused, last});
+        QCOMPARE(poolArticles(), 2);
+        QCOMPARE(articleRows(partnerdoc::kBaseEan), alone);
+        QCOMPARE(articleRows(partnerdoc::kOtherEan).size(), alone.size());
+        const QStringList lines = protocolLines(*worker);
+        QVERIFY2(std::any_of(lines.cbegin(), lines.cend(),
+                             [](const QString &line) { return line.startsWith(QStringLiteral("c.xml||No|")); }),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
     }
 
     // A partner profile's run stamps the log entry of every file row (the

@@ -24,6 +24,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 class QByteArray;
 class QDomNode;
@@ -144,6 +145,9 @@ public:
     const LeaderTable &leaders() const { return m_leaders; }
     const FollowerTable &followers() const { return m_followers; }
     const PackagesByBaseEan &packagesByBaseEan() const { return m_packagesByBaseEan; }
+    // The packages table, left empty here (the run's finish: the articles
+    // it holds are then held once).
+    PackagesByBaseEan takePackagesByBaseEan() { return std::exchange(m_packagesByBaseEan, {}); }
     bool registeredAsLeader() const { return m_registeredAsLeader; }
     const QHash<QString, CorvanaSalesData> &salesData() const { return m_salesData; }
 
