@@ -178,16 +178,16 @@ QModelIndex OV_ArticleListTreeModel::index(int row, int column, const QModelInde
     if (!parent.isValid()) {
         // Top-level rows, asked for most (sorting compares them by index):
         // the count read as rowCount reads it, without its calls.
-        OV_TreeItem *root = m_root.data();
-        if (!root || row >= (m_revealedTop >= 0 ? m_revealedTop : root->childCount()))
+        const OV_TreeItem *root = m_root.data();
+        if (!root || row >= (m_revealedTop >= 0 ? m_revealedTop : root->ownChildCount()))
             return QModelIndex();
-        OV_TreeItem *node = root->childAt(row);
+        OV_TreeItem *node = root->ownChild(row);
         return node ? createIndex(row, column, node) : QModelIndex();
     }
-    OV_TreeItem *up = itemFor(parent);
-    if (!up || row >= (parent.isValid() ? up->childCount() : rowCount()))
+    const OV_TreeItem *up = itemFor(parent);
+    if (!up || row >= up->ownChildCount())
         return QModelIndex();
-    OV_TreeItem *node = up->childAt(row);
+    OV_TreeItem *node = up->ownChild(row);
     return node ? createIndex(row, column, node) : QModelIndex();
 }
 

@@ -34,10 +34,10 @@ OV_ArticleListItem *OV_CheckableArticleProxyModel::sourceRowAt(int sourceRow, co
         // The node its index would hold, without making the index (a filter
         // pass asks for every row).
         const auto *tree = static_cast<const OV_ArticleListTreeModel *>(m_listTree);
-        OV_TreeItem *up = sourceParent.column() > 0 ? nullptr : tree->itemFor(sourceParent);
-        if (!up || sourceRow < 0 || sourceRow >= up->childCount() || tree->columnCount(sourceParent) <= 0)
+        const OV_TreeItem *up = sourceParent.column() > 0 ? nullptr : tree->itemFor(sourceParent);
+        if (!up || sourceRow < 0 || sourceRow >= up->ownChildCount() || tree->columnCount(sourceParent) <= 0)
             return nullptr;
-        return static_cast<OV_ArticleListItem *>(up->childAt(sourceRow));
+        return static_cast<OV_ArticleListItem *>(up->ownChild(sourceRow));
     }
     return rowOf(source->index(sourceRow, 0, sourceParent));
 }

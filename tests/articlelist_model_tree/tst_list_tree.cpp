@@ -90,6 +90,46 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 3);
     }
 
+    // index() at the top level and below it: rows and columns past the ends
+    // (and a parent in another column than the first) give no index.
+    void indexWithinBounds_data()
+    {
+        QTest::addColumn<QList<int>>("parentRows");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("ean");
+        QTest::newRow("first top-level row") << QList<int>{} << 0 << 0 << "4006381333931";
+        QTest::newRow("last top-level row, last column") << QList<int>{} << 2 << 2 << "4006381333979";
+        QTest::newRow("top level, row past the end") << QList<int>{} << 3 << 0 << "";
+        QTest::newRow("top level, negative row") << QList<int>{} << -1 << 0 << "";
+        QTest::newRow("top level, column past the end") << QList<int>{} << 0 << 3 << "";
+        QTest::newRow("last child") << QList<int>{0} << 1 << 0 << QStringLiteral("Gr\u00fc\u00dfe \U0001F529");
+        QTest::newRow("child past the end") << QList<int>{0} << 2 << 0 << "";
+        QTest::newRow("grandchild") << QList<int>{0, 0} << 0 << 1 << "4006381333955";
+        QTest::newRow("below a row without children") << QList<int>{1} << 0 << 0 << "";
+        QTest::newRow("parent in the second column") << QList<int>{-1} << 0 << 0 << "";
+    }
+    void indexWithinBounds()
+    {
+        QFETCH(QList<int>, parentRows);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, ean);
+        OV_ArticleListTreeModel model;
+        fill(model);
+        QModelIndex parent;
+        for (const int parentRow : parentRows)
+            parent = parentRow < 0 ? model.index(0, 1) : model.index(parentRow, 0, parent);
+        const QModelIndex index = model.index(row, column, parent);
+        QCOMPARE(index.isValid(), !ean.isEmpty());
+        if (index.isValid()) {
+            QCOMPARE(index.row(), row);
+            QCOMPARE(index.column(), column);
+            QCOMPARE(index.data(int(OV_ArticleListItem::FieldEan)).toString(), ean);
+            QCOMPARE(index.parent(), parent);
+        }
+    }
+
     // A delivered row whose article is already a top-level row (the base
     // row put above its variant) goes in front of that row. The rows shown
     // before keep their places for the views: a row kept by the view still

@@ -83,6 +83,10 @@ private slots:
     void waitingRows_laidOutForScrollAndKeys();
     void waitingRows_followedByOtherChanges_data();
     void waitingRows_followedByOtherChanges();
+    void relayout_keepsShownRowsOfLongShownLists_data();
+    void relayout_keepsShownRowsOfLongShownLists();
+    void relayout_thenRepaintAtTurnsOfTheirOwn();
+    void relayout_atOnceForAResizedViewport();
 };
 
 void TestGrowingTreeView::insert_waitsOnlyBelowShownRows_data()
@@ -229,6 +233,78 @@ void TestGrowingTreeView::waitingRows_followedByOtherChanges()
     grown.view.layoutPendingRows();
     QVERIFY(!grown.view.hasPendingRows());
     QCOMPARE(grown.bottomAfterScrollToEnd(), bottomAfter.value(0));
+}
+
+void TestGrowingTreeView::relayout_keepsShownRowsOfLongShownLists_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("keeps");
+    const int limit = OV_GrowingTreeView::longLayoutRows;
+    QTest::newRow("long list") << limit << false << true;
+    QTest::newRow("below the limit") << limit - 1 << false << false;
+    QTest::newRow("long list, hidden view") << limit << true << false;
+}
+
+// A sort of a long shown list keeps the shown rows until the relayout; in
+// every case the rows end up laid out and painted in the new order.
+void TestGrowingTreeView::relayout_keepsShownRowsOfLongShownLists()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, hidden);
+    QFETCH(bool, keeps);
+    GrowingView grown(rows);
+    QVERIFY(grown.settle());
+    if (hidden)
+        grown.view.hide();
+    grown.model.sort(0, Qt::DescendingOrder);
+    QCOMPARE(grown.view.keepsShownRows(), keeps);
+    if (hidden)
+        grown.view.show();
+    QTRY_VERIFY(!grown.view.keepsShownRows() && grown.painted.paints > 0 && grown.view.viewport()->updatesEnabled());
+    QCOMPARE(grown.view.indexAt(QPoint(1, 1)), grown.model.index(0, 0));
+    QCOMPARE(grown.model.index(0, 0).data().toString(), QStringLiteral("r9999"));
+}
+
+// A paint asked for while the shown rows are kept lays nothing out; the
+// relayout's turn paints nothing; the repaint follows.
+void TestGrowingTreeView::relayout_thenRepaintAtTurnsOfTheirOwn()
+{
+    GrowingView grown(OV_GrowingTreeView::longLayoutRows);
+    QVERIFY(grown.settle());
+    grown.model.sort(0, Qt::DescendingOrder);
+    grown.view.viewport()->repaint();
+    QCOMPARE(grown.painted.paints, 1);
+    QVERIFY(grown.view.keepsShownRows());
+    // The relayout's turn, and what it asked for.
+    QCoreApplication::processEvents();
+    QVERIFY(!grown.view.keepsShownRows());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(grown.painted.paints, 1);
+    QTRY_COMPARE(grown.painted.paints, 2);
+    QVERIFY(grown.view.viewport()->updatesEnabled());
+    QCOMPARE(grown.view.indexAt(QPoint(1, 1)), grown.model.index(0, 0));
+}
+
+// What asks for the layout while the rows are kept (a resized viewport's
+// paint, a look-up by position) lays out at once.
+void TestGrowingTreeView::relayout_atOnceForAResizedViewport()
+{
+    GrowingView grown(OV_GrowingTreeView::longLayoutRows);
+    QVERIFY(grown.settle());
+    grown.model.sort(0, Qt::DescendingOrder);
+    QVERIFY(grown.view.keepsShownRows());
+    grown.view.resize(grown.view.width() + 40, grown.view.height());
+    grown.view.viewport()->repaint();
+    QVERIFY(!grown.view.keepsShownRows());
+    QCOMPARE(grown.view.indexAt(QPoint(1, 1)).data().toString(), QStringLiteral("r9999"));
+    // Painted at the new size, the next sort keeps the rows again.
+    QTRY_VERIFY(grown.view.viewport()->updatesEnabled());
+    QCoreApplication::processEvents();
+    grown.model.sort(0, Qt::AscendingOrder);
+    QVERIFY(grown.view.keepsShownRows());
+    QCOMPARE(grown.view.indexAt(QPoint(1, 1)).data().toString(), QStringLiteral("r0"));
+    QVERIFY(!grown.view.keepsShownRows());
 }
 
 GUI_TEST_CLASS(TestGrowingTreeView)

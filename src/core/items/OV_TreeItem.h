@@ -42,6 +42,10 @@ public:
     virtual OV_TreeItem *child(int row) const;
     virtual OV_TreeItem *childAt(int row);
     virtual int childCount() const;
+    // This class's childCount and child inline, without a virtual call or a
+    // detach check: for models that ask for every row (a sort, a filter run).
+    int ownChildCount() const { return int(m_children.size()); }
+    OV_TreeItem *ownChild(int row) const { return m_children.at(row).data(); }
 
     using OrveloItem::children;
 

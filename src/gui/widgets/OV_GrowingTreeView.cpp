@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPoint>
 
 OV_GrowingTreeView::OV_GrowingTreeView(QWidget *parent)
@@ -9,6 +11,18 @@ OV_GrowingTreeView::OV_GrowingTreeView(QWidget *parent)
 {
     m_layoutTimer.setSingleShot(true);
     connect(&m_layoutTimer, &QTimer::timeout, this, &OV_GrowingTreeView::layoutPendingRows);
+    m_keptLayoutTimer.setSingleShot(true);
+    connect(&m_keptLayoutTimer, &QTimer::timeout, this, [this] {
+        if (m_keepShown)
+            executeDelayedItemsLayout();
+        // No layout was due after all: paint as usual.
+        if (m_keepShown) {
+            stopKeepingShownRows();
+            viewport()->update();
+        }
+    });
+    m_repaintTimer.setSingleShot(true);
+    connect(&m_repaintTimer, &QTimer::timeout, this, &OV_GrowingTreeView::repaintAfterKeptLayout);
 }
 
 void OV_GrowingTreeView::setModel(QAbstractItemModel *model)
@@ -17,19 +31,81 @@ void OV_GrowingTreeView::setModel(QAbstractItemModel *model)
     m_pending = false;
     m_laidOutRows = 0;
     m_knownRows = 0;
+    stopKeepingShownRows();
+    if (m_repaintTimer.isActive())
+        repaintAfterKeptLayout();
+    disconnect(m_layoutChanged);
     OV_TreeVioew::setModel(model);
+    // After the view's own handler, which asks for the relayout.
+    if (model)
+        m_layoutChanged = connect(model, &QAbstractItemModel::layoutChanged, this,
+                                  &OV_GrowingTreeView::keepShownRowsUntilLayout);
 }
 
 void OV_GrowingTreeView::doItemsLayout()
 {
     m_layoutTimer.stop();
     m_pending = false;
+    // The relayout of kept rows repaints at the next turn: the viewport
+    // takes no updates until then.
+    if (m_keepShown) {
+        viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+        m_repaintTimer.start(0);
+    }
+    stopKeepingShownRows();
     QElapsedTimer clock;
     clock.start();
     OV_TreeVioew::doItemsLayout();
     m_layoutMs = double(clock.nsecsElapsed()) / 1e6;
     m_laidOutRows = model() ? model()->rowCount(rootIndex()) : 0;
     m_knownRows = m_laidOutRows;
+}
+
+void OV_GrowingTreeView::repaintAfterKeptLayout()
+{
+    m_repaintTimer.stop();
+    // The viewport takes updates when the view does, as it would have.
+    QWidget *port = viewport();
+    port->setAttribute(Qt::WA_UpdatesDisabled, !updatesEnabled());
+    port->update();
+}
+
+void OV_GrowingTreeView::keepShownRowsUntilLayout()
+{
+    const QAbstractItemModel *shown = model();
+    if (m_keepShown || !shown || !isVisible() || shown->rowCount(rootIndex()) < longLayoutRows
+        || viewport()->size() != m_paintedSize)
+        return;
+    m_keepShown = true;
+    QWidget *port = viewport();
+    m_wasOpaque = port->testAttribute(Qt::WA_OpaquePaintEvent);
+    port->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    m_keptLayoutTimer.start(0);
+}
+
+void OV_GrowingTreeView::stopKeepingShownRows()
+{
+    if (!m_keepShown)
+        return;
+    m_keepShown = false;
+    m_keptLayoutTimer.stop();
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, m_wasOpaque);
+}
+
+void OV_GrowingTreeView::paintEvent(QPaintEvent *event)
+{
+    QWidget *port = viewport();
+    if (m_keepShown) {
+        // The pixels painted before stay (the viewport is not erased).
+        if (port->size() == m_paintedSize)
+            return;
+        // A new size shows what was never painted: lay out and paint now,
+        // erasing as the viewport would have.
+        stopKeepingShownRows();
+        QPainter(port).fillRect(event->rect(), port->palette().brush(port->backgroundRole()));
+    }
+    OV_TreeVioew::paintEvent(event);
+    m_paintedSize = port->size();
 }
 
 void OV_GrowingTreeView::layoutPendingRows()

@@ -2,6 +2,7 @@
 
 #include "gui/widgets/OV_TreeVioew.h"
 
+#include <QSize>
 #include <QTimer>
 
 // A tree view for long lists that grow at their end, as the article list
@@ -9,6 +10,10 @@
 // for each insert; top-level rows appended below the shown ones are laid
 // out together a little later instead, without a repaint while the shown
 // rows stay as they are. Until then the scroll range leaves them out.
+// A long list's relayout after its model's layout changed (a sort, a
+// filter run) comes at the next turn and its repaint at the turn after, so
+// that neither adds to the turn before: a paint asked for meanwhile leaves
+// the rows shown before on the screen.
 // Everything else is OV_TreeVioew's.
 class OV_GrowingTreeView : public OV_TreeVioew
 {
@@ -23,6 +28,9 @@ public:
     // of new rows costs per row, and one layout of a whole fast load held
     // the event loop too long.
     static constexpr int appendedRowsLimit = 20000;
+    // From so many top-level rows a relayout after a layout change of the
+    // model and its repaint come at turns of their own.
+    static constexpr int longLayoutRows = 20000;
 
     explicit OV_GrowingTreeView(QWidget *parent = nullptr);
 
@@ -30,6 +38,8 @@ public:
     bool hasPendingRows() const { return m_pending; }
     // Lays out the waiting rows now.
     void layoutPendingRows();
+    // A paint now keeps the rows shown before: the relayout is due.
+    bool keepsShownRows() const { return m_keepShown; }
 
     void setModel(QAbstractItemModel *model) override;
     void doItemsLayout() override;
@@ -37,6 +47,7 @@ public:
 
 protected:
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void paintEvent(QPaintEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
@@ -47,6 +58,23 @@ private:
     bool shownRowsEndAbove(int topRow) const;
     // The top-level row of an index (under the root index); -1 when none.
     int topRowOf(QModelIndex index) const;
+    // After a layout change of a long list painted before at this size:
+    // paints keep the shown pixels until the relayout.
+    void keepShownRowsUntilLayout();
+    void stopKeepingShownRows();
+    // Takes updates again and repaints (the kept rows' relayout is done).
+    void repaintAfterKeptLayout();
+
+    // Keeping the shown rows: the viewport paints opaque (not erased).
+    bool m_keepShown = false;
+    bool m_wasOpaque = false;
+    // The viewport's size at its last paint; invalid before the first.
+    QSize m_paintedSize;
+    // The relayout of kept rows even if the view's own timer waits (a
+    // hidden view), and the repaint after that relayout.
+    QTimer m_keptLayoutTimer;
+    QTimer m_repaintTimer;
+    QMetaObject::Connection m_layoutChanged;
 
     // Top-level rows of the last layout, and those the view knows of (the
     // waiting ones included).
