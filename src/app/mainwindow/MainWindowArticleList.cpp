@@ -114,6 +114,12 @@ void MainWindow::attachArticleList()
             Qt::QueuedConnection);
     connect(proxy, &OV_ArticleListTreeProxyModel::filterInvalidated, this, &MainWindow::updateArticleRowCount,
             Qt::QueuedConnection);
+    // A long list is searched in the background; it is counted when applied.
+    proxy->setBackgroundSearchRows(OV_ArticleListTreeProxyModel::longListRows);
+    connect(proxy, &OV_ArticleListTreeProxyModel::searchApplied, this, [this] {
+        if (!listModel()->isLoading())
+            showArticleCount();
+    });
 
     m_expertSearchProxy.setSourceModel(&controller->expertSearchModel);
     m_expertSearchProxy.setSortCaseSensitivity(Qt::CaseInsensitive);
