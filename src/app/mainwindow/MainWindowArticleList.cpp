@@ -459,9 +459,9 @@ void MainWindow::loadArticleFinished()
     if (listModel()->isLoading())
         return;
     m_articleLoadRunning = false;
-    // Every row is in: the view lays out the rows it let wait, in a turn
-    // of the event loop of its own (not in the last portion's).
-    QTimer::singleShot(0, ui->tvArticles, &OV_GrowingTreeView::layoutPendingRows);
+    // Every row is in: the view lays out the rows it let wait, in turns
+    // of the event loop of their own (not in the last portion's).
+    QTimer::singleShot(0, ui->tvArticles, &OV_GrowingTreeView::layoutPendingRowsSoon);
     m_pStatusProgressBar->setRange(0, 1);
     m_pStatusProgressBar->hide();
     setStatus(QString());

@@ -23,6 +23,8 @@ public:
     // of new rows costs per row, and one layout of a whole fast load held
     // the event loop too long.
     static constexpr int appendedRowsLimit = 20000;
+    // Time one turn asks the model ahead about waiting rows, in ms.
+    static constexpr int askAheadPortionMs = 8;
 
     explicit OV_GrowingTreeView(QWidget *parent = nullptr);
 
@@ -30,6 +32,11 @@ public:
     bool hasPendingRows() const { return m_pending; }
     // Lays out the waiting rows now.
     void layoutPendingRows();
+    // Lays out the waiting rows after asking the model whether each has
+    // rows below, in portions of askAheadPortionMs per turn of the event
+    // loop: a model that keeps its answers (a filter proxy) is then laid
+    // out in a shorter last turn.
+    void layoutPendingRowsSoon();
 
     void setModel(QAbstractItemModel *model) override;
     void doItemsLayout() override;
@@ -53,6 +60,8 @@ private:
     int m_laidOutRows = 0;
     int m_knownRows = 0;
     bool m_pending = false;
+    // Waiting top-level rows up to this one have been asked about.
+    int m_askedRows = 0;
     // What the last layout took, in ms.
     double m_layoutMs = 0;
     QTimer m_layoutTimer;
