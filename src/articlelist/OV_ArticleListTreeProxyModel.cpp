@@ -269,7 +269,7 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
         applySearch(next, nullptr);
 }
 
-void OV_ArticleListTreeProxyModel::applySearch(const OV_ArticleRowMatcher &next, const std::vector<qint8> *matched)
+void OV_ArticleListTreeProxyModel::applySearch(const OV_ArticleRowMatcher &next, const BackgroundMatch *matched)
 {
     s_searchMatchedEans.clear();
     if (m_searchPattern.isEmpty() && !next.isEmpty())
@@ -307,7 +307,6 @@ void OV_ArticleListTreeProxyModel::startBackgroundMatch(const OV_ArticleRowMatch
     pending.active = true;
     pending.pattern = next;
     pending.sourceChanges = m_sourceChanges;
-    pending.nodes = m_topRows.node;
     // The texts are shared, not copied; the rows the current answers keep
     // (a narrower text) stay as applySearch will keep them.
     KnownRows rows = m_topRows;
@@ -316,7 +315,7 @@ void OV_ArticleListTreeProxyModel::startBackgroundMatch(const OV_ArticleRowMatch
     const quint64 job = pending.job;
     m_matchWatcher.setFuture(QtConcurrent::run([rows = std::move(rows), next, eanSearched, job]() mutable {
         matchReadRows(rows, next, eanSearched);
-        return BackgroundMatch{job, std::move(rows.match)};
+        return BackgroundMatch{job, std::move(rows.match), std::move(rows.node)};
     }));
 }
 
@@ -330,19 +329,18 @@ void OV_ArticleListTreeProxyModel::applyBackgroundMatch()
         return;
     pending.active = false;
     const OV_ArticleRowMatcher next = pending.pattern;
-    applySearch(next, &made.match);
+    applySearch(next, &made);
 }
 
-bool OV_ArticleListTreeProxyModel::takeBackgroundMatches(const std::vector<qint8> &matched)
+bool OV_ArticleListTreeProxyModel::takeBackgroundMatches(const BackgroundMatch &matched)
 {
-    const PendingSearch &pending = m_pendingSearch;
-    if (pending.sourceChanges != m_sourceChanges)
+    if (m_pendingSearch.sourceChanges != m_sourceChanges)
         return false;
     KnownRows &known = m_topRows;
-    const size_t rows = std::min({matched.size(), pending.nodes.size(), known.node.size()});
+    const size_t rows = std::min({matched.match.size(), matched.nodes.size(), known.node.size()});
     for (size_t r = 0; r < rows; ++r) {
-        if (known.match[r] == KnownRows::Unknown && known.node[r] && known.node[r] == pending.nodes[r])
-            known.match[r] = matched[r];
+        if (known.match[r] == KnownRows::Unknown && known.node[r] && known.node[r] == matched.nodes[r])
+            known.match[r] = matched.match[r];
     }
     return true;
 }
@@ -742,17 +740,21 @@ void OV_ArticleListTreeProxyModel::matchReadRows(KnownRows &known, const OV_Arti
                                                  bool eanSearched)
 {
     // As matchesKnownRowText decides, for the rows it would decide without
-    // reading the row; each portion writes only its own rows' answers.
+    // reading the row; each portion writes only its own rows' answers. The
+    // texts are read only (a shared list is not detached).
+    const QList<QString> &eans = known.ean;
+    const QList<QString> &texts = known.texts;
     const auto matchRows = [&](size_t first, size_t end) {
         for (size_t r = first; r < end; ++r) {
             const quint8 tests = known.tests[r];
             if (known.match[r] != KnownRows::Unknown || !known.node[r] || !(tests & KnownRows::EanRead)
                 || !(tests & KnownRows::JoinedRead) || (eanSearched && !(tests & KnownRows::EanIsText)))
                 continue;
-            if (eanSearched && pattern.matches(known.ean[r]))
+            const qsizetype i = qsizetype(r);
+            if (eanSearched && pattern.matches(eans[i]))
                 known.match[r] = KnownRows::ByEan;
-            else if (pattern.answersFromJoined(known.texts[r]))
-                known.match[r] = pattern.matches(known.texts[r]) ? KnownRows::ByText : KnownRows::NoMatch;
+            else if (pattern.answersFromJoined(texts[i]))
+                known.match[r] = pattern.matches(texts[i]) ? KnownRows::ByText : KnownRows::NoMatch;
         }
     };
     treeProxyInPortions(known.match.size(), true, matchRows);

@@ -195,16 +195,17 @@ private:
     // As matchReadTopRows for those rows, on any thread; the pattern needs
     // no regular expression.
     static void matchReadRows(KnownRows &known, const OV_ArticleRowMatcher &pattern, bool eanSearched);
+    struct BackgroundMatch;
     // Filters by next; matched holds the answers of a background match
     // (as matchReadTopRows gives them) or is null.
-    void applySearch(const OV_ArticleRowMatcher &next, const std::vector<qint8> *matched);
+    void applySearch(const OV_ArticleRowMatcher &next, const BackgroundMatch *matched);
     // next is matched in the background (see setSearchText).
     bool matchesInBackground(const OV_ArticleRowMatcher &next) const;
     void startBackgroundMatch(const OV_ArticleRowMatcher &next);
     void applyBackgroundMatch();
     // The answers of a background match for the rows that are still the
     // same rows with the same texts; false when the source changed since.
-    bool takeBackgroundMatches(const std::vector<qint8> &matched);
+    bool takeBackgroundMatches(const BackgroundMatch &matched);
     // A top-level row whose own texts missed is hidden although a row of its
     // EAN matched (the filter run tried it before that EAN was known).
     bool hidesRowOfMatchedEan() const;
@@ -229,8 +230,9 @@ private:
         std::vector<const void *> node;
         std::vector<quint8> tests;
         std::vector<qint8> match;
-        std::vector<QString> ean;
-        std::vector<QString> texts;
+        // Shared lists: a background match takes them without a copy.
+        QList<QString> ean;
+        QList<QString> texts;
         // Top-level rows: whether a row below passes (Unknown: not asked).
         std::vector<qint8> childShown;
     };
@@ -304,13 +306,13 @@ private:
         quint64 job = 0;
         quint64 sourceChanges = 0;
         OV_ArticleRowMatcher pattern;
-        // The top-level rows' nodes when the match began.
-        std::vector<const void *> nodes;
     };
+    // The answers by top-level row, with the rows' nodes when it began.
     struct BackgroundMatch
     {
         quint64 job = 0;
         std::vector<qint8> match;
+        std::vector<const void *> nodes;
     };
     PendingSearch m_pendingSearch;
     QFutureWatcher<BackgroundMatch> m_matchWatcher;

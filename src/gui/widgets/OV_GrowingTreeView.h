@@ -24,7 +24,7 @@ public:
     // the event loop too long.
     static constexpr int appendedRowsLimit = 20000;
     // Time one turn asks the model ahead about waiting rows, in ms.
-    static constexpr int askAheadPortionMs = 8;
+    static constexpr int askAheadPortionMs = 4;
 
     explicit OV_GrowingTreeView(QWidget *parent = nullptr);
 
