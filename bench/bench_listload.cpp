@@ -292,8 +292,8 @@ ListLoadStep listLoadMeasureLoad(ListLoadHeartbeat &beat, MainWindow &window, in
 }
 
 // One step that runs in the GUI thread (sort, search): the action from the
-// event loop, until a sort it asked for is applied and painted, then 100 ms
-// for what it queued.
+// event loop, until a sort or a search it asked for is applied and painted,
+// then 100 ms for what it queued.
 ListLoadStep listLoadMeasureAction(ListLoadHeartbeat &beat, QTreeView *view, const std::function<void()> &action)
 {
     beat.start();
@@ -304,7 +304,7 @@ ListLoadStep listLoadMeasureAction(ListLoadHeartbeat &beat, QTreeView *view, con
         ran = true;
     });
     const auto *proxy = qobject_cast<const OV_ArticleListTreeProxyModel *>(view->model());
-    listLoadWaitFor([&] { return ran && (!proxy || !proxy->sortPending()); });
+    listLoadWaitFor([&] { return ran && (!proxy || (!proxy->sortPending() && !proxy->searchPending())); });
     view->viewport()->repaint();
     listLoadSettle(100);
     return listLoadFinish(beat);

@@ -209,6 +209,7 @@ OV_ArticleListTreeProxyModel::OV_ArticleListTreeProxyModel(QObject *parent)
     m_backgroundReadTimer.setSingleShot(true);
     connect(&m_backgroundReadTimer, &QTimer::timeout, this, &OV_ArticleListTreeProxyModel::readBackgroundValues);
     connect(&m_rankWatcher, &QFutureWatcherBase::finished, this, &OV_ArticleListTreeProxyModel::applyBackgroundSort);
+    connect(&m_matchWatcher, &QFutureWatcherBase::finished, this, &OV_ArticleListTreeProxyModel::applyBackgroundMatch);
     // Every sort of the base class announces itself first: a setting changed
     // inside a sort or filter run (by a handler of its signals) is seen
     // before the rows are compared again. Connected before any view.
@@ -252,11 +253,25 @@ void OV_ArticleListTreeProxyModel::setHideEndOfLife(bool on) { setSwitch(m_hideE
 
 void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
 {
+    PendingSearch &pending = m_pendingSearch;
+    if (pending.active && pending.pattern.pattern() == pattern)
+        return;
+    // A newer text supersedes a pending one.
+    pending.active = false;
+    ++pending.job;
     if (m_searchPattern.pattern() == pattern && s_searchMatchedEans.isEmpty())
         return;
-    s_searchMatchedEans.clear();
     OV_ArticleRowMatcher next;
     next.setPattern(pattern);
+    if (matchesInBackground(next))
+        startBackgroundMatch(next);
+    else
+        applySearch(next, nullptr);
+}
+
+void OV_ArticleListTreeProxyModel::applySearch(const OV_ArticleRowMatcher &next, const BackgroundMatch *matched)
+{
+    s_searchMatchedEans.clear();
     if (m_searchPattern.isEmpty() && !next.isEmpty())
         keepAnswersWithoutText();
     const bool narrows = next.narrows(m_searchPattern);
@@ -266,7 +281,8 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     const bool onlyHides = m_searchPattern.isEmpty() || narrows;
     const bool switched = anySwitch();
     m_searchPattern = next;
-    matchReadTopRows();
+    if (!matched || !takeBackgroundMatches(*matched))
+        matchReadTopRows();
     if (onlyHides)
         invalidateRows(switched ? RowChange::OnlyHides : RowChange::Any);
     else
@@ -274,6 +290,59 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     // Every row of a matched EAN passes, whichever row the run tried first.
     if (hidesRowOfMatchedEan())
         invalidateRows(RowChange::OnlyShows);
+    emit searchApplied();
+}
+
+bool OV_ArticleListTreeProxyModel::matchesInBackground(const OV_ArticleRowMatcher &next) const
+{
+    const QAbstractItemModel *source = sourceModel();
+    return source && m_backgroundSearchRows > 0 && !next.isEmpty() && next.matchesWithoutRegex()
+           && source->rowCount() >= m_backgroundSearchRows
+           && !m_topRows.match.empty();
+}
+
+void OV_ArticleListTreeProxyModel::startBackgroundMatch(const OV_ArticleRowMatcher &next)
+{
+    PendingSearch &pending = m_pendingSearch;
+    pending.active = true;
+    pending.pattern = next;
+    pending.sourceChanges = m_sourceChanges;
+    // The texts are shared, not copied; the rows the current answers keep
+    // (a narrower text) stay as applySearch will keep them.
+    KnownRows rows = m_topRows;
+    forgetMatches(rows, next.narrows(m_searchPattern));
+    const bool eanSearched = m_eanSearchPosition != -1;
+    const quint64 job = pending.job;
+    m_matchWatcher.setFuture(QtConcurrent::run([rows = std::move(rows), next, eanSearched, job]() mutable {
+        matchReadRows(rows, next, eanSearched);
+        return BackgroundMatch{job, std::move(rows.match), std::move(rows.node)};
+    }));
+}
+
+void OV_ArticleListTreeProxyModel::applyBackgroundMatch()
+{
+    PendingSearch &pending = m_pendingSearch;
+    if (!pending.active || !m_matchWatcher.isFinished())
+        return;
+    const BackgroundMatch made = m_matchWatcher.result();
+    if (made.job != pending.job)
+        return;
+    pending.active = false;
+    const OV_ArticleRowMatcher next = pending.pattern;
+    applySearch(next, &made);
+}
+
+bool OV_ArticleListTreeProxyModel::takeBackgroundMatches(const BackgroundMatch &matched)
+{
+    if (m_pendingSearch.sourceChanges != m_sourceChanges)
+        return false;
+    KnownRows &known = m_topRows;
+    const size_t rows = std::min({matched.match.size(), matched.nodes.size(), known.node.size()});
+    for (size_t r = 0; r < rows; ++r) {
+        if (known.match[r] == KnownRows::Unknown && known.node[r] && known.node[r] == matched.nodes[r])
+            known.match[r] = matched.match[r];
+    }
+    return true;
 }
 
 bool OV_ArticleListTreeProxyModel::hidesRowOfMatchedEan() const
@@ -647,34 +716,45 @@ void OV_ArticleListTreeProxyModel::forgetKnownRowTests()
 
 void OV_ArticleListTreeProxyModel::forgetKnownRowMatches(bool narrowing)
 {
+    forgetMatches(m_topRows, narrowing);
+    forgetMatches(m_childRows, narrowing);
+}
+
+void OV_ArticleListTreeProxyModel::forgetMatches(KnownRows &known, bool narrowing)
+{
     // What a pattern rejected, a narrower one rejects too.
-    for (KnownRows *known : {&m_topRows, &m_childRows}) {
-        for (qint8 &match : known->match) {
-            if (!narrowing || match != KnownRows::NoMatch)
-                match = KnownRows::Unknown;
-        }
+    for (qint8 &match : known.match) {
+        if (!narrowing || match != KnownRows::NoMatch)
+            match = KnownRows::Unknown;
     }
 }
 
 void OV_ArticleListTreeProxyModel::matchReadTopRows()
 {
-    const OV_ArticleRowMatcher &pattern = m_searchPattern;
-    KnownRows &known = m_topRows;
-    if (pattern.isEmpty() || !pattern.matchesWithoutRegex())
+    if (m_searchPattern.isEmpty() || !m_searchPattern.matchesWithoutRegex())
         return;
-    const bool eanSearched = m_eanSearchPosition != -1;
+    matchReadRows(m_topRows, m_searchPattern, m_eanSearchPosition != -1);
+}
+
+void OV_ArticleListTreeProxyModel::matchReadRows(KnownRows &known, const OV_ArticleRowMatcher &pattern,
+                                                 bool eanSearched)
+{
     // As matchesKnownRowText decides, for the rows it would decide without
-    // reading the row; each portion writes only its own rows' answers.
+    // reading the row; each portion writes only its own rows' answers. The
+    // texts are read only (a shared list is not detached).
+    const QList<QString> &eans = known.ean;
+    const QList<QString> &texts = known.texts;
     const auto matchRows = [&](size_t first, size_t end) {
         for (size_t r = first; r < end; ++r) {
             const quint8 tests = known.tests[r];
             if (known.match[r] != KnownRows::Unknown || !known.node[r] || !(tests & KnownRows::EanRead)
                 || !(tests & KnownRows::JoinedRead) || (eanSearched && !(tests & KnownRows::EanIsText)))
                 continue;
-            if (eanSearched && pattern.matches(known.ean[r]))
+            const qsizetype i = qsizetype(r);
+            if (eanSearched && pattern.matches(eans[i]))
                 known.match[r] = KnownRows::ByEan;
-            else if (pattern.answersFromJoined(known.texts[r]))
-                known.match[r] = pattern.matches(known.texts[r]) ? KnownRows::ByText : KnownRows::NoMatch;
+            else if (pattern.answersFromJoined(texts[i]))
+                known.match[r] = pattern.matches(texts[i]) ? KnownRows::ByText : KnownRows::NoMatch;
         }
     };
     treeProxyInPortions(known.match.size(), true, matchRows);

@@ -50,8 +50,17 @@ public:
 
     // Wildcard pattern ("*" any run, "?" one character, "[...]" a set),
     // case-sensitive, matched against whole values; empty: no free text.
+    // With backgroundSearchRows() set, a pattern without a set or a wildcard
+    // on a list of that many top-level rows or more is matched on other
+    // threads while the event loop runs: the rows show the previous result
+    // until the new one is applied (searchApplied); a newer pattern drops it.
     void setSearchText(const QString &pattern);
+    // The pattern the shown rows are filtered by (not a pending one).
     QString searchText() const { return m_searchPattern.pattern(); }
+    bool searchPending() const { return m_pendingSearch.active; }
+    // 0 (the default): every pattern is applied at once.
+    int backgroundSearchRows() const { return m_backgroundSearchRows; }
+    void setBackgroundSearchRows(int rows) { m_backgroundSearchRows = rows; }
     // Shows only the rows with those article ids (on) or stops doing so.
     void setShownArticleIds(const QSet<QUuid> &ids, bool on);
     void setShowOnlyChecked(bool on);
@@ -97,6 +106,8 @@ public:
 
 Q_SIGNALS:
     void filterInvalidated();
+    // A search text now filters the rows (at once or after its background match).
+    void searchApplied();
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
@@ -177,9 +188,24 @@ private:
     void insertKnownTopRows(size_t first, size_t count);
     void forgetKnownRowTests();
     void forgetKnownRowMatches(bool narrowing);
+    static void forgetMatches(KnownRows &known, bool narrowing);
     // The top-level rows whose EAN and searched texts are read are matched
     // against the current pattern on several threads before a filter run.
     void matchReadTopRows();
+    // As matchReadTopRows for those rows, on any thread; the pattern needs
+    // no regular expression.
+    static void matchReadRows(KnownRows &known, const OV_ArticleRowMatcher &pattern, bool eanSearched);
+    struct BackgroundMatch;
+    // Filters by next; matched holds the answers of a background match
+    // (as matchReadTopRows gives them) or is null.
+    void applySearch(const OV_ArticleRowMatcher &next, const BackgroundMatch *matched);
+    // next is matched in the background (see setSearchText).
+    bool matchesInBackground(const OV_ArticleRowMatcher &next) const;
+    void startBackgroundMatch(const OV_ArticleRowMatcher &next);
+    void applyBackgroundMatch();
+    // The answers of a background match for the rows that are still the
+    // same rows with the same texts; false when the source changed since.
+    bool takeBackgroundMatches(const BackgroundMatch &matched);
     // A top-level row whose own texts missed is hidden although a row of its
     // EAN matched (the filter run tried it before that EAN was known).
     bool hidesRowOfMatchedEan() const;
@@ -204,8 +230,9 @@ private:
         std::vector<const void *> node;
         std::vector<quint8> tests;
         std::vector<qint8> match;
-        std::vector<QString> ean;
-        std::vector<QString> texts;
+        // Shared lists: a background match takes them without a copy.
+        QList<QString> ean;
+        QList<QString> texts;
         // Top-level rows: whether a row below passes (Unknown: not asked).
         std::vector<qint8> childShown;
     };
@@ -271,6 +298,25 @@ private:
         SortRanks ranks;
     };
     BackgroundSort m_background;
+    // The search text being matched in the background.
+    struct PendingSearch
+    {
+        bool active = false;
+        // Counts the matches begun: tells a superseded one.
+        quint64 job = 0;
+        quint64 sourceChanges = 0;
+        OV_ArticleRowMatcher pattern;
+    };
+    // The answers by top-level row, with the rows' nodes when it began.
+    struct BackgroundMatch
+    {
+        quint64 job = 0;
+        std::vector<qint8> match;
+        std::vector<const void *> nodes;
+    };
+    PendingSearch m_pendingSearch;
+    QFutureWatcher<BackgroundMatch> m_matchWatcher;
+    int m_backgroundSearchRows = 0;
     quint64 m_sourceChanges = 0;
     QTimer m_backgroundReadTimer;
     QFutureWatcher<std::vector<int>> m_rankWatcher;

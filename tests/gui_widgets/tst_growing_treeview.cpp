@@ -1,13 +1,16 @@
 // The growing tree view: which inserts wait for a later layout (top-level
 // rows appended below the shown ones) and which are laid out at once, that
 // the waiting rows are laid out without a repaint of the same rows, and
-// that every row is reachable once they are in (the timer, scrollTo, keys).
+// that every row is reachable once they are in (the timer, scrollTo, keys),
+// and that a model slow to answer is asked about the waiting rows over
+// several turns before their layout, whatever changes meanwhile.
 
 #include "GuiTestMain.h"
 #include "PaintCounter.h"
 
 #include "gui/widgets/OV_GrowingTreeView.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -67,6 +70,23 @@ struct GrowingView
     }
 };
 
+// A model slow to tell whether a row has rows below (as a filter proxy is
+// the first time); counts the questions.
+class SlowChildrenModel : public QStandardItemModel
+{
+public:
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override
+    {
+        ++asked;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.nsecsElapsed() < 50000) {
+        }
+        return QStandardItemModel::hasChildren(parent);
+    }
+    mutable int asked = 0;
+};
+
 } // namespace
 
 class TestGrowingTreeView : public QObject
@@ -87,6 +107,8 @@ private slots:
     void relayout_keepsShownRowsOfLongShownLists();
     void relayout_thenRepaintAtTurnsOfTheirOwn();
     void relayout_atOnceForAResizedViewport();
+    void askedAhead_changesMeanwhile_data();
+    void askedAhead_changesMeanwhile();
 };
 
 void TestGrowingTreeView::insert_waitsOnlyBelowShownRows_data()
@@ -305,6 +327,56 @@ void TestGrowingTreeView::relayout_atOnceForAResizedViewport()
     QVERIFY(grown.view.keepsShownRows());
     QCOMPARE(grown.view.indexAt(QPoint(1, 1)).data().toString(), QStringLiteral("r0"));
     QVERIFY(!grown.view.keepsShownRows());
+void TestGrowingTreeView::askedAhead_changesMeanwhile_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("bottomAfter");
+    QTest::newRow("nothing") << QString() << QStringLiteral("a1999");
+    QTest::newRow("rows removed") << QStringLiteral("remove") << QStringLiteral("a1499");
+    QTest::newRow("rows appended") << QStringLiteral("append") << QStringLiteral("more");
+    QTest::newRow("a reset") << QStringLiteral("reset") << QString();
+    QTest::newRow("scrollTo a waiting row") << QStringLiteral("scroll") << QStringLiteral("a1999");
+}
+
+void TestGrowingTreeView::askedAhead_changesMeanwhile()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, bottomAfter);
+    SlowChildrenModel model;
+    for (int r = 0; r < 40; ++r)
+        model.appendRow(growingRow(QStringLiteral("r%1").arg(r)));
+    OV_GrowingTreeView view;
+    view.setUniformRowHeights(true);
+    view.setModel(&model);
+    view.resize(240, 10 * view.sizeHintForRow(0) + 2 * view.frameWidth() + view.header()->sizeHint().height());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    QList<QStandardItem *> portion;
+    for (int r = 0; r < 2000; ++r)
+        portion.append(new QStandardItem(QStringLiteral("a%1").arg(r)));
+    model.invisibleRootItem()->insertRows(40, portion);
+    QVERIFY(view.hasPendingRows());
+    model.asked = 0;
+    // One turn asks about a part of the rows; they still wait.
+    view.layoutPendingRowsSoon();
+    QVERIFY(view.hasPendingRows());
+    QVERIFY(model.asked > 0);
+    QVERIFY(model.asked < 2000);
+    if (change == QLatin1String("remove")) {
+        model.removeRows(1540, 500);
+    } else if (change == QLatin1String("append")) {
+        model.appendRow(new QStandardItem(QStringLiteral("more")));
+    } else if (change == QLatin1String("reset")) {
+        model.clear();
+    } else if (change == QLatin1String("scroll")) {
+        view.scrollTo(model.index(2039, 0));
+        QVERIFY(!view.hasPendingRows());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!view.hasPendingRows(), OV_GrowingTreeView::appendedLayoutDelayLimitMs + 20000);
+    view.scrollToBottom();
+    QCoreApplication::processEvents();
+    QCOMPARE(view.indexAt(QPoint(1, view.viewport()->height() - 1)).data().toString(), bottomAfter);
 }
 
 GUI_TEST_CLASS(TestGrowingTreeView)

@@ -114,6 +114,12 @@ void MainWindow::attachArticleList()
             Qt::QueuedConnection);
     connect(proxy, &OV_ArticleListTreeProxyModel::filterInvalidated, this, &MainWindow::updateArticleRowCount,
             Qt::QueuedConnection);
+    // A long list is searched in the background; it is counted when applied.
+    proxy->setBackgroundSearchRows(OV_ArticleListTreeProxyModel::longListRows);
+    connect(proxy, &OV_ArticleListTreeProxyModel::searchApplied, this, [this] {
+        if (!listModel()->isLoading())
+            showArticleCount();
+    });
 
     m_expertSearchProxy.setSourceModel(&controller->expertSearchModel);
     m_expertSearchProxy.setSortCaseSensitivity(Qt::CaseInsensitive);
@@ -453,9 +459,9 @@ void MainWindow::loadArticleFinished()
     if (listModel()->isLoading())
         return;
     m_articleLoadRunning = false;
-    // Every row is in: the view lays out the rows it let wait, in a turn
-    // of the event loop of its own (not in the last portion's).
-    QTimer::singleShot(0, ui->tvArticles, &OV_GrowingTreeView::layoutPendingRows);
+    // Every row is in: the view lays out the rows it let wait, in turns
+    // of the event loop of their own (not in the last portion's).
+    QTimer::singleShot(0, ui->tvArticles, &OV_GrowingTreeView::layoutPendingRowsSoon);
     m_pStatusProgressBar->setRange(0, 1);
     m_pStatusProgressBar->hide();
     setStatus(QString());

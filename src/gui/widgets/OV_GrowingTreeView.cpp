@@ -10,7 +10,7 @@ OV_GrowingTreeView::OV_GrowingTreeView(QWidget *parent)
     : OV_TreeVioew(parent)
 {
     m_layoutTimer.setSingleShot(true);
-    connect(&m_layoutTimer, &QTimer::timeout, this, &OV_GrowingTreeView::layoutPendingRows);
+    connect(&m_layoutTimer, &QTimer::timeout, this, &OV_GrowingTreeView::layoutPendingRowsSoon);
     m_keptLayoutTimer.setSingleShot(true);
     connect(&m_keptLayoutTimer, &QTimer::timeout, this, [this] {
         if (m_keepShown)
@@ -31,6 +31,7 @@ void OV_GrowingTreeView::setModel(QAbstractItemModel *model)
     m_pending = false;
     m_laidOutRows = 0;
     m_knownRows = 0;
+    m_askedRows = 0;
     stopKeepingShownRows();
     if (m_repaintTimer.isActive())
         repaintAfterKeptLayout();
@@ -59,6 +60,26 @@ void OV_GrowingTreeView::doItemsLayout()
     m_layoutMs = double(clock.nsecsElapsed()) / 1e6;
     m_laidOutRows = model() ? model()->rowCount(rootIndex()) : 0;
     m_knownRows = m_laidOutRows;
+    m_askedRows = m_laidOutRows;
+}
+
+void OV_GrowingTreeView::layoutPendingRowsSoon()
+{
+    if (!m_pending || !model())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    const QModelIndex root = rootIndex();
+    const int end = qMin(m_knownRows, model()->rowCount(root));
+    for (int r = qMax(m_askedRows, m_laidOutRows); r < end; ++r) {
+        model()->hasChildren(model()->index(r, 0, root));
+        m_askedRows = r + 1;
+        if ((r & 255) == 255 && m_askedRows < end && clock.elapsed() >= askAheadPortionMs) {
+            m_layoutTimer.start(0);
+            return;
+        }
+    }
+    layoutPendingRows();
 }
 
 void OV_GrowingTreeView::repaintAfterKeptLayout()

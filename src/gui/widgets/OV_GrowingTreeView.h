@@ -31,6 +31,8 @@ public:
     // From so many top-level rows a relayout after a layout change of the
     // model and its repaint come at turns of their own.
     static constexpr int longLayoutRows = 20000;
+    // Time one turn asks the model ahead about waiting rows, in ms.
+    static constexpr int askAheadPortionMs = 4;
 
     explicit OV_GrowingTreeView(QWidget *parent = nullptr);
 
@@ -40,6 +42,11 @@ public:
     void layoutPendingRows();
     // A paint now keeps the rows shown before: the relayout is due.
     bool keepsShownRows() const { return m_keepShown; }
+    // Lays out the waiting rows after asking the model whether each has
+    // rows below, in portions of askAheadPortionMs per turn of the event
+    // loop: a model that keeps its answers (a filter proxy) is then laid
+    // out in a shorter last turn.
+    void layoutPendingRowsSoon();
 
     void setModel(QAbstractItemModel *model) override;
     void doItemsLayout() override;
@@ -81,6 +88,8 @@ private:
     int m_laidOutRows = 0;
     int m_knownRows = 0;
     bool m_pending = false;
+    // Waiting top-level rows up to this one have been asked about.
+    int m_askedRows = 0;
     // What the last layout took, in ms.
     double m_layoutMs = 0;
     QTimer m_layoutTimer;
