@@ -327,6 +327,8 @@ void TestGrowingTreeView::relayout_atOnceForAResizedViewport()
     QVERIFY(grown.view.keepsShownRows());
     QCOMPARE(grown.view.indexAt(QPoint(1, 1)).data().toString(), QStringLiteral("r0"));
     QVERIFY(!grown.view.keepsShownRows());
+}
+
 void TestGrowingTreeView::askedAhead_changesMeanwhile_data()
 {
     QTest::addColumn<QString>("change");
