@@ -38,6 +38,9 @@ public:
     int valuesPerInsert() const override { return 4000; }
 
     bool isDuplicateKeyError(const QSqlError &error) const override;
+    // An UPDATE reports the rows it matched, also those it left as they
+    // were: none means no row had the key.
+    QString connectOptions() const override { return QStringLiteral("CLIENT_FOUND_ROWS"); }
     QList<Statement> sessionStatements(const QString &mainDatabase, const QString &schema) const override;
     QString collationQuery() const override;
     bool isAcceptedCollation(const QString &collation) const override;
