@@ -390,7 +390,9 @@ OV_ArticleLoaderWorker::PackageMap OV_ArticleLoaderWorker::loadPackageList(QUuid
     PackageMap map;
     packageIds.clear();
     // The packaging columns of the assortment's packages only: an article
-    // without an outer-packaging EAN is no package.
+    // without an outer-packaging EAN is no package, nor is one whose EAN is
+    // blanks only (the filter keeps its plain form for the index; some
+    // servers count trailing blanks, some do not).
     const QList<OV_WhereElement> packagesOnly{
         OV_WhereElement(QStringLiteral("UMVERPACKUNGEAN"), OV_WhereElement::NotEqual, QString(QLatin1String("")))};
     // Each row is taken into the map when the next one is asked for: one
@@ -401,7 +403,7 @@ OV_ArticleLoaderWorker::PackageMap OV_ArticleLoaderWorker::loadPackageList(QUuid
         if (!held)
             return;
         const QString ean = row.value(outerEan).toString();
-        if (ean.isEmpty())
+        if (OV_SqlDialect::isBlank(ean))
             return;
         PackageEntry entry;
         entry.id = OV_UuidValue::read(row.value(idField));

@@ -227,7 +227,7 @@ bool OV_DataStateArticle::geteClassMainVersionPropertiesTest(const Orvelo_Artike
     const auto foundCodes = [&](const QUuid &id, bool *prepared) {
         QSet<QString> found;
         QSqlQuery query(m_connection.database());
-        *prepared = query.prepare(OV_DataStateRules::propertiesSql());
+        *prepared = query.prepare(OV_DataStateRules::propertiesSql(m_connection.dialectKind()));
         if (!*prepared) {
             error(ean, propertiesMethod, query.lastError().text());
             return found;
@@ -262,7 +262,7 @@ bool OV_DataStateArticle::getGermanMediaTextsTest(const Orvelo_Artikel &article)
         return QVariantList {uuidValue(id),   QString(QLatin1String("")), m_germanLanguageId,
                              OV_DataStateRules::mediaTextGroup, types[0], types[1], types[2], types[3]};
     };
-    const QString sql = OV_DataStateRules::mediaTextsSql();
+    const QString sql = OV_DataStateRules::mediaTextsSql(m_connection.dialectKind());
     const Found own = finds(sql, values(article.id()), article.ean(), textsMethod);
     if (own == Found::Yes)
         return true;
@@ -273,7 +273,7 @@ bool OV_DataStateArticle::getGermanMediaTextsTest(const Orvelo_Artikel &article)
 
 bool OV_DataStateArticle::getImagesTestFromDB(const Orvelo_Artikel &article)
 {
-    const QString sql = OV_DataStateRules::imagesSql();
+    const QString sql = OV_DataStateRules::imagesSql(m_connection.dialectKind());
     const auto &kinds = OV_DataStateRules::imageKinds();
     OV_DataStateRules::ImageFindings found;
     const auto run = [&](const QUuid &id) {
@@ -303,7 +303,7 @@ bool OV_DataStateArticle::getImagesTestFromDB(const Orvelo_Artikel &article)
 
 bool OV_DataStateArticle::getImagesFreeTextTestFromDB(const Orvelo_Artikel &article)
 {
-    const QString sql = OV_DataStateRules::imagesFreeTextSql();
+    const QString sql = OV_DataStateRules::imagesFreeTextSql(m_connection.dialectKind());
     const auto values = [&](const QUuid &id) {
         return QVariantList {uuidValue(id), QString(QLatin1String("")), QStringLiteral("KMZ"), m_germanLanguageId};
     };

@@ -55,6 +55,14 @@ int OV_DataStateRules::status(bool classId, bool properties, bool mediaTexts, bo
            | (mediaData ? MediaDataBit : 0);
 }
 
+QString OV_DataStateRules::unpackedCondition(OV_SqlDialect::Kind kind)
+{
+    // A function of the column: no server looks it up through the
+    // UMVERPACKUNGEAN index instead of the article ids.
+    return OV_SqlDialect::dialect(kind).withoutBlanks(QStringLiteral("COALESCE(Article.UMVERPACKUNGEAN,'')"))
+           + QStringLiteral("=?");
+}
+
 QString OV_DataStateRules::classIdSql(OV_SqlDialect::Kind kind)
 {
     // The length in characters and the 1-based start of the first "00", in
@@ -69,48 +77,51 @@ QString OV_DataStateRules::classIdSql(OV_SqlDialect::Kind kind)
         position = QStringLiteral("charindex('00',Classification.GroupId)");
     }
     return QStringLiteral("select Article.Id from Article INNER JOIN Classification ON "
-                          "Classification.ArticleId=Article.Id where Article.Id=? and "
-                          "COALESCE(Article.UMVERPACKUNGEAN,'')=? and %1=? and "
+                          "Classification.ArticleId=Article.Id where Article.Id=? and %3 and %1=? and "
                           "%2!=? and %2!=? and %2!=? and Classification.System=? ")
-        .arg(length, position);
+        .arg(length, position, unpackedCondition(kind));
 }
 
-QString OV_DataStateRules::propertiesSql()
+QString OV_DataStateRules::propertiesSql(OV_SqlDialect::Kind kind)
 {
     return QStringLiteral(
         "select AttributeId,Value from Article inner join Classification on Classification.ArticleId=Article.Id "
         "inner Join ClassificationAttributes on ClassificationAttributes.InternalClassId=Classification.Id "
         "inner Join AttributesValues on AttributesValues.InternalAttrId=ClassificationAttributes.Id "
-        "where Article.Id= ? and COALESCE(Article.UMVERPACKUNGEAN,'')=? and "
-        "Classification.System=? and ClassificationAttributes.InternalClassId= ?");
+        "where Article.Id= ? and %1 and "
+        "Classification.System=? and ClassificationAttributes.InternalClassId= ?")
+        .arg(unpackedCondition(kind));
 }
 
-QString OV_DataStateRules::mediaTextsSql()
+QString OV_DataStateRules::mediaTextsSql(OV_SqlDialect::Kind kind)
 {
     return QStringLiteral(
         "select Article.Id from Article inner join Texts on Article.Id=Texts.ArticleId where Article.Id=? and "
-        "COALESCE(Article.UMVERPACKUNGEAN,'')=? and Texts.LanguageId=? and "
+        "%1 and Texts.LanguageId=? and "
         "Texts.TextGroupId=? and Texts.TextTypeId in(?,?,?,?) and Texts.Text!='' Group By Article.Id "
-        "HAVING COUNT(DISTINCT Texts.TextTypeId)=4");
+        "HAVING COUNT(DISTINCT Texts.TextTypeId)=4")
+        .arg(unpackedCondition(kind));
 }
 
-QString OV_DataStateRules::imagesSql()
+QString OV_DataStateRules::imagesSql(OV_SqlDialect::Kind kind)
 {
     return QStringLiteral(
         "select Article.Id from Article INNER JOIN Medien ON Medien.ArticleId= Article.Id where Article.Id=? and "
-        "COALESCE(Article.UMVERPACKUNGEAN,'')=? and Medien.DOKUMENTART=? and "
-        "Medien.DOKUMENTTYP=? and (Medien.QUELLE IS NOT NULL and  Medien.QUELLE!='')");
+        "%1 and Medien.DOKUMENTART=? and "
+        "Medien.DOKUMENTTYP=? and (Medien.QUELLE IS NOT NULL and  Medien.QUELLE!='')")
+        .arg(unpackedCondition(kind));
 }
 
-QString OV_DataStateRules::imagesFreeTextSql()
+QString OV_DataStateRules::imagesFreeTextSql(OV_SqlDialect::Kind kind)
 {
     return QStringLiteral(
         "select Article.Id from Article INNER JOIN Medien ON Medien.ArticleId=Article.Id INNER JOIN "
         "MedienVerwendung ON MedienVerwendung.ArticleId=Article.Id where Article.Id=? and "
-        "COALESCE(Article.UMVERPACKUNGEAN,'')=? and Medien.DOKUMENTART=? and "
+        "%1 and Medien.DOKUMENTART=? and "
         "MedienVerwendung.LanguageId=? and (MedienVerwendung.FREITEXT IS NOT NULL and "
         "MedienVerwendung.FREITEXT!='') and Medien.ArticleId = MedienVerwendung.ArticleId and "
-        "Medien.Sequence = MedienVerwendung.MedienSeq");
+        "Medien.Sequence = MedienVerwendung.MedienSeq")
+        .arg(unpackedCondition(kind));
 }
 
 QString OV_DataStateRules::placeholders(int count)

@@ -47,13 +47,17 @@ public:
 
     static int status(bool classId, bool properties, bool mediaTexts, bool mediaData);
 
+    // An article without outer packaging: its UMVERPACKUNGEAN NULL, empty or
+    // blanks only, compared with one bound empty text.
+    static QString unpackedCondition(OV_SqlDialect::Kind kind);
+
     // Single-article statements (first value: the article id, second: the
-    // empty UMVERPACKUNGEAN).
+    // empty text of unpackedCondition()).
     static QString classIdSql(OV_SqlDialect::Kind kind);
-    static QString propertiesSql();
-    static QString mediaTextsSql();
-    static QString imagesSql();
-    static QString imagesFreeTextSql();
+    static QString propertiesSql(OV_SqlDialect::Kind kind);
+    static QString mediaTextsSql(OV_SqlDialect::Kind kind);
+    static QString imagesSql(OV_SqlDialect::Kind kind);
+    static QString imagesFreeTextSql(OV_SqlDialect::Kind kind);
 
     // "?,?,...": count placeholders.
     static QString placeholders(int count);

@@ -27,14 +27,6 @@
 #include <mutex>
 #include <thread>
 
-namespace {
-
-// Empty or NULL, written so that no server picks the UMVERPACKUNGEAN index
-// over the id list (an OR over that index reads nearly the whole table).
-const QString outerEanFilter = QStringLiteral("COALESCE(Article.UMVERPACKUNGEAN,'')=?");
-
-} // namespace
-
 // What the statements of one chunk found, by article id (the chunk's
 // articles and their base articles).
 struct OV_DataStatusCheck::ChunkFindings
@@ -643,7 +635,10 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
     // tables by their article ids without joining the articles again.
     QSet<QUuid> unpacked;
     unpacked.reserve(ids.size());
-    bool ok = runForIds(QStringLiteral("select Article.Id, case when ") + outerEanFilter
+    // Written so that no server picks the UMVERPACKUNGEAN index over the id
+    // list (an OR over that index reads nearly the whole table).
+    bool ok = runForIds(QStringLiteral("select Article.Id, case when ")
+                            + OV_DataStateRules::unpackedCondition(m_connection.dialectKind())
                             + QStringLiteral(" then 1 else 0 end from Article where Article.Id in (%1)"),
                         {empty}, ids, {}, [&](QSqlQuery &q) {
                             const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));

@@ -746,7 +746,7 @@ bool OV_DynamicDbObject::saveMaster(OrveloItem &item, int whereDefId)
     QList<int> fieldIds;
     if (!changedFieldsUpdate(item, whereDefId, sql, fieldIds))
         return lastError().isEmpty();
-    return updateRows(sql, RowList{&item}, fieldIds, whereDefId, KeyMap());
+    return updateRows(sql, RowList{&item}, fieldIds, whereDefId, KeyMap(), EachRowMatches);
 }
 
 bool OV_DynamicDbObject::saveLevel(const RowList &masters, const QUuid &changeId)

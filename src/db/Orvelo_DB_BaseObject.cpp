@@ -1032,7 +1032,7 @@ bool Orvelo_DB_BaseObject::insertForKeys(int keyFieldId, const QString &sourceTa
 
 bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
                                       const QList<int> &fieldIds, int whereDefId,
-                                      const KeyMap &overrides)
+                                      const KeyMap &overrides, RowMatch match)
 {
     // One check of the connection: on MariaDB each check is a round trip.
     QSqlDatabase *open = openDatabase();
@@ -1090,6 +1090,14 @@ bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
             held = false;
             if (!done) {
                 reportSqlErrorForItems(m_updates->query.get(), QStringLiteral("update error : "), RowList{row});
+                allDone = false;
+            } else if (match == EachRowMatches && m_updates->query->numRowsAffected() == 0) {
+                // The driver counts matched rows (see the connect options):
+                // none means the key is gone, not that the values were equal.
+                reportSqlErrorForItems(nullptr, QString(), RowList{row});
+                m_lastError = tr("update: no row of table %1 has the key of the item (deleted meanwhile?)")
+                                  .arg(tableDefinition.tableName());
+                m_errorKind = OtherError;
                 allDone = false;
             }
         }

@@ -320,10 +320,13 @@ protected:
                              QList<int> &fieldIds);
     // The same for the given field ids, in their order.
     bool columnsUpdate(const QList<int> &changed, int whereDefId, QString &sql, QList<int> &fieldIds);
+    // Whether an UPDATE that matched no row fails (an item saved by its key)
+    // or counts as done (a list written over rows that may be gone).
+    enum RowMatch { AnyRows, EachRowMatches };
     // One prepared UPDATE (a text of this object's builder) executed per
     // row; true when every row succeeded.
     bool updateRows(const QString &sql, const RowList &rows, const QList<int> &fieldIds,
-                    int whereDefId, const KeyMap &overrides);
+                    int whereDefId, const KeyMap &overrides, RowMatch match = AnyRows);
     // After a failed row-by-row insert of rowCount rows: the rows that failed
     // as duplicates; false when a row failed otherwise or none was a duplicate.
     bool duplicatesToUpdate(int rowCount, QList<int> &rows) const;

@@ -80,7 +80,8 @@ public:
     }
     // A new item (state 1) is inserted, told the driver's insert id (when
     // there is one) and set to state 0; any other item gets its changed
-    // fields written and forgets their original values.
+    // fields written and forgets their original values. No row with the
+    // item's key is a failure.
     virtual bool updateByKey(DbItem *item, int whereDefId)
     {
         clearLastError();
@@ -98,7 +99,7 @@ public:
         QList<int> fieldIds;
         if (!changedFieldsUpdate(*item, whereDefId, sql, fieldIds))
             return false;
-        if (!update(sql, QList<DbItem>{*item}, fieldIds, whereDefId, KeyMap()))
+        if (!updateRows(sql, RowList{item}, fieldIds, whereDefId, KeyMap(), EachRowMatches))
             return false;
         item->clearOriginalValues();
         return true;

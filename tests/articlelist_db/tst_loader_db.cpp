@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "LoaderFixture.h"
+#include "TableTestSupport.h"
 
 #include "articlelist/OV_ArticleListItemCache.h"
 #include "articlelist/OV_ArticleLoader.h"
@@ -603,6 +604,63 @@ private slots:
         QCOMPARE(rows.count(), 2);
         QCOMPARE(rows.at(0).at(0).value<QList<Row>>().size(), m_db.data.assortment.size());
         QVERIFY(rows.at(1).at(0).value<QList<Row>>().isEmpty());
+    }
+
+    // The package list of an assortment: an outer EAN of blanks only is
+    // none (MariaDB's filter ignores trailing spaces, SQLite's does not,
+    // neither a tab); a real EAN with blanks around it is one.
+    void blankOuterEansMakeNoPackage()
+    {
+        const QUuid assortment = QUuid::createUuid();
+        const QList<std::pair<QVariant, bool>> cases{{QVariant(QMetaType(QMetaType::QString)), false},
+                                                     {QString(QLatin1String("")), false},
+                                                     {QStringLiteral(" "), false},
+                                                     {QStringLiteral("   "), false},
+                                                     {QStringLiteral("\t"), false},
+                                                     {QStringLiteral(" \t "), false},
+                                                     {QStringLiteral(" 4006381333962 "), true},
+                                                     {QStringLiteral("4006381333979"), true}};
+        QList<TableTestSupport::RowValues> rows;
+        QSet<QUuid> packages;
+        QSet<QString> eans;
+        const QDateTime created(QDate(2024, 3, 1), QTime(8, 30));
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            const QUuid id = QUuid::createUuid();
+            rows.append({{QStringLiteral("Id"), id},
+                         {QStringLiteral("AssortmentId"), assortment},
+                         {QStringLiteral("EAN"), QStringLiteral("40063813%1").arg(i, 5, 10, QLatin1Char('0'))},
+                         {QStringLiteral("ArticleState"), 0},
+                         {QStringLiteral("Deleted"), false},
+                         {QStringLiteral("CreateDate"), created},
+                         {QStringLiteral("LastChanged"), created},
+                         {QStringLiteral("UMVERPACKUNGEAN"), cases.at(i).first}});
+            if (cases.at(i).second) {
+                packages.insert(id);
+                eans.insert(cases.at(i).first.toString());
+            }
+        }
+        QSqlDatabase db = m_db.connection.database();
+        const OV_SqlDialect &dialect = m_db.fixture.dialect();
+        const auto remove = qScopeGuard([&]() {
+            const QVariantList key = TableTestSupport::sqlValues({assortment}, dialect, db.driverName());
+            BackendFixture::exec(db, QStringLiteral("DELETE FROM %1 WHERE AssortmentId = ?").arg(dialect.quote("Article")), key);
+            BackendFixture::exec(db, QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(dialect.quote("Assortments")), key);
+        });
+        QString error = TableTestSupport::insertRows(db, dialect, dialect.quote(QStringLiteral("Assortments")),
+                                                     {{{QStringLiteral("Id"), assortment},
+                                                       {QStringLiteral("AssortmentID"), QStringLiteral("BLANKS")},
+                                                       {QStringLiteral("ClientId"), m_db.data.profile.clientId},
+                                                       {QStringLiteral("AssortmentName"), QStringLiteral("Blanks")}}});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        error = TableTestSupport::insertRows(db, dialect, dialect.quote(QStringLiteral("Article")), rows);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        OV_ArticleLoaderWorker worker;
+        worker.setConnection(m_db.connection);
+        QList<QUuid> ids;
+        const OV_ArticleLoaderWorker::PackageMap map = worker.loadPackageList(assortment, ids);
+        QCOMPARE(QSet<QUuid>(ids.cbegin(), ids.cend()), packages);
+        const QStringList keys = map.keys();
+        QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()), eans);
     }
 
     void anExpertSearchNarrowsTheNextLoads()

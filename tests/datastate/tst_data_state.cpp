@@ -23,6 +23,14 @@ namespace {
 const QString mainVersion = QStringLiteral("ECLASS 11.1");
 const QString baseSystem = QStringLiteral("eClass 6.2");
 const QString drillClass = QStringLiteral("27010101");
+const QString p1 = QStringLiteral("0173-1#02-AAA001");
+const QString p2 = QStringLiteral("0173-1#02-AAA002");
+// Rows of an article of its own that give every bit (15).
+const QStringList ownClassifications {QStringLiteral("own|eClass 6.2|27010101"), QStringLiteral("own|ECLASS 11.1|27010101")};
+const QStringList ownValues {QStringLiteral("own|") + p1 + QStringLiteral("|10 mm"), QStringLiteral("own|") + p2 + QStringLiteral("|Stahl")};
+const QStringList ownTexts {QStringLiteral("own|de|all")};
+const QStringList ownImages {QStringLiteral("own|KMZ|PNG"), QStringLiteral("own|HLO|SVG")};
+const QStringList ownFreeText {QStringLiteral("own|de|Vorderansicht – 正面")};
 
 } // namespace
 
@@ -152,14 +160,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("usages");
         QTest::addColumn<int>("expected");
 
-        const QString p1 = QStringLiteral("0173-1#02-AAA001");
-        const QString p2 = QStringLiteral("0173-1#02-AAA002");
-        const QStringList bothSystems {QStringLiteral("own|eClass 6.2|27010101"), QStringLiteral("own|ECLASS 11.1|27010101")};
-        const QStringList valued {QStringLiteral("own|") + p1 + QStringLiteral("|10 mm"),
-                                  QStringLiteral("own|") + p2 + QStringLiteral("|Stahl")};
-        const QStringList texts {QStringLiteral("own|de|all")};
-        const QStringList images {QStringLiteral("own|KMZ|PNG"), QStringLiteral("own|HLO|SVG")};
-        const QStringList freeText {QStringLiteral("own|de|Vorderansicht – 正面")};
+        const QStringList &bothSystems = ownClassifications;
+        const QStringList &valued = ownValues;
+        const QStringList &texts = ownTexts;
+        const QStringList &images = ownImages;
+        const QStringList &freeText = ownFreeText;
         const QStringList none;
 
         QTest::newRow("nothing") << mainVersion << false << false << false << none << none << none << none << none << 0;
@@ -318,7 +323,46 @@ private Q_SLOTS:
         QFETCH(int, expected);
         const QUuid id = build(withBase, ownOuter, baseOuter, classifications, values, texts, media, usages);
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        checkState(id, version, expected);
+    }
 
+    // An outer EAN of blanks only is no outer packaging, on every server
+    // (MariaDB ignores trailing spaces in comparisons, SQLite does not, and
+    // none ignores a tab): the article's own rows count. A real EAN with
+    // blanks around it still makes a package.
+    void outerEanOfBlanksOnly_data()
+    {
+        QTest::addColumn<QVariant>("outerEan");
+        QTest::addColumn<bool>("package");
+        QTest::newRow("NULL") << QVariant(QMetaType(QMetaType::QString)) << false;
+        QTest::newRow("empty") << QVariant(QString(QLatin1String(""))) << false;
+        QTest::newRow("one space") << QVariant(QStringLiteral(" ")) << false;
+        QTest::newRow("spaces") << QVariant(QStringLiteral("   ")) << false;
+        QTest::newRow("tab") << QVariant(QStringLiteral("\t")) << false;
+        QTest::newRow("spaces and tabs") << QVariant(QStringLiteral(" \t \t")) << false;
+        QTest::newRow("EAN within blanks") << QVariant(QStringLiteral(" 4006381333962 ")) << true;
+        QTest::newRow("EAN") << QVariant(QStringLiteral("4006381333962")) << true;
+    }
+
+    void outerEanOfBlanksOnly()
+    {
+        QFETCH(QVariant, outerEan);
+        QFETCH(bool, package);
+        const QUuid id = build(false, false, false, ownClassifications, ownValues, ownTexts, ownImages, ownFreeText);
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        const QString error = BackendFixture::exec(
+            db.connection.database(),
+            QStringLiteral("UPDATE %1 SET UMVERPACKUNGEAN = ? WHERE Id = ?").arg(db.sqlTable(QStringLiteral("Article"))),
+            db.sqlValues({outerEan, id}));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        checkState(id, mainVersion, package ? 0 : 15);
+    }
+
+private:
+    // The article's state worked out alone and in a batch: both give
+    // expected and store it with a history row.
+    void checkState(const QUuid &id, const QString &version, int expected)
+    {
         // Article by article.
         OV_DataStatusCheck single;
         single.setDbConnection(db.connection);
@@ -347,6 +391,8 @@ private Q_SLOTS:
                      .isNull());
         QCOMPARE(historyRows(id), 2);
     }
+
+private slots:
 
     // Chunks of the batch calculation: articles beyond the first chunk get
     // their own states, not their neighbours'. Inside a transaction of the

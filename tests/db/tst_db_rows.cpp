@@ -681,6 +681,42 @@ private Q_SLOTS:
         QVERIFY(articles().lastError().contains(QStringLiteral("(error: 10020) Table TstArticle has no fieldname for key : 4711")));
     }
 
+    // An update by key needs a row with the key: one that another
+    // connection gave the same values meanwhile still counts (MariaDB
+    // reports changed rows unless the client asks for the matched ones),
+    // one deleted meanwhile is a failure, and the item keeps its changes.
+    void updateByKeyNeedsItsRow_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("row present, values changed") << QString() << true;
+        QTest::newRow("row present, holding the values already") << QStringLiteral("UPDATE %1 SET %2='second'") << true;
+        QTest::newRow("row deleted") << QStringLiteral("DELETE FROM %1") << false;
+    }
+    void updateByKeyNeedsItsRow()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, saved);
+        OrveloItem item = article("M1", "first", 2.0);
+        QVERIFY2(articles().insertItem(item), qPrintable(articles().lastError()));
+        if (!meanwhile.isEmpty())
+            QCOMPARE(BackendFixture::exec(backend.db(), meanwhile.arg(backend.dialect().quote("TstArticle"),
+                                                                      backend.dialect().quote("Name"))),
+                     QString());
+        item.changeValue(ArticleName, QStringLiteral("second"));
+        QCOMPARE(articles().updateByKey(&item, -1), saved);
+        if (saved) {
+            QVERIFY2(articles().lastError().isEmpty(), qPrintable(articles().lastError()));
+            QVERIFY(item.originalValues().isEmpty());
+            QCOMPARE(stored("M1").value(ArticleName).toString(), QStringLiteral("second"));
+        } else {
+            QVERIFY2(articles().lastError().contains(QStringLiteral("no row of table TstArticle has the key")),
+                     qPrintable(articles().lastError()));
+            QVERIFY(!item.originalValues().isEmpty());
+            QCOMPARE(backend.count(QStringLiteral("TstArticle")), 0);
+        }
+    }
+
     // An auto-value key changed in an item is left out of the SET list and
     // of the bound values alike; the other changes land on their columns.
     void updateByKeyWithAutoValueKey()

@@ -188,6 +188,18 @@ private Q_SLOTS:
         addDetail(clashing, kMedia, medium);
         QVERIFY(!backend.articles->saveItem(&clashing, -1));
         QVERIFY(!backend.articles->lastError().isEmpty());
+
+        // An article another user deleted meanwhile: the edit is no success.
+        Orvelo_Artikel gone = article(assortment, "31");
+        QVERIFY2(backend.articles->saveItem(&gone, -1), qPrintable(backend.articles->lastError()));
+        QCOMPARE(backend.exec(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(backend.dialect().quote("Article")),
+                              {idOf(gone)}),
+                 QString());
+        gone.changeValue(fieldId("TEXT2"), QStringLiteral("drei"));
+        QVERIFY(!backend.articles->saveItem(&gone, -1));
+        QVERIFY2(backend.articles->lastError().contains(QStringLiteral("no row of table Article has the key")),
+                 qPrintable(backend.articles->lastError()));
+        QCOMPARE(backend.count("Article", QStringLiteral("Id = ?"), {idOf(gone)}), 0);
     }
 
     // An item no table object can store is a failure with its reason, never

@@ -199,4 +199,43 @@ inline QStringList texts0(const QSqlDatabase &db, const QString &sql, const QVar
     return result;
 }
 
+// A text column holding NULL, empty, blank and non-blank texts, and the
+// rows whose text withoutBlanks() makes equal to '': the server's rule
+// against OV_SqlDialect::isBlank. Mismatches as "text: server|client", or
+// the error.
+inline QStringList blankRowsDisagree(const QSqlDatabase &db, const OV_SqlDialect &d)
+{
+    const QVariantList texts{QVariant(QMetaType(QMetaType::QString)), QString(QLatin1String("")),
+                             QStringLiteral(" "), QStringLiteral("   "), QStringLiteral("\t"),
+                             QStringLiteral(" \t \t"), QStringLiteral(" 4006381333962 "),
+                             QStringLiteral("4006381333962\t"), QStringLiteral("-")};
+    OV_SqlDialect::Table t;
+    t.name = QStringLiteral("Blanks");
+    t.keyColumns = {column(QStringLiteral("Id"), QMetaType::Int, -1, true)};
+    t.columns = {column(QStringLiteral("Text"), QMetaType::QString, 40)};
+    QString error = run(db, d.createTableSql(t));
+    for (int i = 0; i < texts.size() && error.isEmpty(); ++i)
+        error = run(db, insertStatement(d, QString(), t.name, {"Id", "Text"}, {"?", "?"}, 1), {i, texts.at(i)});
+    const QString blank = d.withoutBlanks(QStringLiteral("COALESCE(") + d.quote(QStringLiteral("Text")) + QStringLiteral(",'')"))
+                          + QStringLiteral(" = ?");
+    const QVariantList found = error.isEmpty() ? column0(db, QStringLiteral("SELECT ") + d.quote(QStringLiteral("Id"))
+                                                                 + QStringLiteral(" FROM ") + d.quote(t.name)
+                                                                 + QStringLiteral(" WHERE ") + blank,
+                                                             {QString(QLatin1String(""))}, &error)
+                                               : QVariantList();
+    if (!error.isEmpty())
+        return {error};
+    QList<int> ids;
+    for (const QVariant &id : found)
+        ids << id.toInt();
+    QStringList disagree;
+    for (int i = 0; i < texts.size(); ++i) {
+        const bool server = ids.contains(i);
+        const bool client = OV_SqlDialect::isBlank(texts.at(i).toString());
+        if (server != client)
+            disagree << QStringLiteral("'%1': %2|%3").arg(texts.at(i).toString()).arg(server).arg(client);
+    }
+    return disagree;
+}
+
 } // namespace DialectFixture

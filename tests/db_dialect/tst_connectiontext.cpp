@@ -262,11 +262,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::newRow("odbc: all inside the string")
             << "DRIVER={MariaDB Unicode};SERVER=h;UID=u;PWD={p;w};"
-            << "DRIVER={MariaDB Unicode};SERVER=h;UID=u;PWD={p;w};INITSTMT=SET character_set_results=binary"
+            << "DRIVER={MariaDB Unicode};SERVER=h;UID=u;PWD={p;w};INITSTMT=SET character_set_results=binary;OPTION=2"
             << "" << "" << "";
         QTest::newRow("odbc: own INITSTMT kept")
             << "DRIVER={MariaDB Unicode};SERVER=h;INITSTMT=SET NAMES utf8mb4"
-            << "DRIVER={MariaDB Unicode};SERVER=h;INITSTMT=SET NAMES utf8mb4" << "" << "" << "";
+            << "DRIVER={MariaDB Unicode};SERVER=h;INITSTMT=SET NAMES utf8mb4;OPTION=2" << "" << "" << "";
+        QTest::newRow("odbc: own OPTION gets the found-rows flag")
+            << "DRIVER={MariaDB Unicode};SERVER=h;OPTION=8"
+            << "DRIVER={MariaDB Unicode};SERVER=h;OPTION=10;INITSTMT=SET character_set_results=binary" << "" << ""
+            << "";
         QTest::newRow("odbc: other driver unchanged")
             << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=h;UID=u"
             << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=h;UID=u" << "" << "" << "";

@@ -249,6 +249,20 @@ private Q_SLOTS:
         close(db);
     }
 
+    // A text of blanks only (spaces, tabs) is empty to the server as to
+    // OV_SqlDialect::isBlank, whatever the column's collation does with
+    // trailing spaces; a text with anything else is not.
+    void blankTexts_data() { addDriverRows(); }
+    void blankTexts()
+    {
+        QFETCH(QString, driver);
+        QSqlDatabase db = open(driver, databaseFor(driver));
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
+        QCOMPARE(blankRowsDisagree(db, d), QStringList());
+        QCOMPARE(run(db, QStringLiteral("DROP TABLE `Blanks`")), QString());
+        close(db);
+    }
+
     // A statement binding exactly the limit of the server and driver runs.
     void boundValueLimit_data() { addDriverRows(); }
     void boundValueLimit()

@@ -490,6 +490,23 @@ private Q_SLOTS:
         }
     }
 
+    // Blanks at either end dropped in each server's words (SQL Server before
+    // 2017 has no TRIM); tested on SQLite and MariaDB against their rows.
+    void withoutBlanks_data()
+    {
+        QTest::addColumn<OV_SqlDialect::Kind>("kind");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("mysql") << OV_SqlDialect::MySql << "TRIM(REPLACE(x, CHAR(9 USING utf8mb4), ' '))";
+        QTest::newRow("sqlite") << OV_SqlDialect::Sqlite << "TRIM(REPLACE(x, CHAR(9), ' '))";
+        QTest::newRow("sqlserver") << OV_SqlDialect::SqlServer << "LTRIM(RTRIM(REPLACE(x, CHAR(9), ' ')))";
+    }
+    void withoutBlanks()
+    {
+        QFETCH(OV_SqlDialect::Kind, kind);
+        QFETCH(QString, sql);
+        QCOMPARE(dialectOf(kind).withoutBlanks(QStringLiteral("x")), sql);
+    }
+
     void regexp_data()
     {
         QTest::addColumn<OV_SqlDialect::Kind>("kind");

@@ -356,6 +356,10 @@ private Q_SLOTS:
         QVERIFY(db().tables().contains(odd.name));
     }
 
+    // A text of blanks only (spaces, tabs) is empty to the server as to
+    // OV_SqlDialect::isBlank; a text with anything else is not.
+    void blankTexts() { QCOMPARE(blankRowsDisagree(db(), d), QStringList()); }
+
     void regexp_data()
     {
         QTest::addColumn<bool>("negated");

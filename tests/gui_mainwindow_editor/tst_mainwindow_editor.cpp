@@ -82,8 +82,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -1633,6 +1636,82 @@ private Q_SLOTS:
                      editorHostStored({ids.value(3)}).value(ids.value(3)).value(QStringLiteral("ARTIKELNAME")).toString());
     }
 
+    // A field of an editor page narrower than its form that gets focus, by
+    // a click or by Tab from the field before it, scrolls the page up or
+    // down at most: the labels stay left of their fields. Only a field with
+    // nothing of it in view scrolls the page sideways, to show it.
+    void focusScrollsTheEditorPageOnlyUpAndDown_data()
+    {
+        QTest::addColumn<bool>("byTab");
+        QTest::newRow("Tab") << true;
+        QTest::newRow("click") << false;
+    }
+    void focusScrollsTheEditorPageOnlyUpAndDown()
+    {
+        QFETCH(bool, byTab);
+        QVERIFY(showArticle(shownArticles().value(0)));
+        OV_LineEdit *name = lineEditFor(QStringLiteral("articleARTIKELNAME"));
+        QVERIFY(name);
+        QTabWidget *tabs = window->form()->ArtikelTab;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(name))
+                tabs->setCurrentIndex(i);
+        const QSize size = window->size();
+        window->show();
+        const auto restore = qScopeGuard([this, size] {
+            window->hide();
+            window->resize(size);
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto *area = qobject_cast<QScrollArea *>(tabs->currentWidget());
+        QVERIFY(area && area->widget());
+        window->resize(760, 560);
+        QTRY_VERIFY(area->horizontalScrollBar()->maximum() > 0);
+        QScrollBar *sideways = area->horizontalScrollBar();
+        const QList<QWidget *> fields = focusableFieldsOf(area->widget());
+        QVERIFY(fields.size() >= 5);
+        int checked = 0;
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            QWidget *field = fields.at(i);
+            if (byTab && (i == 0 || !qobject_cast<QLineEdit *>(fields.at(i - 1))))
+                continue;
+            sideways->setValue(0);
+            area->verticalScrollBar()->setValue(0);
+            const QRect place(field->mapTo(area->widget(), QPoint(0, 0)), field->size());
+            const bool inView = place.left() < area->viewport()->width();
+            // Focus goes to the active window only.
+            if (QApplication::activeWindow() != window.get()) {
+                QApplication::setActiveWindow(window.get());
+                QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            }
+            if (byTab) {
+                fields.at(i - 1)->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(fields.at(i - 1), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), field);
+            } else {
+                QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+                // A combo box's list opened by the click closes again.
+                if (QWidget *popup = QApplication::activePopupWidget())
+                    popup->close();
+                QVERIFY(field->hasFocus() || field->isAncestorOf(QApplication::focusWidget()));
+            }
+            const QString what = field->metaObject()->className() + QStringLiteral(" at ")
+                                 + QString::number(place.left()) + QLatin1Char(',') + QString::number(place.top());
+            if (inView)
+                QVERIFY2(sideways->value() == 0, qPrintable(what + QStringLiteral(" scrolled to ")
+                                                            + QString::number(sideways->value())));
+            else if (byTab)
+                QVERIFY2(sideways->value() > 0, qPrintable(what + QStringLiteral(" left out of view")));
+            // Up and down the field Tab reached shows.
+            const int top = area->verticalScrollBar()->value();
+            if (byTab && place.height() <= area->viewport()->height())
+                QVERIFY2(place.top() >= top && place.bottom() < top + area->viewport()->height(),
+                         qPrintable(what + QStringLiteral(" not shown from ") + QString::number(top)));
+            ++checked;
+        }
+        QVERIFY(checked >= 3);
+    }
+
     // A combo box whose field has a code list in the class-system manager
     // offers that list ("<code> - <description>") and stores the chosen code
     // in the current media row.
@@ -2769,6 +2848,27 @@ private Q_SLOTS:
     }
 
 private:
+    // The widgets of the page that take focus by Tab, in the order of the
+    // focus chain; none inside another (a combo box's line edit, a view's
+    // viewport).
+    static QList<QWidget *> focusableFieldsOf(QWidget *page)
+    {
+        QList<QWidget *> fields;
+        const auto takesFocus = [page](QWidget *w) {
+            return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page) && !w->focusProxy();
+        };
+        QWidget *w = page->nextInFocusChain();
+        for (int guard = 0; w != page && guard < 2000; ++guard, w = w->nextInFocusChain()) {
+            if (!page->isAncestorOf(w) || !takesFocus(w))
+                continue;
+            const bool inner = std::any_of(fields.cbegin(), fields.cend(),
+                                           [w](QWidget *field) { return field->isAncestorOf(w); });
+            if (!inner && !fields.contains(w))
+                fields.append(w);
+        }
+        return fields;
+    }
+
     // Shows the window with the editor page of the view current; the
     // returned guard hides it again.
     auto showEditorPageOf(QWidget *view)

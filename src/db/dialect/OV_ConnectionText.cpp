@@ -300,17 +300,31 @@ OV_ConnectionText OV_ConnectionText::withDriverOptions() const
 {
     if (!isMariaDbOdbcDriver())
         return *this;
-    for (const Attribute &attribute : m_other) {
-        if (attribute.first.compare(QLatin1String("INITSTMT"), Qt::CaseInsensitive) == 0)
-            return *this;
+    // Connector/ODBC's flag "found rows": an UPDATE reports the rows it
+    // matched, also those it left as they were (as QMYSQL's
+    // CLIENT_FOUND_ROWS), so that none means no row had the key.
+    constexpr qlonglong foundRows = 2;
+    OV_ConnectionText copy(*this);
+    bool initStatement = false;
+    bool options = false;
+    for (Attribute &attribute : copy.m_other) {
+        if (attribute.first.compare(QLatin1String("INITSTMT"), Qt::CaseInsensitive) == 0) {
+            initStatement = true;
+        } else if (attribute.first.compare(QLatin1String("OPTION"), Qt::CaseInsensitive) == 0) {
+            attribute.second = QString::number(attribute.second.trimmed().toLongLong() | foundRows);
+            options = true;
+        }
     }
     // MariaDB Connector/ODBC 3.1 reports a wrong length for text it converts
     // to UTF-16 (a unit whose low byte is 0xD8..0xDB counts as a surrogate
     // lead), and Qt's ODBC driver cuts the text to that length. Results as
     // binary reach Qt as the server's UTF-8 bytes with their true length;
-    // OV_SqlDriver::readValue turns them back into text.
-    OV_ConnectionText copy(*this);
-    copy.m_other << Attribute(QStringLiteral("INITSTMT"), QStringLiteral("SET character_set_results=binary"));
+    // OV_SqlDriver::readValue turns them back into text. A text's own
+    // INITSTMT is kept.
+    if (!initStatement)
+        copy.m_other << Attribute(QStringLiteral("INITSTMT"), QStringLiteral("SET character_set_results=binary"));
+    if (!options)
+        copy.m_other << Attribute(QStringLiteral("OPTION"), QString::number(foundRows));
     return copy;
 }
 

@@ -68,7 +68,8 @@ public:
     // text, plus the options its ODBC driver needs (withDriverOptions()).
     void configure(QSqlDatabase &db) const;
     // The MariaDB/MySQL ODBC driver: results come as binary (the server's
-    // UTF-8 bytes) unless the text sets its own INITSTMT.
+    // UTF-8 bytes) unless the text sets its own INITSTMT, and an UPDATE
+    // counts the rows it matched (OPTION gets the flag 2).
     OV_ConnectionText withDriverOptions() const;
     bool isMariaDbOdbcDriver() const;
 

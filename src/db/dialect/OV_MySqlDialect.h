@@ -24,6 +24,13 @@ public:
     QString updateFromSelectSql(const QString &table, const QString &select, const QString &alias,
                                 const QList<Assignment> &assignments, const QString &condition) const override;
 
+    // CHAR() alone makes a binary string, which would make the whole
+    // expression compare as bytes.
+    QString withoutBlanks(const QString &expression) const override
+    {
+        return QStringLiteral("TRIM(REPLACE(") + expression + QStringLiteral(", CHAR(9 USING utf8mb4), ' '))");
+    }
+
     int maxBoundValues() const override { return 60000; }
     // A statement near the limit runs to megabytes of text (NULL for every
     // unbound column of every row), which client and server parse anew for
@@ -31,6 +38,9 @@ public:
     int valuesPerInsert() const override { return 4000; }
 
     bool isDuplicateKeyError(const QSqlError &error) const override;
+    // An UPDATE reports the rows it matched, also those it left as they
+    // were: none means no row had the key.
+    QString connectOptions() const override { return QStringLiteral("CLIENT_FOUND_ROWS"); }
     QList<Statement> sessionStatements(const QString &mainDatabase, const QString &schema) const override;
     QString collationQuery() const override;
     bool isAcceptedCollation(const QString &collation) const override;

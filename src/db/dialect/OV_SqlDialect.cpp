@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 
@@ -342,6 +343,17 @@ QString OV_SqlDialect::matchSourceSql(const QString &targetReference,
     for (const QString &column : sourceFilterColumns)
         conditions << sourceReference + QLatin1Char('.') + quote(column) + QStringLiteral("=?");
     return QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+QString OV_SqlDialect::withoutBlanks(const QString &expression) const
+{
+    return QStringLiteral("TRIM(REPLACE(") + expression + QStringLiteral(", CHAR(9), ' '))");
+}
+
+bool OV_SqlDialect::isBlank(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
 }
 
 QString OV_SqlDialect::regexpOperator(bool negated) const

@@ -163,6 +163,11 @@ public:
     {
         return QStringLiteral("CHAR_LENGTH(") + expression + QLatin1Char(')');
     }
+    // A text expression without its blanks (spaces and tabs) at either end:
+    // a text of blanks only compares equal to ''.
+    virtual QString withoutBlanks(const QString &expression) const;
+    // The same rule on a value read: empty or blanks only.
+    static bool isBlank(const QString &text);
     virtual bool supportsRegexp() const { return true; }
     // " REGEXP " / " NOT REGEXP " or the server's form; empty when unsupported.
     virtual QString regexpOperator(bool negated) const;

@@ -29,6 +29,11 @@ public:
     bool supportsRegexp() const override { return false; }
     QString regexpOperator(bool) const override { return QString(); }
 
+    // TRIM arrived in SQL Server 2017; LTRIM(RTRIM()) is older.
+    QString withoutBlanks(const QString &expression) const override
+    {
+        return QStringLiteral("LTRIM(RTRIM(REPLACE(") + expression + QStringLiteral(", CHAR(9), ' ')))");
+    }
     int maxBoundValues() const override { return 2100; }
     QString charLength(const QString &expression) const override
     {

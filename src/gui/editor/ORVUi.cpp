@@ -10,6 +10,7 @@
 #include "gui/editor/UIWidgetsDialog.h"
 #include "gui/editor/uikit/OV_CheckBox.h"
 #include "gui/editor/uikit/OV_DateEdit.h"
+#include "gui/editor/uikit/OV_FormScrollArea.h"
 #include "gui/editor/uikit/OV_ImageLabel.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
 #include "gui/editor/uikit/OV_TableView.h"
@@ -33,7 +34,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSettings>
 #include <QSpacerItem>
 #include <QTabBar>
@@ -186,7 +186,7 @@ void ORVUi::buildTabs(QTabWidget *tabWidget)
 
 QWidget *ORVUi::createTabPage(const OV_UiEntry &entry, int position)
 {
-    auto *scroll = new QScrollArea;
+    auto *scroll = new OV_FormScrollArea;
     scroll->setWidgetResizable(true);
     auto *content = new QWidget;
     auto *vertical = new QVBoxLayout(content);
