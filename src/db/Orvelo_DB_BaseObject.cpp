@@ -11,6 +11,7 @@
 #include "db/OV_BoundValues.h"
 #include "db/OV_DdlBuilder.h"
 #include "db/OV_ErrorDetail.h"
+#include "db/OV_NativeRows.h"
 #include "db/OV_SingleInsertMode.h"
 #include "db/OV_SqlValue.h"
 #include "db/OV_SqlValueReader.h"
@@ -1319,16 +1320,14 @@ bool Orvelo_DB_BaseObject::selectRows(const QVariantList &values, int whereDefId
     return loadRows(sql, whereDefId, values, filters, sink);
 }
 
-void Orvelo_DB_BaseObject::bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,
-                                            const QList<OV_WhereElement> &filters) const
+QVariantList Orvelo_DB_BaseObject::selectValues(int whereDefId, const QVariantList &values,
+                                                const QList<OV_WhereElement> &filters) const
 {
     const OV_StatementBuilder builder = statements();
     const OV_SqlDialect &d = dialect();
     const OV_SqlDriver drv = driver();
-    int position = 0;
-    const auto bind = [&](const QVariant &value, int type) {
-        query.bindValue(position++, OV_SqlValue::toSql(value, type, d, drv), QSql::In);
-    };
+    QVariantList bound;
+    const auto bind = [&](const QVariant &value, int type) { bound.append(OV_SqlValue::toSql(value, type, d, drv)); };
     const QList<OV_WhereElement> joined = builder.joinBoundElements(whereDefId);
     const QList<OV_WhereElement> elements = joined + tableDefinition.whereElements(whereDefId);
     qsizetype next = 0;
@@ -1360,10 +1359,31 @@ void Orvelo_DB_BaseObject::bindSelectValues(QSqlQuery &query, int whereDefId, co
         if (filter.hasPlaceholder())
             bind(filter.value, builder.columnTypeByName(filter.fieldName));
     }
+    return bound;
 }
+
+namespace {
+
+// A QSqlQuery's rows as readRowsFrom reads them.
+struct QueryRows
+{
+    QSqlQuery &query;
+    bool next() { return query.next(); }
+    QVariant value(int column, OV_SqlValueReader &reader) { return reader.read(query, column); }
+};
+
+} // namespace
 
 bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &columns,
                                     const QList<int> &ids, bool honourCancel, const RowSink &sink)
+{
+    QueryRows rows{query};
+    return readRowsFrom(rows, columns, ids, honourCancel, sink);
+}
+
+template<class Rows>
+bool Orvelo_DB_BaseObject::readRowsFrom(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> &ids,
+                                        bool honourCancel, const RowSink &sink)
 {
     OV_SqlValueReader reader(columns);
     // Values are kept sorted by field id: written in that order they append.
@@ -1372,7 +1392,7 @@ bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &
     std::stable_sort(order.begin(), order.end(), [&ids](int a, int b) { return ids.at(a) < ids.at(b); });
     int sinceReport = 0;
     int read = 0;
-    while (query.next()) {
+    while (rows.next()) {
         if (honourCancel && cancelled)
             return false;
         emitProgress(sinceReport, read + 1);
@@ -1382,7 +1402,7 @@ bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &
             item->setDataDef(dataDefId);
         item->reserveValues(item->values().size() + columns.size());
         for (int k : std::as_const(order))
-            item->setValue(ids.at(k), reader.read(query, k));
+            item->setValue(ids.at(k), rows.value(k, reader));
     }
     return true;
 }
@@ -1404,13 +1424,24 @@ bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QV
         m_lastError = prefix + m_lastError;
         return false;
     }
-    QSqlQuery query(m_connection.database());
+    QSqlDatabase &db = m_connection.database();
+    const QVariantList bound = selectValues(whereDefId, values, filters);
+    std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(db, sql, bound);
+    if (native && native->columnCount() >= columns.size()) {
+        emit itemsToProcess(native->size());
+        if (readRowsFrom(*native, columns, ids, true, sink))
+            emit itemsProcessed(native->size());
+        return true;
+    }
+    native.reset();
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
         setSqlError(prefix, query);
         return false;
     }
-    bindSelectValues(query, whereDefId, values, filters);
+    for (qsizetype i = 0; i < bound.size(); ++i)
+        query.bindValue(int(i), bound.at(i), QSql::In);
     if (!query.exec()) {
         setSqlError(prefix, query);
         return false;
