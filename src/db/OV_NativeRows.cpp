@@ -23,6 +23,12 @@ bool OV_NativeRows::allowed()
     return nativeAllowed;
 }
 
+bool OV_NativeRows::reads(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    return allowed() && driver && qstrcmp(driver->handle().typeName(), "sqlite3*") == 0;
+}
+
 std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const QString &sql,
                                                    const QVariantList &values)
 {

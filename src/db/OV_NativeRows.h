@@ -26,6 +26,8 @@ public:
     // or reports the error as it does now).
     static std::unique_ptr<OV_NativeRows> open(const QSqlDatabase &db, const QString &sql,
                                                const QVariantList &values);
+    // Whether open may give a reader for db (its driver has one here).
+    static bool reads(const QSqlDatabase &db);
     // false: open gives no reader, every statement goes through QSqlQuery
     // (tests compare the two paths).
     static void setAllowed(bool allowed);

@@ -116,6 +116,13 @@ QVariant OV_SqlValueReader::takeBytes(const char *data, qsizetype size, qsizetyp
     return take(QVariant(QByteArray(data, size)), column);
 }
 
+QVariant OV_SqlValueReader::takeText(QString &&text, qsizetype column)
+{
+    if (m_types.at(column) == QMetaType::QString && !text.isNull())
+        return QVariant(text);
+    return take(QVariant(text), column);
+}
+
 QVariant OV_SqlValueReader::parsed(const QVariant &text, int slot, int type)
 {
     const QString key = text.toString();

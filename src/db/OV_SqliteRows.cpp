@@ -130,10 +130,10 @@ QVariant OV_SqliteRows::value(int column, OV_SqlValueReader &reader)
         const QByteArrayView utf8(sqlite3_column_text(m_statement, column),
                                    sqlite3_column_bytes(m_statement, column));
         if (decodesAlike(utf8))
-            return reader.take(QVariant(QString::fromUtf8(utf8)), column);
+            return reader.takeText(QString::fromUtf8(utf8), column);
         const QChar *text = static_cast<const QChar *>(sqlite3_column_text16(m_statement, column));
         const int bytes = sqlite3_column_bytes16(m_statement, column);
-        return reader.take(QVariant(QString(text, bytes / qsizetype(sizeof(QChar)))), column);
+        return reader.takeText(QString(text, bytes / qsizetype(sizeof(QChar))), column);
     }
     }
 }

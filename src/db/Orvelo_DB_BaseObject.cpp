@@ -1320,14 +1320,16 @@ bool Orvelo_DB_BaseObject::selectRows(const QVariantList &values, int whereDefId
     return loadRows(sql, whereDefId, values, filters, sink);
 }
 
-QVariantList Orvelo_DB_BaseObject::selectValues(int whereDefId, const QVariantList &values,
-                                                const QList<OV_WhereElement> &filters) const
+void Orvelo_DB_BaseObject::bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,
+                                            const QList<OV_WhereElement> &filters) const
 {
     const OV_StatementBuilder builder = statements();
     const OV_SqlDialect &d = dialect();
     const OV_SqlDriver drv = driver();
-    QVariantList bound;
-    const auto bind = [&](const QVariant &value, int type) { bound.append(OV_SqlValue::toSql(value, type, d, drv)); };
+    int position = 0;
+    const auto bind = [&](const QVariant &value, int type) {
+        query.bindValue(position++, OV_SqlValue::toSql(value, type, d, drv), QSql::In);
+    };
     const QList<OV_WhereElement> joined = builder.joinBoundElements(whereDefId);
     const QList<OV_WhereElement> elements = joined + tableDefinition.whereElements(whereDefId);
     qsizetype next = 0;
@@ -1359,12 +1361,11 @@ QVariantList Orvelo_DB_BaseObject::selectValues(int whereDefId, const QVariantLi
         if (filter.hasPlaceholder())
             bind(filter.value, builder.columnTypeByName(filter.fieldName));
     }
-    return bound;
 }
 
 namespace {
 
-// A QSqlQuery's rows as readRowsFrom reads them.
+// A QSqlQuery's rows as readRowsOf reads them.
 struct QueryRows
 {
     QSqlQuery &query;
@@ -1372,18 +1373,12 @@ struct QueryRows
     QVariant value(int column, OV_SqlValueReader &reader) { return reader.read(query, column); }
 };
 
-} // namespace
-
-bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &columns,
-                                    const QList<int> &ids, bool honourCancel, const RowSink &sink)
-{
-    QueryRows rows{query};
-    return readRowsFrom(rows, columns, ids, honourCancel, sink);
-}
-
-template<class Rows>
-bool Orvelo_DB_BaseObject::readRowsFrom(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> &ids,
-                                        bool honourCancel, const RowSink &sink)
+// Each row of rows (a QSqlQuery's or an OV_NativeRows) into a new item from
+// sink; stop() is asked before each row (true ends the reading, false is
+// returned), progress(sinceReport, done) told of each.
+template<class Rows, class Stop, class Progress>
+bool readRowsOf(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> &ids, const QString &dataDefId,
+                const Stop &stop, const Progress &progress, const Orvelo_DB_BaseObject::RowSink &sink)
 {
     OV_SqlValueReader reader(columns);
     // Values are kept sorted by field id: written in that order they append.
@@ -1393,9 +1388,9 @@ bool Orvelo_DB_BaseObject::readRowsFrom(Rows &rows, const QList<OV_SqlField> &co
     int sinceReport = 0;
     int read = 0;
     while (rows.next()) {
-        if (honourCancel && cancelled)
+        if (stop())
             return false;
-        emitProgress(sinceReport, read + 1);
+        progress(sinceReport, read + 1);
         ++read;
         OrveloItem *item = sink();
         if (!dataDefId.isNull())
@@ -1405,6 +1400,17 @@ bool Orvelo_DB_BaseObject::readRowsFrom(Rows &rows, const QList<OV_SqlField> &co
             item->setValue(ids.at(k), rows.value(k, reader));
     }
     return true;
+}
+
+} // namespace
+
+bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &columns,
+                                    const QList<int> &ids, bool honourCancel, const RowSink &sink)
+{
+    QueryRows rows{query};
+    return readRowsOf(
+        rows, columns, ids, dataDefId, [&] { return honourCancel && cancelled; },
+        [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink);
 }
 
 bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QVariantList &values,
@@ -1425,23 +1431,27 @@ bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QV
         return false;
     }
     QSqlDatabase &db = m_connection.database();
-    const QVariantList bound = selectValues(whereDefId, values, filters);
-    std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(db, sql, bound);
-    if (native && native->columnCount() >= columns.size()) {
-        emit itemsToProcess(native->size());
-        if (readRowsFrom(*native, columns, ids, true, sink))
-            emit itemsProcessed(native->size());
-        return true;
+    if (OV_NativeRows::reads(db)) {
+        // The values by position, bound to a query not prepared.
+        QSqlQuery binder(db);
+        bindSelectValues(binder, whereDefId, values, filters);
+        const std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(db, sql, binder.boundValues());
+        if (native && native->columnCount() >= columns.size()) {
+            emit itemsToProcess(native->size());
+            if (readRowsOf(
+                    *native, columns, ids, dataDefId, [this] { return cancelled; },
+                    [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink))
+                emit itemsProcessed(native->size());
+            return true;
+        }
     }
-    native.reset();
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
         setSqlError(prefix, query);
         return false;
     }
-    for (qsizetype i = 0; i < bound.size(); ++i)
-        query.bindValue(int(i), bound.at(i), QSql::In);
+    bindSelectValues(query, whereDefId, values, filters);
     if (!query.exec()) {
         setSqlError(prefix, query);
         return false;

@@ -383,16 +383,11 @@ private:
     bool loadRows(const QString &sql, int whereDefId, const QVariantList &values,
                   const QList<OV_WhereElement> &filters, const QList<OV_SqlField> &columns,
                   const QList<int> &ids, const RowSink &sink);
-    // The values a select binds, by position, in their bound form.
-    QVariantList selectValues(int whereDefId, const QVariantList &values,
-                              const QList<OV_WhereElement> &filters) const;
+    void bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,
+                          const QList<OV_WhereElement> &filters) const;
     // false when the cancel flag stopped the reading.
     bool readRows(QSqlQuery &query, const QList<OV_SqlField> &columns, const QList<int> &ids,
                   bool honourCancel, const RowSink &sink);
-    // readRows of a QSqlQuery or an OV_NativeRows (next(), value(column, reader)).
-    template<class Rows>
-    bool readRowsFrom(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> &ids,
-                      bool honourCancel, const RowSink &sink);
     void emitProgress(int &sinceReport, int done);
     void configureHistoryObject(Orvelo_DB_BaseObject *history, bool createHistoryForeignKey);
 
