@@ -19,6 +19,8 @@ PACKAGES=(
   mariadb-server mariadb-client eatmydata unixodbc unixodbc-dev odbc-mariadb
   # the MariaDB client library's headers (the socket of a QMYSQL session)
   libmariadb-dev
+  # SQLite's headers (the rows of a select read beneath Qt's driver)
+  libsqlite3-dev
   # libraries
   libssl-dev libxml2-dev libxml2-utils libxlsxwriter-dev libfreexl-dev libzip-dev
   # the profile exchange file's fast JSON reader (header-only)

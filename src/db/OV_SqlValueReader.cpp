@@ -3,8 +3,10 @@
 #include "core/QtCompat.h"
 #include "db/OV_SqlValue.h"
 
+#include <QByteArray>
 #include <QMetaType>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <utility>
 
@@ -76,6 +78,49 @@ QVariant OV_SqlValueReader::take(QVariant &&value, qsizetype column)
             return QVariant(*static_cast<const int *>(value.constData()) != 0);
     }
     return read(value, column);
+}
+
+QVariant OV_SqlValueReader::takeNull(QMetaType delivered, qsizetype column)
+{
+    if (const QVariant *null = nullValue(column))
+        return *null;
+    return take(QVariant(delivered), column);
+}
+
+QVariant OV_SqlValueReader::takeInteger(qint64 value, qsizetype column)
+{
+    switch (m_types.at(column)) {
+    case QMetaType::LongLong:
+        return QVariant(qlonglong(value));
+    case QMetaType::Int:
+        return QVariant(int(value));
+    case QMetaType::Bool:
+        return QVariant(value != 0);
+    default:
+        return take(QVariant(qlonglong(value)), column);
+    }
+}
+
+QVariant OV_SqlValueReader::takeDouble(double value, qsizetype column)
+{
+    if (m_types.at(column) == QMetaType::Double)
+        return QVariant(value);
+    return take(QVariant(value), column);
+}
+
+QVariant OV_SqlValueReader::takeBytes(const char *data, qsizetype size, qsizetype column)
+{
+    // A uuid's 16 bytes, as OV_SqlDialect::variantToUuid reads them.
+    if (m_types.at(column) == QMetaType::QUuid && size == 16)
+        return QVariant(QUuid::fromRfc4122(QByteArrayView(data, size)));
+    return take(QVariant(QByteArray(data, size)), column);
+}
+
+QVariant OV_SqlValueReader::takeText(QString &&text, qsizetype column)
+{
+    if (m_types.at(column) == QMetaType::QString && !text.isNull())
+        return QVariant(text);
+    return take(QVariant(text), column);
 }
 
 QVariant OV_SqlValueReader::parsed(const QVariant &text, int slot, int type)

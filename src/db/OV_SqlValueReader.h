@@ -37,6 +37,14 @@ public:
     // read() of a value the caller gives up: a non-null value of the
     // column's own type is moved through unchanged.
     QVariant take(QVariant &&value, qsizetype column);
+    // take() of what a driver hands as a null of type delivered, a 64-bit
+    // integer, a double, bytes (data may be null when size is 0) and text, without
+    // that value in between where the column's type allows.
+    QVariant takeNull(QMetaType delivered, qsizetype column);
+    QVariant takeInteger(qint64 value, qsizetype column);
+    QVariant takeDouble(double value, qsizetype column);
+    QVariant takeBytes(const char *data, qsizetype size, qsizetype column);
+    QVariant takeText(QString &&text, qsizetype column);
 
 private:
     // Parsed texts kept per type; the memory is bounded by clearing.

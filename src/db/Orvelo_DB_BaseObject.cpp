@@ -11,6 +11,7 @@
 #include "db/OV_BoundValues.h"
 #include "db/OV_DdlBuilder.h"
 #include "db/OV_ErrorDetail.h"
+#include "db/OV_NativeRows.h"
 #include "db/OV_SingleInsertMode.h"
 #include "db/OV_SqlValue.h"
 #include "db/OV_SqlValueReader.h"
@@ -1413,8 +1414,22 @@ void Orvelo_DB_BaseObject::bindSelectValues(QSqlQuery &query, int whereDefId, co
     }
 }
 
-bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &columns,
-                                    const QList<int> &ids, bool honourCancel, const RowSink &sink)
+namespace {
+
+// A QSqlQuery's rows as readRowsOf reads them.
+struct QueryRows
+{
+    QSqlQuery &query;
+    bool next() { return query.next(); }
+    QVariant value(int column, OV_SqlValueReader &reader) { return reader.read(query, column); }
+};
+
+// Each row of rows (a QSqlQuery's or an OV_NativeRows) into a new item from
+// sink; stop() is asked before each row (true ends the reading, false is
+// returned), progress(sinceReport, done) told of each.
+template<class Rows, class Stop, class Progress>
+bool readRowsOf(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> &ids, const QString &dataDefId,
+                const Stop &stop, const Progress &progress, const Orvelo_DB_BaseObject::RowSink &sink)
 {
     OV_SqlValueReader reader(columns);
     // Values are kept sorted by field id: written in that order they append.
@@ -1423,19 +1438,30 @@ bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &
     std::stable_sort(order.begin(), order.end(), [&ids](int a, int b) { return ids.at(a) < ids.at(b); });
     int sinceReport = 0;
     int read = 0;
-    while (query.next()) {
-        if (honourCancel && cancelled)
+    while (rows.next()) {
+        if (stop())
             return false;
-        emitProgress(sinceReport, read + 1);
+        progress(sinceReport, read + 1);
         ++read;
         OrveloItem *item = sink();
         if (!dataDefId.isNull())
             item->setDataDef(dataDefId);
         item->reserveValues(item->values().size() + columns.size());
         for (int k : std::as_const(order))
-            item->setValue(ids.at(k), reader.read(query, k));
+            item->setValue(ids.at(k), rows.value(k, reader));
     }
     return true;
+}
+
+} // namespace
+
+bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &columns,
+                                    const QList<int> &ids, bool honourCancel, const RowSink &sink)
+{
+    QueryRows rows{query};
+    return readRowsOf(
+        rows, columns, ids, dataDefId, [&] { return honourCancel && cancelled; },
+        [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink);
 }
 
 bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QVariantList &values,
@@ -1455,7 +1481,22 @@ bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QV
         m_lastError = prefix + m_lastError;
         return false;
     }
-    QSqlQuery query(m_connection.database());
+    QSqlDatabase &db = m_connection.database();
+    if (OV_NativeRows::reads(db)) {
+        // The values by position, bound to a query not prepared.
+        QSqlQuery binder(db);
+        bindSelectValues(binder, whereDefId, values, filters);
+        const std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(db, sql, binder.boundValues());
+        if (native && native->columnCount() >= columns.size()) {
+            emit itemsToProcess(native->size());
+            if (readRowsOf(
+                    *native, columns, ids, dataDefId, [this] { return cancelled; },
+                    [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink))
+                emit itemsProcessed(native->size());
+            return true;
+        }
+    }
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
         setSqlError(prefix, query);

@@ -1,0 +1,43 @@
+#pragma once
+// A SELECT's rows read through the database's client library beneath Qt's
+// driver, on the driver's own connection (so in its transaction), for the
+// drivers that have a reader here (SQLite). Each value comes out as
+// OV_SqlValueReader gives it from the QSqlQuery of the same statement, without
+// Qt's row cache and a QVariant per cell in between.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class OV_SqlValueReader;
+class QSqlDatabase;
+
+class OV_NativeRows
+{
+public:
+    virtual ~OV_NativeRows() = default;
+
+    // sql prepared and executed on db with values bound by position, before
+    // its first row; null when db's driver has no reader here or the reader
+    // takes the statement or a value differently from Qt's driver, and when
+    // preparing or the first step fails (the caller's QSqlQuery then reads,
+    // or reports the error as it does now).
+    static std::unique_ptr<OV_NativeRows> open(const QSqlDatabase &db, const QString &sql,
+                                               const QVariantList &values);
+    // Whether open may give a reader for db (its driver has one here).
+    static bool reads(const QSqlDatabase &db);
+    // false: open gives no reader, every statement goes through QSqlQuery
+    // (tests compare the two paths).
+    static void setAllowed(bool allowed);
+    static bool allowed();
+
+    // The next row; false at the end and on an error, as QSqlQuery::next.
+    virtual bool next() = 0;
+    // The number of rows when the library knows it, else -1 (QSqlQuery::size).
+    virtual int size() const { return -1; }
+    virtual int columnCount() const = 0;
+    // The item value of column (below columnCount) of the current row.
+    virtual QVariant value(int column, OV_SqlValueReader &reader) = 0;
+};

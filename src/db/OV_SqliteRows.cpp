@@ -1,0 +1,139 @@
+#include "db/OV_SqliteRows.h"
+
+#include "core/QtCompat.h"
+#include "db/OV_SqlValueReader.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QMetaType>
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace {
+
+// Binds value at position (from 1) as Qt's SQLite driver binds it; false for
+// the types it formats itself (dates, times, the rest as text), left to it.
+bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value)
+{
+    if (Qt5Compat::isNull(value))
+        return sqlite3_bind_null(statement, position) == SQLITE_OK;
+    switch (value.metaType().id()) {
+    case QMetaType::QByteArray: {
+        const QByteArray *bytes = static_cast<const QByteArray *>(value.constData());
+        return sqlite3_bind_blob(statement, position, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT)
+               == SQLITE_OK;
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, position, value.toInt()) == SQLITE_OK;
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, position, value.toDouble()) == SQLITE_OK;
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, position, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::QString: {
+        const QString *text = static_cast<const QString *>(value.constData());
+        return sqlite3_bind_text16(statement, position, text->unicode(), int(text->size() * sizeof(QChar)),
+                                   SQLITE_TRANSIENT)
+               == SQLITE_OK;
+    }
+    default:
+        return false;
+    }
+}
+
+// Whether QString::fromUtf8 gives of bytes (a column's UTF-8) what SQLite's
+// UTF-16 of them holds: for valid UTF-8 without a leading byte order mark
+// (Qt skips it) and without U+FFFE or U+FFFF (SQLite reads them as U+FFFD).
+bool decodesAlike(QByteArrayView bytes)
+{
+    if (!bytes.isValidUtf8() || bytes.startsWith("\xEF\xBB\xBF"))
+        return false;
+    const char *end = bytes.data() + bytes.size();
+    for (const char *p = bytes.data(); (p = static_cast<const char *>(std::memchr(p, '\xEF', size_t(end - p))));
+         ++p) {
+        if (end - p >= 3 && p[1] == '\xBF' && (p[2] == '\xBE' || p[2] == '\xBF'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<OV_NativeRows> OV_SqliteRows::open(sqlite3 *db, const QString &sql, const QVariantList &values)
+{
+    sqlite3_stmt *statement = nullptr;
+    const void *tail = nullptr;
+    const int size = int((sql.size() + 1) * sizeof(QChar));
+    if (sqlite3_prepare16_v2(db, sql.constData(), size, &statement, &tail) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return {};
+    }
+    // From here on the statement is finalized with the reader.
+    std::unique_ptr<OV_SqliteRows> rows(new OV_SqliteRows(statement));
+    // Qt refuses a second statement and a count of values other than the
+    // markers': its error stays its own.
+    if (!statement || (tail && !QString(static_cast<const QChar *>(tail)).trimmed().isEmpty())
+        || sqlite3_bind_parameter_count(statement) != values.size())
+        return {};
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (!bindAsQt(statement, int(i + 1), values.at(i)))
+            return {};
+    }
+    // As QSqlQuery::exec, the first step comes now: its failure is Qt's to report.
+    rows->m_step = sqlite3_step(statement);
+    if (rows->m_step != SQLITE_ROW && rows->m_step != SQLITE_DONE)
+        return {};
+    rows->m_columns = sqlite3_column_count(statement);
+    return rows;
+}
+
+OV_SqliteRows::OV_SqliteRows(sqlite3_stmt *statement)
+    : m_statement(statement)
+{
+}
+
+OV_SqliteRows::~OV_SqliteRows()
+{
+    sqlite3_finalize(m_statement);
+}
+
+bool OV_SqliteRows::next()
+{
+    if (m_done)
+        return false;
+    int step = m_step;
+    m_step = 0;
+    if (step == 0)
+        step = sqlite3_step(m_statement);
+    m_done = step != SQLITE_ROW;
+    return !m_done;
+}
+
+QVariant OV_SqliteRows::value(int column, OV_SqlValueReader &reader)
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return reader.takeNull(QMetaType::fromType<QString>(), column);
+    case SQLITE_INTEGER:
+        return reader.takeInteger(sqlite3_column_int64(m_statement, column), column);
+    case SQLITE_FLOAT:
+        return reader.takeDouble(sqlite3_column_double(m_statement, column), column);
+    case SQLITE_BLOB: {
+        const char *data = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+        return reader.takeBytes(data, sqlite3_column_bytes(m_statement, column), column);
+    }
+    default: {
+        // The UTF-8 SQLite holds decoded here is quicker than its UTF-16.
+        const QByteArrayView utf8(sqlite3_column_text(m_statement, column),
+                                   sqlite3_column_bytes(m_statement, column));
+        if (decodesAlike(utf8))
+            return reader.takeText(QString::fromUtf8(utf8), column);
+        const QChar *text = static_cast<const QChar *>(sqlite3_column_text16(m_statement, column));
+        const int bytes = sqlite3_column_bytes16(m_statement, column);
+        return reader.takeText(QString(text, bytes / qsizetype(sizeof(QChar))), column);
+    }
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// OV_NativeRows of Qt's SQLite driver, through the sqlite3 C API on the
+// driver's own handle; the values it reads as that driver types them.
+
+#include "db/OV_NativeRows.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class OV_SqliteRows : public OV_NativeRows
+{
+public:
+    // See OV_NativeRows::open; db is the driver's handle.
+    static std::unique_ptr<OV_NativeRows> open(sqlite3 *db, const QString &sql, const QVariantList &values);
+    ~OV_SqliteRows() override;
+
+    bool next() override;
+    int columnCount() const override { return m_columns; }
+    QVariant value(int column, OV_SqlValueReader &reader) override;
+
+private:
+    explicit OV_SqliteRows(sqlite3_stmt *statement);
+
+    sqlite3_stmt *m_statement = nullptr;
+    int m_columns = 0;
+    int m_step = 0;      // the result of the step done ahead, 0 when none
+    bool m_done = false; // past the last row or stopped by an error
+};
