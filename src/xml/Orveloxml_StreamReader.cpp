@@ -476,7 +476,7 @@ void Orveloxml_StreamReader::readPlainField(const QString &elementName, const Ch
 {
     const QString &child = plan.name;
     if (elementName == QLatin1String("MEDIEN")) {
-        item.setValue(QStringLiteral("Changed"), readStarted);
+        markChanged(item);
         if (child == QLatin1String("MEDIENSPRACHE")) {
             readMediaLanguage(item);
             return;
@@ -488,22 +488,23 @@ void Orveloxml_StreamReader::readPlainField(const QString &elementName, const Ch
         return;
     }
     const QString text = elementText();
-    QVariant value;
-    // The region form of the same language when the language list holds
-    // it, else the language.
-    if (!locale.isEmpty() && child == QLatin1String("SPRACHE")
-        && Orveloxml_Codes::languageCode(locale.section(QLatin1Char('-'), 0, 0)).compare(text.trimmed(), Qt::CaseInsensitive) == 0
-        && Orveloxml_TagMap::toFieldValue(locale, id, value, item.dataDef()) && !Qt5Compat::isNull(value)) {
-        item.setValue(id, value);
-        return;
-    }
     const OV_DataDef &def = item.dataDef();
     if (!plan.hasFacts || plan.factsDefNo != def.id()) {
         plan.facts = Orveloxml_TagMap::fieldFacts(id, def);
         plan.factsDefNo = def.id();
         plan.hasFacts = true;
+        plan.lastText.clear();
     }
-    if (Orveloxml_TagMap::toFieldValue(text, id, value, def, plan.facts)) {
+    QVariant value;
+    // The region form of the same language when the language list holds
+    // it, else the language.
+    if (!locale.isEmpty() && child == QLatin1String("SPRACHE")
+        && Orveloxml_Codes::languageCode(locale.section(QLatin1Char('-'), 0, 0)).compare(text.trimmed(), Qt::CaseInsensitive) == 0
+        && toFieldValue(plan, locale, def, value) && !Qt5Compat::isNull(value)) {
+        item.setValue(id, value);
+        return;
+    }
+    if (toFieldValue(plan, text, def, value)) {
         item.setValue(id, value);
         return;
     }
@@ -513,6 +514,39 @@ void Orveloxml_StreamReader::readPlainField(const QString &elementName, const Ch
         Orveloxml_TagMap::setLengthExceeded(false);
         *stop = true;
     }
+}
+
+// Orveloxml_TagMap::toFieldValue with the plan's facts; a lookup-list
+// value the plan converted last is taken again.
+bool Orveloxml_StreamReader::toFieldValue(const ChildPlan &plan, const QString &text, const OV_DataDef &def,
+                                          QVariant &value)
+{
+    if (!plan.facts.mapped)
+        return Orveloxml_TagMap::toFieldValue(text, plan.fieldId, value, def, plan.facts);
+    if (!text.isEmpty() && text == plan.lastText) {
+        value = plan.lastValue;
+        return true;
+    }
+    if (!Orveloxml_TagMap::toFieldValue(text, plan.fieldId, value, def, plan.facts))
+        return false;
+    plan.lastText = text;
+    plan.lastValue = value;
+    return true;
+}
+
+// The field is looked up by name once per definition; a name the
+// definition lacks goes to the item's own lookup.
+void Orveloxml_StreamReader::markChanged(OrveloItem &item)
+{
+    const OV_DataDef &def = item.dataDef();
+    if (def.id() != changedField.defNo) {
+        changedField.defNo = def.id();
+        changedField.id = def.fieldIdsByName().value(QStringLiteral("Changed"), -1);
+    }
+    if (changedField.id == -1)
+        item.setValue(QStringLiteral("Changed"), readStarted);
+    else
+        item.setValue(changedField.id, readStarted);
 }
 
 void Orveloxml_StreamReader::readMediaLanguage(OrveloItem &item)

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QXmlStreamReader>
 
 #include <deque>
@@ -82,6 +83,8 @@ private:
     struct ChildPlan;
     void readPlainField(const QString &elementName, const ChildPlan &child, OrveloItem &item, bool *stop,
                         const QString &locale);
+    static bool toFieldValue(const ChildPlan &plan, const QString &text, const OV_DataDef &def, QVariant &value);
+    void markChanged(OrveloItem &item);
     void readMediaLanguage(OrveloItem &item);
     void storeMappedValue(const ChildPlan &child, OrveloItem &item, const QString &elementName);
     bool readListElement(OrveloItem &item);
@@ -113,6 +116,10 @@ private:
         mutable bool hasFacts = false;
         mutable int factsDefNo = 0;
         mutable Orveloxml_TagMap::FieldFacts facts;
+        // Plain, with a lookup list: the last text converted and its value
+        // (the lists do not change while reading; texts repeat from record to record).
+        mutable QString lastText;
+        mutable QVariant lastValue;
         ElementPlan *plan = nullptr;   // Record: how the record itself is read (owned by elementPlans)
     };
     struct ElementPlan
@@ -133,4 +140,9 @@ private:
     QStringList path;
     QString error;
     QDateTime readStarted;   // the change time of media read in this pass
+    struct
+    {
+        int defNo = -1;
+        int id = -1;
+    } changedField;          // the media definition's change time field
 };

@@ -625,7 +625,12 @@ bool Orveloxml_TagMap::convertValue(const QString &text, int type, QVariant &res
 
 Orveloxml_TagMap::FieldFacts Orveloxml_TagMap::fieldFacts(int fieldId, const OV_DataDef &dataDef)
 {
-    return {dataDef.fieldType(fieldId), dataDef.hasMapping(fieldId), dataDef.fieldLength(fieldId)};
+    FieldFacts facts{dataDef.fieldType(fieldId), dataDef.hasMapping(fieldId), dataDef.fieldLength(fieldId), {}, {}};
+    if (facts.mapped) {
+        facts.listName = dataDef.mapping(fieldId);
+        facts.list = OV_MappingList::forName(facts.listName);
+    }
+    return facts;
 }
 
 bool Orveloxml_TagMap::toFieldValue(const QString &text, int fieldId, QVariant &result, const OV_DataDef &dataDef)
@@ -646,7 +651,7 @@ bool Orveloxml_TagMap::toFieldValue(const QString &text, int fieldId, QVariant &
         return true;
     }
     if (facts.mapped)
-        return fromMappingList(text, fieldId, type, result, dataDef);
+        return fromMappingList(text, fieldId, facts, result, dataDef);
     if (!convertValue(text, type, result, dataDef, fieldId))
         return false;
     if (type != TString)
@@ -663,11 +668,12 @@ bool Orveloxml_TagMap::toFieldValue(const QString &text, int fieldId, QVariant &
     return true;
 }
 
-bool Orveloxml_TagMap::fromMappingList(const QString &text, int fieldId, int type, QVariant &result,
+bool Orveloxml_TagMap::fromMappingList(const QString &text, int fieldId, const FieldFacts &facts, QVariant &result,
                                        const OV_DataDef &dataDef)
 {
-    const OV_MappingList list = dataDef.mappingList(fieldId);
-    const QString listName = dataDef.mapping(fieldId);
+    const int type = facts.type;
+    const OV_MappingList &list = facts.list;
+    const QString &listName = facts.listName;
     // The language list keys its locales upper-cased; the format writes
     // them as en-GB.
     const bool locale = listName == QLatin1String("language") && text.contains(QLatin1Char('-'));

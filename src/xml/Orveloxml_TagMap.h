@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/datadef/OV_MappingList.h"
 #include "xml/Orveloxml_TagMapContext.h"
 
 #include <QHash>
@@ -20,12 +21,14 @@ public:
     static QString simplifyMarker();
 
     // What toFieldValue asks the definition about a field: its type, whether
-    // it has a lookup list, its length.
+    // it has a lookup list (and which), its length.
     struct FieldFacts
     {
         int type = 0;
         bool mapped = false;
         int length = -1;
+        QString listName;     // mapped: the lookup list's name
+        OV_MappingList list;  // mapped: that list
     };
     static FieldFacts fieldFacts(int fieldId, const OV_DataDef &dataDef);
 
@@ -76,7 +79,7 @@ private:
     static const QHash<QString, QString> &boolMappingsBySchemaType();
     static QString boolText(const QString &mappingName, bool value, bool *found);
 
-    static bool fromMappingList(const QString &text, int fieldId, int type, QVariant &result,
+    static bool fromMappingList(const QString &text, int fieldId, const FieldFacts &facts, QVariant &result,
                                 const OV_DataDef &dataDef);
     static bool toDate(const QString &text, int type, QVariant &result, const OV_DataDef &dataDef, int fieldId);
     static QString notFoundMessage(const QString &text, const QString &listName);

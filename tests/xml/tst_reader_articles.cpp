@@ -245,6 +245,64 @@ private Q_SLOTS:
         }
     }
 
+    // Lookup-list texts repeat from record to record: articles read in one
+    // pass hold what each holds when read alone (values, text groups by
+    // language, errors), whatever the texts before them were.
+    void listValuesAcrossArticles_data()
+    {
+        QTest::addColumn<QByteArrayList>("contents");
+        const auto texts = [](const char *language, const char *text = "Eins") -> QByteArray {
+            return QByteArray("<ARTIKELTEXTE><SPRACHE>") + language + "</SPRACHE><TEXT1>" + text
+                   + "</TEXT1></ARTIKELTEXTE>";
+        };
+        const QByteArray regionTexts = "<ARTIKELTEXTE><LOCALE>en-GB</LOCALE><SPRACHE>EN</SPRACHE>"
+                                       "<TEXT1>One</TEXT1></ARTIKELTEXTE>";
+        const auto media = [](const char *language) -> QByteArray {
+            return QByteArray("<MEDIEN><DOKUMENTART>BILD</DOKUMENTART><QUELLE>a.jpg</QUELLE><MEDIENTEXTE><SPRACHE>")
+                   + language + "</SPRACHE><UEBERSCHRIFT>Kopf</UEBERSCHRIFT></MEDIENTEXTE></MEDIEN>";
+        };
+        QTest::newRow("one language twice") << QByteArrayList{texts("DE"), texts("DE", "Zwei")};
+        QTest::newRow("languages alternate") << QByteArrayList{texts("DE"), texts("EN"), texts("DE")};
+        QTest::newRow("unknown between known") << QByteArrayList{texts("DE"), texts("XX"), texts("DE"), texts("XX")};
+        QTest::newRow("lower case after upper") << QByteArrayList{texts("DE"), texts("de"), texts("DE")};
+        QTest::newRow("region form and language")
+            << QByteArrayList{regionTexts, texts("EN"), regionTexts, texts("GB")};
+        QTest::newRow("two languages in one article")
+            << QByteArrayList{texts("DE") + texts("EN"), texts("EN") + texts("DE")};
+        QTest::newRow("article and media texts")
+            << QByteArrayList{texts("DE") + media("DE"), media("EN") + texts("EN"), media("XX")};
+    }
+    void listValuesAcrossArticles()
+    {
+        QFETCH(QByteArrayList, contents);
+        QByteArray all;
+        QList<Orvelo_Artikel> alone;
+        QList<Orveloxml_ReadError> aloneErrors;
+        for (const QByteArray &content : std::as_const(contents)) {
+            all += article(content);
+            Orveloxml_StreamReader single;
+            QVERIFY(single.read(document(article(content))));
+            QCOMPARE(single.articleList.size(), 1);
+            alone += single.articleList;
+            aloneErrors += single.errors();
+        }
+        Orveloxml_StreamReader reader;
+        QVERIFY(reader.read(document(all)));
+        QCOMPARE(reader.articleList.size(), alone.size());
+        QStringList diffs;
+        for (qsizetype i = 0; i < alone.size(); ++i)
+            compareItems(alone.at(i), reader.articleList.at(i), QStringLiteral("ARTIKEL%1").arg(i), diffs);
+        QVERIFY2(diffs.isEmpty(), qPrintable(diffs.join(QLatin1Char('\n'))));
+        QCOMPARE(reader.errors().size(), aloneErrors.size());
+        for (qsizetype i = 0; i < aloneErrors.size(); ++i)
+            QCOMPARE(reader.errors().at(i).message, aloneErrors.at(i).message);
+        // Media get the time of their read, which compareItems leaves out.
+        for (const Orvelo_Artikel &a : std::as_const(reader.articleList)) {
+            for (const OrveloItem &m : a.list(QStringLiteral("Medien")))
+                QVERIFY(m.value(QStringLiteral("Changed")).toDateTime().isValid());
+        }
+    }
+
     void batteryDetails()
     {
         Orveloxml_StreamReader reader;

@@ -719,9 +719,15 @@ OrveloItem *OV_DataObjectManager::createItemForDataDef(const OV_DataDef &dataDef
 
 OrveloItem *OV_DataObjectManager::createItem(const QString &dataDefId) const
 {
-    if (!hasDataDef(dataDefId))
-        return nullptr;
-    return createItemForDataDef(dataDef(dataDefId));
+    OV_DataDef found;
+    {
+        QReadLocker locker(&m_lock);
+        const auto it = m_dataDefs.constFind(dataDefId);
+        if (it == m_dataDefs.constEnd())
+            return nullptr;
+        found = it.value();
+    }
+    return createItemForDataDef(found);
 }
 
 OrveloItem *OV_DataObjectManager::createItemById(int dataDefNo) const
