@@ -3,6 +3,7 @@
 #include "core/OV_JsonText.h"
 
 #include <QJsonObject>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -53,8 +54,7 @@ public:
             return false;
         const char *start = m_at++;
         while (m_at != m_end) {
-            while (m_end - m_at >= 8 && plainWord(m_at))
-                m_at += 8;
+            skipPlain();
             if (m_at == m_end)
                 break;
             const auto c = static_cast<unsigned char>(*m_at);
@@ -74,17 +74,25 @@ public:
     }
 
 private:
-    // None of the eight bytes is a quote, a backslash, a control or part of
-    // a multi-byte character.
-    static bool plainWord(const char *at)
+    // Passes over bytes that are no quote, backslash or control and not part
+    // of a multi-byte character, eight at a time while there are eight.
+    void skipPlain()
     {
         constexpr quint64 ones = 0x0101010101010101ULL;
         constexpr quint64 highs = 0x8080808080808080ULL;
-        quint64 v;
-        std::memcpy(&v, at, sizeof v);
-        const auto hasZero = [](quint64 x) { return (x - ones) & ~x & highs; };
-        const quint64 below = (v - 0x20 * ones) & ~v & highs;
-        return ((v & highs) | below | hasZero(v ^ ('"' * ones)) | hasZero(v ^ ('\\' * ones))) == 0;
+        const auto zeroIn = [](quint64 x) { return (x - ones) & ~x & highs; };
+        while (m_end - m_at >= 8) {
+            const auto v = qFromLittleEndian<quint64>(m_at);
+            // The lowest flag marks the first such byte (a borrow can only
+            // flag bytes above one).
+            const quint64 flags =
+                (v & highs) | ((v - 0x20 * ones) & ~v & highs) | zeroIn(v ^ ('"' * ones)) | zeroIn(v ^ ('\\' * ones));
+            if (flags != 0) {
+                m_at += qCountTrailingZeroBits(flags) / 8;
+                return;
+            }
+            m_at += 8;
+        }
     }
 
     bool takeUtf8()
