@@ -2,21 +2,19 @@
 
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QStringEncoder>
 
 #include <algorithm>
 
 namespace {
 namespace jsontext {
 
-// Text Qt writes without escapes other than for '"' and '\\'.
-bool plainText(const QString &text)
+// The text as Qt writes it (controls and surrogates escaped its own way),
+// put where out's text from start was.
+void appendQtString(QByteArray &out, qsizetype start, const QString &text)
 {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.isSurrogate())
-            return false;
-    }
-    return true;
+    out.truncate(start);
+    const QByteArray compact = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    out += QByteArrayView(compact).sliced(1, compact.size() - 2);
 }
 
 // Qt's text of a document, nested at the level.
@@ -41,36 +39,37 @@ void OV_JsonText::appendIndent(QByteArray &out, int level)
 
 void OV_JsonText::appendString(QByteArray &out, const QString &text)
 {
-    if (!jsontext::plainText(text)) {
-        // Controls and surrogates: Qt's own escapes.
-        const QByteArray compact = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-        out += QByteArrayView(compact).sliced(1, compact.size() - 2);
-        return;
-    }
     const qsizetype start = out.size();
-    // UTF-8 of the text in place: at most three bytes per UTF-16 unit. The
-    // buffer grows by doubling, not by each text's size.
+    // UTF-8 with '"' and '\\' escaped, written in place in one pass: at
+    // most three bytes per UTF-16 unit. The buffer grows by doubling, not by
+    // each text's size.
     const qsizetype most = start + 3 * text.size() + 2;
     if (most > out.capacity())
         out.reserve(std::max(most, 2 * out.capacity()));
     out.resize(most);
     char *cursor = out.data() + start;
     *cursor++ = '"';
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    cursor = encoder.appendToBuffer(cursor, text);
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            if (c < 0x20)
+                return jsontext::appendQtString(out, start, text);
+            if (c == '"' || c == '\\')
+                *cursor++ = '\\';
+            *cursor++ = char(c);
+        } else if (c < 0x800) {
+            *cursor++ = char(0xc0 | (c >> 6));
+            *cursor++ = char(0x80 | (c & 0x3f));
+        } else if (QChar::isSurrogate(c)) {
+            return jsontext::appendQtString(out, start, text);
+        } else {
+            *cursor++ = char(0xe0 | (c >> 12));
+            *cursor++ = char(0x80 | ((c >> 6) & 0x3f));
+            *cursor++ = char(0x80 | (c & 0x3f));
+        }
+    }
     *cursor++ = '"';
     out.truncate(cursor - out.constData());
-    if (text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\\'))) {
-        QByteArray escaped;
-        for (const char c : QByteArrayView(out).sliced(start + 1, out.size() - start - 2)) {
-            if (c == '"' || c == '\\')
-                escaped += '\\';
-            escaped += c;
-        }
-        out.truncate(start + 1);
-        out += escaped;
-        out += '"';
-    }
 }
 
 void OV_JsonText::appendValue(QByteArray &out, const QJsonObject &object, int level)

@@ -108,8 +108,13 @@ bool OV_JsonDom::parse(QByteArrayView text)
 {
     using namespace jsonview;
     *m_ambiguous = false;
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag
-                               | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseStopWhenDoneFlag;
+    // The whole text's UTF-8 checked at once (Qt's check reads plain bytes
+    // in words) instead of each string's by the reader; bytes past the
+    // ASCII range outside strings the reader refuses anyway.
+    if (!text.isValidUtf8())
+        return false;
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag
+                               | rapidjson::kParseStopWhenDoneFlag;
     rapidjson::MemoryStream stream(text.data(), size_t(text.size()));
     bool parsed = false;
     const auto generate = [&](rapidjson::Document &document) {

@@ -396,8 +396,14 @@ private Q_SLOTS:
         QTest::newRow("astral among astral") << QStringList{QStringLiteral("\U0001F69A"), QStringLiteral("\U0001F600")}
                                              << true;
         QTest::newRow("empty key") << QStringList{QString(), QStringLiteral(" ")} << true;
+        // Texts are read eight bytes at a time where they can be.
+        QTest::newRow("long texts") << QStringList{QStringLiteral("Artikelnummer lang"),
+                                                   QStringLiteral("Artikelnummer l\u00e4nger als acht")}
+                                    << true;
         QTest::newRow("quote") << QStringList{QStringLiteral("Zoll \"")} << false;
+        QTest::newRow("quote past eight bytes") << QStringList{QStringLiteral("Durchmesser in Zoll \" ")} << false;
         QTest::newRow("control") << QStringList{QStringLiteral("Tab\t")} << false;
+        QTest::newRow("control past eight bytes") << QStringList{QStringLiteral("Spalte mit Tab\tdanach")} << false;
         QTest::newRow("lone surrogate") << QStringList{QString(QChar(0xd83d))} << false;
         QTest::newRow("astral against private use") << QStringList{QStringLiteral("\U0001F600"), QStringLiteral("\ue000")}
                                                     << false;
@@ -437,6 +443,10 @@ private Q_SLOTS:
         QTest::newRow("encoded surrogate") << pairsOf(pairOf("\xed\xa0\x80", "1"));
         QTest::newRow("non-character") << pairsOf(pairOf("a", "\xef\xbf\xbf"));
         QTest::newRow("cut UTF-8") << pairsOf(pairOf("a", "\xc3"));
+        QTest::newRow("escape past eight bytes") << pairsOf(pairOf("abcdefghijkl\\nmnopqrstuvw", "1"));
+        QTest::newRow("control past eight bytes") << pairsOf(pairOf("abcdefghijkl\x01mnopqrstuvw", "1"));
+        QTest::newRow("overlong UTF-8 past eight bytes") << pairsOf(pairOf("a", "abcdefghijkl\xc0\x80mnopqrstuvw"));
+        QTest::newRow("unclosed long string") << QByteArray("[\n        {\n            \"key\": \"abcdefghijklmnop");
         QTest::newRow("number value") << QByteArray("[\n        {\n            \"key\": \"a\",\n            \"value\": 5\n"
                                                     "        }\n    ]");
         QTest::newRow("value first") << QByteArray("[\n        {\n            \"value\": \"x\",\n            \"key\": \"a\"\n"

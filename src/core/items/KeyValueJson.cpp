@@ -3,6 +3,7 @@
 #include "core/OV_JsonText.h"
 
 #include <QJsonObject>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -23,8 +24,12 @@ public:
     template<size_t N>
     bool take(const char (&literal)[N])
     {
-        constexpr qsizetype n = N - 1;
-        if (m_end - m_at < n || std::memcmp(m_at, literal, n) != 0)
+        return take(QByteArrayView(literal, N - 1));
+    }
+    bool take(QByteArrayView literal)
+    {
+        const qsizetype n = literal.size();
+        if (m_end - m_at < n || std::memcmp(m_at, literal.data(), size_t(n)) != 0)
             return false;
         m_at += n;
         return true;
@@ -49,6 +54,9 @@ public:
             return false;
         const char *start = m_at++;
         while (m_at != m_end) {
+            skipPlain();
+            if (m_at == m_end)
+                break;
             const auto c = static_cast<unsigned char>(*m_at);
             if (c == '"') {
                 ++m_at;
@@ -66,6 +74,27 @@ public:
     }
 
 private:
+    // Passes over bytes that are no quote, backslash or control and not part
+    // of a multi-byte character, eight at a time while there are eight.
+    void skipPlain()
+    {
+        constexpr quint64 ones = 0x0101010101010101ULL;
+        constexpr quint64 highs = 0x8080808080808080ULL;
+        const auto zeroIn = [](quint64 x) { return (x - ones) & ~x & highs; };
+        while (m_end - m_at >= 8) {
+            const auto v = qFromLittleEndian<quint64>(m_at);
+            // The lowest flag marks the first such byte (a borrow can only
+            // flag bytes above one).
+            const quint64 flags =
+                (v & highs) | ((v - 0x20 * ones) & ~v & highs) | zeroIn(v ^ ('"' * ones)) | zeroIn(v ^ ('\\' * ones));
+            if (flags != 0) {
+                m_at += qCountTrailingZeroBits(flags) / 8;
+                return;
+            }
+            m_at += 8;
+        }
+    }
+
     bool takeUtf8()
     {
         const auto lead = static_cast<unsigned char>(*m_at);
@@ -112,28 +141,38 @@ public:
     {
         if (m_at + n > m_out.size())
             m_out.resize(std::max(m_at + n, 2 * m_out.size()));
-    }
-    template<size_t N>
-    void put(const char (&literal)[N])
-    {
-        std::memcpy(m_out.data() + m_at, literal, N - 1);
-        m_at += N - 1;
+        m_data = m_out.data();
     }
     void put(QByteArrayView text)
     {
-        std::memcpy(m_out.data() + m_at, text.data(), size_t(text.size()));
+        std::memcpy(m_data + m_at, text.data(), size_t(text.size()));
         m_at += text.size();
-    }
-    void indent(int level)
-    {
-        std::memset(m_out.data() + m_at, ' ', size_t(4 * level));
-        m_at += 4 * level;
     }
     void done() { m_out.truncate(m_at); }
 
 private:
     QByteArray &m_out;
+    char *m_data = nullptr;
     qsizetype m_at;
+};
+
+// The writer's text around one pair's key and value (each with its
+// quotes) nested at the level.
+struct PairFrame
+{
+    explicit PairFrame(int level)
+    {
+        const QByteArray outer(4 * (level + 1), ' ');
+        const QByteArray inner(4 * (level + 2), ' ');
+        open = outer + "{\n" + inner + "\"key\": ";
+        middle = ",\n" + inner + "\"value\": ";
+        close = "\n" + outer + "}";
+        end = "\n" + QByteArray(4 * level, ' ') + "]";
+    }
+    QByteArray open;
+    QByteArray middle;
+    QByteArray close;
+    QByteArray end; // behind the last pair
 };
 
 // a < b as QString compares the texts (UTF-16 code units), for strings
@@ -218,9 +257,11 @@ bool reindentKeyValueJsonText(QByteArray &out, QByteArrayView text, int fromLeve
     keyvaluejson::PairsText in(text);
     if (!in.take("[\n"))
         return false;
-    keyvaluejson::Cursor put(out);
+    const keyvaluejson::PairFrame from(fromLevel);
+    const keyvaluejson::PairFrame to(toLevel);
     // A pair's room but for its texts.
-    const qsizetype frame = 4 * (4 * toLevel + 6) + 40;
+    const qsizetype frame = to.open.size() + to.middle.size() + to.close.size() + to.end.size() + 2;
+    keyvaluejson::Cursor put(out);
     put.room(frame);
     put.put("[\n");
     QByteArrayView previous;
@@ -231,39 +272,28 @@ bool reindentKeyValueJsonText(QByteArray &out, QByteArrayView text, int fromLeve
     for (bool first = true; !none; first = false) {
         QByteArrayView key;
         QByteArrayView value;
-        if (!in.takeIndent(fromLevel + 1) || !in.take("{\n") || !in.takeIndent(fromLevel + 2)
-            || !in.take("\"key\": ") || !in.takeString(key) || !in.take(",\n") || !in.takeIndent(fromLevel + 2)
-            || !in.take("\"value\": ") || !in.takeString(value) || !in.take("\n") || !in.takeIndent(fromLevel + 1)
-            || !in.take("}") || (!first && !keyvaluejson::keyBefore(previous, key)))
+        if (!in.take(from.open) || !in.takeString(key) || !in.take(from.middle) || !in.takeString(value)
+            || !in.take(from.close) || (!first && !keyvaluejson::keyBefore(previous, key)))
             return refuse();
         previous = key;
         put.room(frame + key.size() + value.size());
-        put.indent(toLevel + 1);
-        put.put("{\n");
-        put.indent(toLevel + 2);
-        put.put("\"key\": ");
+        put.put(to.open);
         put.put(key);
-        put.put(",\n");
-        put.indent(toLevel + 2);
-        put.put("\"value\": ");
+        put.put(to.middle);
         put.put(value);
-        put.put("\n");
-        put.indent(toLevel + 1);
-        put.put("}");
+        put.put(to.close);
         if (in.take(",\n")) {
             put.put(",\n");
             continue;
         }
-        if (!in.take("\n") || !in.takeIndent(fromLevel) || !in.take("]"))
+        if (!in.take(from.end))
             return refuse();
-        put.put("\n");
         break;
     }
     if (!length && !in.atEnd())
         return refuse();
-    put.room(4 * toLevel + 1);
-    put.indent(toLevel);
-    put.put("]");
+    // No pair: the closing bracket's line only.
+    put.put(none ? QByteArrayView(to.end).sliced(1) : QByteArrayView(to.end));
     put.done();
     if (length)
         *length = text.size() - in.rest();
