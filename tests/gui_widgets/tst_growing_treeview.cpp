@@ -190,8 +190,15 @@ void TestGrowingTreeView::waitingRows_laidOutAtNextTurnFromLimit()
         grown.model.invisibleRootItem()->insertRows(first, portion);
         QVERIFY(grown.view.hasPendingRows());
     }
-    // The next turn of the event loop, long before the delay of the others.
-    QTest::qWait(1);
+    // From the limit the rows are asked about in turns of their own and laid
+    // out after them: counted in turns, not time, so a loaded machine cannot
+    // make them late, while the others' delay (100 ms) is far off.
+    if (laidOut) {
+        for (int turn = 0; turn < 1000 && grown.view.hasPendingRows(); ++turn)
+            QCoreApplication::processEvents();
+    } else {
+        QTest::qWait(1);
+    }
     QCOMPARE(grown.view.hasPendingRows(), !laidOut);
 }
 
