@@ -74,8 +74,11 @@ QList<QUuid> OV_BaseArticleExtraction::selectBaseIds(const QUuid &assortmentId, 
                 + QStringLiteral(" asst ON ") + col("asst", "Id") + QStringLiteral(" = ") + col("a2", "AssortmentId")
                 + QStringLiteral(" WHERE ") + col("asst", "Id");
     }
-    text += QStringLiteral(" = ? AND (") + col("a", "UMVERPACKUNGEAN") + QStringLiteral(" IS NULL OR ")
-            + col("a", "UMVERPACKUNGEAN") + QStringLiteral(" = ?)");
+    // An outer EAN of blanks only is none, as in the data state's rules.
+    text += QStringLiteral(" = ? AND ")
+            + m_articles->dialect().withoutBlanks(QStringLiteral("COALESCE(") + col("a", "UMVERPACKUNGEAN")
+                                                  + QStringLiteral(",'')"))
+            + QStringLiteral(" = ?");
     // An article never calculated counts as changed.
     if (mode == ChangedArticles)
         text += QStringLiteral(" AND (") + col("a", "LastDataStatusCalc") + QStringLiteral(" IS NULL OR ")

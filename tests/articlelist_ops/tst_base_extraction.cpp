@@ -53,9 +53,10 @@ private Q_SLOTS:
                                               "System VARCHAR(40), GroupId VARCHAR(40))")
                                    .arg(idType));
     }
-    // The pool: P (no packaging EAN), Q (an empty one), R (a packaging),
-    // S (never calculated), C (calculated after its last change); the
-    // assortment: A1 on P, A2 on R, A3 on Q, A4 on C.
+    // The pool: P (no packaging EAN), Q (an empty one), B and T (one of
+    // spaces, one of a tab: none either), R (a packaging), S (never
+    // calculated), C (calculated after its last change); the assortment: A1
+    // on P, A2 on R, A3 on Q, A4 on C, A5 on B.
     void init()
     {
         IV_REQUIRE_READY(problem);
@@ -68,13 +69,16 @@ private Q_SLOTS:
         const QList<std::tuple<QString, QString, QVariantHash>> layout{
             {"P", "", {{"LastDataStatusCalc", changed.addDays(-1)}}},
             {"Q", "", {{"UMVERPACKUNGEAN", QStringLiteral("")}, {"LastDataStatusCalc", changed.addDays(-1)}}},
+            {"B", "", {{"UMVERPACKUNGEAN", QStringLiteral("  ")}, {"LastDataStatusCalc", changed.addDays(-1)}}},
+            {"T", "", {{"UMVERPACKUNGEAN", QStringLiteral("\t")}, {"LastDataStatusCalc", changed.addDays(-1)}}},
             {"R", "", {{"UMVERPACKUNGEAN", "4000000000017"}}},
             {"S", "", {}},
             {"C", "", {{"LastDataStatusCalc", changed.addSecs(60)}}},
             {"A1", "P", {}},
             {"A2", "R", {}},
             {"A3", "Q", {}},
-            {"A4", "C", {}}};
+            {"A4", "C", {}},
+            {"A5", "B", {}}};
         QList<Orvelo_Artikel> items;
         ids.clear();
         for (const auto &[name, base, values] : layout) {
@@ -96,11 +100,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("bases");
-        QTest::newRow("pool, all") << true << 100 << QStringList{"C", "P", "Q", "S"} << QStringList();
-        QTest::newRow("pool, changed") << true << 101 << QStringList{"P", "Q", "S"} << QStringList();
-        QTest::newRow("assortment, all") << false << 100 << QStringList{"A1", "A3", "A4"}
-                                         << QStringList{"A1:P", "A3:Q", "A4:C"};
-        QTest::newRow("assortment, changed") << false << 101 << QStringList{"A1", "A3"} << QStringList{"A1:P", "A3:Q"};
+        QTest::newRow("pool, all") << true << 100 << QStringList{"B", "C", "P", "Q", "S", "T"} << QStringList();
+        QTest::newRow("pool, changed") << true << 101 << QStringList{"B", "P", "Q", "S", "T"} << QStringList();
+        QTest::newRow("assortment, all") << false << 100 << QStringList{"A1", "A3", "A4", "A5"}
+                                         << QStringList{"A1:P", "A3:Q", "A4:C", "A5:B"};
+        QTest::newRow("assortment, changed") << false << 101 << QStringList{"A1", "A3", "A5"}
+                                             << QStringList{"A1:P", "A3:Q", "A5:B"};
     }
     void baseArticles()
     {
