@@ -11,6 +11,19 @@ namespace {
 
 std::atomic<bool> nativeAllowed{true};
 
+// The SQLite connection beneath db's driver; null for other drivers and when
+// readers are not allowed.
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    if (!nativeAllowed || !driver)
+        return nullptr;
+    const QVariant handle = driver->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 } // namespace
 
 void OV_NativeRows::setAllowed(bool allowed)
@@ -25,25 +38,21 @@ bool OV_NativeRows::allowed()
 
 bool OV_NativeRows::reads(const QSqlDatabase &db)
 {
-    const QSqlDriver *driver = db.driver();
-    return allowed() && driver && qstrcmp(driver->handle().typeName(), "sqlite3*") == 0;
+    return sqliteHandle(db) != nullptr;
 }
 
 std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const QString &sql,
                                                    const QVariantList &values)
 {
     const QSqlDriver *driver = db.driver();
-    if (!allowed() || !driver || !driver->isOpen())
+    if (!driver || !driver->isOpen())
         return {};
     // The readers type floating-point values as doubles, as the drivers do
     // under the default policies.
     const QSql::NumericalPrecisionPolicy policy = driver->numericalPrecisionPolicy();
     if (policy != QSql::LowPrecisionDouble && policy != QSql::HighPrecision)
         return {};
-    const QVariant handle = driver->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
-        return connection ? OV_SqliteRows::open(connection, sql, values) : nullptr;
-    }
+    if (sqlite3 *connection = sqliteHandle(db))
+        return OV_SqliteRows::open(connection, sql, values);
     return {};
 }
