@@ -204,7 +204,7 @@ bool OV_ImportXMLWorker::saveGroupMapEntries(const QUuid &assortmentId, QList<Or
         OrveloItem &link = linked.first();
         if (xmlgroups::uuidOf(link, QStringLiteral("GroupMapId")) == groupMapId)
             return true;
-        link.setValue(QStringLiteral("GroupMapId"), groupMapId);
+        link.changeValue(QStringLiteral("GroupMapId"), groupMapId);
         ok = links->updateItem(&link, -1);
     } else {
         OrveloItem link = xmlgroups::newItem(QStringLiteral("AssortmentXGroupMap"));

@@ -265,6 +265,37 @@ private Q_SLOTS:
                  historyBefore);
     }
 
+    // A later file with another group system: the assortment's link moves
+    // to the new system's map, the old map stays.
+    void groupSystemChangeMovesLink()
+    {
+        const QString first = writeFile(QStringLiteral("alt.xml"),
+                                        exchangeFile({}, kArticles, groupElements(QStringLiteral("Alt"), kArticles.at(0).ean,
+                                                                                 kArticles.at(1).ean)));
+        const QString second = writeFile(QStringLiteral("neu.xml"),
+                                         exchangeFile({}, kArticles, groupElements(QStringLiteral("Neu 🛠"), kArticles.at(0).ean,
+                                                                                  kArticles.at(1).ean)));
+        newWorker()->importXMLFile(first, Xsd_Info::current(), QUuid::createUuid(), nullptr, true);
+        const QUuid shop = shopId();
+        const QString linkSql = QStringLiteral("SELECT GroupMapId FROM AssortmentXGroupMap WHERE AssortmentId = ?");
+        const QUuid oldMap = OV_SqlDialect::variantToUuid(db.scalar(linkSql, {db.uuid(shop)}));
+        QVERIFY(!oldMap.isNull());
+
+        auto worker = newWorker();
+        QSignalSpy errors(worker.get(), &OV_ImportWorker::jobError);
+        worker->importXMLFile(second, Xsd_Info::current(), QUuid::createUuid(), nullptr, true);
+        QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors.first().at(1).value<OV_Error>().message()));
+        QVERIFY(worker->lastRunSucceeded());
+        QCOMPARE(db.count(QStringLiteral("GroupMap")), 2);
+        const QUuid newSystem = OV_SqlDialect::variantToUuid(
+            db.scalar(QStringLiteral("SELECT Id FROM GroupSystem WHERE Name = ?"), {QStringLiteral("Neu 🛠")}));
+        const QUuid newMap = OV_SqlDialect::variantToUuid(
+            db.scalar(QStringLiteral("SELECT Id FROM GroupMap WHERE GroupSystemId = ?"), {db.uuid(newSystem)}));
+        QVERIFY(!newMap.isNull() && newMap != oldMap);
+        QCOMPARE(db.count(QStringLiteral("AssortmentXGroupMap")), 1);
+        QCOMPARE(OV_SqlDialect::variantToUuid(db.scalar(linkSql, {db.uuid(shop)})), newMap);
+    }
+
     // A pool article marked deleted in the file stays in the pool; its
     // reference in the file's assortment and that reference's group-map
     // entry become deleted. The other articles are left alone.
