@@ -14,6 +14,7 @@
 #include "core/datadef/OV_MappingList.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
+#include "db/OV_SqlValue.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
 #include "import/partner/CorvanaXMLImport.h"
@@ -402,7 +403,8 @@ class TestPartnerDocument : public QObject
             q.setForwardOnly(true);
             q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN %3")
                           .arg(db.fixture.dialect().quote(table), db.fixture.dialect().quote(column), match));
-            q.addBindValue(ean);
+            q.addBindValue(OV_SqlValue::toSql(ean, QMetaType::QString, db.fixture.dialect(),
+                                              OV_SqlDriver(db.connection.driverName())));
             if (!q.exec()) // a table without the column
                 continue;
             while (q.next()) {
@@ -955,9 +957,6 @@ private Q_SLOTS:
     // written row for row as a run of it alone writes it.
     void heldArticlesWrittenAsAlone()
     {
-        // The row dump reads no rows through QODBC; the same server is checked by the mariadb run.
-        if (db.fixture.backend() == BackendFixture::Odbc)
-            QSKIP("rows are compared through the native drivers");
         const QString first = write(QStringLiteral("a.xml"), partnerdoc::plainDocument());
         runPartner({first});
         const QStringList alone = articleRows(partnerdoc::kBaseEan);
