@@ -237,18 +237,21 @@ void Orveloxml_StreamReader::readFlagGroup(Orvelo_Sortiment &sortiment, int grou
 }
 
 // readElementText(SkipChildElements) without its text buffer: a single
-// piece of text, the usual case, is copied once as the parser holds it.
-QString Orveloxml_StreamReader::elementText()
+// piece of text, the usual case, is copied once as the parser holds it, or
+// not at all when it is one of the known texts (that one is shared).
+QString Orveloxml_StreamReader::elementText(const RecentTexts *known)
 {
     QString result;
     for (;;) {
         switch (xml.readNext()) {
         case QXmlStreamReader::Characters:
         case QXmlStreamReader::EntityReference:
-            if (result.isEmpty())
-                result = xml.text().toString();
-            else
+            if (!result.isEmpty())
                 result.append(xml.text());
+            else if (const RecentTexts::Entry *hit = known ? known->find(xml.text()) : nullptr)
+                result = hit->text;
+            else
+                result = xml.text().toString();
             break;
         case QXmlStreamReader::EndElement:
             return result;
@@ -389,7 +392,7 @@ bool Orveloxml_StreamReader::readElement(ElementPlan &plan, const QString &eleme
         case ChildPlan::Skip: xml.skipCurrentElement(); break;
         case ChildPlan::Plain:
             if (child.fieldId == -1 && child.name == QLatin1String("LOCALE"))
-                locale = Orveloxml_Codes::canonicalLocale(elementText());
+                locale = localeText(child);
             else
                 readPlainField(elementName, child, item, &stop, locale);
             break;
@@ -487,19 +490,19 @@ void Orveloxml_StreamReader::readPlainField(const QString &elementName, const Ch
         xml.skipCurrentElement();
         return;
     }
-    const QString text = elementText();
     const OV_DataDef &def = item.dataDef();
     if (!plan.hasFacts || plan.factsDefNo != def.id()) {
         plan.facts = Orveloxml_TagMap::fieldFacts(id, def);
         plan.factsDefNo = def.id();
         plan.hasFacts = true;
-        plan.lastText.clear();
+        plan.recent.clear();
     }
+    const QString text = elementText(&plan.recent);
     QVariant value;
     // The region form of the same language when the language list holds
     // it, else the language.
     if (!locale.isEmpty() && child == QLatin1String("SPRACHE")
-        && Orveloxml_Codes::languageCode(locale.section(QLatin1Char('-'), 0, 0)).compare(text.trimmed(), Qt::CaseInsensitive) == 0
+        && Orveloxml_Codes::languageCode(locale.left(locale.indexOf(QLatin1Char('-')))).compare(text.trimmed(), Qt::CaseInsensitive) == 0
         && toFieldValue(plan, locale, def, value) && !Qt5Compat::isNull(value)) {
         item.setValue(id, value);
         return;
@@ -516,22 +519,35 @@ void Orveloxml_StreamReader::readPlainField(const QString &elementName, const Ch
     }
 }
 
-// Orveloxml_TagMap::toFieldValue with the plan's facts; a lookup-list
-// value the plan converted last is taken again.
+// Orveloxml_TagMap::toFieldValue with the plan's facts; a value the plan
+// converted recently is taken again (the conversion depends on the text and
+// the facts only, and the lookup lists do not change while reading).
 bool Orveloxml_StreamReader::toFieldValue(const ChildPlan &plan, const QString &text, const OV_DataDef &def,
                                           QVariant &value)
 {
-    if (!plan.facts.mapped)
+    if (text.isEmpty())
         return Orveloxml_TagMap::toFieldValue(text, plan.fieldId, value, def, plan.facts);
-    if (!text.isEmpty() && text == plan.lastText) {
-        value = plan.lastValue;
+    if (const RecentTexts::Entry *hit = plan.recent.find(text)) {
+        value = hit->value;
         return true;
     }
     if (!Orveloxml_TagMap::toFieldValue(text, plan.fieldId, value, def, plan.facts))
         return false;
-    plan.lastText = text;
-    plan.lastValue = value;
+    plan.recent.add(text, value);
     return true;
+}
+
+// A LOCALE's text in its canonical form, shared with the records before
+// that had the same text.
+QString Orveloxml_StreamReader::localeText(const ChildPlan &child)
+{
+    const QString text = elementText(&child.recent);
+    if (const RecentTexts::Entry *hit = child.recent.find(text))
+        return hit->value.toString();
+    const QString locale = Orveloxml_Codes::canonicalLocale(text);
+    if (!text.isEmpty())
+        child.recent.add(text, locale);
+    return locale;
 }
 
 // The field is looked up by name once per definition; a name the
