@@ -23,6 +23,33 @@ bool flagValue(const QString &text)
     return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1");
 }
 
+// Empties the error path for the read of an article or group entry and
+// puts the outer one back; an empty outer path (at the root) leaves the
+// list alone, with the room earlier reads gave it.
+class OwnPath
+{
+public:
+    explicit OwnPath(QStringList &path)
+        : path(path)
+    {
+        if (!path.isEmpty())
+            outer.swap(path);
+    }
+    ~OwnPath()
+    {
+        if (outer.isEmpty())
+            path.clear();
+        else
+            path.swap(outer);
+    }
+    OwnPath(const OwnPath &) = delete;
+    OwnPath &operator=(const OwnPath &) = delete;
+
+private:
+    QStringList &path;
+    QStringList outer;
+};
+
 } // namespace
 
 Orveloxml_StreamReader::Orveloxml_StreamReader(QObject *parent)
@@ -322,11 +349,11 @@ void Orveloxml_StreamReader::readArticles(const QByteArray &data)
 void Orveloxml_StreamReader::readArtikel()
 {
     const qsizetype firstError = errorList.size();
-    const QStringList outer = path;
-    path.clear();
     Orvelo_Artikel article;
-    readElement(QStringLiteral("ARTIKEL"), QStringLiteral("ARTIKELType"), article);
-    path = outer;
+    {
+        const OwnPath own(path);
+        readElement(QStringLiteral("ARTIKEL"), QStringLiteral("ARTIKELType"), article);
+    }
     const QString ean = article.ean();
     for (qsizetype i = firstError; i < errorList.size(); ++i)
         errorList[i].ean = ean;
@@ -339,10 +366,10 @@ void Orveloxml_StreamReader::readGroupEntry(const QString &elementName, const QS
     std::unique_ptr<OrveloItem> item(OV_DataObjectManager::instance()->createItem(dataDefId));
     if (!item)
         item = std::make_unique<OrveloItem>(dataDefId);
-    const QStringList outer = path;
-    path.clear();
-    readElement(elementName, typeName, *item);
-    path = outer;
+    {
+        const OwnPath own(path);
+        readElement(elementName, typeName, *item);
+    }
     target.append(*item);
 }
 
