@@ -11,8 +11,8 @@
 // articles. Prints per side the median time and rate with their spread
 // (min-max) and the process's CPU time, one "ratio" line per pair of sides
 // (median and spread, of the wall and of the CPU times), the
-// writer's buffer high-water mark and the growth of the peak resident set
-// during the first exchange write.
+// writer's buffer high-water mark, the growth of the peak resident set
+// during the first exchange write and the heap each reader's results hold.
 //
 //   bench_xml [N]      N from the argument, else BENCH_N, else 100000
 //
@@ -88,6 +88,17 @@ long peakRssKb()
             return line.mid(6).trimmed().split(' ').first().toLong();
     }
     return 0;
+}
+
+// Bytes of heap in use (0 where the C library cannot tell).
+qint64 heapInUse()
+{
+#ifdef __GLIBC__
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+#else
+    return 0;
+#endif
 }
 
 // Each timed pass starts from the same heap: memory freed by the pass
@@ -253,9 +264,10 @@ bool checkRead(const char *what, int read, int n)
     return false;
 }
 
-bool readExchange(const QString &path, int n, Bench::Side &side)
+bool readExchange(const QString &path, int n, Bench::Side &side, qint64 *held)
 {
     releaseFreedMemory();
+    const qint64 before = heapInUse();
     Bench::Stopwatch watch;
     int articles = 0;
     {
@@ -267,15 +279,17 @@ bool readExchange(const QString &path, int n, Bench::Side &side)
             return false;
         }
         articles = int(reader.articleList.size());
+        *held = heapInUse() - before;
     }
     side.add(watch);
     return checkRead("exchange reader", articles, n);
 }
 
 // A plain QXmlStreamReader that stores every text of every article.
-bool readRaw(const QString &path, int n, Bench::Side &side)
+bool readRaw(const QString &path, int n, Bench::Side &side, qint64 *held)
 {
     releaseFreedMemory();
+    const qint64 before = heapInUse();
     Bench::Stopwatch watch;
     int articles = 0;
     {
@@ -302,6 +316,7 @@ bool readRaw(const QString &path, int n, Bench::Side &side)
             return false;
         }
         articles = int(stored.size());
+        *held = heapInUse() - before;
     }
     side.add(watch);
     return checkRead("raw reader", articles, n);
@@ -391,9 +406,12 @@ int main(int argc, char **argv)
     Bench::Side read;
     Bench::Side readRawSide;
     read.rowsPerPass = readRawSide.rowsPerPass = n;
+    qint64 held = 0;
+    qint64 heldRaw = 0;
     for (int pass = 0; pass < passes; ++pass) {
         if (!Bench::alternate(
-                pass, [&] { return readExchange(path, n, read); }, [&] { return readRaw(path, n, readRawSide); }))
+                pass, [&] { return readExchange(path, n, read, &held); },
+                [&] { return readRaw(path, n, readRawSide, &heldRaw); }))
             return 1;
     }
 
@@ -414,5 +432,7 @@ int main(int argc, char **argv)
     Bench::printSide("read (raw baseline)", "articles", readRawSide);
     std::printf("read median MB/s: exchange %.1f, raw %.1f\n", mbPerSecond(bytes, read), mbPerSecond(bytes, readRawSide));
     Bench::printRatio("read", read, readRawSide);
+    std::printf("heap held by the read results (last pass): exchange %.1f MB, raw %.1f MB\n", held / 1048576.0,
+                heldRaw / 1048576.0);
     return 0;
 }

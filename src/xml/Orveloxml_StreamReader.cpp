@@ -23,6 +23,33 @@ bool flagValue(const QString &text)
     return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1");
 }
 
+// Empties the error path for the read of an article or group entry and
+// puts the outer one back; an empty outer path (at the root) leaves the
+// list alone, with the room earlier reads gave it.
+class OwnPath
+{
+public:
+    explicit OwnPath(QStringList &path)
+        : path(path)
+    {
+        if (!path.isEmpty())
+            outer.swap(path);
+    }
+    ~OwnPath()
+    {
+        if (outer.isEmpty())
+            path.clear();
+        else
+            path.swap(outer);
+    }
+    OwnPath(const OwnPath &) = delete;
+    OwnPath &operator=(const OwnPath &) = delete;
+
+private:
+    QStringList &path;
+    QStringList outer;
+};
+
 } // namespace
 
 Orveloxml_StreamReader::Orveloxml_StreamReader(QObject *parent)
@@ -237,18 +264,21 @@ void Orveloxml_StreamReader::readFlagGroup(Orvelo_Sortiment &sortiment, int grou
 }
 
 // readElementText(SkipChildElements) without its text buffer: a single
-// piece of text, the usual case, is copied once as the parser holds it.
-QString Orveloxml_StreamReader::elementText()
+// piece of text, the usual case, is copied once as the parser holds it, or
+// not at all when it is one of the known texts (that one is shared).
+QString Orveloxml_StreamReader::elementText(const RecentTexts *known)
 {
     QString result;
     for (;;) {
         switch (xml.readNext()) {
         case QXmlStreamReader::Characters:
         case QXmlStreamReader::EntityReference:
-            if (result.isEmpty())
-                result = xml.text().toString();
-            else
+            if (!result.isEmpty())
                 result.append(xml.text());
+            else if (const RecentTexts::Entry *hit = known ? known->find(xml.text()) : nullptr)
+                result = hit->text;
+            else
+                result = xml.text().toString();
             break;
         case QXmlStreamReader::EndElement:
             return result;
@@ -319,11 +349,11 @@ void Orveloxml_StreamReader::readArticles(const QByteArray &data)
 void Orveloxml_StreamReader::readArtikel()
 {
     const qsizetype firstError = errorList.size();
-    const QStringList outer = path;
-    path.clear();
     Orvelo_Artikel article;
-    readElement(QStringLiteral("ARTIKEL"), QStringLiteral("ARTIKELType"), article);
-    path = outer;
+    {
+        const OwnPath own(path);
+        readElement(QStringLiteral("ARTIKEL"), QStringLiteral("ARTIKELType"), article);
+    }
     const QString ean = article.ean();
     for (qsizetype i = firstError; i < errorList.size(); ++i)
         errorList[i].ean = ean;
@@ -336,10 +366,10 @@ void Orveloxml_StreamReader::readGroupEntry(const QString &elementName, const QS
     std::unique_ptr<OrveloItem> item(OV_DataObjectManager::instance()->createItem(dataDefId));
     if (!item)
         item = std::make_unique<OrveloItem>(dataDefId);
-    const QStringList outer = path;
-    path.clear();
-    readElement(elementName, typeName, *item);
-    path = outer;
+    {
+        const OwnPath own(path);
+        readElement(elementName, typeName, *item);
+    }
     target.append(*item);
 }
 
@@ -389,7 +419,7 @@ bool Orveloxml_StreamReader::readElement(ElementPlan &plan, const QString &eleme
         case ChildPlan::Skip: xml.skipCurrentElement(); break;
         case ChildPlan::Plain:
             if (child.fieldId == -1 && child.name == QLatin1String("LOCALE"))
-                locale = Orveloxml_Codes::canonicalLocale(elementText());
+                locale = localeText(child);
             else
                 readPlainField(elementName, child, item, &stop, locale);
             break;
@@ -487,19 +517,19 @@ void Orveloxml_StreamReader::readPlainField(const QString &elementName, const Ch
         xml.skipCurrentElement();
         return;
     }
-    const QString text = elementText();
     const OV_DataDef &def = item.dataDef();
     if (!plan.hasFacts || plan.factsDefNo != def.id()) {
         plan.facts = Orveloxml_TagMap::fieldFacts(id, def);
         plan.factsDefNo = def.id();
         plan.hasFacts = true;
-        plan.lastText.clear();
+        plan.recent.clear();
     }
+    const QString text = elementText(&plan.recent);
     QVariant value;
     // The region form of the same language when the language list holds
     // it, else the language.
     if (!locale.isEmpty() && child == QLatin1String("SPRACHE")
-        && Orveloxml_Codes::languageCode(locale.section(QLatin1Char('-'), 0, 0)).compare(text.trimmed(), Qt::CaseInsensitive) == 0
+        && Orveloxml_Codes::languageCode(locale.left(locale.indexOf(QLatin1Char('-')))).compare(text.trimmed(), Qt::CaseInsensitive) == 0
         && toFieldValue(plan, locale, def, value) && !Qt5Compat::isNull(value)) {
         item.setValue(id, value);
         return;
@@ -516,22 +546,35 @@ void Orveloxml_StreamReader::readPlainField(const QString &elementName, const Ch
     }
 }
 
-// Orveloxml_TagMap::toFieldValue with the plan's facts; a lookup-list
-// value the plan converted last is taken again.
+// Orveloxml_TagMap::toFieldValue with the plan's facts; a value the plan
+// converted recently is taken again (the conversion depends on the text and
+// the facts only, and the lookup lists do not change while reading).
 bool Orveloxml_StreamReader::toFieldValue(const ChildPlan &plan, const QString &text, const OV_DataDef &def,
                                           QVariant &value)
 {
-    if (!plan.facts.mapped)
+    if (text.isEmpty())
         return Orveloxml_TagMap::toFieldValue(text, plan.fieldId, value, def, plan.facts);
-    if (!text.isEmpty() && text == plan.lastText) {
-        value = plan.lastValue;
+    if (const RecentTexts::Entry *hit = plan.recent.find(text)) {
+        value = hit->value;
         return true;
     }
     if (!Orveloxml_TagMap::toFieldValue(text, plan.fieldId, value, def, plan.facts))
         return false;
-    plan.lastText = text;
-    plan.lastValue = value;
+    plan.recent.add(text, value);
     return true;
+}
+
+// A LOCALE's text in its canonical form, shared with the records before
+// that had the same text.
+QString Orveloxml_StreamReader::localeText(const ChildPlan &child)
+{
+    const QString text = elementText(&child.recent);
+    if (const RecentTexts::Entry *hit = child.recent.find(text))
+        return hit->value.toString();
+    const QString locale = Orveloxml_Codes::canonicalLocale(text);
+    if (!text.isEmpty())
+        child.recent.add(text, locale);
+    return locale;
 }
 
 // The field is looked up by name once per definition; a name the

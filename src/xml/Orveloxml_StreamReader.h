@@ -92,10 +92,45 @@ private:
     bool readAttributeFields(const QString &elementName, OrveloItem &item);
     bool readMedienDetails(OrveloItem &item);
     bool hasAttributes(const QString &elementName);
-    QString elementText();
+    struct RecentTexts;
+    QString elementText(const RecentTexts *known = nullptr);
+    QString localeText(const ChildPlan &child);
     void addError(const QString &message, const QString &fieldName, bool warning = false);
     void addErrorAt(const QString &message, const QString &objectText, const QString &fieldName);
     void failWithParserError();
+
+    // The last few texts of one child element and their values: units,
+    // currencies, codes and dates repeat from record to record, and a text
+    // seen again is shared (not copied) and not converted again. A value
+    // shared so stays the item's own: QString copies on write.
+    struct RecentTexts
+    {
+        static constexpr int size = 4;
+        struct Entry
+        {
+            QString text;
+            QVariant value;
+        };
+        Entry entries[size];
+        int count = 0;
+        int next = 0;
+
+        const Entry *find(QStringView text) const
+        {
+            for (int i = 0; i < count; ++i) {
+                if (QStringView(entries[i].text) == text)
+                    return &entries[i];
+            }
+            return nullptr;
+        }
+        void add(const QString &text, const QVariant &value)
+        {
+            entries[next] = {text, value};
+            next = (next + 1) % size;
+            count = qMin(count + 1, size);
+        }
+        void clear() { *this = RecentTexts(); }
+    };
 
     // How a child element of an element is read, worked out on its first
     // occurrence; its name is kept so that later reads share it.
@@ -116,10 +151,8 @@ private:
         mutable bool hasFacts = false;
         mutable int factsDefNo = 0;
         mutable Orveloxml_TagMap::FieldFacts facts;
-        // Plain, with a lookup list: the last text converted and its value
-        // (the lists do not change while reading; texts repeat from record to record).
-        mutable QString lastText;
-        mutable QVariant lastValue;
+        // Plain: the texts converted last and their values.
+        mutable RecentTexts recent;
         ElementPlan *plan = nullptr;   // Record: how the record itself is read (owned by elementPlans)
     };
     struct ElementPlan

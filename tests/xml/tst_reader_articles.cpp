@@ -271,6 +271,29 @@ private Q_SLOTS:
             << QByteArrayList{texts("DE") + texts("EN"), texts("EN") + texts("DE")};
         QTest::newRow("article and media texts")
             << QByteArrayList{texts("DE") + media("DE"), media("EN") + texts("EN"), media("XX")};
+        // Plain texts, numbers and dates repeat as well.
+        const auto price = [](const char *currency, const char *amount = "3.50",
+                              const char *start = "01012024") -> QByteArray {
+            return QByteArray("<EK_PREIS><LAND>DE</LAND><GUELTIGKEITSBEGINN>") + start
+                   + "</GUELTIGKEITSBEGINN><WAEHRUNG>" + currency + "</WAEHRUNG><PREIS>" + amount
+                   + "</PREIS></EK_PREIS>";
+        };
+        const auto dimension = [](const char *kind, const char *unit = "MMT") -> QByteArray {
+            return QByteArray("<MASSE><MASSANGABE>") + kind + "</MASSANGABE><MASSWERT>210.000</MASSWERT><MASSEINHEIT>"
+                   + unit + "</MASSEINHEIT></MASSE>";
+        };
+        QTest::newRow("same prices") << QByteArrayList{price("EUR"), price("EUR"), price("EUR", "6.99")};
+        QTest::newRow("text in pieces after the same text")
+            << QByteArrayList{price("EUR"), price("EU<!-- x -->R"), price("EUR<!-- x -->O"), price("EUR&amp;")};
+        QTest::newRow("invalid amount and date twice")
+            << QByteArrayList{price("EUR", "x"), price("EUR", "x", "31022024"), price("EUR", "3.50", "31022024")};
+        QTest::newRow("more texts than are kept")
+            << QByteArrayList{dimension("LAE") + dimension("BRE") + dimension("HOE") + dimension("GEW", "KGM")
+                                  + dimension("DUR", "CMT"),
+                              dimension("LAE") + dimension("DUR", "CMT") + dimension("LAE")};
+        QTest::newRow("texts of articles and records")
+            << QByteArrayList{"<TEXT1>DE</TEXT1>" + price("DE"), "<TEXT1>EUR</TEXT1>" + price("EUR"),
+                              "<TEXT1>DE</TEXT1>" + price("DE")};
     }
     void listValuesAcrossArticles()
     {
@@ -300,6 +323,37 @@ private Q_SLOTS:
         for (const Orvelo_Artikel &a : std::as_const(reader.articleList)) {
             for (const OrveloItem &m : a.list(QStringLiteral("Medien")))
                 QVERIFY(m.value(QStringLiteral("Changed")).toDateTime().isValid());
+        }
+    }
+
+    // Texts seen again are shared between the articles read: a value set
+    // on one article or one of its records leaves the others as read.
+    void sharedTextsStayPerItem()
+    {
+        const QByteArray content = "<TEXT1>Schraube</TEXT1><MASSE><MASSANGABE>LAE</MASSANGABE>"
+                                   "<MASSWERT>210.000</MASSWERT><MASSEINHEIT>MMT</MASSEINHEIT></MASSE>";
+        Orveloxml_StreamReader reader;
+        QVERIFY(reader.read(document(article(content) + article(content) + article(content))));
+        QCOMPARE(reader.articleList.size(), 3);
+        Orvelo_Artikel &first = reader.articleList[0];
+        QVERIFY(first.setValue(QStringLiteral("TEXT1"), QStringLiteral("Mutter")));
+        QList<OrveloItem> dimensions = first.list(QStringLiteral("Dimension"));
+        QCOMPARE(dimensions.size(), 1);
+        QVERIFY(dimensions[0].setValue(QStringLiteral("MASSEINHEIT"), QStringLiteral("CMT")));
+        first.setList(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Dimension"), 0), dimensions);
+        QString text = reader.articleList[1].value(QStringLiteral("TEXT1")).toString();
+        text[0] = QLatin1Char('X');
+
+        QCOMPARE(first.value(QStringLiteral("TEXT1")).toString(), QStringLiteral("Mutter"));
+        QCOMPARE(first.list(QStringLiteral("Dimension")).first().value(QStringLiteral("MASSEINHEIT")).toString(),
+                 QStringLiteral("CMT"));
+        for (qsizetype i = 1; i < reader.articleList.size(); ++i) {
+            const Orvelo_Artikel &a = reader.articleList.at(i);
+            QCOMPARE(a.value(QStringLiteral("TEXT1")).toString(), QStringLiteral("Schraube"));
+            const QList<OrveloItem> own = a.list(QStringLiteral("Dimension"));
+            QCOMPARE(own.size(), 1);
+            QCOMPARE(own.first().value(QStringLiteral("MASSEINHEIT")).toString(), QStringLiteral("MMT"));
+            QCOMPARE(own.first().value(QStringLiteral("MASSANGABE")).toString(), QStringLiteral("LAE"));
         }
     }
 
