@@ -1464,6 +1464,21 @@ bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &
         [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink);
 }
 
+bool Orvelo_DB_BaseObject::readNativeRows(const QString &sql, const QVariantList &values,
+                                          const QList<OV_SqlField> &columns, const QList<int> &ids,
+                                          bool honourCancel, const RowSink &sink)
+{
+    const std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(m_connection.database(), sql, values);
+    if (!native || native->columnCount() < columns.size())
+        return false;
+    emit itemsToProcess(native->size());
+    if (readRowsOf(
+            *native, columns, ids, dataDefId, [&] { return honourCancel && cancelled; },
+            [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink))
+        emit itemsProcessed(native->size());
+    return true;
+}
+
 bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QVariantList &values,
                                     const QList<OV_WhereElement> &filters, const RowSink &sink)
 {
@@ -1486,15 +1501,8 @@ bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QV
         // The values by position, bound to a query not prepared.
         QSqlQuery binder(db);
         bindSelectValues(binder, whereDefId, values, filters);
-        const std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(db, sql, binder.boundValues());
-        if (native && native->columnCount() >= columns.size()) {
-            emit itemsToProcess(native->size());
-            if (readRowsOf(
-                    *native, columns, ids, dataDefId, [this] { return cancelled; },
-                    [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink))
-                emit itemsProcessed(native->size());
+        if (readNativeRows(sql, binder.boundValues(), columns, ids, true, sink))
             return true;
-        }
     }
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -1592,25 +1600,33 @@ bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList>
     }
     std::sort(inColumns.begin(), inColumns.end());
     const QString sql = selectByValuesSql(inColumns, whereDefId, count);
-    QSqlDatabase &db = m_connection.database();
-    if (!HeldStatement::hold(m_values, sql, db, OV_SqlDriver(m_connection.driverName()).reusesPreparedStatements())) {
-        setSqlError(QStringLiteral("select error - a1 :"), *m_values->query);
-        m_values.reset();
-        return false;
-    }
-    QSqlQuery &query = *m_values->query;
     const OV_StatementBuilder builder = statements();
     const OV_SqlDialect &d = dialect();
     const OV_SqlDriver drv = driver();
-    int position = 0;
+    // The values by position, in the order of the where definition's markers.
+    QVariantList bound;
     for (const OV_WhereElement &element : tableDefinition.whereElements(whereDefId)) {
         const auto list = values.constFind(element.fieldName);
         if (list == values.constEnd())
             continue;
         const int type = builder.columnTypeByName(element.fieldName);
         for (const QVariant &value : list.value())
-            query.bindValue(position++, OV_SqlValue::toSql(value, type, d, drv), QSql::In);
+            bound.append(OV_SqlValue::toSql(value, type, d, drv));
     }
+    QSqlDatabase &db = m_connection.database();
+    // The database's own reader needs no statement held: Qt's prepare of a
+    // long IN list costs more than the library's.
+    if (OV_NativeRows::reads(db)
+        && readNativeRows(sql, bound, selectFields(whereDefId), selectFieldIds(whereDefId), false, sink))
+        return true;
+    if (!HeldStatement::hold(m_values, sql, db, OV_SqlDriver(m_connection.driverName()).reusesPreparedStatements())) {
+        setSqlError(QStringLiteral("select error - a1 :"), *m_values->query);
+        m_values.reset();
+        return false;
+    }
+    QSqlQuery &query = *m_values->query;
+    for (qsizetype i = 0; i < bound.size(); ++i)
+        query.bindValue(int(i), bound.at(i), QSql::In);
     if (!query.exec()) {
         setSqlError(QStringLiteral("select error -a2 :"), query);
         return false;

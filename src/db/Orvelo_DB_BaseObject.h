@@ -399,6 +399,11 @@ private:
     bool loadRows(const QString &sql, int whereDefId, const QVariantList &values,
                   const QList<OV_WhereElement> &filters, const QList<OV_SqlField> &columns,
                   const QList<int> &ids, const RowSink &sink);
+    // sql with values bound by position read through the database's own
+    // reader (OV_NativeRows), each row into a new item from sink; false when
+    // it has none for the statement (the caller's QSqlQuery reads then).
+    bool readNativeRows(const QString &sql, const QVariantList &values, const QList<OV_SqlField> &columns,
+                        const QList<int> &ids, bool honourCancel, const RowSink &sink);
     void bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,
                           const QList<OV_WhereElement> &filters) const;
     // false when the cancel flag stopped the reading.
