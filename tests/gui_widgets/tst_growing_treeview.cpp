@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTest>
 
 #include <memory>
@@ -87,6 +88,44 @@ public:
     mutable int asked = 0;
 };
 
+// Rows "<prefix>0".."<prefix>N-1".
+QStringList growingTexts(const QString &prefix, int rows)
+{
+    QStringList texts;
+    texts.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        texts << prefix + QString::number(r);
+    return texts;
+}
+
+// A shown view of about ten rows' height on a list model (whose new list
+// comes as a reset), laid out and painted.
+struct ResetView
+{
+    QStringListModel model;
+    OV_GrowingTreeView view;
+    PaintCounter painted;
+
+    explicit ResetView(int rows)
+        : model(growingTexts(QStringLiteral("r"), rows))
+    {
+        view.setUniformRowHeights(true);
+        view.setModel(&model);
+        view.resize(240, 10 * view.sizeHintForRow(0) + 2 * view.frameWidth() + view.header()->sizeHint().height());
+        view.show();
+    }
+    bool settle()
+    {
+        if (!QTest::qWaitForWindowExposed(&view))
+            return false;
+        QCoreApplication::processEvents();
+        view.viewport()->installEventFilter(&painted);
+        painted.paints = 0;
+        return true;
+    }
+    QString shownAt(int y) const { return view.indexAt(QPoint(1, y)).data().toString(); }
+};
+
 } // namespace
 
 class TestGrowingTreeView : public QObject
@@ -109,6 +148,8 @@ private slots:
     void relayout_atOnceForAResizedViewport();
     void askedAhead_changesMeanwhile_data();
     void askedAhead_changesMeanwhile();
+    void reset_keepsShownRowsUntilRelayout_data();
+    void reset_keepsShownRowsUntilRelayout();
 };
 
 void TestGrowingTreeView::insert_waitsOnlyBelowShownRows_data()
@@ -386,6 +427,63 @@ void TestGrowingTreeView::askedAhead_changesMeanwhile()
     view.scrollToBottom();
     QCoreApplication::processEvents();
     QCOMPARE(view.indexAt(QPoint(1, view.viewport()->height() - 1)).data().toString(), bottomAfter);
+}
+
+void TestGrowingTreeView::reset_keepsShownRowsUntilRelayout_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("keeps");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("bottomAtEnd");
+    const int limit = OV_GrowingTreeView::longLayoutRows;
+    const QString last = QStringLiteral("n%1").arg(limit - 1);
+    QTest::newRow("long list") << limit << QString() << true << QStringLiteral("n0") << last;
+    QTest::newRow("below the limit") << limit - 1 << QString() << false << QStringLiteral("n0")
+                                     << QStringLiteral("n%1").arg(limit - 2);
+    QTest::newRow("appended rows waiting before the reset") << limit << QStringLiteral("waiting") << true
+                                                            << QStringLiteral("n0") << last;
+    QTest::newRow("rows removed during the hold") << limit << QStringLiteral("remove") << true
+                                                  << QStringLiteral("n5") << last;
+    // Sorted as texts: "n9999" comes first going down.
+    QTest::newRow("a sort during the held relayout") << limit << QStringLiteral("sort") << true
+                                                     << QStringLiteral("n9999") << QStringLiteral("n0");
+}
+
+// A long list reset to other rows keeps the shown rows until its relayout
+// at the next turn; whatever came meanwhile, the rows then shown are the
+// model's, laid out and painted, and its last row is reached at the end.
+void TestGrowingTreeView::reset_keepsShownRowsUntilRelayout()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, keeps);
+    QFETCH(QString, top);
+    QFETCH(QString, bottomAtEnd);
+    ResetView shown(rows);
+    QVERIFY(shown.settle());
+    if (meanwhile == QLatin1String("waiting")) {
+        shown.model.insertRows(rows, 40);
+        QVERIFY(shown.view.hasPendingRows());
+    }
+    shown.model.setStringList(growingTexts(QStringLiteral("n"), rows));
+    QCOMPARE(shown.view.keepsShownRows(), keeps);
+    QVERIFY(!shown.view.hasPendingRows());
+    if (keeps) {
+        shown.view.viewport()->repaint();
+        QCOMPARE(shown.painted.paints, 1);
+        QVERIFY(shown.view.keepsShownRows());
+    }
+    if (meanwhile == QLatin1String("remove"))
+        shown.model.removeRows(0, 5);
+    else if (meanwhile == QLatin1String("sort"))
+        shown.model.sort(0, Qt::DescendingOrder);
+    QTRY_VERIFY(!shown.view.keepsShownRows() && shown.painted.paints > int(keeps)
+                && shown.view.viewport()->updatesEnabled());
+    QCOMPARE(shown.shownAt(1), top);
+    shown.view.scrollToBottom();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.shownAt(shown.view.viewport()->height() - 1), bottomAtEnd);
 }
 
 GUI_TEST_CLASS(TestGrowingTreeView)

@@ -36,11 +36,24 @@ void OV_GrowingTreeView::setModel(QAbstractItemModel *model)
     if (m_repaintTimer.isActive())
         repaintAfterKeptLayout();
     disconnect(m_layoutChanged);
+    disconnect(m_modelReset);
     OV_TreeVioew::setModel(model);
-    // After the view's own handler, which asks for the relayout.
-    if (model)
+    // After the view's own handlers, which ask for the relayout.
+    if (model) {
         m_layoutChanged = connect(model, &QAbstractItemModel::layoutChanged, this,
                                   &OV_GrowingTreeView::keepShownRowsUntilLayout);
+        m_modelReset = connect(model, &QAbstractItemModel::modelReset, this, &OV_GrowingTreeView::modelWasReset);
+    }
+}
+
+void OV_GrowingTreeView::modelWasReset()
+{
+    m_layoutTimer.stop();
+    m_pending = false;
+    m_laidOutRows = 0;
+    m_knownRows = 0;
+    m_askedRows = 0;
+    keepShownRowsUntilLayout();
 }
 
 void OV_GrowingTreeView::doItemsLayout()

@@ -10,10 +10,10 @@
 // for each insert; top-level rows appended below the shown ones are laid
 // out together a little later instead, without a repaint while the shown
 // rows stay as they are. Until then the scroll range leaves them out.
-// A long list's relayout after its model's layout changed (a sort, a
-// filter run) comes at the next turn and its repaint at the turn after, so
-// that neither adds to the turn before: a paint asked for meanwhile leaves
-// the rows shown before on the screen.
+// A long list's relayout after its model's layout changed or it was reset
+// (a sort, a filter run, other rows) comes at the next turn and its repaint
+// at the turn after, so that neither adds to the turn before: a paint asked
+// for meanwhile leaves the rows shown before on the screen.
 // Everything else is OV_TreeVioew's.
 class OV_GrowingTreeView : public OV_TreeVioew
 {
@@ -68,6 +68,9 @@ private:
     // After a layout change of a long list painted before at this size:
     // paints keep the shown pixels until the relayout.
     void keepShownRowsUntilLayout();
+    // After a reset: no appended rows wait any more (every row is laid out
+    // anew), and a long list keeps its shown pixels until the relayout.
+    void modelWasReset();
     void stopKeepingShownRows();
     // Takes updates again and repaints (the kept rows' relayout is done).
     void repaintAfterKeptLayout();
@@ -82,6 +85,7 @@ private:
     QTimer m_keptLayoutTimer;
     QTimer m_repaintTimer;
     QMetaObject::Connection m_layoutChanged;
+    QMetaObject::Connection m_modelReset;
 
     // Top-level rows of the last layout, and those the view knows of (the
     // waiting ones included).
