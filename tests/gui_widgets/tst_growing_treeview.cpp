@@ -22,6 +22,18 @@
 
 namespace {
 
+// Waits for a shown view with rows to be laid out and painted (its first
+// paint leaves the rows for a later turn); the counter then starts at 0.
+bool settleShownView(OV_GrowingTreeView &view, PaintCounter &painted)
+{
+    view.viewport()->installEventFilter(&painted);
+    if (!QTest::qWaitForWindowExposed(&view) || !QTest::qWaitFor([&painted] { return painted.paints >= 2; }))
+        return false;
+    QCoreApplication::processEvents();
+    painted.paints = 0;
+    return true;
+}
+
 QList<QStandardItem *> growingRow(const QString &text)
 {
     return {new QStandardItem(text), new QStandardItem(text + QStringLiteral("/b"))};
@@ -44,15 +56,7 @@ struct GrowingView
         view.resize(240, 10 * view.sizeHintForRow(0) + 2 * view.frameWidth() + view.header()->sizeHint().height());
         view.show();
     }
-    bool settle()
-    {
-        if (!QTest::qWaitForWindowExposed(&view))
-            return false;
-        QCoreApplication::processEvents();
-        view.viewport()->installEventFilter(&painted);
-        painted.paints = 0;
-        return true;
-    }
+    bool settle() { return settleShownView(view, painted); }
     // The text of the row at the bottom of the viewport after a scroll to
     // the end.
     QString bottomAfterScrollToEnd()
@@ -114,15 +118,7 @@ struct ResetView
         view.resize(240, 10 * view.sizeHintForRow(0) + 2 * view.frameWidth() + view.header()->sizeHint().height());
         view.show();
     }
-    bool settle()
-    {
-        if (!QTest::qWaitForWindowExposed(&view))
-            return false;
-        QCoreApplication::processEvents();
-        view.viewport()->installEventFilter(&painted);
-        painted.paints = 0;
-        return true;
-    }
+    bool settle() { return settleShownView(view, painted); }
     QString shownAt(int y) const { return view.indexAt(QPoint(1, y)).data().toString(); }
 };
 
@@ -150,6 +146,8 @@ private slots:
     void askedAhead_changesMeanwhile();
     void reset_keepsShownRowsUntilRelayout_data();
     void reset_keepsShownRowsUntilRelayout();
+    void firstPaint_deferredOnlyWithRows_data();
+    void firstPaint_deferredOnlyWithRows();
 };
 
 void TestGrowingTreeView::insert_waitsOnlyBelowShownRows_data()
@@ -484,6 +482,46 @@ void TestGrowingTreeView::reset_keepsShownRowsUntilRelayout()
     shown.view.scrollToBottom();
     QCoreApplication::processEvents();
     QCOMPARE(shown.shownAt(shown.view.viewport()->height() - 1), bottomAtEnd);
+}
+
+void TestGrowingTreeView::firstPaint_deferredOnlyWithRows_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("paintedBefore");
+    QTest::addColumn<bool>("defers");
+    QTest::newRow("shown with rows") << 40 << false << true;
+    QTest::newRow("shown without rows") << 0 << false << false;
+    QTest::newRow("shown again after a paint") << 40 << true << false;
+}
+
+// The first paint of a view shown with rows leaves its rows for a later
+// turn, which lays them out and paints them; a view painted before, or
+// one without rows, paints at once.
+void TestGrowingTreeView::firstPaint_deferredOnlyWithRows()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, paintedBefore);
+    QFETCH(bool, defers);
+    GrowingView grown(rows);
+    // Without a row to measure, the fixture's height is none.
+    if (rows == 0)
+        grown.view.resize(240, 120);
+    if (paintedBefore) {
+        QVERIFY(grown.settle());
+        grown.view.hide();
+        QCoreApplication::processEvents();
+        grown.view.show();
+    }
+    QCOMPARE(grown.view.defersFirstPaint(), defers);
+    PaintCounter counted;
+    grown.view.viewport()->installEventFilter(&counted);
+    QVERIFY(QTest::qWaitForWindowExposed(&grown.view));
+    QTRY_VERIFY(counted.paints > 0 && !grown.view.defersFirstPaint());
+    // A deferred paint is followed by one of the rows, by itself.
+    if (defers)
+        QTRY_VERIFY(counted.paints >= 2);
+    if (rows > 0)
+        QCOMPARE(grown.view.indexAt(QPoint(1, 1)), grown.model.index(0, 0));
 }
 
 GUI_TEST_CLASS(TestGrowingTreeView)

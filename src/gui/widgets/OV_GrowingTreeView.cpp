@@ -126,9 +126,30 @@ void OV_GrowingTreeView::stopKeepingShownRows()
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, m_wasOpaque);
 }
 
+void OV_GrowingTreeView::showEvent(QShowEvent *event)
+{
+    OV_TreeVioew::showEvent(event);
+    m_firstPaintDue = !m_paintedSize.isValid();
+}
+
+bool OV_GrowingTreeView::defersFirstPaint() const
+{
+    return m_firstPaintDue && model() && model()->rowCount(rootIndex()) > 0;
+}
+
 void OV_GrowingTreeView::paintEvent(QPaintEvent *event)
 {
     QWidget *port = viewport();
+    if (m_firstPaintDue) {
+        const bool defer = defersFirstPaint();
+        m_firstPaintDue = false;
+        // Erased as the viewport would have been; the rows come next turn.
+        if (defer) {
+            QPainter(port).fillRect(event->rect(), port->palette().brush(port->backgroundRole()));
+            m_repaintTimer.start(0);
+            return;
+        }
+    }
     if (m_keepShown) {
         // The pixels painted before stay (the viewport is not erased).
         if (port->size() == m_paintedSize)
