@@ -27,6 +27,7 @@
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "db/ORV_Db_Controller.h"
+#include "gui/widgets/OV_GrowingTreeView.h"
 #include "startup/Initialize.h"
 
 #include <QAction>
@@ -196,7 +197,10 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (ms < 0 && event->type() == QEvent::Paint && m_view->model() && m_view->model()->rowCount() > 0)
+        // A first paint the view defers draws no rows.
+        const auto *growing = dynamic_cast<const OV_GrowingTreeView *>(m_view);
+        if (ms < 0 && event->type() == QEvent::Paint && m_view->model() && m_view->model()->rowCount() > 0
+            && !(growing && growing->defersFirstPaint()))
             ms = m_clock.msSinceStart();
         return false;
     }

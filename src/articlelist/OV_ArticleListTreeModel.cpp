@@ -243,6 +243,9 @@ void OV_ArticleListTreeModel::restartPortions()
     m_portionTimer.stop();
     m_cpuAfterPortionMs = -1;
     m_lastViewsMs = 0;
+    // The first rows go into an empty list, which the views lay out whole:
+    // not as many as the last load's portions took at its end.
+    m_portionRows = firstPortionRows;
     m_portionTimer.setInterval(0);
 }
 

@@ -82,6 +82,9 @@ public:
     static constexpr int portionBudgetMs = 8;
     // Longest pause between two portions, in ms.
     static constexpr int portionPauseLimitMs = 250;
+    // Rows of a load's (or a reveal's) first portion; the next ones are
+    // sized to the time the ones before took.
+    static constexpr int firstPortionRows = 500;
     LoadRequest *loadRequest() const { return m_pLoadRequest; }
     QUuid currentAssortmentId() const { return m_currentAssortmentId; }
     QUuid pendingAssortmentId() const { return m_pendingAssortmentId; }
@@ -224,7 +227,7 @@ private:
     QList<QList<OV_ArticleListItem>> m_queuedPages;
     qsizetype m_queuedOffset = 0;
     qsizetype m_queuedRows = 0;
-    int m_portionRows = 500;
+    int m_portionRows = firstPortionRows;
     QTimer m_portionTimer;
     // The GUI thread's CPU time at the end of the last portion (ms; -1:
     // none yet): the work since is what the views did with that portion.

@@ -305,9 +305,10 @@ private Q_SLOTS:
 
     // A cached tree larger than cachedTreeShownAtOnce comes back without a
     // load, revealed from the event loop in appended portions, as a load
-    // would insert it: nothing is in the model when the switch returns, all
-    // rows in their order when loadArticleFinished arrives. A row removed
-    // before it was revealed is found (the rest is revealed first).
+    // would insert it, starting with a first portion: nothing is in the
+    // model when the switch returns, all rows in their order when
+    // loadArticleFinished arrives. A row removed before it was revealed is
+    // found (the rest is revealed first).
     void cachedTreeRevealedInPortions()
     {
         const QUuid other = backend.addAssortment(clientId, QStringLiteral("OTHER"));
@@ -334,6 +335,9 @@ private Q_SLOTS:
         QVERIFY(!model->isLoading());
         QCOMPARE(started.size(), 0);
         QVERIFY(inserts.appendsOnly);
+        // The first rows go into an empty list: a first portion's worth,
+        // not as many as the last load's portions grew to.
+        QCOMPARE(inserts.sizes.value(0), OV_ArticleListTreeModel::firstPortionRows);
         QCOMPARE(std::accumulate(inserts.sizes.cbegin(), inserts.sizes.cend(), 0), int(eans.size()));
         QCOMPARE(loadingTopEans(*model), eans);
         QCOMPARE(model->currentAssortmentId(), poolId);

@@ -325,6 +325,44 @@ private Q_SLOTS:
         QTRY_COMPARE(w->form()->lbArticleCount->text(), countText(before, total));
     }
 
+    void currentRowChosenAtATurnAfterTheCount_data()
+    {
+        QTest::addColumn<bool>("chosenMeanwhile");
+        QTest::newRow("none chosen meanwhile") << false;
+        QTest::newRow("a row chosen meanwhile stays") << true;
+    }
+    // A change of the shown rows is counted when it arrives; the current
+    // row is chosen (and its article read for the editor) at a later turn,
+    // unless one was chosen meanwhile.
+    void currentRowChosenAtATurnAfterTheCount()
+    {
+        QFETCH(bool, chosenMeanwhile);
+        auto w = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
+        QTreeView *view = w->form()->tvArticles;
+        QAbstractItemModel *model = view->model();
+        QTRY_VERIFY(view->currentIndex().isValid());
+        view->setCurrentIndex(QModelIndex());
+        auto *box = w->findChild<QCheckBox *>(QStringLiteral("basicArticle_rb"));
+        QVERIFY(box);
+        box->click();
+        const int shown = model->rowCount();
+        QVERIFY(shown > 1);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(w->form()->lbArticleCount->text(), countText(shown, listModel().rowCount()));
+        QVERIFY(!view->currentIndex().isValid());
+        const QModelIndex chosen = model->index(shown - 1, 0);
+        if (chosenMeanwhile)
+            view->setCurrentIndex(chosen);
+        QTRY_VERIFY(view->currentIndex().isValid());
+        QCoreApplication::processEvents();
+        if (chosenMeanwhile)
+            QCOMPARE(view->currentIndex(), chosen);
+        QCOMPARE(w->currentArticleId(), rowId(view->currentIndex()));
+        box->click();
+        QVERIFY(model->rowCount() > shown);
+    }
+
     // F5 reads the list again from the database and keeps the current row
     // (below a top-level row) and the expanded rows.
     void refreshKeepsCurrentAndExpandedRows()

@@ -15,11 +15,24 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTest>
 
 #include <memory>
 
 namespace {
+
+// Waits for a shown view with rows to be laid out and painted (its first
+// paint leaves the rows for a later turn); the counter then starts at 0.
+bool settleShownView(OV_GrowingTreeView &view, PaintCounter &painted)
+{
+    view.viewport()->installEventFilter(&painted);
+    if (!QTest::qWaitForWindowExposed(&view) || !QTest::qWaitFor([&painted] { return painted.paints >= 2; }))
+        return false;
+    QCoreApplication::processEvents();
+    painted.paints = 0;
+    return true;
+}
 
 QList<QStandardItem *> growingRow(const QString &text)
 {
@@ -43,15 +56,7 @@ struct GrowingView
         view.resize(240, 10 * view.sizeHintForRow(0) + 2 * view.frameWidth() + view.header()->sizeHint().height());
         view.show();
     }
-    bool settle()
-    {
-        if (!QTest::qWaitForWindowExposed(&view))
-            return false;
-        QCoreApplication::processEvents();
-        view.viewport()->installEventFilter(&painted);
-        painted.paints = 0;
-        return true;
-    }
+    bool settle() { return settleShownView(view, painted); }
     // The text of the row at the bottom of the viewport after a scroll to
     // the end.
     QString bottomAfterScrollToEnd()
@@ -87,6 +92,36 @@ public:
     mutable int asked = 0;
 };
 
+// Rows "<prefix>0".."<prefix>N-1".
+QStringList growingTexts(const QString &prefix, int rows)
+{
+    QStringList texts;
+    texts.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        texts << prefix + QString::number(r);
+    return texts;
+}
+
+// A shown view of about ten rows' height on a list model (whose new list
+// comes as a reset), laid out and painted.
+struct ResetView
+{
+    QStringListModel model;
+    OV_GrowingTreeView view;
+    PaintCounter painted;
+
+    explicit ResetView(int rows)
+        : model(growingTexts(QStringLiteral("r"), rows))
+    {
+        view.setUniformRowHeights(true);
+        view.setModel(&model);
+        view.resize(240, 10 * view.sizeHintForRow(0) + 2 * view.frameWidth() + view.header()->sizeHint().height());
+        view.show();
+    }
+    bool settle() { return settleShownView(view, painted); }
+    QString shownAt(int y) const { return view.indexAt(QPoint(1, y)).data().toString(); }
+};
+
 } // namespace
 
 class TestGrowingTreeView : public QObject
@@ -109,6 +144,10 @@ private slots:
     void relayout_atOnceForAResizedViewport();
     void askedAhead_changesMeanwhile_data();
     void askedAhead_changesMeanwhile();
+    void reset_keepsShownRowsUntilRelayout_data();
+    void reset_keepsShownRowsUntilRelayout();
+    void firstPaint_deferredOnlyWithRows_data();
+    void firstPaint_deferredOnlyWithRows();
 };
 
 void TestGrowingTreeView::insert_waitsOnlyBelowShownRows_data()
@@ -386,6 +425,103 @@ void TestGrowingTreeView::askedAhead_changesMeanwhile()
     view.scrollToBottom();
     QCoreApplication::processEvents();
     QCOMPARE(view.indexAt(QPoint(1, view.viewport()->height() - 1)).data().toString(), bottomAfter);
+}
+
+void TestGrowingTreeView::reset_keepsShownRowsUntilRelayout_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("keeps");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("bottomAtEnd");
+    const int limit = OV_GrowingTreeView::longLayoutRows;
+    const QString last = QStringLiteral("n%1").arg(limit - 1);
+    QTest::newRow("long list") << limit << QString() << true << QStringLiteral("n0") << last;
+    QTest::newRow("below the limit") << limit - 1 << QString() << false << QStringLiteral("n0")
+                                     << QStringLiteral("n%1").arg(limit - 2);
+    QTest::newRow("appended rows waiting before the reset") << limit << QStringLiteral("waiting") << true
+                                                            << QStringLiteral("n0") << last;
+    QTest::newRow("rows removed during the hold") << limit << QStringLiteral("remove") << true
+                                                  << QStringLiteral("n5") << last;
+    // Sorted as texts: "n9999" comes first going down.
+    QTest::newRow("a sort during the held relayout") << limit << QStringLiteral("sort") << true
+                                                     << QStringLiteral("n9999") << QStringLiteral("n0");
+}
+
+// A long list reset to other rows keeps the shown rows until its relayout
+// at the next turn; whatever came meanwhile, the rows then shown are the
+// model's, laid out and painted, and its last row is reached at the end.
+void TestGrowingTreeView::reset_keepsShownRowsUntilRelayout()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, keeps);
+    QFETCH(QString, top);
+    QFETCH(QString, bottomAtEnd);
+    ResetView shown(rows);
+    QVERIFY(shown.settle());
+    if (meanwhile == QLatin1String("waiting")) {
+        shown.model.insertRows(rows, 40);
+        QVERIFY(shown.view.hasPendingRows());
+    }
+    shown.model.setStringList(growingTexts(QStringLiteral("n"), rows));
+    QCOMPARE(shown.view.keepsShownRows(), keeps);
+    QVERIFY(!shown.view.hasPendingRows());
+    if (keeps) {
+        shown.view.viewport()->repaint();
+        QCOMPARE(shown.painted.paints, 1);
+        QVERIFY(shown.view.keepsShownRows());
+    }
+    if (meanwhile == QLatin1String("remove"))
+        shown.model.removeRows(0, 5);
+    else if (meanwhile == QLatin1String("sort"))
+        shown.model.sort(0, Qt::DescendingOrder);
+    QTRY_VERIFY(!shown.view.keepsShownRows() && shown.painted.paints > int(keeps)
+                && shown.view.viewport()->updatesEnabled());
+    QCOMPARE(shown.shownAt(1), top);
+    shown.view.scrollToBottom();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.shownAt(shown.view.viewport()->height() - 1), bottomAtEnd);
+}
+
+void TestGrowingTreeView::firstPaint_deferredOnlyWithRows_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("paintedBefore");
+    QTest::addColumn<bool>("defers");
+    QTest::newRow("shown with rows") << 40 << false << true;
+    QTest::newRow("shown without rows") << 0 << false << false;
+    QTest::newRow("shown again after a paint") << 40 << true << false;
+}
+
+// The first paint of a view shown with rows leaves its rows for a later
+// turn, which lays them out and paints them; a view painted before, or
+// one without rows, paints at once.
+void TestGrowingTreeView::firstPaint_deferredOnlyWithRows()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, paintedBefore);
+    QFETCH(bool, defers);
+    GrowingView grown(rows);
+    // Without a row to measure, the fixture's height is none.
+    if (rows == 0)
+        grown.view.resize(240, 120);
+    if (paintedBefore) {
+        QVERIFY(grown.settle());
+        grown.view.hide();
+        QCoreApplication::processEvents();
+        grown.view.show();
+    }
+    QCOMPARE(grown.view.defersFirstPaint(), defers);
+    PaintCounter counted;
+    grown.view.viewport()->installEventFilter(&counted);
+    QVERIFY(QTest::qWaitForWindowExposed(&grown.view));
+    QTRY_VERIFY(counted.paints > 0 && !grown.view.defersFirstPaint());
+    // A deferred paint is followed by one of the rows, by itself.
+    if (defers)
+        QTRY_VERIFY(counted.paints >= 2);
+    if (rows > 0)
+        QCOMPARE(grown.view.indexAt(QPoint(1, 1)), grown.model.index(0, 0));
 }
 
 GUI_TEST_CLASS(TestGrowingTreeView)

@@ -176,6 +176,9 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     connect(controller, &MainController::csvImportFinished, this, &MainWindow::refreshProducts);
     connectEditor();
     buildStatusBar();
+    m_currentRowTimer.setSingleShot(true);
+    m_currentRowTimer.setInterval(0);
+    connect(&m_currentRowTimer, &QTimer::timeout, this, &MainWindow::chooseCurrentArticleRow);
     applyPartnerMapping();
     // Attached before the connection starts: SQLite and ODBC connect (and
     // report their assortments) before init returns.

@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QSortFilterProxyModel>
 #include <QString>
+#include <QTimer>
 #include <QTranslator>
 
 #include "articlelist/OV_ArticleListTreeModel.h"
@@ -169,6 +170,9 @@ public slots:
     void articleLoadProgress(int shown, int expected);
     void loadArticleFinished();
     void updateArticleRowCount();
+    // Chooses the current row when none is (the editor then reads and
+    // shows its article).
+    void chooseCurrentArticleRow();
     void on_basicArticle_rb_clicked();
     void on_PackagingArticle_rb_clicked();
     void on_sparPart_rb_clicked();
@@ -583,6 +587,9 @@ private:
     int m_currentArticleRow = -1;
     int m_lastArticleRow = -1;
     int m_defaultArticleRow = 0;
+    // The current row is chosen at a turn of its own, not in the turn that
+    // counted the first rows (often the window's first paint as well).
+    QTimer m_currentRowTimer;
     QUuid m_currentArticleId;
     Orvelo_Artikel *m_pCurrentArticle = nullptr;
     // Restored when the next load has finished.

@@ -572,6 +572,13 @@ void MainWindow::updateArticleRowCount()
 {
     const int count = shownArticleCount();
     setArticleCountLabel(count);
+    if (count > 0 && !ui->tvArticles->currentIndex().isValid())
+        m_currentRowTimer.start();
+}
+
+void MainWindow::chooseCurrentArticleRow()
+{
+    const int count = shownArticleCount();
     // During a load that restores a row, its end chooses the current row;
     // a current row that is still shown stays.
     if (count == 0 || !m_selectedArticleIds.isEmpty() || ui->tvArticles->currentIndex().isValid())

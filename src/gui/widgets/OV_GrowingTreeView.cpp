@@ -36,11 +36,24 @@ void OV_GrowingTreeView::setModel(QAbstractItemModel *model)
     if (m_repaintTimer.isActive())
         repaintAfterKeptLayout();
     disconnect(m_layoutChanged);
+    disconnect(m_modelReset);
     OV_TreeVioew::setModel(model);
-    // After the view's own handler, which asks for the relayout.
-    if (model)
+    // After the view's own handlers, which ask for the relayout.
+    if (model) {
         m_layoutChanged = connect(model, &QAbstractItemModel::layoutChanged, this,
                                   &OV_GrowingTreeView::keepShownRowsUntilLayout);
+        m_modelReset = connect(model, &QAbstractItemModel::modelReset, this, &OV_GrowingTreeView::modelWasReset);
+    }
+}
+
+void OV_GrowingTreeView::modelWasReset()
+{
+    m_layoutTimer.stop();
+    m_pending = false;
+    m_laidOutRows = 0;
+    m_knownRows = 0;
+    m_askedRows = 0;
+    keepShownRowsUntilLayout();
 }
 
 void OV_GrowingTreeView::doItemsLayout()
@@ -113,9 +126,30 @@ void OV_GrowingTreeView::stopKeepingShownRows()
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, m_wasOpaque);
 }
 
+void OV_GrowingTreeView::showEvent(QShowEvent *event)
+{
+    OV_TreeVioew::showEvent(event);
+    m_firstPaintDue = !m_paintedSize.isValid();
+}
+
+bool OV_GrowingTreeView::defersFirstPaint() const
+{
+    return m_firstPaintDue && model() && model()->rowCount(rootIndex()) > 0;
+}
+
 void OV_GrowingTreeView::paintEvent(QPaintEvent *event)
 {
     QWidget *port = viewport();
+    if (m_firstPaintDue) {
+        const bool defer = defersFirstPaint();
+        m_firstPaintDue = false;
+        // Erased as the viewport would have been; the rows come next turn.
+        if (defer) {
+            QPainter(port).fillRect(event->rect(), port->palette().brush(port->backgroundRole()));
+            m_repaintTimer.start(0);
+            return;
+        }
+    }
     if (m_keepShown) {
         // The pixels painted before stay (the viewport is not erased).
         if (port->size() == m_paintedSize)

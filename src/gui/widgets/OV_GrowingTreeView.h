@@ -10,10 +10,13 @@
 // for each insert; top-level rows appended below the shown ones are laid
 // out together a little later instead, without a repaint while the shown
 // rows stay as they are. Until then the scroll range leaves them out.
-// A long list's relayout after its model's layout changed (a sort, a
-// filter run) comes at the next turn and its repaint at the turn after, so
-// that neither adds to the turn before: a paint asked for meanwhile leaves
-// the rows shown before on the screen.
+// A long list's relayout after its model's layout changed or it was reset
+// (a sort, a filter run, other rows) comes at the next turn and its repaint
+// at the turn after, so that neither adds to the turn before: a paint asked
+// for meanwhile leaves the rows shown before on the screen.
+// The first paint of a view shown with rows (part of its window's first
+// paint) leaves the viewport empty: the rows' layout and paint follow at
+// turns of their own.
 // Everything else is OV_TreeVioew's.
 class OV_GrowingTreeView : public OV_TreeVioew
 {
@@ -42,6 +45,9 @@ public:
     void layoutPendingRows();
     // A paint now keeps the rows shown before: the relayout is due.
     bool keepsShownRows() const { return m_keepShown; }
+    // The first paint since the view was shown is yet to come and leaves
+    // the rows for a later turn.
+    bool defersFirstPaint() const;
     // Lays out the waiting rows after asking the model whether each has
     // rows below, in portions of askAheadPortionMs per turn of the event
     // loop: a model that keeps its answers (a filter proxy) is then laid
@@ -54,6 +60,7 @@ public:
 
 protected:
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
@@ -68,6 +75,9 @@ private:
     // After a layout change of a long list painted before at this size:
     // paints keep the shown pixels until the relayout.
     void keepShownRowsUntilLayout();
+    // After a reset: no appended rows wait any more (every row is laid out
+    // anew), and a long list keeps its shown pixels until the relayout.
+    void modelWasReset();
     void stopKeepingShownRows();
     // Takes updates again and repaints (the kept rows' relayout is done).
     void repaintAfterKeptLayout();
@@ -77,11 +87,14 @@ private:
     bool m_wasOpaque = false;
     // The viewport's size at its last paint; invalid before the first.
     QSize m_paintedSize;
+    // Shown, not painted yet: the first paint with rows is deferred.
+    bool m_firstPaintDue = false;
     // The relayout of kept rows even if the view's own timer waits (a
     // hidden view), and the repaint after that relayout.
     QTimer m_keptLayoutTimer;
     QTimer m_repaintTimer;
     QMetaObject::Connection m_layoutChanged;
+    QMetaObject::Connection m_modelReset;
 
     // Top-level rows of the last layout, and those the view knows of (the
     // waiting ones included).
