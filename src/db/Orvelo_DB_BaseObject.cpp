@@ -7,6 +7,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_ForeignKeyAction.h"
 #include "core/datadef/OV_TableDefRegistry.h"
+#include "core/items/OV_DefinitionLookup.h"
 #include "core/items/OrveloItem.h"
 #include "db/OV_BoundValues.h"
 #include "db/OV_DdlBuilder.h"
@@ -1436,6 +1437,17 @@ bool readRowsOf(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> 
     QList<int> order(columns.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&ids](int a, int b) { return ids.at(a) < ids.at(b); });
+    // Items that keep the base row writes take each row at once, with the
+    // definition looked up once.
+    const OV_DataDef dataDef = sink.baseRowWrites && !dataDefId.isNull() ? OV_DefinitionLookup::byName(dataDefId)
+                                                                         : OV_DataDef();
+    QList<int> orderedIds;
+    QVariantList row;
+    if (sink.baseRowWrites) {
+        for (int k : std::as_const(order))
+            orderedIds.append(ids.at(k));
+        row.resize(order.size());
+    }
     int sinceReport = 0;
     int read = 0;
     while (rows.next()) {
@@ -1444,6 +1456,12 @@ bool readRowsOf(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> 
         progress(sinceReport, read + 1);
         ++read;
         OrveloItem *item = sink();
+        if (sink.baseRowWrites) {
+            for (qsizetype j = 0; j < order.size(); ++j)
+                row[j] = rows.value(order.at(j), reader);
+            item->setReadRow(dataDefId.isNull() ? nullptr : &dataDef, orderedIds, row);
+            continue;
+        }
         if (!dataDefId.isNull())
             item->setDataDef(dataDefId);
         item->reserveValues(item->values().size() + columns.size());

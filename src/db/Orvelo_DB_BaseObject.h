@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 class OrveloItem;
@@ -48,7 +49,21 @@ public:
     // The rows of a write, read through OrveloItem's virtual value().
     using RowList = QList<const OrveloItem *>;
     // Appends a new default item to the caller's typed list and returns it.
-    using RowSink = std::function<OrveloItem *()>;
+    struct RowSink
+    {
+        template<class Next>
+            requires std::is_invocable_r_v<OrveloItem *, const Next &>
+        RowSink(Next next, bool baseRowWrites = false)
+            : next(std::move(next)), baseRowWrites(baseRowWrites)
+        {
+        }
+        OrveloItem *operator()() const { return next(); }
+
+        std::function<OrveloItem *()> next;
+        // The items' class keeps the base row writes
+        // (OV_ItemClass::keepsBaseRowWrites): rows fill them by setReadRow.
+        bool baseRowWrites = false;
+    };
 
     // Kinds of a recorded failure (errorKind()).
     enum ErrorKind { NoError = 0, OtherError = 1, DuplicateKey = 2 };

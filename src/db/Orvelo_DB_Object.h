@@ -300,9 +300,10 @@ private:
     }
     static RowSink sinkFor(QList<DbItem> &items)
     {
-        return [&items]() -> OrveloItem * {
-            items.append(DbItem());
-            return &items.last();
-        };
+        return RowSink{[&items]() -> OrveloItem * {
+                           items.append(DbItem());
+                           return &items.last();
+                       },
+                       OV_ItemClass::keepsBaseRowWrites<DbItem>()};
     }
 };

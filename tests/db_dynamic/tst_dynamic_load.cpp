@@ -17,6 +17,71 @@
 
 using namespace DynamicFixture;
 
+// Item classes with a setValue of their own: rows read into them take every
+// value through it.
+class SameWrites : public OrveloItem
+{
+public:
+    using OrveloItem::setValue;
+    bool setValue(int fieldId, const QVariant &value) override { return OrveloItem::setValue(fieldId, value); }
+};
+
+class UpperTexts : public OrveloItem
+{
+public:
+    using OrveloItem::setValue;
+    bool setValue(int fieldId, const QVariant &value) override
+    {
+        if (value.metaType().id() == QMetaType::QString && !value.isNull())
+            return OrveloItem::setValue(fieldId, value.toString().toUpper());
+        return OrveloItem::setValue(fieldId, value);
+    }
+};
+
+static_assert(OV_ItemClass::keepsBaseRowWrites<OrveloItem>());
+static_assert(!OV_ItemClass::keepsBaseRowWrites<SameWrites>());
+
+// Everything a read row holds: definition, state, flags, and each value with
+// its type (nulls told apart from absent values).
+QString rowText(const OrveloItem &item)
+{
+    QStringList parts{item.dataDefName(), QString::number(item.state()),
+                      QStringLiteral("new %1 changed %2 deleted %3")
+                          .arg(item.isNew())
+                          .arg(item.isChanged())
+                          .arg(item.isDeleted()),
+                      QStringLiteral("originals %1").arg(item.originalValues().size())};
+    for (auto it = item.values().cbegin(); it != item.values().cend(); ++it)
+        parts << QStringLiteral("%1 %2 %3%4")
+                     .arg(it.key())
+                     .arg(QString::fromLatin1(it.value().typeName()))
+                     .arg(it.value().toString())
+                     .arg(it.value().isNull() ? QStringLiteral(" null") : QString());
+    return parts.join(QLatin1Char('|'));
+}
+
+template<class Item>
+QStringList rowTexts(const QList<Item> &items)
+{
+    QStringList texts;
+    for (const Item &item : items)
+        texts << rowText(item);
+    texts.sort();
+    return texts;
+}
+
+// A table object of the table whose rows become items of class Item.
+template<class Item>
+std::unique_ptr<Orvelo_DB_Object<Item>> tableAs(const QString &table, const QString &dataDefId,
+                                                const Orvelo_DB_Connection &connection)
+{
+    auto object = std::make_unique<Orvelo_DB_Object<Item>>();
+    object->setTableName(table);
+    object->setDataDefId(dataDefId);
+    object->setConnection(connection);
+    return object;
+}
+
 class TestDynamicLoad : public QObject
 {
     Q_OBJECT
@@ -447,6 +512,57 @@ private Q_SLOTS:
         const OV_GroupItem group = master.groups().begin().value();
         QCOMPARE(group.items().value(1).value(QStringLiteral("Value")).toString(), QStringLiteral("red"));
         QCOMPARE(group.items().value(2).value(QStringLiteral("Value")).toString(), QStringLiteral("large"));
+    }
+    // Rows read into plain items (filled at once) hold what the same rows
+    // read through a setValue of the item's own hold: definition defaults,
+    // the auto id, null columns, columns the definition does not know, no
+    // definition or an unknown one. An override still sees every value.
+    void rowsReadAsAnOverrideReadsThem_data()
+    {
+        QTest::addColumn<QString>("dataDefId");
+        QTest::newRow("definition with a default and an auto id") << QStringLiteral("NoteA");
+        QTest::newRow("the other member's default") << QStringLiteral("NoteB");
+        QTest::newRow("a definition without these columns") << QStringLiteral("DynMemo");
+        QTest::newRow("no definition") << QString();
+        QTest::newRow("an unknown definition") << QStringLiteral("NoSuchDefinition");
+    }
+    void rowsReadAsAnOverrideReadsThem()
+    {
+        QFETCH(QString, dataDefId);
+        OrveloItem o = order(QStringLiteral("R-1"), QStringLiteral("Kunde"));
+        OrveloItem l = line(o, 1, QStringLiteral("Mutter"), 2);
+        addDetail(o, QStringLiteral("DynLine"), l);
+        QCOMPARE(backend.store({o}), QString());
+        const QVariant lineId = l.value(QStringLiteral("Id"));
+        OrveloItem noKind = newItem(QStringLiteral("NoteA"), {{"LineId", lineId}, {"Text", QStringLiteral("ohne Art")}});
+        noKind.setValue(QStringLiteral("Kind"), QVariant());
+        const QList<OrveloItem> notes{
+            newItem(QStringLiteral("NoteA"), {{"LineId", lineId}, {"Text", QStringLiteral("prüfen ✓")}}),
+            noKind,
+            newItem(QStringLiteral("NoteB"), {{"LineId", lineId}, {"Kind", 2}}),
+            newItem(QStringLiteral("NoteA"), {{"LineId", lineId}, {"Kind", 3}, {"Text", QString()}})};
+        QCOMPARE(backend.store(notes), QString());
+
+        const auto plain = backend.tableObject(QStringLiteral("DynNote"));
+        plain->setDataDefId(dataDefId);
+        const QList<OrveloItem> filled = plain->select(QVariantList(), everyRow);
+        QVERIFY2(plain->lastError().isEmpty(), qPrintable(plain->lastError()));
+        const auto own = tableAs<SameWrites>(QStringLiteral("DynNote"), dataDefId, backend.connection);
+        const QList<SameWrites> written = own->select(QVariantList(), everyRow);
+        QCOMPARE(filled.size(), notes.size());
+        QCOMPARE(rowTexts(filled), rowTexts(written));
+        const QHash<QString, int> columns = plain->tableDef().fieldIdsByName();
+        for (const OrveloItem &row : filled) {
+            QVERIFY(!row.value(columns.value(QStringLiteral("Id"))).isNull());
+            QCOMPARE(row.state(), int(OrveloItem::StateUnchanged));
+        }
+
+        const auto upper = tableAs<UpperTexts>(QStringLiteral("DynNote"), dataDefId, backend.connection);
+        QStringList texts;
+        for (const UpperTexts &row : upper->select(QVariantList(), everyRow))
+            texts << row.value(columns.value(QStringLiteral("Text"))).toString();
+        texts.sort();
+        QCOMPARE(texts, (QStringList{QString(), QString(), QStringLiteral("OHNE ART"), QStringLiteral("PRÜFEN ✓")}));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 // Iterator over an array of entries with members key and value, in the
 // manner of QHash's: key(), value(), and * for the value.
@@ -183,6 +184,15 @@ public:
             m_entries[i].value = value;
         else
             insertAt(i, Entry{key, value});
+        return iterator(m_entries.begin() + i);
+    }
+    iterator insert(int key, T &&value)
+    {
+        const qsizetype i = lowerBound(key);
+        if (i < m_entries.size() && m_entries.at(i).key == key)
+            m_entries[i].value = std::move(value);
+        else
+            insertAt(i, Entry{key, std::move(value)});
         return iterator(m_entries.begin() + i);
     }
     T &operator[](int key)

@@ -359,6 +359,11 @@ void OrveloItem::setDataDef(const QString &dataDefId)
 
 void OrveloItem::setDataDef(const OV_DataDef &dataDef)
 {
+    applyDataDef(dataDef, true);
+}
+
+void OrveloItem::applyDataDef(const OV_DataDef &dataDef, bool makeAutoId)
+{
     detach();
     d->dataDef = dataDef;
     const QMap<int, QVariant> defaults = dataDef.defaultValuesById();
@@ -367,8 +372,31 @@ void OrveloItem::setDataDef(const OV_DataDef &dataDef)
             setValue(it.key(), it.value());
     }
     const int autoId = dataDef.autoIdFieldId();
-    if (autoId != -1 && Qt5Compat::isNull(value(autoId)))
+    if (makeAutoId && autoId != -1 && Qt5Compat::isNull(value(autoId)))
         setValue(autoId, createUuid(1));
+}
+
+void OrveloItem::setReadRow(const OV_DataDef *dataDef, const QList<int> &ids, QVariantList &values)
+{
+    if (dataDef) {
+        const int autoId = dataDef->autoIdFieldId();
+        applyDataDef(*dataDef, autoId == -1 || !ids.contains(autoId));
+    }
+    detach();
+    if (d->hasChildren()) {
+        // Values pass on to the details as setValue passes them.
+        for (qsizetype k = 0; k < ids.size(); ++k)
+            OrveloItem::setValue(ids.at(k), values.at(k));
+        return;
+    }
+    d->values.reserve(d->values.size() + ids.size());
+    for (qsizetype k = 0; k < ids.size(); ++k) {
+        QVariant &value = values[k];
+        if (Qt5Compat::isKeptValue(value))
+            d->values.insert(ids.at(k), std::move(value));
+        else
+            d->values.remove(ids.at(k));
+    }
 }
 
 void OrveloItem::setDataDefOnNewItem(const OV_DataDef &dataDef, qsizetype valueRoom)

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <type_traits>
 
 class OrveloItemData;
 class OV_DataDef;
@@ -192,6 +193,12 @@ public:
     // are shared, then the auto id is written. valueRoom: room for that many
     // values, made in the one copy of the defaults.
     void setDataDefOnNewItem(const OV_DataDef &dataDef, qsizetype valueRoom = 0);
+    // A row read into an item of a class that keeps the base setValue(int),
+    // value(int) and setDataDef(QString) (OV_ItemClass::keepsBaseRowWrites):
+    // setDataDef(*dataDef) unless none, then setValue(ids[k], values[k]) for
+    // each k in turn, the values moved out of values. The auto id setDataDef
+    // would make is not made when ids hold its field (the row replaces it).
+    void setReadRow(const OV_DataDef *dataDef, const QList<int> &ids, QVariantList &values);
 
     // ---- states and flags ----
     int state() const;
@@ -282,6 +289,8 @@ private:
     friend class OV_ItemMerger;
 
     int idForName(const QString &name, int unknown) const;
+    // setDataDef; makeAutoId false: no new id in an empty auto id field.
+    void applyDataDef(const OV_DataDef &dataDef, bool makeAutoId);
     friend class OV_ChangeLog;
 
     void afterValueWritten(int fieldId, const QVariant &value);
@@ -298,5 +307,35 @@ private:
 };
 
 QDebug operator<<(QDebug debug, const OrveloItem &item);
+
+// Which class of an item type declares a virtual operation: the base's when
+// the type inherits it (also through a using-declaration).
+namespace OV_ItemClass {
+template<class C>
+C *setValueOwner(bool (C::*)(int, const QVariant &));
+template<class C>
+C *valueOwner(QVariant (C::*)(int) const);
+template<class C>
+C *setDataDefOwner(void (C::*)(const QString &));
+
+// Whether Item keeps OrveloItem's setValue(int), value(int) and
+// setDataDef(QString), so that OrveloItem::setReadRow fills its rows; false
+// when one is overridden or hidden.
+template<class Item>
+constexpr bool keepsBaseRowWrites()
+{
+    if constexpr (requires {
+                      setValueOwner(&Item::setValue);
+                      valueOwner(&Item::value);
+                      setDataDefOwner(&Item::setDataDef);
+                  }) {
+        return std::is_same_v<decltype(setValueOwner(&Item::setValue)), OrveloItem *>
+               && std::is_same_v<decltype(valueOwner(&Item::value)), OrveloItem *>
+               && std::is_same_v<decltype(setDataDefOwner(&Item::setDataDef)), OrveloItem *>;
+    } else {
+        return false;
+    }
+}
+} // namespace OV_ItemClass
 
 Q_DECLARE_METATYPE(OrveloItem)
