@@ -1,6 +1,7 @@
 #include "db/OV_StatementBuilder.h"
 
 #include "core/datadef/OV_OrderEntry.h"
+#include "core/datadef/OV_TableDefRegistry.h"
 #include "core/datadef/OV_TableJoin.h"
 #include "db/OV_WhereOperator.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -185,7 +186,8 @@ QString OV_StatementBuilder::selectSql(int whereDefId, int limit, int offset,
 {
     const QString joins = joinSql(whereDefId);
     QString text = QStringLiteral("SELECT ") + columnListSql(whereDefId, !joins.isEmpty())
-                   + joinedColumnsSql(whereDefId) + QStringLiteral(" FROM ") + tableReference();
+                   + joinedColumnsSql(whereDefId) + QStringLiteral(" FROM ") + tableReference()
+                   + descendingPageHintSql(whereDefId, limit, orderFields, descending);
     if (!joins.isEmpty())
         text += QLatin1Char(' ') + joins;
     text += whereWithFiltersSql(whereDefId, filters);
@@ -194,6 +196,34 @@ QString OV_StatementBuilder::selectSql(int whereDefId, int limit, int offset,
     // A limit without an offset reads the first rows.
     const int from = offset < 0 && limit >= 0 ? 0 : offset;
     return text + order + m_dialect.pagingClause(from, limit, !order.isEmpty());
+}
+
+QString OV_StatementBuilder::descendingPageHintSql(int whereDefId, int limit, const QStringList &orderFields,
+                                                  bool descending) const
+{
+    if (!descending || limit < 0 || orderFields.isEmpty() || !m_tableDef.joinsForWhere(whereDefId).isEmpty())
+        return QString();
+    QStringList columns;
+    for (const OV_WhereElement &element : m_tableDef.whereElements(whereDefId)) {
+        const bool equality = element.filterOperator == OV_WhereElement::None
+                              || element.filterOperator == OV_WhereElement::Equal;
+        if (!equality || !element.literal.isEmpty() || !element.compareField.isEmpty() || element.orConnected
+            || element.openBrackets != 0 || element.closeBrackets != 0)
+            return QString();
+        columns.append(element.fieldName);
+    }
+    if (columns.isEmpty())
+        return QString();
+    columns.append(orderFields.first());
+    // A list object's definition may leave the indexes to the table's own.
+    QList<OV_IndexDef> indexes = m_tableDef.indexList();
+    if (indexes.isEmpty())
+        indexes = OV_TableDefRegistry::value(splitName(m_tableName).second).indexList();
+    for (const OV_IndexDef &index : std::as_const(indexes)) {
+        if (index.fieldNames().mid(0, columns.size()) == columns)
+            return m_dialect.descendingPageIndexHint(index.name());
+    }
+    return QString();
 }
 
 QString OV_StatementBuilder::selectColumnsSql(const QList<OV_SqlField> &columns, int whereDefId) const

@@ -76,6 +76,11 @@ public:
     QString probeSql() const;
     QString selectSql(int whereDefId, int limit, int offset, const QStringList &orderFields,
                       bool descending, const QList<OV_WhereElement> &filters) const;
+    // The dialect's index hint for a descending page (a limit, orderFields
+    // given) of a where definition of plain equalities, naming the table's
+    // index on those columns followed by the first order field; else empty.
+    QString descendingPageHintSql(int whereDefId, int limit, const QStringList &orderFields,
+                                  bool descending) const;
     // selectSql reading only the given columns of the table (plus the where
     // definition's joined columns); the names are the caller's to check.
     QString selectColumnsSql(const QList<OV_SqlField> &columns, int whereDefId) const;

@@ -278,6 +278,74 @@ private Q_SLOTS:
         QVERIFY(builder.updateSql(whereDefId).endsWith(OV_StatementBuilder::noWhereElements));
     }
 
+    // A descending page of an equality where names the index on the
+    // equality's columns then the sort column, on MySQL only: there the
+    // server otherwise reads from the end of the equality's rows.
+    void descendingPageHint_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("whereNo");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("expected");
+        const int M = OV_SqlDialect::MySql;
+        const QString byGroup = QStringLiteral(" FORCE INDEX (`T_group_code`)");
+        QTest::newRow("descending page") << M << 1 << QStringList{"Code", "K"} << true << 100 << byGroup;
+        QTest::newRow("fixed value, two columns") << M << 2 << QStringList{"Code"} << true << 10
+                                                   << QStringLiteral(" FORCE INDEX (`T_group_flag_code`)");
+        QTest::newRow("ascending") << M << 1 << QStringList{"Code", "K"} << false << 100 << QString();
+        QTest::newRow("no limit") << M << 1 << QStringList{"Code", "K"} << true << -1 << QString();
+        QTest::newRow("no order fields") << M << 1 << QStringList{} << true << 100 << QString();
+        QTest::newRow("no index leads with the sort column") << M << 1 << QStringList{"Name"} << true << 100
+                                                             << QString();
+        QTest::newRow("equality column second in the index") << M << 4 << QStringList{"Name"} << true << 100
+                                                             << QString();
+        QTest::newRow("index of equality and sort column") << M << 4 << QStringList{"Group"} << true << 100
+                                                           << QStringLiteral(" FORCE INDEX (`T_code_group`)");
+        QTest::newRow("range condition") << M << 3 << QStringList{"Code"} << true << 100 << QString();
+        QTest::newRow("or condition") << M << 5 << QStringList{"Code"} << true << 100 << QString();
+        QTest::newRow("sqlite") << int(OV_SqlDialect::Sqlite) << 1 << QStringList{"Code"} << true << 100
+                                << QString();
+        QTest::newRow("sqlserver") << int(OV_SqlDialect::SqlServer) << 1 << QStringList{"Code"} << true << 100
+                                   << QString();
+    }
+
+    void descendingPageHint()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, whereNo);
+        QFETCH(QStringList, order);
+        QFETCH(bool, descending);
+        QFETCH(int, limit);
+        QFETCH(QString, expected);
+        OV_TableDef def;
+        def.addPrimaryKeyField("K", 1, QMetaType::Int);
+        def.addField("Group", 2, QMetaType::Int);
+        def.addField("Code", 3, QMetaType::QString, 20);
+        def.addField("Name", 4, QMetaType::QString, 20);
+        def.addField("Flag", 5, QMetaType::Bool);
+        def.addWhere("Group", 1, OV_WhereElement::Equal);
+        def.addWhere("Group", 2, OV_WhereElement::Equal);
+        def.addWhere("Flag", 2, OV_WhereElement::Equal, true);
+        def.addWhere("Group", 3, OV_WhereElement::Equal);
+        def.addWhere("Code", 3, OV_WhereElement::Greater);
+        def.addWhere("Code", 4, OV_WhereElement::Equal);
+        def.addWhere("Group", 5, OV_WhereElement::Equal);
+        OV_WhereElement ored("Name", OV_WhereElement::Equal);
+        ored.orConnected = true;
+        def.addWhereElement(ored, 5);
+        def.addIndex(OV_IndexDef("T_code_group", {"Code", "Group"}));
+        def.addIndex(OV_IndexDef("T_group_code", {"Group", "Code", "Name"}));
+        def.addIndex(OV_IndexDef("T_group_flag_code", {"Group", "Flag", "Code"}));
+        const OV_StatementBuilder builder(def, "T", QString(), OV_SqlDialect::dialect(OV_SqlDialect::Kind(kind)));
+        QCOMPARE(builder.descendingPageHintSql(whereNo, limit, order, descending), expected);
+        // The hint follows the table, before the conditions.
+        QVERIFY(builder.selectSql(whereNo, limit, -1, order, descending, {})
+                    .contains(QStringLiteral(" FROM ") + OV_SqlDialect::dialect(OV_SqlDialect::Kind(kind)).quote("T")
+                              + expected + QStringLiteral(" WHERE ")));
+    }
+
     // Schema-qualified names are quoted part by part.
     void qualifiedTableName()
     {

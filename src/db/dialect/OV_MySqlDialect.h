@@ -17,6 +17,13 @@ public:
     bool indexesForeignKeys() const override { return true; }
 
     QString pagingClause(int offset, int limit, bool hasOrderBy) const override;
+    // With an equality on the index's first columns the server reads a
+    // descending page backwards from the end of those rows (every row above
+    // the page again, each fetched), not from the page's start.
+    QString descendingPageIndexHint(const QString &index) const override
+    {
+        return QStringLiteral(" FORCE INDEX (") + quote(index) + QLatin1Char(')');
+    }
     QString updateFromTableSql(const QString &schema, const QString &table,
                                const QString &sourceSchema, const QString &source,
                                const QStringList &setColumns, const QStringList &matchColumns,

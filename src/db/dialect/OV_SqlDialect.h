@@ -133,6 +133,13 @@ public:
     // Long lists (the article list of an assortment) are read in one query
     // rather than page by page.
     virtual bool readsListsUnpaged() const { return false; }
+    // Text after a SELECT's table that makes the server read a descending
+    // page through the named index; empty where the server seeks on its own.
+    virtual QString descendingPageIndexHint(const QString &index) const
+    {
+        Q_UNUSED(index);
+        return QString();
+    }
     // UPDATE of the target from the rows of a source table: every setColumn
     // from the source, rows matched on matchColumns, and for each of
     // sourceFilterColumns a condition source.column=? (bound in order).
