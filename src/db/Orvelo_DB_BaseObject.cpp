@@ -585,8 +585,13 @@ QList<QMetaType::Type> Orvelo_DB_BaseObject::columnTypes(const QList<int> &field
 
 void Orvelo_DB_BaseObject::setSqlError(const QString &prefix, const QSqlQuery &query)
 {
-    m_errorKind = dialect().isDuplicateKeyError(query.lastError()) ? DuplicateKey : OtherError;
-    m_lastError = prefix + query.lastError().text() + QStringLiteral(" sql: ") + query.lastQuery();
+    setSqlError(prefix, query.lastError(), query.lastQuery());
+}
+
+void Orvelo_DB_BaseObject::setSqlError(const QString &prefix, const QSqlError &error, const QString &sql)
+{
+    m_errorKind = dialect().isDuplicateKeyError(error) ? DuplicateKey : OtherError;
+    m_lastError = prefix + error.text() + QStringLiteral(" sql: ") + sql;
 }
 
 QString Orvelo_DB_BaseObject::rowsText(const RowList &rows) const
@@ -1486,7 +1491,12 @@ bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QV
         // The values by position, bound to a query not prepared.
         QSqlQuery binder(db);
         bindSelectValues(binder, whereDefId, values, filters);
-        const std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(db, sql, binder.boundValues());
+        QSqlError failure;
+        const std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(db, sql, binder.boundValues(), &failure);
+        if (failure.isValid()) {
+            setSqlError(prefix, failure, sql);
+            return false;
+        }
         if (native && native->columnCount() >= columns.size()) {
             emit itemsToProcess(native->size());
             if (readRowsOf(

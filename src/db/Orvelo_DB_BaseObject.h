@@ -37,6 +37,7 @@ class OV_DdlBuilder;
 class OV_SqlDialect;
 class OV_SqlDriver;
 class OV_StatementBuilder;
+class QSqlError;
 class QSqlQuery;
 
 class Orvelo_DB_BaseObject : public QObject
@@ -211,6 +212,7 @@ public:
     // errorKind from the statement's error; last error = prefix, driver
     // text, " sql: ", statement text.
     void setSqlError(const QString &prefix, const QSqlQuery &query);
+    void setSqlError(const QString &prefix, const QSqlError &error, const QString &sql);
     // setSqlError when query is set; the detail becomes the rows as text
     // (secret columns masked).
     void reportSqlErrorForItems(const QSqlQuery *query, const QString &prefix, const RowList &rows);
