@@ -287,6 +287,11 @@ bool OV_MariaDbRows::bindColumns()
     return known && mysql_stmt_bind_result(m_statement, m_binds.data()) == 0;
 }
 
+int OV_MariaDbRows::columnCount() const
+{
+    return int(m_columns.size());
+}
+
 bool OV_MariaDbRows::next()
 {
     const int fetched = mysql_stmt_fetch(m_statement);

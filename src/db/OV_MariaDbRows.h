@@ -28,7 +28,7 @@ public:
 
     bool next() override;
     int size() const override { return m_size; }
-    int columnCount() const override { return int(m_columns.size()); }
+    int columnCount() const override;
     QVariant value(int column, OV_SqlValueReader &reader) override;
 
     struct Column;
