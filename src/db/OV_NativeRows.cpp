@@ -1,6 +1,8 @@
 #include "db/OV_NativeRows.h"
 
+#include "db/OV_MariaDbRows.h"
 #include "db/OV_SqliteRows.h"
+#include "db/dialect/OV_SqlDriver.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -24,6 +26,12 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+// The MariaDB connection beneath db's driver, on the same terms.
+st_mysql *mysqlHandle(const QSqlDatabase &db)
+{
+    return nativeAllowed ? OV_SqlDriver::mysqlHandle(db) : nullptr;
+}
+
 } // namespace
 
 void OV_NativeRows::setAllowed(bool allowed)
@@ -38,11 +46,11 @@ bool OV_NativeRows::allowed()
 
 bool OV_NativeRows::reads(const QSqlDatabase &db)
 {
-    return sqliteHandle(db) != nullptr;
+    return sqliteHandle(db) != nullptr || mysqlHandle(db) != nullptr;
 }
 
 std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const QString &sql,
-                                                   const QVariantList &values)
+                                                   const QVariantList &values, QSqlError *failure)
 {
     const QSqlDriver *driver = db.driver();
     if (!driver || !driver->isOpen())
@@ -54,5 +62,7 @@ std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const
         return {};
     if (sqlite3 *connection = sqliteHandle(db))
         return OV_SqliteRows::open(connection, sql, values);
+    if (st_mysql *connection = mysqlHandle(db))
+        return OV_MariaDbRows::open(connection, sql, values, policy, failure);
     return {};
 }

@@ -1,9 +1,9 @@
 #pragma once
 // A SELECT's rows read through the database's client library beneath Qt's
 // driver, on the driver's own connection (so in its transaction), for the
-// drivers that have a reader here (SQLite). Each value comes out as
-// OV_SqlValueReader gives it from the QSqlQuery of the same statement, without
-// Qt's row cache and a QVariant per cell in between.
+// drivers that have a reader here (SQLite, MySQL/MariaDB). Each value comes
+// out as OV_SqlValueReader gives it from the QSqlQuery of the same
+// statement, without Qt's row cache and a QVariant per cell in between.
 
 #include <QList>
 #include <QString>
@@ -13,6 +13,7 @@
 
 class OV_SqlValueReader;
 class QSqlDatabase;
+class QSqlError;
 
 class OV_NativeRows
 {
@@ -23,9 +24,11 @@ public:
     // its first row; null when db's driver has no reader here or the reader
     // takes the statement or a value differently from Qt's driver, and when
     // preparing or the first step fails (the caller's QSqlQuery then reads,
-    // or reports the error as it does now).
+    // or reports the error as it does now). A statement the server ran and
+    // failed is not for running again: failure then holds the error as Qt's
+    // driver words it.
     static std::unique_ptr<OV_NativeRows> open(const QSqlDatabase &db, const QString &sql,
-                                               const QVariantList &values);
+                                               const QVariantList &values, QSqlError *failure = nullptr);
     // Whether open may give a reader for db (its driver has one here).
     static bool reads(const QSqlDatabase &db);
     // false: open gives no reader, every statement goes through QSqlQuery

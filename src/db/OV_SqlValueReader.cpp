@@ -113,6 +113,10 @@ QVariant OV_SqlValueReader::takeBytes(const char *data, qsizetype size, qsizetyp
     // A uuid's 16 bytes, as OV_SqlDialect::variantToUuid reads them.
     if (m_types.at(column) == QMetaType::QUuid && size == 16)
         return QVariant(QUuid::fromRfc4122(QByteArrayView(data, size)));
+    // Text as bytes (a binary collation's), as OV_SqlDriver::readValue
+    // decodes it; no data stays a null.
+    if (m_types.at(column) == QMetaType::QString && data)
+        return QVariant(QString::fromUtf8(data, size));
     return take(QVariant(QByteArray(data, size)), column);
 }
 

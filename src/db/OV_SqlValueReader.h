@@ -27,6 +27,8 @@ public:
     // The same for the query's current row: a null takes the column's kept
     // null value without a conversion, another value goes through take().
     QVariant read(const QSqlQuery &query, int column);
+    // The item type of column.
+    int columnType(qsizetype column) const { return m_types.at(column); }
     // The item value of a null in column, when it does not depend on how
     // the driver typed the null (nullptr otherwise).
     const QVariant *nullValue(qsizetype column) const

@@ -586,8 +586,13 @@ QList<QMetaType::Type> Orvelo_DB_BaseObject::columnTypes(const QList<int> &field
 
 void Orvelo_DB_BaseObject::setSqlError(const QString &prefix, const QSqlQuery &query)
 {
-    m_errorKind = dialect().isDuplicateKeyError(query.lastError()) ? DuplicateKey : OtherError;
-    m_lastError = prefix + query.lastError().text() + QStringLiteral(" sql: ") + query.lastQuery();
+    setSqlError(prefix, query.lastError(), query.lastQuery());
+}
+
+void Orvelo_DB_BaseObject::setSqlError(const QString &prefix, const QSqlError &error, const QString &sql)
+{
+    m_errorKind = dialect().isDuplicateKeyError(error) ? DuplicateKey : OtherError;
+    m_lastError = prefix + error.text() + QStringLiteral(" sql: ") + sql;
 }
 
 QString Orvelo_DB_BaseObject::rowsText(const RowList &rows) const
@@ -1484,9 +1489,17 @@ bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &
 
 bool Orvelo_DB_BaseObject::readNativeRows(const QString &sql, const QVariantList &values,
                                           const QList<OV_SqlField> &columns, const QList<int> &ids,
-                                          bool honourCancel, const RowSink &sink)
+                                          bool honourCancel, const RowSink &sink, const QString &errorPrefix,
+                                          bool *failed)
 {
-    const std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(m_connection.database(), sql, values);
+    QSqlError failure;
+    const std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(m_connection.database(), sql, values, &failure);
+    if (failure.isValid()) {
+        // Not run a second time: it may have run inside the caller's transaction.
+        setSqlError(errorPrefix, failure, sql);
+        *failed = true;
+        return true;
+    }
     if (!native || native->columnCount() < columns.size())
         return false;
     emit itemsToProcess(native->size());
@@ -1519,8 +1532,9 @@ bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QV
         // The values by position, bound to a query not prepared.
         QSqlQuery binder(db);
         bindSelectValues(binder, whereDefId, values, filters);
-        if (readNativeRows(sql, binder.boundValues(), columns, ids, true, sink))
-            return true;
+        bool failed = false;
+        if (readNativeRows(sql, binder.boundValues(), columns, ids, true, sink, prefix, &failed))
+            return !failed;
     }
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -1634,9 +1648,11 @@ bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList>
     QSqlDatabase &db = m_connection.database();
     // The database's own reader needs no statement held: Qt's prepare of a
     // long IN list costs more than the library's.
+    bool failed = false;
     if (OV_NativeRows::reads(db)
-        && readNativeRows(sql, bound, selectFields(whereDefId), selectFieldIds(whereDefId), false, sink))
-        return true;
+        && readNativeRows(sql, bound, selectFields(whereDefId), selectFieldIds(whereDefId), false, sink,
+                          QStringLiteral("select error -a2 :"), &failed))
+        return !failed;
     if (!HeldStatement::hold(m_values, sql, db, OV_SqlDriver(m_connection.driverName()).reusesPreparedStatements())) {
         setSqlError(QStringLiteral("select error - a1 :"), *m_values->query);
         m_values.reset();

@@ -38,6 +38,7 @@ class OV_DdlBuilder;
 class OV_SqlDialect;
 class OV_SqlDriver;
 class OV_StatementBuilder;
+class QSqlError;
 class QSqlQuery;
 
 class Orvelo_DB_BaseObject : public QObject
@@ -226,6 +227,7 @@ public:
     // errorKind from the statement's error; last error = prefix, driver
     // text, " sql: ", statement text.
     void setSqlError(const QString &prefix, const QSqlQuery &query);
+    void setSqlError(const QString &prefix, const QSqlError &error, const QString &sql);
     // setSqlError when query is set; the detail becomes the rows as text
     // (secret columns masked).
     void reportSqlErrorForItems(const QSqlQuery *query, const QString &prefix, const RowList &rows);
@@ -417,8 +419,11 @@ private:
     // sql with values bound by position read through the database's own
     // reader (OV_NativeRows), each row into a new item from sink; false when
     // it has none for the statement (the caller's QSqlQuery reads then).
+    // A statement the server refused while running sets *failed and the
+    // error (errorPrefix first) and returns true.
     bool readNativeRows(const QString &sql, const QVariantList &values, const QList<OV_SqlField> &columns,
-                        const QList<int> &ids, bool honourCancel, const RowSink &sink);
+                        const QList<int> &ids, bool honourCancel, const RowSink &sink,
+                        const QString &errorPrefix, bool *failed);
     void bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,
                           const QList<OV_WhereElement> &filters) const;
     // false when the cancel flag stopped the reading.

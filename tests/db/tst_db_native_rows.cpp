@@ -9,15 +9,20 @@
 #include "core/QtCompat.h"
 #include "core/items/OrveloItem.h"
 #include "db/OV_NativeRows.h"
+#include "db/OV_SqlValueReader.h"
 #include "core/datadef/OV_OrderEntry.h"
 #include "db/Orvelo_DB_Object.h"
 
 #include <QDateTime>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QUuid>
 
 #include <sqlite3.h>
+
+#include <QScopeGuard>
 
 #include <limits>
 
@@ -60,17 +65,38 @@ protected:
 
 using Values = QMap<int, QVariant>;
 
-// The statements open on db's SQLite handle; -1 for another driver.
+// The statements open on db's SQLite handle; on a MariaDB session the
+// statements it prepared less those it closed (give or take this query's);
+// -1 for another driver.
 int openStatements(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return -1;
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        if (BackendFixture::backend() != BackendFixture::MariaDb)
+            return -1;
+        return BackendFixture::scalar(
+                   db, QStringLiteral("SELECT CAST(SUM(IF(VARIABLE_NAME = 'COM_STMT_PREPARE', 1, -1) * "
+                                      "VARIABLE_VALUE) AS SIGNED) FROM information_schema.SESSION_STATUS "
+                                      "WHERE VARIABLE_NAME IN ('COM_STMT_PREPARE', 'COM_STMT_CLOSE')"))
+            .toInt();
+    }
     sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
     int count = 0;
     for (sqlite3_stmt *s = sqlite3_next_stmt(connection, nullptr); s; s = sqlite3_next_stmt(connection, s))
         ++count;
     return count;
+}
+
+// Rows as the native reader gives them, the column values as text.
+QStringList nativeTexts(const QSqlDatabase &db, const QString &sql)
+{
+    QStringList texts;
+    QList<OV_SqlField> columns{OV_SqlField(QStringLiteral("Name"), QMetaType::QString)};
+    OV_SqlValueReader reader(columns);
+    const std::unique_ptr<OV_NativeRows> rows = OV_NativeRows::open(db, sql, {});
+    while (rows && rows->next())
+        texts.append(rows->value(0, reader).toString());
+    return texts;
 }
 
 } // namespace NativeRowsTest
@@ -86,6 +112,12 @@ class TestDbNativeRows : public QObject
     QString problem;
 
     bool isSqlite() const { return fixture.expectedKind() == OV_SqlDialect::Sqlite; }
+    bool isMariaDb() const { return BackendFixture::backend() == BackendFixture::MariaDb; }
+    void recreateTable()
+    {
+        BackendFixture::exec(connection.database(), QStringLiteral("DROP TABLE TstNativeValues"));
+        problem = BackendFixture::exec(connection.database(), table->createTableSql(connection.driverName()));
+    }
     // The table's rows read through QSqlQuery (native false) or beneath it.
     QList<OrveloItem> read(bool native)
     {
@@ -145,12 +177,13 @@ private Q_SLOTS:
         fixture.tearDown();
     }
 
-    // SQLite reads beneath Qt's driver; the others through QSqlQuery still.
+    // SQLite and MariaDB read beneath Qt's driver; ODBC through QSqlQuery still.
     void nativeReaderPerDriver()
     {
         const std::unique_ptr<OV_NativeRows> rows
             = OV_NativeRows::open(connection.database(), QStringLiteral("SELECT 1"), {});
-        QCOMPARE(bool(rows), isSqlite());
+        QCOMPARE(bool(rows), isSqlite() || isMariaDb());
+        QCOMPARE(OV_NativeRows::reads(connection.database()), isSqlite() || isMariaDb());
     }
 
     // Values written through the table object, then read both ways.
@@ -173,6 +206,14 @@ private Q_SLOTS:
             << Values{{Count, std::numeric_limits<int>::max()}, {Big, qlonglong(-9007199254740993LL)}};
         QTest::newRow("doubles") << Values{{Amount, 1.0 / 3.0}};
         QTest::newRow("large double") << Values{{Amount, -1.5e300}};
+        QTest::newRow("double of seventeen digits") << Values{{Amount, 0.1 + 0.2}};
+        QTest::newRow("double wider than its column's text")
+            << Values{{Amount, -1.2345678901234567e-300}};
+        QTest::newRow("smallest double")
+            << Values{{Amount, std::numeric_limits<double>::denorm_min()}};
+        QTest::newRow("largest double") << Values{{Amount, std::numeric_limits<double>::max()}};
+        QTest::newRow("64-bit minimum") << Values{{Big, qlonglong(std::numeric_limits<qint64>::min())}};
+        QTest::newRow("long text") << Values{{Name, QString(200, QChar(0x00FC))}};
         QTest::newRow("bytes with NUL and high bytes")
             << Values{{Bytes, QByteArray("\x00\xFF\x80 x", 5)}};
         QTest::newRow("sixteen bytes (a uuid's length)") << Values{{Bytes, QByteArray(16, '\x7F')}};
@@ -224,6 +265,111 @@ private Q_SLOTS:
         compareReads();
     }
 
+    // Columns of the server types the table object does not make, changed
+    // in place on MariaDB, and values written by SQL: read alike both ways.
+    void mariaDbColumnTypesBothWays_data()
+    {
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("assignments");
+        QTest::newRow("decimal, text uuid")
+            << "MODIFY Amount DECIMAL(30,10), MODIFY Ref CHAR(36)"
+            << "Amount = -12345678901234567890.0123456789, Ref = '67c8770b-44f1-410a-ab9a-f9b5446f13ee'";
+        QTest::newRow("small and unsigned whole numbers")
+            << "MODIFY Count SMALLINT, MODIFY Flag TINYINT UNSIGNED, MODIFY Big BIGINT UNSIGNED"
+            << "Count = -32768, Flag = 255, Big = 18446744073709551615";
+        QTest::newRow("medium and unsigned int, year")
+            << "MODIFY Count MEDIUMINT UNSIGNED, MODIFY Big INT UNSIGNED, MODIFY Day YEAR"
+            << "Count = 16777215, Big = 4294967295, Day = 2024";
+        QTest::newRow("float, timestamp, text")
+            << "MODIFY Amount FLOAT, MODIFY Moment TIMESTAMP(6) NULL, MODIFY Name TEXT"
+            << "Amount = 0.1, Moment = '2024-02-29 23:59:58.123456', Name = ''";
+        QTest::newRow("bit, enum, binary text")
+            << "MODIFY Flag BIT(1), MODIFY Name ENUM('a','b'), MODIFY Clock VARBINARY(20)"
+            << "Flag = 1, Name = 'b', Clock = '12:00:01'";
+        QTest::newRow("zero date, time beyond a day")
+            << "MODIFY Clock TIME, MODIFY Day DATE"
+            << "Clock = '-838:59:59', Day = '0000-00-00'";
+        QTest::newRow("decimal and double as text in text columns")
+            << "MODIFY Name VARCHAR(40)" << "Name = 1.5e300, Bytes = 'x'";
+    }
+    void mariaDbColumnTypesBothWays()
+    {
+        QFETCH(QString, columns);
+        QFETCH(QString, assignments);
+        if (!isMariaDb())
+            QSKIP("column types of MariaDB's own");
+        QSqlDatabase db = connection.database();
+        const QString mode = BackendFixture::scalar(db, QStringLiteral("SELECT @@SESSION.sql_mode")).toString();
+        const auto restore = qScopeGuard([this, db, mode] {
+            BackendFixture::exec(db, QStringLiteral("SET SESSION sql_mode = ?"), {mode});
+            recreateTable();
+        });
+        OrveloItem row;
+        row.setValue(Id, QUuid::createUuid());
+        QVERIFY2(table->insertItem(row), qPrintable(table->lastError()));
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("SET SESSION sql_mode = ''")), QString());
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("ALTER TABLE TstNativeValues ") + columns), QString());
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE TstNativeValues SET ") + assignments), QString());
+        compareReads();
+    }
+
+    // A statement the server refuses while it runs leaves no statement
+    // open; on MariaDB it fails once, with the error Qt's driver gives of it.
+    void failingExecutionReportsQtsError()
+    {
+        const QString sql = isSqlite() ? QStringLiteral("SELECT abs(-9223372036854775807 - 1)")
+                                       : QStringLiteral("SELECT (SELECT 1 UNION SELECT 2)");
+        QSqlQuery query(connection.database());
+        QVERIFY(query.prepare(sql));
+        QVERIFY(!query.exec());
+        const int before = openStatements(connection.database());
+        QSqlError failure;
+        const std::unique_ptr<OV_NativeRows> rows = OV_NativeRows::open(connection.database(), sql, {}, &failure);
+        QVERIFY(!rows);
+        QCOMPARE(openStatements(connection.database()), before);
+        if (!isMariaDb())
+            return;
+        QCOMPARE(failure.text(), query.lastError().text());
+        QCOMPARE(failure.nativeErrorCode(), query.lastError().nativeErrorCode());
+        QCOMPARE(failure.type(), query.lastError().type());
+    }
+
+    // Native rows and Qt's queries take turns on one connection with a
+    // result of the other open; a native read sees the transaction's rows.
+    void interleavedWithQtQueriesInTheTransaction()
+    {
+        if (!OV_NativeRows::reads(connection.database()))
+            QSKIP("no native reader for this driver");
+        QSqlDatabase db = connection.database();
+        QVERIFY(db.transaction());
+        const auto rollback = qScopeGuard([&db] { db.rollback(); });
+        for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO TstNativeValues (Id, Name) VALUES (?, ?)"),
+                                          {fixture.dialect().uuidValue(QUuid::createUuid()), name}),
+                     QString());
+        }
+        const QString sql = QStringLiteral("SELECT Name FROM TstNativeValues ORDER BY Name");
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        QVERIFY(query.exec(sql));
+        QVERIFY(query.next());
+        QCOMPARE(nativeTexts(db, sql), (QStringList{"a", "b", "c"}));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("b"));
+
+        QList<OV_SqlField> columns{OV_SqlField(QStringLiteral("Name"), QMetaType::QString)};
+        OV_SqlValueReader reader(columns);
+        const std::unique_ptr<OV_NativeRows> rows = OV_NativeRows::open(db, sql, {});
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), isMariaDb() ? 3 : -1);
+        QVERIFY(rows->next());
+        QCOMPARE(BackendFixture::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TstNativeValues")).toInt(), 3);
+        QStringList rest;
+        while (rows->next())
+            rest.append(rows->value(0, reader).toString());
+        QCOMPARE(rest, (QStringList{"b", "c"}));
+    }
+
     // A read stopped by the cancel flag brings the same rows both ways and
     // leaves no statement open; so does a statement that fails.
     void cancelledAndFailedReadsLeaveNoStatement()
@@ -247,7 +393,10 @@ private Q_SLOTS:
         BackendFixture::exec(connection.database(), QStringLiteral("DROP TABLE TstNativeValues"));
         QVERIFY(read(true).isEmpty());
         QVERIFY(!table->lastError().isEmpty());
-        QCOMPARE(openStatements(connection.database()), before);
+        // MariaDB counts a refused prepare without a close: there the
+        // statement that fails after preparing stands for it.
+        if (!isMariaDb())
+            QCOMPARE(openStatements(connection.database()), before);
         problem = BackendFixture::exec(connection.database(), table->createTableSql(connection.driverName()));
     }
 };

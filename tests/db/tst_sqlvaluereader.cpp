@@ -43,6 +43,14 @@ void compareWithConversion(OV_SqlValueReader &reader, const QList<int> &types, c
     QCOMPARE(taken, expected);
     if (expected.metaType().id() == QMetaType::QDateTime)
         QCOMPARE(taken.toDateTime().timeSpec(), expected.toDateTime().timeSpec());
+    // Bytes handed over as a driver's buffer (none for a null array) too.
+    if (read.second.metaType().id() != QMetaType::QByteArray)
+        return;
+    const QByteArray bytes = read.second.toByteArray();
+    const QVariant fromBuffer = reader.takeBytes(bytes.isNull() ? nullptr : bytes.constData(), bytes.size(), read.first);
+    QCOMPARE(fromBuffer.metaType(), expected.metaType());
+    QCOMPARE(Qt5Compat::isNull(fromBuffer), Qt5Compat::isNull(expected));
+    QCOMPARE(fromBuffer, expected);
 }
 
 } // namespace
@@ -101,6 +109,12 @@ private Q_SLOTS:
                            {1, QVariant(QMetaType(QMetaType::LongLong))}, {1, QVariant(0)}, {1, QVariant(3)},
                            {1, QVariant(QMetaType(QMetaType::Int))}, {2, QVariant(qlonglong(4))},
                            {3, QVariant(qlonglong(9))}, {3, QVariant(QMetaType(QMetaType::LongLong))}, {0, QVariant()}};
+        QTest::newRow("bytes in text, uuid and bytes columns")
+            << QList<int>{QMetaType::QString, QMetaType::QUuid, QMetaType::QByteArray}
+            << QList<Read>{{0, QByteArray("\xc3\xa4 \xf0\x9f\x8d\x8f")}, {0, QByteArray("")}, {0, QByteArray()},
+                           {0, QByteArray("a\xff\x00b", 4)}, {0, QByteArray(16, 'x')}, {1, uuid.toRfc4122()},
+                           {1, QByteArray("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}")}, {1, QByteArray("")},
+                           {2, QByteArray("")}, {2, QByteArray()}, {2, QByteArray(16, 'x')}};
         QTest::newRow("dates as their own type")
             << QList<int>{QMetaType::QDate, QMetaType::QDateTime}
             << QList<Read>{{0, QDate(2024, 3, 5)}, {0, QVariant(QDate())},

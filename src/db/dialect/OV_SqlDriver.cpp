@@ -43,17 +43,22 @@ bool OV_SqlDriver::checksConnectionBeforeUse() const
     return m_name == QLatin1String("QMYSQL") || m_name == QLatin1String("QMARIADB");
 }
 
-bool OV_SqlDriver::sessionSocketQuiet(const QSqlDatabase &db)
+MYSQL *OV_SqlDriver::mysqlHandle(const QSqlDatabase &db)
 {
     const QSqlDriver *driver = db.driver();
     if (!driver)
-        return false;
+        return nullptr;
     // Qt's MySQL driver hands its client handle out as "MYSQL*", which
     // Qt 6 names by the struct behind the typedef.
     const QVariant handle = driver->handle();
     if (qstrcmp(handle.typeName(), "st_mysql*") != 0 && qstrcmp(handle.typeName(), "MYSQL*") != 0)
-        return false;
-    MYSQL *mysql = *static_cast<MYSQL *const *>(handle.constData());
+        return nullptr;
+    return *static_cast<MYSQL *const *>(handle.constData());
+}
+
+bool OV_SqlDriver::sessionSocketQuiet(const QSqlDatabase &db)
+{
+    MYSQL *mysql = mysqlHandle(db);
     if (!mysql)
         return false;
     const my_socket socket = mysql_get_socket(mysql);

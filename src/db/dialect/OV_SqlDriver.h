@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+struct st_mysql;
+
 class OV_SqlDriver
 {
 public:
@@ -27,6 +29,9 @@ public:
     // (killed, timed out, restarted) shows here without a round trip; false
     // when the driver gives no socket to look at.
     static bool sessionSocketQuiet(const QSqlDatabase &db);
+    // The MariaDB client handle beneath db's Qt MySQL driver; null for
+    // other drivers and a closed connection.
+    static st_mysql *mysqlHandle(const QSqlDatabase &db);
     // The most values one statement may bind through this driver; 0 when
     // only the server limits them.
     int maxBoundValues() const;
