@@ -97,11 +97,8 @@ public:
         }
         QString sql;
         QList<int> fieldIds;
-        if (!changedFieldsUpdate(*item, whereDefId, sql, fieldIds)) {
-            if (lastError().isEmpty())
-                setLastError(tr("Table %1: the item has no changed column to write").arg(tableName()));
+        if (!changedFieldsUpdate(*item, whereDefId, sql, fieldIds))
             return false;
-        }
         if (!updateRows(sql, RowList{item}, fieldIds, whereDefId, KeyMap(), EachRowMatches))
             return false;
         item->clearOriginalValues();

@@ -656,10 +656,8 @@ private Q_SLOTS:
         QCOMPARE(item.state(), int(OrveloItem::StateUnchanged));
         QCOMPARE(stored("K1").value(ArticleName).toString(), QStringLiteral("first"));
 
-        // Nothing changed: no write, and the failure says why.
         QVERIFY(!articles().updateByKey(&item, -1));
-        QVERIFY2(articles().lastError().contains(QStringLiteral("TstArticle: the item has no changed column")),
-                 qPrintable(articles().lastError()));
+        QVERIFY(articles().lastError().isEmpty());
 
         // Only the changed column is written: a price changed meanwhile stays.
         QVERIFY(BackendFixture::exec(backend.db(), QStringLiteral("UPDATE %1 SET %2=9.5")
