@@ -25,13 +25,18 @@ OV_GrowingTreeView::OV_GrowingTreeView(QWidget *parent)
     connect(&m_repaintTimer, &QTimer::timeout, this, &OV_GrowingTreeView::repaintAfterKeptLayout);
 }
 
-void OV_GrowingTreeView::setModel(QAbstractItemModel *model)
+void OV_GrowingTreeView::forgetLaidOutRows()
 {
     m_layoutTimer.stop();
     m_pending = false;
     m_laidOutRows = 0;
     m_knownRows = 0;
     m_askedRows = 0;
+}
+
+void OV_GrowingTreeView::setModel(QAbstractItemModel *model)
+{
+    forgetLaidOutRows();
     stopKeepingShownRows();
     if (m_repaintTimer.isActive())
         repaintAfterKeptLayout();
@@ -48,11 +53,7 @@ void OV_GrowingTreeView::setModel(QAbstractItemModel *model)
 
 void OV_GrowingTreeView::modelWasReset()
 {
-    m_layoutTimer.stop();
-    m_pending = false;
-    m_laidOutRows = 0;
-    m_knownRows = 0;
-    m_askedRows = 0;
+    forgetLaidOutRows();
     keepShownRowsUntilLayout();
 }
 

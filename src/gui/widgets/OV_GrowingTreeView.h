@@ -78,6 +78,8 @@ private:
     // After a reset: no appended rows wait any more (every row is laid out
     // anew), and a long list keeps its shown pixels until the relayout.
     void modelWasReset();
+    // No row laid out or waiting: a new model or a reset starts from none.
+    void forgetLaidOutRows();
     void stopKeepingShownRows();
     // Takes updates again and repaints (the kept rows' relayout is done).
     void repaintAfterKeptLayout();
