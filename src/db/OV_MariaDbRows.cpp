@@ -98,6 +98,34 @@ bool sameTime(const MYSQL_TIME &a, const MYSQL_TIME &b)
            && a.second == b.second && a.second_part == b.second_part;
 }
 
+// How the library binds a number Qt holds in place; length 0 for a type it
+// does not bind that way.
+struct ScalarBinding {
+    enum_field_types type = MYSQL_TYPE_NULL;
+    unsigned long length = 0;
+    bool isUnsigned = false;
+};
+
+ScalarBinding scalarBinding(int metaType)
+{
+    switch (metaType) {
+    case QMetaType::Int:
+        return {MYSQL_TYPE_LONG, sizeof(int), false};
+    case QMetaType::UInt:
+        return {MYSQL_TYPE_LONG, sizeof(int), true};
+    case QMetaType::Bool:
+        return {MYSQL_TYPE_TINY, sizeof(bool), false};
+    case QMetaType::Double:
+        return {MYSQL_TYPE_DOUBLE, sizeof(double), false};
+    case QMetaType::LongLong:
+        return {MYSQL_TYPE_LONGLONG, sizeof(qint64), false};
+    case QMetaType::ULongLong:
+        return {MYSQL_TYPE_LONGLONG, sizeof(qint64), true};
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 struct OV_MariaDbRows::Column
@@ -170,33 +198,18 @@ bool OV_MariaDbRows::bindValues(const QVariantList &values, std::vector<MYSQL_BI
             bind.buffer = const_cast<char *>(texts.constLast().constData());
             bind.buffer_length = static_cast<unsigned long>(texts.constLast().size());
             break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-            bind.buffer_type = MYSQL_TYPE_LONG;
+        default: {
+            // Numbers are bound in place; dates, times and the rest go as
+            // Qt's driver converts them.
+            const ScalarBinding scalar = scalarBinding(type);
+            if (scalar.length == 0)
+                return false;
+            bind.buffer_type = scalar.type;
             bind.buffer = data;
-            bind.buffer_length = sizeof(int);
-            bind.is_unsigned = type == QMetaType::UInt;
+            bind.buffer_length = scalar.length;
+            bind.is_unsigned = scalar.isUnsigned;
             break;
-        case QMetaType::Bool:
-            bind.buffer_type = MYSQL_TYPE_TINY;
-            bind.buffer = data;
-            bind.buffer_length = sizeof(bool);
-            break;
-        case QMetaType::Double:
-            bind.buffer_type = MYSQL_TYPE_DOUBLE;
-            bind.buffer = data;
-            bind.buffer_length = sizeof(double);
-            break;
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            bind.buffer_type = MYSQL_TYPE_LONGLONG;
-            bind.buffer = data;
-            bind.buffer_length = sizeof(qint64);
-            bind.is_unsigned = type == QMetaType::ULongLong;
-            break;
-        default:
-            // Dates, times and the rest as Qt's driver converts them.
-            return false;
+        }
         }
     }
     return values.isEmpty() || mysql_stmt_bind_param(m_statement, binds.data()) == 0;
