@@ -1,5 +1,7 @@
 #include "FilterTree.h"
 
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
+
 #include <QSortFilterProxyModel>
 
 namespace FilterTree {
@@ -84,6 +86,13 @@ QModelIndex indexOfEan(const QAbstractItemModel &proxy, const QString &ean, cons
             return below;
     }
     return QModelIndex();
+}
+
+void forgetSharedMatches()
+{
+    // A new search text of any proxy replaces the shared matches.
+    OV_ArticleListTreeProxyModel other;
+    other.setSearchText(QStringLiteral("reset"));
 }
 
 } // namespace FilterTree

@@ -48,4 +48,8 @@ QStringList visibleEans(const QAbstractItemModel &proxy, const QModelIndex &pare
 // The proxy index of the first row with that EAN, depth first.
 QModelIndex indexOfEan(const QAbstractItemModel &proxy, const QString &ean, const QModelIndex &parent = QModelIndex());
 
+// Forgets the matched EANs every filter proxy shares (after a test, so the
+// next one starts from none).
+void forgetSharedMatches();
+
 } // namespace FilterTree

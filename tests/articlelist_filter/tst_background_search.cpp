@@ -79,8 +79,7 @@ private Q_SLOTS:
         proxy.reset();
         model.reset();
         OV_ArticleListItem::m_pArticleCache = nullptr;
-        OV_ArticleListTreeProxyModel other;
-        other.setSearchText(QStringLiteral("reset"));
+        forgetSharedMatches();
     }
 
     // Texts applied at once first, then texts typed one after the other

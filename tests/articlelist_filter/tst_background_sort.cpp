@@ -138,8 +138,7 @@ private Q_SLOTS:
         plain.reset();
         model.reset();
         OV_ArticleListItem::m_pArticleCache = nullptr;
-        OV_ArticleListTreeProxyModel other;
-        other.setSearchText(QStringLiteral("reset"));
+        forgetSharedMatches();
     }
 
     void sortsAsThePlainProxy_data()

@@ -155,9 +155,7 @@ private Q_SLOTS:
         proxy.reset();
         model.reset();
         OV_ArticleListItem::m_pArticleCache = nullptr;
-        // The matched EANs are shared by every proxy.
-        OV_ArticleListTreeProxyModel other;
-        other.setSearchText(QStringLiteral("reset"));
+        forgetSharedMatches();
     }
 
     // Switches: A active, D deleted, R recoverable, B base, P packaging
