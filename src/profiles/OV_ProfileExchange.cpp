@@ -8,6 +8,7 @@
 #include "core/items/Orvelo_Assortment.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_ImportConstraint_Db_Object.h"
+#include "db/tables/OV_ImportProfileEntry_DB_Object.h"
 #include "db/tables/OV_ImportProfile_DB_Object.h"
 #include "db/tables/OV_ImportReplaceList_Db_Object.h"
 #include "db/tables/OV_Mapping_Db_Object.h"
@@ -546,9 +547,14 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
         writeError = mappingTable.lastError();
     if (writeError.isEmpty() && !assortmentsToInsert.isEmpty() && !assortmentTable.insert(assortmentsToInsert))
         writeError = assortmentTable.lastError();
-    OV_ImportProfileStore profileStore(m_connection);
-    if (writeError.isEmpty() && !profileStore.save(profile))
-        writeError = profileStore.lastError();
+    // The profile and its entries are new: plain multi-row inserts, no
+    // update of stored rows.
+    if (writeError.isEmpty() && !profileTable.insertMulti({profile}))
+        writeError = profileTable.lastError();
+    OV_ImportProfileEntry_DB_Object entryTable;
+    entryTable.setConnection(m_connection);
+    if (writeError.isEmpty() && !entries.isEmpty() && !entryTable.insertMulti(entries))
+        writeError = entryTable.lastError();
     if (!writeError.isEmpty())
         scope.fail();
     if (!scope.end() && writeError.isEmpty())
