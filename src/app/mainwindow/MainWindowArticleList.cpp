@@ -500,6 +500,12 @@ OV_CheckedRowNode MainWindow::expandedRows() const
 void MainWindow::restoreExpandedRows()
 {
     const QList<QList<QUuid>> paths = m_expandedRows.selectedPaths();
+    // Nothing to expand: the view's updates stay as they are (turning them
+    // back on would repaint the whole list).
+    if (paths.isEmpty()) {
+        m_expandedRows.clear();
+        return;
+    }
     if (paths.size() > mainWindowMaxRestoredExpansions) {
         ui->tvArticles->expandAll();
     } else {
