@@ -5,6 +5,7 @@
 #include "core/items/OV_UuidValue.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "db/OV_TableObjectFactory.h"
+#include "db/dialect/OV_SqlDialect.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/tables/OV_ArticlePublishState_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
@@ -78,7 +79,13 @@ OV_PublishStore::Action OV_PublishStore::Action::of(const OV_PublishSettings &se
 }
 
 OV_PublishStore::OV_PublishStore(const Orvelo_DB_Connection &connection)
-    : m_connection(connection), m_actionId(QUuid::createUuid()), m_stateChangeId(QUuid::createUuid())
+    : m_connection(connection)
+    , m_actionId(QUuid::createUuid())
+    , m_stateChangeId(QUuid::createUuid())
+    // A transaction whose connection keeps few changed pages (SQLite's, on
+    // the caller's cores) pays for rows all over a key index; a server
+    // takes them while the file is written.
+    , m_gatherStates(!OV_SqlDialect::dialect(m_connection.dialectKind()).longTransactionStatements().isEmpty())
 {
 }
 
@@ -180,6 +187,11 @@ bool OV_PublishStore::insertNewStates(OV_ArticlePublishState_Db_Object &table, c
     const int articleField = table.tableDef().fieldId(QStringLiteral("ArticleId"));
     QList<StateGroup> groups;
     if (groupByArticle(rows, ids, articleField, groups)) {
+        if (!m_gatherStates) {
+            for (StateGroup &group : groups)
+                m_pendingStates.append(std::move(group));
+            return insertPendingStates();
+        }
         for (StateGroup &group : groups) {
             const auto same = std::find_if(m_pendingStates.begin(), m_pendingStates.end(), [&group](const StateGroup &g) {
                 return g.fieldIds == group.fieldIds && g.values == group.values;

@@ -74,8 +74,9 @@ public:
 
     // Publish states and history rows; the action row is inserted with the
     // first call that has history rows (its values are completed by
-    // finish()). New states that share all but their article wait for
-    // finish(), which inserts those of every slice at once.
+    // finish()). On a connection that keeps few changed pages (SQLite's),
+    // new states that share all but their article wait for finish(), which
+    // inserts those of every slice at once.
     QString store(const Rows &rows, const Action &action);
     // The rest of settings after marks, the media publication, the action
     // row with its final values, the channel's last publish time, the articles' publish flags
@@ -98,10 +99,10 @@ private:
     // The rows as a few such groups; false when they do not fit that form.
     static bool groupByArticle(const QList<OrveloItem> &rows, const QList<int> &ids, int articleField,
                                QList<StateGroup> &groups);
-    // The grouped new states of all slices so far go in with their
-    // articles' ids bound alone, in key order over all of them: slice by
-    // slice they landed all over the key index. An article that is gone by
-    // now gets none.
+    // The grouped new states so far go in with their articles' ids bound
+    // alone, in key order; an article that is gone by now gets none. On a
+    // connection that keeps few changed pages those of every slice wait for
+    // finish(): slice by slice they landed all over the key index.
     bool insertPendingStates();
     QString storeAction(const Action &action);
     QString storeHistory(const Rows &rows);
@@ -116,5 +117,6 @@ private:
     QUuid m_actionId;
     QUuid m_stateChangeId;
     bool m_actionStored = false;
+    bool m_gatherStates = false;
     QList<StateGroup> m_pendingStates;
 };
