@@ -5,6 +5,7 @@
 #include "core/items/OV_UuidValue.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "db/OV_TableObjectFactory.h"
+#include "db/dialect/OV_SqlDialect.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/tables/OV_ArticlePublishState_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
@@ -78,7 +79,13 @@ OV_PublishStore::Action OV_PublishStore::Action::of(const OV_PublishSettings &se
 }
 
 OV_PublishStore::OV_PublishStore(const Orvelo_DB_Connection &connection)
-    : m_connection(connection), m_actionId(QUuid::createUuid()), m_stateChangeId(QUuid::createUuid())
+    : m_connection(connection)
+    , m_actionId(QUuid::createUuid())
+    , m_stateChangeId(QUuid::createUuid())
+    // A transaction whose connection keeps few changed pages (SQLite's, on
+    // the caller's cores) pays for rows all over a key index; a server
+    // takes them while the file is written.
+    , m_gatherStates(!OV_SqlDialect::dialect(m_connection.dialectKind()).longTransactionStatements().isEmpty())
 {
 }
 
@@ -123,6 +130,8 @@ QString OV_PublishStore::finish(const OV_PublishSettings &settings, Marks &marks
     const Action action = Action::of(settings, time);
     const bool storedBefore = m_actionStored;
     QString error = store(newRows(settings, marks), action);
+    if (error.isEmpty() && !insertPendingStates())
+        error = statesTable().lastError();
     // After the articles' states: the media publication updates those.
     if (error.isEmpty())
         error = settings.mediaPublication.record(statesTable());
@@ -176,8 +185,24 @@ bool OV_PublishStore::insertNewStates(OV_ArticlePublishState_Db_Object &table, c
     if (ids.isEmpty())
         return table.insertMulti(rows);
     const int articleField = table.tableDef().fieldId(QStringLiteral("ArticleId"));
-    if (insertByArticle(table, rows, ids, articleField))
-        return table.lastError().isEmpty();
+    QList<StateGroup> groups;
+    if (groupByArticle(rows, ids, articleField, groups)) {
+        if (!m_gatherStates) {
+            for (StateGroup &group : groups)
+                m_pendingStates.append(std::move(group));
+            return insertPendingStates();
+        }
+        for (StateGroup &group : groups) {
+            const auto same = std::find_if(m_pendingStates.begin(), m_pendingStates.end(), [&group](const StateGroup &g) {
+                return g.fieldIds == group.fieldIds && g.values == group.values;
+            });
+            if (same == m_pendingStates.end())
+                m_pendingStates.append(std::move(group));
+            else
+                same->articles.append(group.articles);
+        }
+        return true;
+    }
     // In key order: the key index grows at its end instead of splitting
     // pages all over.
     QList<QUuid> keys;
@@ -194,21 +219,16 @@ bool OV_PublishStore::insertNewStates(OV_ArticlePublishState_Db_Object &table, c
     });
 }
 
-bool OV_PublishStore::insertByArticle(OV_ArticlePublishState_Db_Object &table, const QList<OrveloItem> &rows,
-                                      const QList<int> &ids, int articleField)
+bool OV_PublishStore::groupByArticle(const QList<OrveloItem> &rows, const QList<int> &ids, int articleField,
+                                     QList<StateGroup> &groups)
 {
+    groups.clear();
     if (!ids.contains(articleField))
         return false;
     QList<int> others = ids;
     others.removeAll(articleField);
     // New states differ in their article and action alone: a few groups.
-    struct Group
-    {
-        QVariantList values;
-        QList<QUuid> articles;
-    };
-    QList<Group> groups;
-    const auto sameValues = [&others](const OrveloItem &row, const Group &g) {
+    const auto sameValues = [&others](const OrveloItem &row, const StateGroup &g) {
         for (qsizetype c = 0; c < others.size(); ++c) {
             if (row.value(others.at(c)) != g.values.at(c))
                 return false;
@@ -216,26 +236,38 @@ bool OV_PublishStore::insertByArticle(OV_ArticlePublishState_Db_Object &table, c
         return true;
     };
     for (const OrveloItem &row : rows) {
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const Group &g) { return sameValues(row, g); });
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const StateGroup &g) { return sameValues(row, g); });
         if (group == groups.end()) {
-            if (groups.size() == 4)
+            if (groups.size() == 4) {
+                groups.clear();
                 return false;
+            }
             QVariantList values;
             for (int id : std::as_const(others))
                 values.append(row.value(id));
-            groups.append({values, {}});
+            groups.append({others, values, {}});
             group = groups.end() - 1;
         }
         group->articles.append(OV_UuidValue::read(row.value(articleField)));
     }
-    for (Group &group : groups) {
-        // In key order: the key index grows at its end.
-        std::sort(group.articles.begin(), group.articles.end());
-        if (!table.insertForKeys(articleField, QStringLiteral("Article"), QStringLiteral("Id"), others, group.values,
-                                 group.articles))
-            return true;
-    }
     return true;
+}
+
+bool OV_PublishStore::insertPendingStates()
+{
+    if (m_pendingStates.isEmpty())
+        return true;
+    OV_ArticlePublishState_Db_Object &table = statesTable();
+    const int articleField = table.tableDef().fieldId(QStringLiteral("ArticleId"));
+    QList<StateGroup> groups;
+    groups.swap(m_pendingStates);
+    for (StateGroup &group : groups) {
+        std::sort(group.articles.begin(), group.articles.end());
+        if (!table.insertForKeys(articleField, QStringLiteral("Article"), QStringLiteral("Id"), group.fieldIds,
+                                 group.values, group.articles))
+            return false;
+    }
+    return table.lastError().isEmpty();
 }
 
 QString OV_PublishStore::storeAction(const Action &a)

@@ -74,7 +74,9 @@ public:
 
     // Publish states and history rows; the action row is inserted with the
     // first call that has history rows (its values are completed by
-    // finish()).
+    // finish()). On a connection that keeps few changed pages (SQLite's),
+    // new states that share all but their article wait for finish(), which
+    // inserts those of every slice at once.
     QString store(const Rows &rows, const Action &action);
     // The rest of settings after marks, the media publication, the action
     // row with its final values, the channel's last publish time, the articles' publish flags
@@ -85,13 +87,23 @@ public:
 private:
     OV_ArticlePublishState_Db_Object &statesTable();
     QString storeStates(const QList<OrveloItem> &newStates, const QList<OrveloItem> &changedStates);
-    static bool insertNewStates(OV_ArticlePublishState_Db_Object &table, const QList<OrveloItem> &rows);
-    // New states that share everything but their article (a few groups of
-    // them) go in with their articles' ids bound alone; an article that is
-    // gone by now gets none. False when the rows do not fit that form
-    // (nothing written); else the table's error tells how it went.
-    static bool insertByArticle(OV_ArticlePublishState_Db_Object &table, const QList<OrveloItem> &rows,
-                                const QList<int> &ids, int articleField);
+    bool insertNewStates(OV_ArticlePublishState_Db_Object &table, const QList<OrveloItem> &rows);
+    // New states that share everything but their article: the values they
+    // share and their articles.
+    struct StateGroup
+    {
+        QList<int> fieldIds;
+        QVariantList values;
+        QList<QUuid> articles;
+    };
+    // The rows as a few such groups; false when they do not fit that form.
+    static bool groupByArticle(const QList<OrveloItem> &rows, const QList<int> &ids, int articleField,
+                               QList<StateGroup> &groups);
+    // The grouped new states so far go in with their articles' ids bound
+    // alone, in key order; an article that is gone by now gets none. On a
+    // connection that keeps few changed pages those of every slice wait for
+    // finish(): slice by slice they landed all over the key index.
+    bool insertPendingStates();
     QString storeAction(const Action &action);
     QString storeHistory(const Rows &rows);
     QString markPublished(const OV_PublishSettings &settings, const QDateTime &time);
@@ -105,4 +117,6 @@ private:
     QUuid m_actionId;
     QUuid m_stateChangeId;
     bool m_actionStored = false;
+    bool m_gatherStates = false;
+    QList<StateGroup> m_pendingStates;
 };
