@@ -299,7 +299,7 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
             return step;
         if (keep)
             keep->append(rows);
-        fileRows(masters, def, rows, details);
+        fileRows(masters, def, rows, details, true);
         return Step::Done;
     }
     // A key in two chunks would get its rows twice: over several chunks
@@ -349,7 +349,7 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
         if (groupDef)
             buildGroups(*groupDef, def, rows, groups, everyMemberFound);
         else
-            fileRows(MasterList(), def, rows, details);
+            fileRows(masters, def, rows, details, false);
     }
     return Step::Done;
 }
@@ -638,13 +638,13 @@ bool OV_DynamicDbObject::fileInMasterOrder(const OV_DataDef &detailDef, const QL
 }
 
 void OV_DynamicDbObject::fileRows(const MasterList &masters, const OV_DataDef &def, const QList<OrveloItem> &rows,
-                                  FiledDetails &details)
+                                  FiledDetails &details, bool allOfMasters)
 {
     // A definition filed twice in one load appends to its lists by key; a
     // dbGroup's rows take their members' numbers.
     const bool first = !details.filed.contains(def.id());
     details.filed.insert(def.id());
-    if (first && !masters.isEmpty() && def.dbGroup().isEmpty() && def.masterFieldLinks().size() == 1) {
+    if (first && allOfMasters && def.dbGroup().isEmpty() && def.masterFieldLinks().size() == 1) {
         const int masterField = def.masterFieldLinks().cbegin().key();
         auto ids = details.masterIds.constFind(masterField);
         if (ids == details.masterIds.cend())

@@ -194,10 +194,10 @@ private:
                                   const DetailsByKey &detailsByKey);
     // The lists filed by master index join each master's lists.
     static void assignByMaster(const MasterList &masters, const QList<OV_ListMap> &byMaster);
-    // Files the rows of one chunk by master index when they come in order,
-    // else by key.
+    // Files rows by key, or by master index when they are all the rows of
+    // the masters (allOfMasters) and come in their order.
     static void fileRows(const MasterList &masters, const OV_DataDef &def, const QList<OrveloItem> &rows,
-                         FiledDetails &details);
+                         FiledDetails &details, bool allOfMasters);
     static void assignGroups(const QStringList &detailDataDefIds, const MasterList &masters,
                              const GroupsByKey &groupsByKey);
 
