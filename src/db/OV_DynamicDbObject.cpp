@@ -219,8 +219,7 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
         probedTables.clear();
     ++loadDepth;
     const auto leave = qScopeGuard([this]() { --loadDepth; });
-    DetailsByKey details;
-    details.reserve(masters.size());
+    FiledDetails details;
     GroupsByKey groups;
     LoadedChunks loaded;
     const QHash<QString, Siblings> siblings = siblingsOf(detailDataDefIds);
@@ -262,7 +261,8 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
     // A cancel seen deeper down gives the masters nothing either.
     if (cancelled)
         return true;
-    assignDetailLists(detailDataDefIds, masters, details);
+    assignDetailLists(detailDataDefIds, masters, details.byKey);
+    assignByMaster(masters, details.byMaster);
     assignGroups(detailDataDefIds, masters, groups);
     return true;
 }
@@ -270,7 +270,7 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
 OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &masters,
                                                             const OV_DataDef &def,
                                                             const OV_DataDef *groupDef,
-                                                            DetailsByKey &details, GroupsByKey &groups,
+                                                            FiledDetails &details, GroupsByKey &groups,
                                                             LoadedChunks &loaded, const Siblings &siblings,
                                                             bool *everyMemberFound)
 {
@@ -299,7 +299,7 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
             return step;
         if (keep)
             keep->append(rows);
-        fileDetailItemsByKey(def, rows, details);
+        fileRows(masters, def, rows, details, true);
         return Step::Done;
     }
     // A key in two chunks would get its rows twice: over several chunks
@@ -349,7 +349,7 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
         if (groupDef)
             buildGroups(*groupDef, def, rows, groups, everyMemberFound);
         else
-            fileDetailItemsByKey(def, rows, details);
+            fileRows(masters, def, rows, details, false);
     }
     return Step::Done;
 }
@@ -591,6 +591,76 @@ void OV_DynamicDbObject::fileDetailItemsByKey(const OV_DataDef &detailDef,
         run.entryFor(row)[row.dataDef().id()].append(row);
 }
 
+QList<QUuid> OV_DynamicDbObject::distinctMasterIds(const MasterList &masters, int masterField)
+{
+    QList<QUuid> ids;
+    ids.reserve(masters.size());
+    QSet<QUuid> seen;
+    seen.reserve(masters.size());
+    for (const OrveloItem *master : masters) {
+        const QVariant value = master->value(masterField);
+        if (value.metaType().id() != QMetaType::QUuid || Qt5Compat::isNull(value))
+            return {};
+        const QUuid id = *static_cast<const QUuid *>(value.constData());
+        if (seen.contains(id))
+            return {};
+        seen.insert(id);
+        ids.append(id);
+    }
+    return ids;
+}
+
+bool OV_DynamicDbObject::fileInMasterOrder(const OV_DataDef &detailDef, const QList<QUuid> &masterIds,
+                                           const QList<OrveloItem> &details, QList<OV_ListMap> &byMaster)
+{
+    if (detailDef.masterFieldLinks().size() != 1 || byMaster.size() != masterIds.size())
+        return false;
+    const int field = detailDef.masterFieldLinks().cbegin().value();
+    // Each row's master, found walking forward: a row of an earlier master
+    // (or of none) ends the walk.
+    QList<qsizetype> masterOf;
+    masterOf.reserve(details.size());
+    qsizetype at = 0;
+    for (const OrveloItem &row : details) {
+        const QVariant value = row.value(field);
+        if (value.metaType().id() != QMetaType::QUuid || Qt5Compat::isNull(value))
+            return false;
+        const QUuid &id = *static_cast<const QUuid *>(value.constData());
+        while (at < masterIds.size() && masterIds.at(at) != id)
+            ++at;
+        if (at == masterIds.size())
+            return false;
+        masterOf.append(at);
+    }
+    for (qsizetype k = 0; k < details.size(); ++k)
+        byMaster[masterOf.at(k)][details.at(k).dataDef().id()].append(details.at(k));
+    return true;
+}
+
+void OV_DynamicDbObject::fileRows(const MasterList &masters, const OV_DataDef &def, const QList<OrveloItem> &rows,
+                                  FiledDetails &details, bool allOfMasters)
+{
+    // A definition filed twice in one load appends to its lists by key; a
+    // dbGroup's rows take their members' numbers.
+    const bool first = !details.filed.contains(def.id());
+    details.filed.insert(def.id());
+    if (first && allOfMasters && def.dbGroup().isEmpty() && def.masterFieldLinks().size() == 1) {
+        const int masterField = def.masterFieldLinks().cbegin().key();
+        auto ids = details.masterIds.constFind(masterField);
+        if (ids == details.masterIds.cend())
+            ids = details.masterIds.insert(masterField, distinctMasterIds(masters, masterField));
+        if (!ids->isEmpty()) {
+            if (details.byMaster.isEmpty())
+                details.byMaster.resize(masters.size());
+            if (fileInMasterOrder(def, *ids, rows, details.byMaster))
+                return;
+        }
+    }
+    if (details.byKey.isEmpty())
+        details.byKey.reserve(masters.size());
+    fileDetailItemsByKey(def, rows, details.byKey);
+}
+
 void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDef &entryDef,
                                      const QList<OrveloItem> &entries, GroupsByKey &groupsByKey,
                                      bool *everyMemberFound)
@@ -678,6 +748,20 @@ void OV_DynamicDbObject::assignDetailLists(const QStringList &detailDataDefIds,
                 lists.insert(it.key(), it.value());
             master->setDynamicLists(lists);
         }
+    }
+}
+
+void OV_DynamicDbObject::assignByMaster(const MasterList &masters, const QList<OV_ListMap> &byMaster)
+{
+    for (qsizetype i = 0; i < byMaster.size() && i < masters.size(); ++i) {
+        if (byMaster.at(i).isEmpty())
+            continue;
+        // As assignDetailLists: the loaded lists replace those of the same
+        // definitions.
+        OV_ListMap lists = masters.at(i)->dynamicLists();
+        for (auto it = byMaster.at(i).cbegin(); it != byMaster.at(i).cend(); ++it)
+            lists.insert(it.key(), it.value());
+        masters.at(i)->setDynamicLists(lists);
     }
 }
 

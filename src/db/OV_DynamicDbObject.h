@@ -83,6 +83,17 @@ public:
     // Files copies of the rows by their detail key and own definition number.
     static void fileDetailItemsByKey(const OV_DataDef &detailDef, const QList<OrveloItem> &details,
                                      DetailsByKey &detailsByKey);
+    // The link ids of masters over one master field when each is a uuid of
+    // its own (empty otherwise): what fileInMasterOrder walks along.
+    static QList<QUuid> distinctMasterIds(const MasterList &masters, int masterField);
+    // Files copies of the rows of a definition linked through one field
+    // straight under their master's index in byMaster (sized like
+    // masterIds) when the rows come in the masters' order: each row's link
+    // a uuid, that of the master the row before went to or of one after it.
+    // False, byMaster untouched, otherwise (fileDetailItemsByKey then files
+    // them).
+    static bool fileInMasterOrder(const OV_DataDef &detailDef, const QList<QUuid> &masterIds,
+                                  const QList<OrveloItem> &details, QList<OV_ListMap> &byMaster);
     // The detail key of a master (masterSide) or of a detail row over the
     // link fields of a detail definition.
     static QString detailKey(const OrveloItem &item, const QHash<int, int> &links, bool masterSide);
@@ -142,8 +153,19 @@ private:
     // column with a value of their own: one select reads the rows of all.
     using Siblings = QList<OV_DataDef>;
     static QHash<QString, Siblings> siblingsOf(const QStringList &detailDataDefIds);
+    // The rows a load files: by detail key, or by master index when they
+    // come in the masters' order.
+    struct FiledDetails
+    {
+        DetailsByKey byKey;
+        QList<OV_ListMap> byMaster;
+        // Master field -> distinctMasterIds of the masters.
+        QHash<int, QList<QUuid>> masterIds;
+        // Definitions filed so far (either way): one filed again goes by key.
+        QSet<int> filed;
+    };
     Step loadDefinition(const MasterList &masters, const OV_DataDef &def, const OV_DataDef *groupDef,
-                        DetailsByKey &details, GroupsByKey &groups, LoadedChunks &loaded,
+                        FiledDetails &details, GroupsByKey &groups, LoadedChunks &loaded,
                         const Siblings &siblings = Siblings(), bool *everyMemberFound = nullptr);
     Step loadDetailChunk(const OV_DataDef &def, int count, const KeyValues &keyValues,
                          QList<OrveloItem> &rows, const Siblings &siblings);
@@ -170,6 +192,12 @@ private:
                             bool *everyMemberFound = nullptr);
     static void assignDetailLists(const QStringList &detailDataDefIds, const MasterList &masters,
                                   const DetailsByKey &detailsByKey);
+    // The lists filed by master index join each master's lists.
+    static void assignByMaster(const MasterList &masters, const QList<OV_ListMap> &byMaster);
+    // Files rows by key, or by master index when they are all the rows of
+    // the masters (allOfMasters) and come in their order.
+    static void fileRows(const MasterList &masters, const OV_DataDef &def, const QList<OrveloItem> &rows,
+                         FiledDetails &details, bool allOfMasters);
     static void assignGroups(const QStringList &detailDataDefIds, const MasterList &masters,
                              const GroupsByKey &groupsByKey);
 

@@ -363,47 +363,64 @@ private Q_SLOTS:
     }
 
     // The details read with an assortment's articles are those read by the
-    // articles' ids, in the same order: none of another assortment's
-    // articles, also when the list already held those articles.
+    // articles' ids, in the same order, with the same values, types and
+    // states: none of another assortment's articles, also when the list
+    // already held those articles; an article without details gets none.
     void assortmentDetailsAreTheArticlesOwn()
     {
         const QUuid first = backend.addAssortment(QUuid::createUuid());
         const QUuid second = backend.addAssortment(QUuid::createUuid());
         QList<QUuid> ids;
         int n = 0;
-        for (const QUuid &assortment : {first, second, first, second}) {
+        for (const QUuid &assortment : {first, second, first, second, first}) {
             const QString ean = QString::number(720 + n++);
             Orvelo_Artikel item = article(assortment, ean);
-            for (const char *lang : {"de", "en", "fr"})
-                addDetail(item, QStringLiteral("ArtText"),
-                          detail(QStringLiteral("ArtText"), item, {{"Lang", lang}, {"Text", ean}}));
-            addDetail(item, QStringLiteral("ArtPrice"), detail(QStringLiteral("ArtPrice"), item, {{"Kind", n}}));
+            // The last article has no details.
+            for (const char *lang : {"de", "en", "fr"}) {
+                if (n < 5)
+                    addDetail(item, QStringLiteral("ArtText"),
+                              detail(QStringLiteral("ArtText"), item, {{"Lang", lang}, {"Text", ean}}));
+            }
+            if (n < 5)
+                addDetail(item, QStringLiteral("ArtPrice"), detail(QStringLiteral("ArtPrice"), item, {{"Kind", n}}));
             QVERIFY2(backend.articles->saveItem(&item, -1), qPrintable(backend.articles->lastError()));
             ids.append(idOf(item));
         }
         QList<Orvelo_Artikel> byIds;
         QVERIFY2(backend.articles->selectByIds(ids, byIds, true), qPrintable(backend.articles->lastError()));
         QHash<QUuid, QStringList> expected;
-        const auto detailIds = [](const Orvelo_Artikel &item) {
+        // Each detail's definition, state and values with their types.
+        const auto detailTexts = [](const Orvelo_Artikel &item) {
             QStringList list;
-            for (const char *definition : {"ArtText", "ArtPrice"}) {
-                for (const OrveloItem &entry : details(item, QString::fromLatin1(definition)))
-                    list.append(entry.value(QStringLiteral("Id")).toString());
+            for (auto lists = item.dynamicLists().cbegin(); lists != item.dynamicLists().cend(); ++lists) {
+                for (const OrveloItem &entry : lists.value()) {
+                    QStringList parts{QString::number(lists.key()), entry.dataDefName(),
+                                      QString::number(entry.state())};
+                    for (auto it = entry.values().cbegin(); it != entry.values().cend(); ++it)
+                        parts << QStringLiteral("%1 %2 %3")
+                                     .arg(it.key())
+                                     .arg(QString::fromLatin1(it.value().typeName()), it.value().toString());
+                    list.append(parts.join(QLatin1Char('|')));
+                }
             }
             return list;
         };
         for (const Orvelo_Artikel &item : std::as_const(byIds))
-            expected.insert(idOf(item), detailIds(item));
-        QCOMPARE(expected.size(), 4);
+            expected.insert(idOf(item), detailTexts(item));
+        QCOMPARE(expected.size(), 5);
 
         QList<Orvelo_Artikel> loaded;
         QVERIFY2(backend.articles->selectArticles(loaded, second, true), qPrintable(backend.articles->lastError()));
         QCOMPARE(loaded.size(), 2);
         QVERIFY2(backend.articles->selectArticles(loaded, first, true), qPrintable(backend.articles->lastError()));
         QCOMPARE(idSet(loaded), idSet(ids));
-        for (const Orvelo_Artikel &item : std::as_const(loaded)) {
-            QCOMPARE(detailIds(item).size(), 4);
-            QCOMPARE(detailIds(item), expected.value(idOf(item)));
+        QList<Orvelo_Artikel> assortment;
+        QVERIFY2(backend.articles->selectArticles(assortment, first, true), qPrintable(backend.articles->lastError()));
+        QCOMPARE(assortment.size(), 3);
+        for (const Orvelo_Artikel &item : std::as_const(loaded) + std::as_const(assortment)) {
+            QCOMPARE(detailTexts(item).size(), idOf(item) == ids.last() ? 0 : 4);
+            QCOMPARE(item.dynamicLists().isEmpty(), idOf(item) == ids.last());
+            QCOMPARE(detailTexts(item), expected.value(idOf(item)));
         }
     }
 

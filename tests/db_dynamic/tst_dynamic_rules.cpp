@@ -167,6 +167,84 @@ private Q_SLOTS:
         }
     }
 
+    // Rows that come in their masters' order are filed under each master's
+    // index exactly as filing by key gives them to that master (order kept,
+    // masters without rows left empty); any other order, a link that is no
+    // uuid, a row of no master or masters sharing an id are refused with
+    // nothing filed. Links: indexes into a pool of ids, -1 a null uuid, -2
+    // the first id's text.
+    void rowsInMasterOrder_data()
+    {
+        QTest::addColumn<QList<int>>("masterLinks");
+        QTest::addColumn<QList<int>>("rowLinks");
+        QTest::addColumn<bool>("walked");
+        QTest::newRow("each master's rows together") << QList<int>{0, 1, 2} << QList<int>{0, 0, 1, 2, 2} << true;
+        QTest::newRow("masters without rows") << QList<int>{0, 1, 2, 3} << QList<int>{1, 3, 3} << true;
+        QTest::newRow("no rows") << QList<int>{0, 1} << QList<int>{} << true;
+        QTest::newRow("a row of an earlier master") << QList<int>{0, 1, 2} << QList<int>{0, 2, 1} << false;
+        QTest::newRow("a master's rows apart") << QList<int>{0, 1} << QList<int>{0, 1, 0} << false;
+        QTest::newRow("a row of no master") << QList<int>{0, 1} << QList<int>{0, 4} << false;
+        QTest::newRow("a null link") << QList<int>{0, 1} << QList<int>{0, -1} << false;
+        QTest::newRow("a link as text") << QList<int>{0, 1} << QList<int>{-2, 1} << false;
+        QTest::newRow("masters sharing an id") << QList<int>{0, 1, 0} << QList<int>{0, 1} << false;
+        QTest::newRow("a master with a null id") << QList<int>{0, -1} << QList<int>{0} << false;
+    }
+    void rowsInMasterOrder()
+    {
+        QFETCH(QList<int>, masterLinks);
+        QFETCH(QList<int>, rowLinks);
+        QFETCH(bool, walked);
+        const QList<QUuid> pool{QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid(),
+                                QUuid::createUuid(), QUuid::createUuid()};
+        const auto link = [&pool](int at) -> QVariant {
+            if (at == -1)
+                return QVariant::fromValue(QUuid());
+            if (at == -2)
+                return pool.first().toString();
+            return pool.at(at);
+        };
+        QList<OrveloItem> orders;
+        for (int at : std::as_const(masterLinks)) {
+            OrveloItem order = newItem("DynOrder");
+            order.setValue(QStringLiteral("Id"), link(at));
+            orders.append(order);
+        }
+        OV_DynamicDbObject::MasterList masters;
+        for (OrveloItem &order : orders)
+            masters.append(&order);
+        QList<OrveloItem> lines;
+        for (qsizetype i = 0; i < rowLinks.size(); ++i) {
+            OrveloItem line = newItem("DynLine", {{"Pos", int(i)}});
+            line.setValue(QStringLiteral("OrderId"), link(rowLinks.at(i)));
+            lines.append(line);
+        }
+        const OV_DataDef lineDef = def("DynLine");
+        const int idField = lineDef.masterFieldLinks().cbegin().key();
+        const QList<QUuid> ids = OV_DynamicDbObject::distinctMasterIds(masters, idField);
+        QList<OV_ListMap> byMaster(masters.size());
+        const bool filed = !ids.isEmpty() && OV_DynamicDbObject::fileInMasterOrder(lineDef, ids, lines, byMaster);
+        QCOMPARE(filed, walked);
+        OV_DynamicDbObject::DetailsByKey byKey;
+        OV_DynamicDbObject::fileDetailItemsByKey(lineDef, lines, byKey);
+        const auto positions = [](const QList<OrveloItem> &rows) {
+            QList<int> list;
+            for (const OrveloItem &row : rows)
+                list.append(row.value(QStringLiteral("Pos")).toInt());
+            return list;
+        };
+        for (qsizetype i = 0; i < masters.size(); ++i) {
+            if (!walked) {
+                QVERIFY(byMaster.at(i).isEmpty());
+                continue;
+            }
+            const OV_ListMap expected =
+                byKey.value(OV_DynamicDbObject::detailKey(*masters.at(i), lineDef.masterFieldLinks(), true));
+            QCOMPARE(byMaster.at(i).keys(), expected.keys());
+            for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+                QCOMPARE(positions(byMaster.at(i).value(it.key())), positions(it.value()));
+        }
+    }
+
     void tableObjectCache()
     {
         OV_DynamicDbObject top;

@@ -9,6 +9,9 @@
 #include "core/items/OrveloItemData.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QUuid>
 #include <QTest>
 
 #include <memory>
@@ -171,6 +174,78 @@ private Q_SLOTS:
         next.setDataDefOnNewItem(def);
         QCOMPARE(next.values().value(def.fieldIdsByName().value(QStringLiteral("Amount"), -1)),
                  stepwise.values().value(def.fieldIdsByName().value(QStringLiteral("Amount"), -1)));
+    }
+
+    // A row read in one step holds what setDataDef and a setValue per
+    // column in turn give: defaults the row overrides and those it leaves
+    // (below, between and above its columns), a null that clears a default,
+    // a column the definition does not know, a column given twice, columns
+    // out of key order, a value the item held before.
+    void readRowAsValueByValue_data()
+    {
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<bool>("heldBefore");
+        const QVariant nullText = QVariant(QMetaType::fromType<QString>());
+        QTest::newRow("defaults overridden and left")
+            << QStringList{"Id", "Name", "Amount", "Flag"}
+            << QVariantList{QUuid::createUuid(), "n", 3, true} << false;
+        QTest::newRow("a null clears a default")
+            << QStringList{"Id", "Code", "Note"} << QVariantList{QUuid::createUuid(), nullText, QVariant()} << false;
+        QTest::newRow("a column unknown to the definition")
+            << QStringList{"Id", "Price", "?"} << QVariantList{QUuid::createUuid(), 2.25, "x"} << false;
+        QTest::newRow("a column given twice")
+            << QStringList{"Id", "Amount", "Amount"} << QVariantList{QUuid::createUuid(), 4, 5} << false;
+        QTest::newRow("columns out of key order")
+            << QStringList{"Note", "Id", "Code", "Amount"}
+            << QVariantList{"late", QUuid::createUuid(), "c", QVariant()} << false;
+        QTest::newRow("no auto id in the row") << QStringList{"Name"} << QVariantList{"only"} << false;
+        QTest::newRow("a value held before")
+            << QStringList{"Id", "Name"} << QVariantList{QUuid::createUuid(), "n"} << true;
+        QTest::newRow("no columns") << QStringList{} << QVariantList{} << false;
+    }
+    void readRowAsValueByValue()
+    {
+        QFETCH(QStringList, columns);
+        QFETCH(QVariantList, values);
+        QFETCH(bool, heldBefore);
+        OV_DataDef def = OV_DataObjectManager::instance()->dataDef(QStringLiteral("IvMaster"));
+        def.setDefault(QStringLiteral("Code"), QStringLiteral("C"));
+        def.setDefault(QStringLiteral("Note"), QStringLiteral("N"));
+        def.setDefault(QStringLiteral("Price"), 1.5);
+        QList<int> ids;
+        for (const QString &name : std::as_const(columns))
+            ids.append(def.fieldIdsByName().value(name, 99999));
+        OrveloItem filled;
+        OrveloItem stepwise;
+        if (heldBefore) {
+            const int stamp = def.fieldIdsByName().value(QStringLiteral("Stamp"));
+            filled.setValue(stamp, QDateTime(QDate(2024, 5, 6), QTime(7, 8)));
+            stepwise.setValue(stamp, QDateTime(QDate(2024, 5, 6), QTime(7, 8)));
+        }
+        QVariantList row = values;
+        filled.setReadRow(&def, ids, row);
+        stepwise.setDataDef(def);
+        for (qsizetype k = 0; k < ids.size(); ++k)
+            stepwise.setValue(ids.at(k), values.at(k));
+        const auto texts = [&def](const OrveloItem &item) {
+            QStringList list;
+            for (auto it = item.values().cbegin(); it != item.values().cend(); ++it) {
+                // An auto id made by the item, not read, is only checked to be there.
+                const bool made = it.key() == def.autoIdFieldId() && !it.value().toUuid().isNull();
+                list << QStringLiteral("%1 %2 %3")
+                            .arg(it.key())
+                            .arg(QString::fromLatin1(it.value().typeName()),
+                                 made ? QStringLiteral("uuid") : it.value().toString());
+            }
+            return list;
+        };
+        if (!ids.contains(def.autoIdFieldId()))
+            QVERIFY(!filled.value(def.autoIdFieldId()).toUuid().isNull());
+        else
+            QCOMPARE(filled.value(def.autoIdFieldId()), values.at(ids.indexOf(def.autoIdFieldId())));
+        QCOMPARE(texts(filled), texts(stepwise));
+        QCOMPARE(filled.dataDefName(), QStringLiteral("IvMaster"));
     }
 
     void oneStepOnAnItemWithValuesGoesValueByValue()

@@ -18,6 +18,8 @@
 #include <QJsonDocument>
 #include <QMutex>
 
+#include <utility>
+
 // ---------------------------------------------------------------------------
 // Construction and sharing
 
@@ -389,14 +391,25 @@ void OrveloItem::setReadRow(const OV_DataDef *dataDef, const QList<int> &ids, QV
             OrveloItem::setValue(ids.at(k), values.at(k));
         return;
     }
-    d->values.reserve(d->values.size() + ids.size());
+    // The values held (defaults, an id) and the row's merge in key order:
+    // every entry is appended.
+    const OV_ValueMap held = std::exchange(d->values, OV_ValueMap());
+    d->values.reserve(held.size() + ids.size());
+    auto next = held.cbegin();
     for (qsizetype k = 0; k < ids.size(); ++k) {
+        const int id = ids.at(k);
+        for (; next != held.cend() && next.key() <= id; ++next) {
+            if (next.key() < id)
+                d->values.insert(next.key(), next.value());
+        }
         QVariant &value = values[k];
         if (Qt5Compat::isKeptValue(value))
-            d->values.insert(ids.at(k), std::move(value));
+            d->values.insert(id, std::move(value));
         else
-            d->values.remove(ids.at(k));
+            d->values.remove(id);
     }
+    for (; next != held.cend(); ++next)
+        d->values.insert(next.key(), next.value());
 }
 
 void OrveloItem::setDataDefOnNewItem(const OV_DataDef &dataDef, qsizetype valueRoom)
