@@ -57,6 +57,7 @@
 #include <QStandardPaths>
 #include <QTextCodec>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -169,6 +170,11 @@ MainController::MainController(QObject *parent)
     , m_webClient(std::make_unique<ORVConnect>(ORVConnectSettings::load()))
 {
     connect(m_webClient.get(), &ORVConnect::backendLoginResult, this, &MainController::backendLoginResult);
+    // A zero timer: the events queued by a step (paints, timers) come
+    // before the next step.
+    m_startStepTimer.setSingleShot(true);
+    m_startStepTimer.setInterval(0);
+    connect(&m_startStepTimer, &QTimer::timeout, this, &MainController::runStartStep);
     OV_Logger::removeOldInternalLogs(90);
     connect(OV_DataObjectManager::instance(), &OV_DataObjectManager::error, this, &MainController::error,
             Qt::QueuedConnection);
@@ -276,6 +282,8 @@ void MainController::init(const QString &connectionText)
         // a server answers or another program's write lock is waited for.
         m_startRefusal.clear();
         if (text.form() != OV_ConnectionText::Invalid) {
+            // The steps of an earlier attempt do not run on the new one.
+            dropStartSteps();
             m_connectionPending = true;
             dbController->connectInBackground(text);
         }
@@ -299,6 +307,8 @@ void MainController::finishAttempt(bool ok)
 
 void MainController::dbConnected(bool ok)
 {
+    // A connect ends the steps of the one before.
+    dropStartSteps();
     // Trees built from now on list the internal fields as well.
     OV_DataDefinitionRegistry::setShowInternalFields(true);
     connected = ok;
@@ -310,61 +320,139 @@ void MainController::dbConnected(bool ok)
         return;
     m_startLockError.clear();
     m_starting = true;
-    connectControllers();
+    // One step per event-loop turn; a step that ends the attempt returns
+    // false and the later ones do not run.
+    m_startSteps = {
+        [this]() -> StartStepResult {
+            connectControllers();
+            // The built-in data definitions name the tables the schema run
+            // creates; the configuration stored in the database is read once
+            // its tables exist.
+            if (!Orvelo_Artikel::initDataDefinitions())
+                startError(-1, OV_DataObjectManager::instance()->lastError());
+            return StepDone;
+        },
+        [this]() -> StartStepResult {
+            dbController->beginSchemaUpgrade();
+            return StepDone;
+        },
+        // One table of the schema run a turn.
+        [this]() -> StartStepResult { return dbController->schemaUpgradeStep() ? StepAgain : StepDone; },
+        [this]() -> StartStepResult {
+            dbController->loadCurrentClient();
+            loadStoredDefinitions();
+            importExportController.setDbConnection(dbController->connection());
+            showDefinitionProblems();
+            loadDataDefinitionModels();
+            return StepDone;
+        },
+        [this]() -> StartStepResult {
+            loadLanguages();
+            return checkDbVersion() && !refuseLockedStart() ? StepDone : StepStop;
+        },
+        [this]() -> StartStepResult {
+            // Code lists, class systems and the valid-code table of the item
+            // checks.
+            OV_ClassSystemManager::instance()->setConnection(dbController->connection());
+            if (QFileInfo::exists(builtinValidationProfile))
+                loadValidationProfile(builtinValidationProfile);
+            Q_EMIT readyToStartGetConfig(true);
+            return StepDone;
+        },
+        [this]() -> StartStepResult {
+            loadDataDefItemTree();
+            loadViews();
+            reloadPaths();
+            // The creator's dictionary caches belong to the client connected
+            // before.
+            m_classificationTextCreator.reset();
+            setupCsvImport();
+            updateMediaPath();
+            return StepDone;
+        },
+        [this]() -> StartStepResult {
+            // Before the assortments: their list may start a load at once.
+            if (m_pArticleListItemCache)
+                m_pArticleListItemCache->setConnection(dbController->connection());
+            articleListProxy.setConnection(dbController->connection());
+            assortmentModel.dbObject = Orvelo_Assortment_Db_Object::instance();
+            assortmentModel.updateWhereDefId = -1;
+            updateAssortmentModel();
+            importCsvController.setPoolId(poolId);
+            if (m_xmlImportController)
+                m_xmlImportController->setPoolId(poolId);
+            return StepDone;
+        },
+        [this]() -> StartStepResult {
+            if (!groupSystemModel.reload(true))
+                startError(-1, groupSystemModel.lastError);
+            loadCountries();
+            flagEntriesModel();
+            return StepDone;
+        },
+        [this]() -> StartStepResult {
+            loadMappings();
+            Q_EMIT assortmentLoaded();
+            return StepDone;
+        },
+        [this]() -> StartStepResult {
+            OV_ImportMappingController::instance()->dbConnected();
+            updateFilter();
+            ensurePublishingChannel();
+            seedAccessScopes();
+            return refuseLockedStart() ? StepStop : StepDone;
+        },
+        [this]() -> StartStepResult {
+            m_starting = false;
+            setupSyncManager();
+            finishAttempt(connected);
+            startSyncWhenReady();
+            return StepDone;
+        },
+    };
+    queueStartStep();
+}
 
-    // The built-in data definitions name the tables the schema run creates;
-    // the configuration stored in the database is read once its tables exist.
-    if (!Orvelo_Artikel::initDataDefinitions())
-        startError(-1, OV_DataObjectManager::instance()->lastError());
-    dbController->createOrUpgradeSchema();
-    dbController->loadCurrentClient();
-    loadStoredDefinitions();
-    importExportController.setDbConnection(dbController->connection());
-    showDefinitionProblems();
-    loadDataDefinitionModels();
+void MainController::queueStartStep()
+{
+    m_startStepTimer.start();
+}
 
-    loadLanguages();
-    if (!checkDbVersion() || refuseLockedStart())
+void MainController::runStartStep()
+{
+    if (m_startSteps.isEmpty())
         return;
-    // Code lists, class systems and the valid-code table of the item checks.
-    OV_ClassSystemManager::instance()->setConnection(dbController->connection());
-    if (QFileInfo::exists(builtinValidationProfile))
-        loadValidationProfile(builtinValidationProfile);
-    Q_EMIT readyToStartGetConfig(true);
-
-    loadDataDefItemTree();
-    loadViews();
-    reloadPaths();
-    // The creator's dictionary caches belong to the client connected before.
-    m_classificationTextCreator.reset();
-    setupCsvImport();
-    updateMediaPath();
-    // Before the assortments: their list may start a load at once.
-    if (m_pArticleListItemCache)
-        m_pArticleListItemCache->setConnection(dbController->connection());
-    articleListProxy.setConnection(dbController->connection());
-    assortmentModel.dbObject = Orvelo_Assortment_Db_Object::instance();
-    assortmentModel.updateWhereDefId = -1;
-    updateAssortmentModel();
-    importCsvController.setPoolId(poolId);
-    if (m_xmlImportController)
-        m_xmlImportController->setPoolId(poolId);
-    if (!groupSystemModel.reload(true))
-        startError(-1, groupSystemModel.lastError);
-    loadCountries();
-    flagEntriesModel();
-    loadMappings();
-    Q_EMIT assortmentLoaded();
-    OV_ImportMappingController::instance()->dbConnected();
-    updateFilter();
-    ensurePublishingChannel();
-    seedAccessScopes();
-    if (refuseLockedStart())
+    const quint64 attempt = m_startAttempt;
+    const StartStep step = m_startSteps.takeFirst();
+    const StartStepResult result = step();
+    // A step may have begun another attempt (a connect from a nested event
+    // loop): its steps are not touched.
+    if (attempt != m_startAttempt)
         return;
-    m_starting = false;
-    setupSyncManager();
-    finishAttempt(connected);
-    startSyncWhenReady();
+    if (result == StepStop) {
+        dropStartSteps();
+        return;
+    }
+    if (result == StepAgain)
+        m_startSteps.prepend(step);
+    if (!m_startSteps.isEmpty())
+        queueStartStep();
+}
+
+void MainController::dropStartSteps()
+{
+    ++m_startAttempt;
+    m_startSteps.clear();
+    m_startStepTimer.stop();
+}
+
+void MainController::cancelStart()
+{
+    if (m_startSteps.isEmpty())
+        return;
+    dropStartSteps();
+    connected = false;
+    finishAttempt(false);
 }
 
 void MainController::seedAccessScopes()

@@ -42,8 +42,10 @@
 #include <QString>
 #include <QStringList>
 #include <QStringListModel>
+#include <QTimer>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 
 class ORVConnect;
@@ -82,6 +84,11 @@ public:
     // Why the last start stopped before its session (another program holds
     // the database); empty otherwise.
     QString startRefusal() const { return m_startRefusal; }
+    // The start-up steps after an accepted connect are still to run.
+    bool startStepsPending() const { return !m_startSteps.isEmpty(); }
+    // Drops the pending start-up steps (the window goes): the attempt ends
+    // unconnected. Nothing when no step is pending.
+    void cancelStart();
 
     QUuid clientId() const;
     QUuid poolAssortmentId() const { return poolId; }
@@ -248,6 +255,18 @@ private:
     explicit MainController(QObject *parent = nullptr);
     // The built-in access scopes the database lacks.
     void seedAccessScopes();
+
+    // The start-up after an accepted connect, one step per event-loop turn;
+    // a step may ask to run again (a run in portions) or end the attempt.
+    enum StartStepResult { StepDone, StepAgain, StepStop };
+    using StartStep = std::function<StartStepResult()>;
+    void queueStartStep();
+    void runStartStep();
+    // The pending steps go; steps already queued find a newer attempt.
+    void dropStartSteps();
+    QList<StartStep> m_startSteps;
+    quint64 m_startAttempt = 0;
+    QTimer m_startStepTimer;
 
     // The attempt ended: emits dbConnetedSignal.
     void finishAttempt(bool ok);

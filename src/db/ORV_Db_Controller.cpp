@@ -228,18 +228,41 @@ void ORV_Db_Controller::reportError(int code, const QString &text)
 
 bool ORV_Db_Controller::runSchemaCreator(bool withFixedRows)
 {
-    Orvelo_Db_Creator creator(m_connection);
-    creator.createDatabase();
-    const bool ok = creator.createTables(&m_tableObjects);
-    if (withFixedRows)
-        setConnection(m_connection);
-    if (!ok) {
-        reportError(-1, creator.lastError());
-        return false;
+    beginSchemaRun(withFixedRows);
+    while (runSchemaPortion()) {
     }
-    if (withFixedRows)
-        creator.insertDefaultRows();
-    return true;
+    return m_schemaRunOk;
+}
+
+void ORV_Db_Controller::beginSchemaRun(bool withFixedRows)
+{
+    m_schemaRun = std::make_unique<Orvelo_Db_Creator>(m_connection);
+    m_schemaRunFixedRows = withFixedRows;
+    m_schemaRunOk = false;
+    m_schemaRun->createDatabase();
+    m_schemaRunState = m_schemaRun->beginTables() ? Orvelo_Db_Creator::RunState::More
+                                                  : Orvelo_Db_Creator::RunState::Failed;
+}
+
+bool ORV_Db_Controller::runSchemaPortion()
+{
+    if (!m_schemaRun)
+        return false;
+    if (m_schemaRunState == Orvelo_Db_Creator::RunState::More) {
+        m_schemaRunState = m_schemaRun->runNextTableStep(&m_tableObjects);
+        if (m_schemaRunState == Orvelo_Db_Creator::RunState::More)
+            return true;
+    }
+    const bool ok = m_schemaRunState == Orvelo_Db_Creator::RunState::Done;
+    if (m_schemaRunFixedRows)
+        setConnection(m_connection);
+    if (!ok)
+        reportError(-1, m_schemaRun->lastError());
+    else if (m_schemaRunFixedRows)
+        m_schemaRun->insertDefaultRows();
+    m_schemaRunOk = ok;
+    m_schemaRun.reset();
+    return false;
 }
 
 namespace {
@@ -266,14 +289,31 @@ void ORV_Db_Controller::setSchemaReadyStep(const QString &id, const SchemaReadyS
 
 bool ORV_Db_Controller::createOrUpgradeSchema()
 {
-    if (!runSchemaCreator(true))
-        return false;
-    for (const auto &entry : std::as_const(schemaReadySteps())) {
-        const QString error = entry.second ? entry.second(*this) : QString();
-        if (!error.isEmpty())
-            reportError(-1, error);
+    beginSchemaUpgrade();
+    while (schemaUpgradeStep()) {
     }
-    return true;
+    return m_schemaRunOk;
+}
+
+void ORV_Db_Controller::beginSchemaUpgrade()
+{
+    beginSchemaRun(true);
+    m_nextReadyStep = 0;
+}
+
+bool ORV_Db_Controller::schemaUpgradeStep()
+{
+    if (m_schemaRun)
+        return runSchemaPortion() || m_schemaRunOk;
+    // After a successful run: one schema-ready step a call.
+    const auto &steps = schemaReadySteps();
+    if (!m_schemaRunOk || m_nextReadyStep >= steps.size())
+        return false;
+    const auto &entry = steps.at(m_nextReadyStep++);
+    const QString error = entry.second ? entry.second(*this) : QString();
+    if (!error.isEmpty())
+        reportError(-1, error);
+    return m_nextReadyStep < steps.size();
 }
 
 bool ORV_Db_Controller::createTables()

@@ -5,6 +5,7 @@
 // through its signals (every error with the id -1).
 
 #include "db/Orvelo_DB_Connection.h"
+#include "db/Orvelo_Db_Creator.h"
 
 #include <QList>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 
 class OV_ConnectionText;
 class Orvelo_DB_BaseObject;
@@ -90,6 +92,11 @@ public:
     // Then runs the schema-ready steps; their errors are reported and do not
     // fail the call.
     bool createOrUpgradeSchema();
+    // The same run in portions (one table, one index set or one
+    // schema-ready step a call): beginSchemaUpgrade, then schemaUpgradeStep
+    // until it returns false. A new begin drops a run not finished.
+    void beginSchemaUpgrade();
+    bool schemaUpgradeStep();
     // A step of the higher layers that fills the fresh or upgraded schema
     // (built-in data); returns an error text, empty on success. Steps run in
     // the order they were added; adding the same id again replaces it.
@@ -132,6 +139,15 @@ private:
     QString m_schemaName = Orvelo_DB_Connection::defaultSchemaName();
     // The schema creator's run on the connection; its error reported on failure.
     bool runSchemaCreator(bool withFixedRows);
+    void beginSchemaRun(bool withFixedRows);
+    // One portion of the creator's run; false once it is over (the result
+    // in m_schemaRunOk).
+    bool runSchemaPortion();
+    std::unique_ptr<Orvelo_Db_Creator> m_schemaRun;
+    Orvelo_Db_Creator::RunState m_schemaRunState = Orvelo_Db_Creator::RunState::Done;
+    bool m_schemaRunFixedRows = false;
+    bool m_schemaRunOk = false;
+    qsizetype m_nextReadyStep = 0;
 
     QString m_lastError;
     QList<Orvelo_DB_BaseObject *> m_tableObjects;

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -795,37 +796,21 @@ bool Orvelo_Db_Creator::seedTable(const QString &name)
     return true;
 }
 
-bool Orvelo_Db_Creator::createDeclaredTables()
+bool Orvelo_Db_Creator::createDeclaredTable(int index)
 {
     OV_DataObjectManager *manager = OV_DataObjectManager::instance();
-    const QStringList names = manager->declaredTables();
-    for (const QString &name : names) {
-        auto *table = qobject_cast<OV_DynamicDbObject *>(manager->getDbObject(name));
-        if (!table)
-            continue;
-        table->setConnection(m_connection);
-        if (!createAndCheck(table, Create | Check))
-            return false;
-        if (table->tableDef().createHistory() && !createAndCheck(table->historyObject(), Create | Check))
-            return false;
-    }
-    return true;
-}
-
-bool Orvelo_Db_Creator::createMissingIndexes()
-{
-    for (Orvelo_DB_BaseObject *table : std::as_const(m_treated)) {
-        if (!createIndex(table))
-            return false;
-    }
-    return true;
+    auto *table = qobject_cast<OV_DynamicDbObject *>(manager->getDbObject(manager->declaredTables().value(index)));
+    if (!table)
+        return true;
+    table->setConnection(m_connection);
+    if (!createAndCheck(table, Create | Check))
+        return false;
+    return !table->tableDef().createHistory() || createAndCheck(table->historyObject(), Create | Check);
 }
 
 bool Orvelo_Db_Creator::runStep(const char *tableName, int actions, Orvelo_DB_BaseObject *&previous)
 {
     const QString name = QString::fromLatin1(tableName);
-    if (actions & Declared)
-        return createDeclaredTables();
     if (actions & Lookup)
         return fillLookup(name, actions);
     if (actions & Seed) {
@@ -858,14 +843,43 @@ bool Orvelo_Db_Creator::runStep(const char *tableName, int actions, Orvelo_DB_Ba
 
 bool Orvelo_Db_Creator::createTables(QList<Orvelo_DB_BaseObject *> *tables)
 {
-    if (!refreshExistingTables())
+    if (!beginTables())
         return false;
-    Orvelo_DB_BaseObject *previous = nullptr;
-    for (const Step &step : runSteps) {
-        if (!runStep(step.first, step.second, previous))
-            return false;
+    RunState state = RunState::More;
+    while (state == RunState::More)
+        state = runNextTableStep(tables);
+    return state == RunState::Done;
+}
+
+bool Orvelo_Db_Creator::beginTables()
+{
+    m_nextStep = 0;
+    m_nextDeclared = 0;
+    m_previous = nullptr;
+    return refreshExistingTables();
+}
+
+Orvelo_Db_Creator::RunState Orvelo_Db_Creator::runNextTableStep(QList<Orvelo_DB_BaseObject *> *tables)
+{
+    const int stepCount = int(std::size(runSteps));
+    const int step = m_nextStep++;
+    if (step < stepCount) {
+        const Step &entry = runSteps[step];
+        if (!(entry.second & Declared))
+            return runStep(entry.first, entry.second, m_previous) ? RunState::More : RunState::Failed;
+        // The declared tables one a step.
+        const int declared = int(OV_DataObjectManager::instance()->declaredTables().size());
+        if (m_nextDeclared < declared) {
+            --m_nextStep;
+            return createDeclaredTable(m_nextDeclared++) ? RunState::More : RunState::Failed;
+        }
+        return RunState::More;
     }
-    if (tables)
+    // Then one table's indexes a step.
+    if (step == stepCount && tables)
         *tables = m_treated;
-    return createMissingIndexes();
+    const int index = step - stepCount;
+    if (index >= m_treated.size())
+        return RunState::Done;
+    return createIndex(m_treated.at(index)) ? RunState::More : RunState::Failed;
 }

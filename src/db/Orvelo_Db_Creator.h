@@ -45,6 +45,12 @@ public:
     // The whole run. On success *tables becomes the table objects it
     // treated (each once); after a failure it is left as it was.
     bool createTables(QList<Orvelo_DB_BaseObject *> *tables);
+    // The same run in portions: beginTables (false when the existing tables
+    // cannot be read), then runNextTableStep, one table a call, until it
+    // answers Done or Failed; *tables is set as createTables sets it.
+    enum class RunState { More, Done, Failed };
+    bool beginTables();
+    RunState runNextTableStep(QList<Orvelo_DB_BaseObject *> *tables);
     bool createTableIfMissing(Orvelo_DB_BaseObject *table);
     // createTableIfMissing, then the rows written when the table is empty.
     bool createLookupTableIfMissing(OV_KeyValue_Db_Object *table, const QHash<int, QString> &rows);
@@ -111,14 +117,19 @@ private:
     bool fillLookup(const QString &name, int actions);
     void refillLookup(const QString &name, int actions);
     bool seedTable(const QString &name);
-    bool createDeclaredTables();
-    bool createMissingIndexes();
+    // The declared table of that position (none there: nothing to do).
+    bool createDeclaredTable(int index);
     void buildTableNames();
 
     Orvelo_DB_Connection m_connection;
     QString m_lastError;
     QStringList m_tableNames;
     QList<Orvelo_DB_BaseObject *> m_treated;
+    // The portioned run: the next step and the table the history steps
+    // follow.
+    int m_nextStep = 0;
+    int m_nextDeclared = 0;
+    Orvelo_DB_BaseObject *m_previous = nullptr;
     QSet<Orvelo_DB_BaseObject *> m_treatedSet;
     QRegularExpression m_lengthPattern;
     QStringList m_existingTables;

@@ -5,6 +5,7 @@
 #include "ArticleGenerator.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
+#include "TestTimeouts.h"
 
 #include "app/MainController.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
@@ -130,7 +131,8 @@ private Q_SLOTS:
     void loadShowsProgressInTheStatusLine()
     {
         listModel().clearTreeCache();
-        auto w = fixture.open();
+        // Heard before the start-up steps run: the load begins among them.
+        auto w = std::make_unique<MainWindow>(fixture.connectionText());
         const auto *status = w->findChild<QLabel *>(QStringLiteral("lbStatus"));
         const auto *bar = w->findChild<QWidget *>(QStringLiteral("statusProgressBar"));
         QVERIFY(status && bar);
@@ -142,6 +144,8 @@ private Q_SLOTS:
                 atCount << status->text();
             barShown = barShown || !bar->isHidden();
         });
+        QVERIFY(QTest::qWaitFor([] { return !MainController::instance()->connectionPending(); },
+                                IvTest::scaledTimeout(IvTest::programWaitMs)));
         QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
         QCOMPARE(atCount, QStringList{QStringLiteral("Loading products... 0 of %1").arg(topLevel)});
         QVERIFY(barShown);

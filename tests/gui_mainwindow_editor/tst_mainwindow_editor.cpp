@@ -426,6 +426,8 @@ private Q_SLOTS:
         window->reloadArticleList();
         QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         QVERIFY(shownArticles().size() >= 25);
+        // The editor comes in portions after the connect.
+        QVERIFY(QTest::qWaitFor([this] { return !window->editorBuildPending(); }, 20000));
     }
     void cleanupTestCase()
     {

@@ -179,6 +179,9 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     m_currentRowTimer.setSingleShot(true);
     m_currentRowTimer.setInterval(0);
     connect(&m_currentRowTimer, &QTimer::timeout, this, &MainWindow::chooseCurrentArticleRow);
+    m_editorPageTimer.setSingleShot(true);
+    m_editorPageTimer.setInterval(0);
+    connect(&m_editorPageTimer, &QTimer::timeout, this, &MainWindow::buildEditorPage);
     applyPartnerMapping();
     // Attached before the connection starts: SQLite and ODBC connect (and
     // report their assortments) before init returns.
@@ -217,6 +220,10 @@ MainWindow::~MainWindow()
     MainController *controller = MainController::instance();
     if (controller->mainWindow == this)
         controller->mainWindow = nullptr;
+    // Start-up steps still pending end with the window, which hears no
+    // more of them.
+    disconnect(controller, nullptr, this, nullptr);
+    controller->cancelStart();
     // The editor's controls go with this window: the controller's editor
     // must not reach them (a next window may select an article or change
     // the language before that window's editor is built).
@@ -447,7 +454,9 @@ void MainWindow::dbConnected(bool ok)
     // A failed or refused connect changes nothing here.
     if (!ok)
         return;
-    setStatus(QString());
+    // A list load begun by the start-up keeps its progress text.
+    if (!MainController::instance()->articleListModel.isLoading())
+        setStatus(QString());
     // The connection has read the client's server environment.
     applyTitle();
     updateConnectionLabel();
@@ -583,5 +592,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
                      states.value(QStringLiteral("TableViews")).toArray(), &reason))
         qWarning().noquote() << "UI state not saved:" << reason;
     event->accept();
+    // No start-up step runs after the window closed.
+    MainController::instance()->cancelStart();
     MainController::instance()->destroyArticleListItemCache();
 }

@@ -361,8 +361,11 @@ public slots:
     void runConsistencyCheck();
 
     // ---- generated article editor ----
-    // Builds the editor from the UI description into ArtikelTab.
+    // Builds the editor from the UI description into ArtikelTab, one page
+    // an event-loop turn; the current article is shown once it is complete.
     void loadUi();
+    // The editor of the last loadUi is not complete yet.
+    bool editorBuildPending() const;
     // Builds the editor again from the loaded description, keeping the page,
     // the view states and the current article.
     void updateUi();
@@ -524,6 +527,8 @@ private:
 
     // The article the editor shows (null: none); the binding follows.
     void setEditorArticle(Orvelo_Artikel *article);
+    // Adds the next page of the editor; the next one at the next turn.
+    void buildEditorPage();
     void connectEditor();
     // The common start of the copy actions: false when refused or declined.
     bool confirmCopy(int itemCount);
@@ -589,6 +594,8 @@ private:
     int m_defaultArticleRow = 0;
     // The current row is chosen at a turn of its own, not in the turn that
     // counted the first rows (often the window's first paint as well).
+    // One page of the editor a turn while loadUi builds it.
+    QTimer m_editorPageTimer;
     QTimer m_currentRowTimer;
     QUuid m_currentArticleId;
     Orvelo_Artikel *m_pCurrentArticle = nullptr;

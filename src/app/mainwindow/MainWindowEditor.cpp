@@ -29,6 +29,7 @@
 
 #include "ui_MainWindow.h"
 
+#include <QTimer>
 #include <QAbstractItemView>
 #include <QDateTime>
 #include <QMessageBox>
@@ -160,9 +161,26 @@ void MainWindow::loadUi()
     editor.setLanguageModel(&controller->languageFilterModel);
     editor.setEditorTabWidget(ui->ArtikelTab);
     editor.loadViewStates();
-    if (!editor.loadUi(ui->ArtikelTab, ORVUi::defaultUiFileName()))
+    if (!editor.beginLoadUi(ui->ArtikelTab, ORVUi::defaultUiFileName()))
         return;
-    setEditorArticle(m_pCurrentArticle);
+    m_editorPageTimer.start();
+}
+
+bool MainWindow::editorBuildPending() const
+{
+    return mainWindowEditor().buildPending();
+}
+
+void MainWindow::buildEditorPage()
+{
+    ORVUi &editor = mainWindowEditor();
+    // A rebuild or the window's end stopped this build.
+    if (!editor.buildPending())
+        return;
+    if (editor.buildNextPage())
+        m_editorPageTimer.start();
+    else
+        setEditorArticle(m_pCurrentArticle);
 }
 
 void MainWindow::updateUi()
@@ -223,6 +241,9 @@ void MainWindow::selectEclassLanguages()
 void MainWindow::setEditorArticle(Orvelo_Artikel *article)
 {
     m_pCurrentArticle = article;
+    // An editor still being built shows the article once it is complete.
+    if (editorBuildPending())
+        return;
     MainController *controller = MainController::instance();
     OV_ItemObject &binding = controller->orvUi.itemObject();
     if (article)

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -117,6 +118,15 @@ QString ORVUi::defaultUiFileName()
 
 bool ORVUi::loadUi(QTabWidget *tabWidget, const QString &fileName)
 {
+    if (!beginLoadUi(tabWidget, fileName))
+        return false;
+    while (buildNextPage()) {
+    }
+    return true;
+}
+
+bool ORVUi::beginLoadUi(QTabWidget *tabWidget, const QString &fileName)
+{
     // The action tables come before the file: the entries' action keys are
     // read through them.
     auto provider = std::make_unique<OV_IVActionProvider>();
@@ -152,13 +162,20 @@ bool ORVUi::loadUi(QTabWidget *tabWidget, const QString &fileName)
     m_uiModel->setRootItem(root);
     m_editorTabWidget = tabWidget;
     if (tabWidget) {
-        buildTabs(tabWidget);
-        restoreViewStates();
+        beginBuild(tabWidget);
+        m_restoreStatesAfterBuild = true;
     }
     return true;
 }
 
 void ORVUi::buildTabs(QTabWidget *tabWidget)
+{
+    beginBuild(tabWidget);
+    while (buildNextPage()) {
+    }
+}
+
+void ORVUi::beginBuild(QTabWidget *tabWidget)
 {
     m_labelSources.clear();
     m_widgetEntries.clear();
@@ -167,24 +184,51 @@ void ORVUi::buildTabs(QTabWidget *tabWidget)
     m_textEditCounters.clear();
     m_lineEditMaxLengths.clear();
     m_textEditMaxLengths.clear();
+    m_buildTarget = tabWidget;
+    m_nextPage = 0;
+    m_restoreStatesAfterBuild = false;
+}
 
+bool ORVUi::buildNextPage()
+{
+    QTabWidget *tabWidget = m_buildTarget;
+    if (!tabWidget)
+        return false;
+    // A portion: entries of the page in progress for a few milliseconds.
+    if (!m_frames.empty()) {
+        QElapsedTimer portion;
+        portion.start();
+        while (buildNextEntry() && portion.elapsed() < portionMs) {
+        }
+        return true;
+    }
     const QList<OV_UiEntry> pages = m_uiModel->rootEntry().isNull() ? QList<OV_UiEntry>()
                                                                     : m_uiModel->rootEntry().children();
-    for (int position = 0; position < pages.size(); ++position) {
-        const OV_UiEntry &child = pages.at(position);
-        if (child.controlType() != OV_UiEntry::Tab)
-            continue;
-        QWidget *page = createTabPage(child, position);
-        page->setStyleSheet(child.styleSheet());
-        m_tabPageSources.insert(page, child.description());
-        m_widgetEntries.insert(page, child);
-        tabWidget->addTab(page, orvUiTranslate(child.description(), child.dataDefId()));
+    while (m_nextPage < pages.size() && pages.at(m_nextPage).controlType() != OV_UiEntry::Tab)
+        ++m_nextPage;
+    if (m_nextPage < pages.size()) {
+        const int position = m_nextPage++;
+        const OV_UiEntry child = pages.at(position);
+        // The page joins the tab widget once it is complete.
+        beginTabPage(child, position, [this, tabWidget, child](QWidget *page) {
+            page->setStyleSheet(child.styleSheet());
+            m_tabPageSources.insert(page, child.description());
+            m_widgetEntries.insert(page, child);
+            tabWidget->addTab(page, orvUiTranslate(child.description(), child.dataDefId()));
+        });
+        return true;
     }
     tabWidget->setElideMode(Qt::ElideNone);
     tabWidget->setUsesScrollButtons(true);
+    m_buildTarget = nullptr;
+    if (m_restoreStatesAfterBuild) {
+        m_restoreStatesAfterBuild = false;
+        restoreViewStates();
+    }
+    return false;
 }
 
-QWidget *ORVUi::createTabPage(const OV_UiEntry &entry, int position)
+void ORVUi::beginTabPage(const OV_UiEntry &entry, int position, const std::function<void(QWidget *)> &done)
 {
     auto *scroll = new OV_FormScrollArea;
     scroll->setWidgetResizable(true);
@@ -196,16 +240,47 @@ QWidget *ORVUi::createTabPage(const OV_UiEntry &entry, int position)
     auto *grid = new QGridLayout;
     vertical->addLayout(grid);
     scroll->setWidget(content);
-    buildChildren(grid, entry.children());
-    return scroll;
+    pushChildren(grid, entry.children(), scroll, [scroll, done] { done(scroll); });
 }
 
-void ORVUi::buildChildren(QGridLayout *grid, const QList<OV_UiEntry> &entries)
+void ORVUi::pushChildren(QGridLayout *grid, const QList<OV_UiEntry> &entries, QWidget *root,
+                         const std::function<void()> &done)
 {
-    int row = 0;
-    bool fillsHeight = false;
-    for (int position = 0; position < entries.size(); ++position) {
-        OV_UiEntry entry = entries.at(position);
+    BuildFrame frame;
+    frame.grid = grid;
+    frame.entries = entries;
+    frame.root = root;
+    frame.done = done;
+    m_frames.push_back(std::move(frame));
+}
+
+bool ORVUi::buildNextEntry()
+{
+    if (m_frames.empty())
+        return false;
+    const size_t index = m_frames.size() - 1;
+    if (m_frames[index].position >= m_frames[index].entries.size()) {
+        BuildFrame frame = std::move(m_frames[index]);
+        m_frames.pop_back();
+        if (!frame.fillsHeight)
+            frame.grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                                frame.row + 1, 0, 1, 1);
+        if (frame.done)
+            frame.done();
+        return true;
+    }
+    const int position = m_frames[index].position++;
+    buildEntry(index, m_frames[index].entries.at(position), position);
+    return true;
+}
+
+void ORVUi::buildEntry(size_t frameIndex, OV_UiEntry entry, int position)
+{
+    // Entries with children push a frame: nothing here holds a reference
+    // into m_frames across that.
+    QGridLayout *grid = m_frames[frameIndex].grid;
+    const int row = m_frames[frameIndex].row;
+    {
         const int col = entry.col();
         const int span = entry.colSpan();
         switch (entry.controlType()) {
@@ -213,11 +288,15 @@ void ORVUi::buildChildren(QGridLayout *grid, const QList<OV_UiEntry> &entries)
             if (!m_currentTabWidget)
                 break;
             entry.setGridRow(row);
-            QWidget *page = createTabPage(entry, position);
-            page->setStyleSheet(entry.styleSheet());
-            orvUiApplyGeometry(page, entry);
-            m_itemObject.connectContainer(entry, page);
-            m_currentTabWidget->addTab(page, entry.description());
+            beginTabPage(entry, position, [this, entry](QWidget *page) {
+                page->setStyleSheet(entry.styleSheet());
+                orvUiApplyGeometry(page, entry);
+                m_itemObject.connectContainer(entry, page);
+                if (m_currentTabWidget)
+                    m_currentTabWidget->addTab(page, entry.description());
+                else
+                    delete page;
+            });
             break;
         }
         case OV_UiEntry::LineEdit:
@@ -239,25 +318,26 @@ void ORVUi::buildChildren(QGridLayout *grid, const QList<OV_UiEntry> &entries)
         }
         case OV_UiEntry::GroupBox: {
             entry.setGridRow(row);
-            QGroupBox *box = createGroupBox(entry);
-            box->setStyleSheet(entry.styleSheet());
-            orvUiApplyGeometry(box, entry);
-            box->setTitle(entry.description());
-            grid->addWidget(box, row, col, 1, span);
+            beginGroupBox(entry, [entry, grid, row, col, span](QGroupBox *box) {
+                box->setStyleSheet(entry.styleSheet());
+                orvUiApplyGeometry(box, entry);
+                box->setTitle(entry.description());
+                grid->addWidget(box, row, col, 1, span);
+            });
             break;
         }
         case OV_UiEntry::TableView:
             entry.setGridRow(row);
             addTableView(grid, entry);
-            fillsHeight = fillsHeight || orvUiFillsHeight(entry);
+            m_frames[frameIndex].fillsHeight = m_frames[frameIndex].fillsHeight || orvUiFillsHeight(entry);
             break;
         case OV_UiEntry::TreeView:
             entry.setGridRow(row);
             addTreeView(grid, entry);
-            fillsHeight = fillsHeight || orvUiFillsHeight(entry);
+            m_frames[frameIndex].fillsHeight = m_frames[frameIndex].fillsHeight || orvUiFillsHeight(entry);
             break;
         case OV_UiEntry::NewRow:
-            ++row;
+            ++m_frames[frameIndex].row;
             break;
         case OV_UiEntry::PraramComboBox: {
             entry.setGridRow(row);
@@ -331,16 +411,14 @@ void ORVUi::buildChildren(QGridLayout *grid, const QList<OV_UiEntry> &entries)
         }
         case OV_UiEntry::TabWidget:
             entry.setGridRow(row);
+            m_frames[frameIndex].fillsHeight = true;
             addTabWidget(grid, entry);
-            fillsHeight = true;
             break;
         default:
             // Spacers and unknown types build nothing.
             break;
         }
     }
-    if (!fillsHeight)
-        grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), row + 1, 0, 1, 1);
 }
 
 QLabel *ORVUi::createCounter(QWidget *edit, const QString &text)
@@ -492,10 +570,11 @@ void ORVUi::addTabWidget(QGridLayout *grid, const OV_UiEntry &entry)
     tabs->tabBar()->setExpanding(true);
     m_currentTabWidget = tabs;
     grid->addWidget(tabs, entry.gridRow(), entry.col());
-    buildChildren(grid, entry.children());
+    // Its pages go into the same grid's frame order, as nested entries.
+    pushChildren(grid, entry.children(), nullptr, {});
 }
 
-QGroupBox *ORVUi::createGroupBox(const OV_UiEntry &entry)
+void ORVUi::beginGroupBox(const OV_UiEntry &entry, const std::function<void(QGroupBox *)> &done)
 {
     auto *box = new QGroupBox(orvUiTranslate(entry.description(), entry.dataDefId()));
     m_widgetEntries.insert(box, entry);
@@ -506,8 +585,7 @@ QGroupBox *ORVUi::createGroupBox(const OV_UiEntry &entry)
     vertical->setObjectName(QStringLiteral("groupBox_%1").arg(0));
     auto *grid = new QGridLayout;
     vertical->addLayout(grid);
-    buildChildren(grid, entry.children());
-    return box;
+    pushChildren(grid, entry.children(), box, [box, done] { done(box); });
 }
 
 QLabel *ORVUi::createLabel(const OV_UiEntry &entry)
@@ -521,6 +599,14 @@ QLabel *ORVUi::createLabel(const OV_UiEntry &entry)
 }
 
 // ---- tearing down ----
+
+void ORVUi::dropFrames()
+{
+    std::vector<BuildFrame> frames;
+    frames.swap(m_frames);
+    for (const BuildFrame &frame : frames)
+        delete frame.root.data();
+}
 
 QString ORVUi::viewDataDefId(QAbstractItemView *view) const
 {
@@ -540,6 +626,11 @@ void ORVUi::keepViewStates()
 
 void ORVUi::clearEditor(QTabWidget *tabWidget)
 {
+    // A build in progress ends with the editor it was building; the pages
+    // and boxes it had not placed yet go.
+    m_buildTarget = nullptr;
+    m_restoreStatesAfterBuild = false;
+    dropFrames();
     keepViewStates();
     // The binding forgets its controls first, so nothing a control sends
     // while it goes reaches a binding.

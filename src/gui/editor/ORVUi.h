@@ -13,7 +13,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class OV_ActionProvider;
 class OV_TableView;
@@ -58,6 +60,13 @@ public:
     // before the new one is built. The message box's parent is the tab
     // widget's window.
     bool loadUi(QTabWidget *tabWidget, const QString &fileName);
+    // loadUi without the build: the pages come one a buildNextPage call.
+    bool beginLoadUi(QTabWidget *tabWidget, const QString &fileName);
+    // Adds the next top-level page of the build begun last; false once no
+    // page is left (the build is complete, after beginLoadUi with the view
+    // states restored). clearEditor ends a build in progress.
+    bool buildNextPage();
+    bool buildPending() const { return !m_buildTarget.isNull(); }
     // "ui.json" in the program's folder, else the built-in description.
     static QString defaultUiFileName();
     QString lastLoadError() const { return m_lastLoadError; }
@@ -114,12 +123,36 @@ signals:
     void saveUiState();
 
 private:
-    QWidget *createTabPage(const OV_UiEntry &entry, int position);
-    void buildChildren(QGridLayout *grid, const QList<OV_UiEntry> &entries);
+    // Forgets the last build's controls; buildNextPage adds the pages.
+    void beginBuild(QTabWidget *tabWidget);
+    // The build walks the description with a stack of frames, one per
+    // list of entries in progress; a page or box is placed (done) once its
+    // entries are built.
+    struct BuildFrame
+    {
+        QGridLayout *grid = nullptr;
+        QList<OV_UiEntry> entries;
+        qsizetype position = 0;
+        int row = 0;
+        bool fillsHeight = false;
+        // Not placed yet: deleted when the build is dropped.
+        QPointer<QWidget> root;
+        std::function<void()> done;
+    };
+    // Milliseconds of entries buildNextPage builds a call.
+    static constexpr int portionMs = 15;
+    void beginTabPage(const OV_UiEntry &entry, int position, const std::function<void(QWidget *)> &done);
+    void beginGroupBox(const OV_UiEntry &entry, const std::function<void(QGroupBox *)> &done);
+    void pushChildren(QGridLayout *grid, const QList<OV_UiEntry> &entries, QWidget *root,
+                      const std::function<void()> &done);
+    // One entry of the innermost frame, or that frame's end; false when no
+    // frame is left.
+    bool buildNextEntry();
+    void buildEntry(size_t frameIndex, OV_UiEntry entry, int position);
+    void dropFrames();
     void addLineEdit(QGridLayout *grid, const OV_UiEntry &entry);
     void addTextEditor(QGridLayout *grid, const OV_UiEntry &entry);
     void addTabWidget(QGridLayout *grid, const OV_UiEntry &entry);
-    QGroupBox *createGroupBox(const OV_UiEntry &entry);
     QLabel *createLabel(const OV_UiEntry &entry);
     // Puts edit and counter in a box layout by the entry's counter position;
     // returns what goes into the grid (the edit alone without counter).
@@ -153,6 +186,10 @@ private:
 
     QPointer<QTabWidget> m_currentTabWidget;
     QPointer<QWidget> m_editorTabWidget;
+    QPointer<QTabWidget> m_buildTarget;
+    int m_nextPage = 0;
+    std::vector<BuildFrame> m_frames;
+    bool m_restoreStatesAfterBuild = false;
     QPointer<QAbstractItemModel> m_languageModel;
     bool m_editorStyleApplied = false;
     QString m_lastLoadError;
