@@ -389,7 +389,15 @@ QByteArray OV_ImportReplaceList::ruleJson() const
 
 QByteArray OV_ImportReplaceList::ruleJsonOfPairsText(QByteArrayView pairs, int level, qsizetype *length)
 {
+    // One buffer, sized by the array's closing line (the writer puts no line
+    // break inside a text); the pairs nested less deeply take less room.
+    QByteArray close(4 * qsizetype(level) + 2, ' ');
+    close.front() = '\n';
+    close.back() = ']';
+    const qsizetype end = pairs.indexOf(close);
     QByteArray text;
+    text.reserve(replacelist::kRuleHead.size() + replacelist::kRuleTail.size()
+                 + (end < 0 ? 0 : end + close.size()));
     text += replacelist::kRuleHead;
     if (!reindentKeyValueJsonText(text, pairs, level, 1, length))
         return QByteArray();
