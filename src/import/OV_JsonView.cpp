@@ -3,6 +3,7 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -34,23 +35,24 @@ bool loneSurrogate(const char *text, rapidjson::SizeType length)
 class QtAlikeHandler
 {
 public:
-    explicit QtAlikeHandler(rapidjson::Document &document) : m_document(document) {}
+    QtAlikeHandler(rapidjson::Document &document, OV_JsonWatch *watch) : m_document(document), m_watch(watch) {}
 
     bool tooDeep = false;
     bool otherwise = false;
 
-    bool Null() { return m_document.Null(); }
-    bool Bool(bool b) { return m_document.Bool(b); }
-    bool Int(int i) { return m_document.Int(i); }
-    bool Uint(unsigned u) { return m_document.Uint(u); }
-    bool Int64(int64_t i) { return m_document.Int64(i); }
-    bool Uint64(uint64_t u) { return m_document.Uint64(u); }
-    bool Double(double d) { return m_document.Double(d); }
+    bool Null() { return scalar() && m_document.Null(); }
+    bool Bool(bool b) { return scalar() && m_document.Bool(b); }
+    bool Int(int i) { return scalar() && m_document.Int(i); }
+    bool Uint(unsigned u) { return scalar() && m_document.Uint(u); }
+    bool Int64(int64_t i) { return scalar() && m_document.Int64(i); }
+    bool Uint64(uint64_t u) { return scalar() && m_document.Uint64(u); }
+    bool Double(double d) { return scalar() && m_document.Double(d); }
     // Numbers come as their text (rapidjson 1.1.0's own conversion reaches
     // undefined behaviour for some): an integer as such where it fits in
     // 64 bits, else the nearest double.
     bool RawNumber(const char *text, rapidjson::SizeType length, bool)
     {
+        scalar();
         const char *end = text + length;
         int64_t integer = 0;
         const auto asInteger = std::from_chars(text, end, integer);
@@ -64,39 +66,65 @@ public:
     }
     bool String(const char *text, rapidjson::SizeType length, bool copy)
     {
+        scalar();
         otherwise = otherwise || loneSurrogate(text, length);
         return !otherwise && m_document.String(text, length, copy);
     }
-    bool StartObject() { return open() && m_document.StartObject(); }
+    bool StartObject() { return open(true, false) && m_document.StartObject(); }
     bool Key(const char *text, rapidjson::SizeType length, bool copy)
     {
+        if (m_watch)
+            m_watch->key(QByteArrayView(text, qsizetype(length)));
         otherwise = otherwise || loneSurrogate(text, length);
         return !otherwise && m_document.Key(text, length, copy);
     }
     bool EndObject(rapidjson::SizeType members)
     {
-        --m_depth;
+        close();
         return m_document.EndObject(members);
     }
-    bool StartArray() { return open() && m_document.StartArray(); }
+    bool StartArray() { return open(false, true) && m_document.StartArray(); }
     bool EndArray(rapidjson::SizeType elements)
     {
-        --m_depth;
+        close();
         return m_document.EndArray(elements);
     }
 
 private:
-    bool open()
+    bool scalar()
     {
+        if (m_watch)
+            m_watch->start(false, false);
+        return true;
+    }
+    bool open(bool object, bool array)
+    {
+        if (m_watch)
+            m_watch->start(object, array);
         tooDeep = tooDeep || ++m_depth > kDeepest;
         return !tooDeep;
     }
 
+    void close()
+    {
+        --m_depth;
+        if (m_watch)
+            m_watch->end();
+    }
+
     rapidjson::Document &m_document;
+    OV_JsonWatch *m_watch;
     int m_depth = 0;
 };
 
 bool jsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+QByteArrayView restOf(const rapidjson::MemoryStream &stream)
+{
+    return QByteArrayView(stream.src_, stream.end_ - stream.src_);
+}
+
+QByteArrayView restOf(const OV_JsonSkippingStream &stream) { return stream.rest(); }
 
 // 2^53: from there on a double need not be the integer the text wrote.
 constexpr double kExact = 9007199254740992.0;
@@ -106,19 +134,32 @@ constexpr double kExact = 9007199254740992.0;
 
 bool OV_JsonDom::parse(QByteArrayView text)
 {
-    using namespace jsonview;
-    *m_ambiguous = false;
     // The whole text's UTF-8 checked at once (Qt's check reads plain bytes
     // in words) instead of each string's by the reader; bytes past the
     // ASCII range outside strings the reader refuses anyway.
-    if (!text.isValidUtf8())
+    if (!text.isValidUtf8()) {
+        *m_ambiguous = false;
         return false;
+    }
+    rapidjson::MemoryStream stream(text.data(), size_t(text.size()));
+    return parseFrom(stream, nullptr);
+}
+
+bool OV_JsonDom::parse(OV_JsonSkippingStream &stream, OV_JsonWatch &watch)
+{
+    return parseFrom(stream, &watch);
+}
+
+template<typename Stream>
+bool OV_JsonDom::parseFrom(Stream &stream, OV_JsonWatch *watch)
+{
+    using namespace jsonview;
+    *m_ambiguous = false;
     constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag
                                | rapidjson::kParseStopWhenDoneFlag;
-    rapidjson::MemoryStream stream(text.data(), size_t(text.size()));
     bool parsed = false;
     const auto generate = [&](rapidjson::Document &document) {
-        QtAlikeHandler handler(document);
+        QtAlikeHandler handler(document, watch);
         rapidjson::Reader reader;
         parsed = !reader.Parse<flags>(stream, handler).IsError() && !handler.tooDeep && !handler.otherwise;
         return parsed;
@@ -127,11 +168,8 @@ bool OV_JsonDom::parse(QByteArrayView text)
     if (!parsed || !m_document->IsObject())
         return false;
     // A NUL is what the stream gives at its end: the rest is read here.
-    for (qsizetype at = qsizetype(stream.Tell()); at < text.size(); ++at) {
-        if (!jsonSpace(text[at]))
-            return false;
-    }
-    return true;
+    const QByteArrayView rest = restOf(stream);
+    return std::all_of(rest.begin(), rest.end(), jsonSpace);
 }
 
 OV_JsonView OV_JsonView::value(QLatin1StringView key) const

@@ -135,15 +135,18 @@ QByteArray readWhole(QFile &file)
 // The text as Qt's parser would read it, by rapidjson: the mappings
 // straight into definitions, the other members into Qt's values; false
 // for text only Qt's parser reads alike.
-bool readFast(const QByteArray &text, QJsonObject &document, QList<OV_MappingDefinition> &mappings)
+bool readDom(const OV_JsonDom &dom, QJsonObject &document, QList<OV_MappingDefinition> &mappings)
 {
-    OV_JsonDom dom;
-    if (!dom.parse(text))
-        return false;
     const OV_JsonView root = dom.root();
     document = root.toQtObjectWithout(QLatin1String("mappings"));
     OV_MappingDefinition::fromJsonArray(root.value(QLatin1String("mappings")).toArray(), mappings);
     return !dom.ambiguous();
+}
+
+bool readFast(const QByteArray &text, QJsonObject &document, QList<OV_MappingDefinition> &mappings)
+{
+    OV_JsonDom dom;
+    return dom.parse(text) && readDom(dom, document, mappings);
 }
 
 } // namespace profileexchange
@@ -304,10 +307,17 @@ bool OV_ProfileExchange::importProfile(const QString &fileName, const QUuid &cli
     if (!file.open(QIODevice::ReadOnly))
         return fail(tr("Error"), tr("Can't open file: %1").arg(fileName));
     const QByteArray content = readWhole(file);
-    // Qt's parser reads the file without the replace lists' pairs.
-    const OV_ProfileExchangeText text = OV_ProfileExchangeText::split(content);
     QJsonObject fastDocument;
     QList<OV_MappingDefinition> mappings;
+    {
+        OV_JsonDom dom;
+        QHash<qsizetype, QByteArray> ruleJson;
+        if (OV_ProfileExchangeText::read(content, dom, ruleJson) && readDom(dom, fastDocument, mappings))
+            return importParts(fastDocument, mappings, ruleJson, clientId, ask);
+        mappings.clear();
+    }
+    // Qt's parser reads the file without the replace lists' pairs.
+    const OV_ProfileExchangeText text = OV_ProfileExchangeText::split(content);
     if (readFast(text.rest, fastDocument, mappings))
         return importParts(fastDocument, mappings, text.ruleJson, clientId, ask);
     mappings.clear();

@@ -1,11 +1,11 @@
 #include "profiles/OV_ProfileExchangeText.h"
 
 #include "import/OV_ImportReplaceList.h"
+#include "import/OV_JsonView.h"
 
 #include <rapidjson/reader.h>
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -14,52 +14,11 @@ namespace exchangetext {
 // The level of the pairs arrays in the file the export writes.
 constexpr int kPairsLevel = 3;
 
-// The file's bytes for rapidjson's reader; a range handed to skip() is
-// passed over once the byte before it is taken.
-class SkippingStream
-{
-public:
-    using Ch = char;
-
-    SkippingStream(const char *data, qsizetype size) : m_begin(data), m_at(data), m_end(data + size) {}
-
-    Ch Peek() const { return m_at == m_end ? '\0' : *m_at; }
-    Ch Take()
-    {
-        if (m_at == m_end)
-            return '\0';
-        const Ch c = *m_at++;
-        if (m_at == m_skipFrom)
-            m_at = m_skipTo;
-        return c;
-    }
-    size_t Tell() const { return size_t(m_at - m_begin); }
-    // Read only.
-    Ch *PutBegin() { return nullptr; }
-    void Put(Ch) {}
-    void Flush() {}
-    size_t PutEnd(Ch *) { return 0; }
-
-    QByteArrayView rest() const { return QByteArrayView(m_at, m_end - m_at); }
-    void skip(qsizetype from, qsizetype to)
-    {
-        m_skipFrom = m_begin + from;
-        m_skipTo = m_begin + to;
-    }
-
-private:
-    const char *m_begin;
-    const char *m_at;
-    const char *m_end;
-    const char *m_skipFrom = nullptr;
-    const char *m_skipTo = nullptr;
-};
-
 // Finds fieldMapping[i].replaceStrings arrays in the writer's form, takes
 // their stored rule text and lets the reader pass over them (it sees "[]").
 // The reader keeps its own stack: a deeply nested file cannot exhaust the
 // call stack.
-class PairsLocator : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, PairsLocator>
+class PairsLocator : public OV_JsonWatch
 {
 public:
     struct Range
@@ -70,7 +29,7 @@ public:
         QByteArray ruleJson;
     };
 
-    explicit PairsLocator(SkippingStream &stream) : m_stream(stream) {}
+    explicit PairsLocator(OV_JsonSkippingStream &stream) : m_stream(stream) {}
 
     bool fieldMappingTwice = false;
     std::vector<Range> ranges;
@@ -78,42 +37,8 @@ public:
     // reader's to guess), in ascending order.
     std::vector<qsizetype> twice;
 
-    bool Default() { return value(false, false); }
-    bool StartObject() { return value(true, false); }
-    bool StartArray() { return value(false, true); }
-    bool EndObject(rapidjson::SizeType) { return close(); }
-    bool EndArray(rapidjson::SizeType) { return close(); }
-    bool Key(const char *text, rapidjson::SizeType length, bool)
-    {
-        Frame &frame = m_frames.back();
-        const std::string_view key(text, length);
-        frame.key = Member::Other;
-        if (frame.kind == Kind::Root && key == "fieldMapping") {
-            frame.key = Member::FieldMapping;
-            fieldMappingTwice = fieldMappingTwice || frame.seen;
-            frame.seen = true;
-        } else if (frame.kind == Kind::List && key == "replaceStrings") {
-            frame.key = Member::ReplaceStrings;
-            if (frame.seen)
-                twice.push_back(frame.index);
-            frame.seen = true;
-        }
-        return true;
-    }
-
-private:
-    enum class Kind { Other, Root, Lists, List };
-    enum class Member { Other, FieldMapping, ReplaceStrings };
-    struct Frame
-    {
-        Kind kind;
-        qsizetype index = -1; // Lists: the last element's place; List: its own
-        Member key = Member::Other;
-        bool seen = false;
-    };
-
     // A value starts; containers open a frame.
-    bool value(bool object, bool array)
+    void start(bool object, bool array) override
     {
         Kind kind = Kind::Other;
         qsizetype index = -1;
@@ -133,8 +58,34 @@ private:
         }
         if (object || array)
             m_frames.push_back({kind, index});
-        return true;
     }
+    void end() override { m_frames.pop_back(); }
+    void key(QByteArrayView key) override
+    {
+        Frame &frame = m_frames.back();
+        frame.key = Member::Other;
+        if (frame.kind == Kind::Root && key == "fieldMapping") {
+            frame.key = Member::FieldMapping;
+            fieldMappingTwice = fieldMappingTwice || frame.seen;
+            frame.seen = true;
+        } else if (frame.kind == Kind::List && key == "replaceStrings") {
+            frame.key = Member::ReplaceStrings;
+            if (frame.seen)
+                twice.push_back(frame.index);
+            frame.seen = true;
+        }
+    }
+
+private:
+    enum class Kind { Other, Root, Lists, List };
+    enum class Member { Other, FieldMapping, ReplaceStrings };
+    struct Frame
+    {
+        Kind kind;
+        qsizetype index = -1; // Lists: the last element's place; List: its own
+        Member key = Member::Other;
+        bool seen = false;
+    };
 
     // The stream is at the array's '['.
     void takePairs(qsizetype list)
@@ -148,14 +99,40 @@ private:
         m_stream.skip(begin + 1, begin + length - 1);
     }
 
-    bool close()
+    OV_JsonSkippingStream &m_stream;
+    std::vector<Frame> m_frames;
+};
+
+// The reader's events handed to a watch only.
+class WatchOnly : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, WatchOnly>
+{
+public:
+    explicit WatchOnly(OV_JsonWatch &watch) : m_watch(watch) {}
+
+    bool Default() { return started(false, false); }
+    bool StartObject() { return started(true, false); }
+    bool StartArray() { return started(false, true); }
+    bool EndObject(rapidjson::SizeType) { return ended(); }
+    bool EndArray(rapidjson::SizeType) { return ended(); }
+    bool Key(const char *text, rapidjson::SizeType length, bool)
     {
-        m_frames.pop_back();
+        m_watch.key(QByteArrayView(text, qsizetype(length)));
         return true;
     }
 
-    SkippingStream &m_stream;
-    std::vector<Frame> m_frames;
+private:
+    bool started(bool object, bool array)
+    {
+        m_watch.start(object, array);
+        return true;
+    }
+    bool ended()
+    {
+        m_watch.end();
+        return true;
+    }
+
+    OV_JsonWatch &m_watch;
 };
 
 } // namespace exchangetext
@@ -165,10 +142,11 @@ OV_ProfileExchangeText OV_ProfileExchangeText::split(const QByteArray &content)
 {
     using exchangetext::PairsLocator;
     OV_ProfileExchangeText result;
-    exchangetext::SkippingStream stream(content.constData(), content.size());
+    OV_JsonSkippingStream stream(content);
     PairsLocator locator(stream);
+    exchangetext::WatchOnly handler(locator);
     rapidjson::Reader reader;
-    if (reader.Parse<rapidjson::kParseIterativeFlag>(stream, locator).IsError() || locator.fieldMappingTwice) {
+    if (reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler).IsError() || locator.fieldMappingTwice) {
         result.rest = content;
         return result;
     }
@@ -188,4 +166,27 @@ OV_ProfileExchangeText OV_ProfileExchangeText::split(const QByteArray &content)
     else
         result.rest += QByteArrayView(content).sliced(copied);
     return result;
+}
+
+bool OV_ProfileExchangeText::read(const QByteArray &content, OV_JsonDom &dom, QHash<qsizetype, QByteArray> &ruleJson)
+{
+    using exchangetext::PairsLocator;
+    OV_JsonSkippingStream stream(content);
+    PairsLocator locator(stream);
+    if (!dom.parse(stream, locator) || locator.fieldMappingTwice || !locator.twice.empty())
+        return false;
+    // The bytes the reader took; a range starts and ends at a bracket.
+    const QByteArrayView text(content);
+    qsizetype from = 0;
+    for (const PairsLocator::Range &range : locator.ranges) {
+        if (!text.sliced(from, range.begin - from).isValidUtf8())
+            return false;
+        from = range.end;
+    }
+    if (!text.sliced(from).isValidUtf8())
+        return false;
+    ruleJson.clear();
+    for (PairsLocator::Range &range : locator.ranges)
+        ruleJson.insert(range.list, std::move(range.ruleJson));
+    return true;
 }

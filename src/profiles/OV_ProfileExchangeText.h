@@ -9,9 +9,16 @@
 // the rest, a small part of the file. Text the fast reader does not take
 // (no JSON to it, "fieldMapping" twice) stays whole; so do pairs in any
 // other form.
+class OV_JsonDom;
+
 struct OV_ProfileExchangeText
 {
     static OV_ProfileExchangeText split(const QByteArray &content);
+    // split() and the fast reader's parse of the rest in one pass: the
+    // document with the pairs arrays cut out left empty. False (split() and
+    // Qt's parser decide) for text the fast reader does not take and text
+    // split() leaves whole.
+    static bool read(const QByteArray &content, OV_JsonDom &dom, QHash<qsizetype, QByteArray> &ruleJson);
 
     QByteArray rest;
     // By the list's place in "fieldMapping".

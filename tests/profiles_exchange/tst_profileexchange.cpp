@@ -988,7 +988,8 @@ private slots:
     {
         QTest::addColumn<QString>("variant");
         for (const char *variant : {"cut in the pairs", "cut after the pairs", "zero byte in the pairs",
-                                    "text after the document", "nested deeply"})
+                                    "no UTF-8 in the pairs", "no UTF-8 behind the pairs", "text after the document",
+                                    "nested deeply"})
             QTest::newRow(variant) << QString::fromLatin1(variant);
     }
     void brokenFileMessage()
@@ -1008,6 +1009,10 @@ private slots:
             text.truncate(afterPairs + 3);
         else if (variant == QLatin1String("zero byte in the pairs"))
             text[pairs + 40] = '\0';
+        else if (variant == QLatin1String("no UTF-8 in the pairs"))
+            text[text.indexOf("\"key\": \"", pairs) + 8] = '\xff';
+        else if (variant == QLatin1String("no UTF-8 behind the pairs"))
+            text[text.lastIndexOf("\"name\": \"") + 9] = '\xff';
         else if (variant == QLatin1String("text after the document"))
             text += "\n{}";
         else

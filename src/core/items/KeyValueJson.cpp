@@ -137,10 +137,14 @@ class Cursor
 {
 public:
     explicit Cursor(QByteArray &out) : m_out(out), m_at(out.size()) {}
+    // The array's whole capacity is used before it grows (to double).
     void room(qsizetype n)
     {
-        if (m_at + n > m_out.size())
-            m_out.resize(std::max(m_at + n, 2 * m_out.size()));
+        if (m_at + n > m_out.size()) {
+            if (m_at + n > m_out.capacity())
+                m_out.reserve(std::max(m_at + n, 2 * m_out.capacity()));
+            m_out.resize(m_out.capacity());
+        }
         m_data = m_out.data();
     }
     void put(QByteArrayView text)
