@@ -42,6 +42,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include "publishing/ORVConnect.h"
 #include "publishing/Orvelo_Sync_Manager.h"
@@ -320,8 +321,8 @@ void MainController::dbConnected(bool ok)
         return;
     m_startLockError.clear();
     m_starting = true;
-    // One step per event-loop turn; a step that ends the attempt returns
-    // false and the later ones do not run.
+    // Steps in turns of a few milliseconds each; a step that ends the
+    // attempt returns StepStop and the later ones do not run.
     m_startSteps = {
         [this]() -> StartStepResult {
             connectControllers();
@@ -420,21 +421,27 @@ void MainController::queueStartStep()
 
 void MainController::runStartStep()
 {
-    if (m_startSteps.isEmpty())
-        return;
+    // Steps run until a turn's share of time is used, so hundreds of small
+    // steps (a table each) do not cost a turn each.
+    QElapsedTimer turn;
+    turn.start();
     const quint64 attempt = m_startAttempt;
-    const StartStep step = m_startSteps.takeFirst();
-    const StartStepResult result = step();
-    // A step may have begun another attempt (a connect from a nested event
-    // loop): its steps are not touched.
-    if (attempt != m_startAttempt)
-        return;
-    if (result == StepStop) {
-        dropStartSteps();
-        return;
+    while (!m_startSteps.isEmpty()) {
+        const StartStep step = m_startSteps.takeFirst();
+        const StartStepResult result = step();
+        // A step may have begun another attempt (a connect from a nested
+        // event loop): its steps are not touched.
+        if (attempt != m_startAttempt)
+            return;
+        if (result == StepStop) {
+            dropStartSteps();
+            return;
+        }
+        if (result == StepAgain)
+            m_startSteps.prepend(step);
+        if (turn.elapsed() >= startTurnBudgetMs)
+            break;
     }
-    if (result == StepAgain)
-        m_startSteps.prepend(step);
     if (!m_startSteps.isEmpty())
         queueStartStep();
 }

@@ -256,8 +256,9 @@ private:
     // The built-in access scopes the database lacks.
     void seedAccessScopes();
 
-    // The start-up after an accepted connect, one step per event-loop turn;
-    // a step may ask to run again (a run in portions) or end the attempt.
+    // The start-up after an accepted connect, in event-loop turns of about
+    // startTurnBudgetMs of steps each; a step may ask to run again (a run in
+    // portions) or end the attempt.
     enum StartStepResult { StepDone, StepAgain, StepStop };
     using StartStep = std::function<StartStepResult()>;
     void queueStartStep();
@@ -267,6 +268,7 @@ private:
     QList<StartStep> m_startSteps;
     quint64 m_startAttempt = 0;
     QTimer m_startStepTimer;
+    static constexpr qint64 startTurnBudgetMs = 12;
 
     // The attempt ended: emits dbConnetedSignal.
     void finishAttempt(bool ok);

@@ -13,6 +13,7 @@
 #include "ui_MainWindow.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,36 +77,40 @@ private Q_SLOTS:
         auto window = std::make_unique<MainWindow>(fixture.connectionText());
         QSignalSpy results(controller, &MainController::dbConnetedSignal);
         QSignalSpy assortments(controller, &MainController::assortmentLoaded);
-        // The interruption comes from the event loop once the schema is
-        // ready (readyToStartGetConfig is emitted half-way).
+        // The interruption comes from the event loop between two turns of
+        // the start-up: the second turn that finds steps pending (one turn
+        // of steps has run by then).
         bool interrupted = false;
-        const QMetaObject::Connection midway =
-            connect(controller, &MainController::readyToStartGetConfig, this, [&] {
-                // Once: a second connect reaches this point again.
-                if (interrupted)
-                    return;
-                interrupted = true;
-                QVERIFY(controller->startStepsPending());
-                switch (interruption) {
-                case CloseWindow:
-                    window.reset();
-                    break;
-                case FailingConnect:
-                    // A folder is no database file.
-                    controller->init(OV_ConnectionText::sqlite(folder.path()).toString());
-                    break;
-                case SecondConnect:
-                    controller->init(fixture.connectionText());
-                    break;
-                case NewerDatabase:
-                    break;
-                }
-            }, Qt::QueuedConnection);
+        int pendingTurns = 0;
+        QTimer midway;
+        midway.setInterval(0);
+        connect(&midway, &QTimer::timeout, this, [&] {
+            // Once: a second connect has steps pending again.
+            if (interrupted || !controller->startStepsPending() || ++pendingTurns < 2)
+                return;
+            interrupted = true;
+            switch (interruption) {
+            case CloseWindow:
+                window.reset();
+                break;
+            case FailingConnect:
+                // A folder is no database file.
+                controller->init(OV_ConnectionText::sqlite(folder.path()).toString());
+                break;
+            case SecondConnect:
+                controller->init(fixture.connectionText());
+                break;
+            case NewerDatabase:
+                break;
+            }
+        });
+        if (interruption != NewerDatabase)
+            midway.start();
         QVERIFY(QTest::qWaitFor([&] { return !controller->connectionPending() && !controller->startStepsPending(); },
                                 IvTest::scaledTimeout(IvTest::programWaitMs)));
         // Steps left over would run now.
         QTest::qWait(50);
-        disconnect(midway);
+        midway.stop();
         QCOMPARE(interrupted, interruption != NewerDatabase);
         QCOMPARE(results.size(), 1);
         QCOMPARE(results.first().first().toBool(), connected);
