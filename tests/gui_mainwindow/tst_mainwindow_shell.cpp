@@ -204,6 +204,8 @@ private Q_SLOTS:
         auto *status = w->findChild<QLabel *>(QStringLiteral("lbStatus"));
         auto *connection = w->findChild<QLabel *>(QStringLiteral("lbConnection"));
         QVERIFY(status && connection);
+        // A list load in progress keeps its progress in the status line.
+        QTRY_VERIFY_WITH_TIMEOUT(!MainController::instance()->articleListModel.isLoading(), 20000);
         w->setStatus(QStringLiteral("Connecting… ✓"));
         connection->setText(QStringLiteral("kept"));
         w->dbConnected(false);
