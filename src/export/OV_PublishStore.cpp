@@ -187,11 +187,6 @@ bool OV_PublishStore::insertNewStates(OV_ArticlePublishState_Db_Object &table, c
     const int articleField = table.tableDef().fieldId(QStringLiteral("ArticleId"));
     QList<StateGroup> groups;
     if (groupByArticle(rows, ids, articleField, groups)) {
-        if (!m_gatherStates) {
-            for (StateGroup &group : groups)
-                m_pendingStates.append(std::move(group));
-            return insertPendingStates();
-        }
         for (StateGroup &group : groups) {
             const auto same = std::find_if(m_pendingStates.begin(), m_pendingStates.end(), [&group](const StateGroup &g) {
                 return g.fieldIds == group.fieldIds && g.values == group.values;
@@ -201,7 +196,8 @@ bool OV_PublishStore::insertNewStates(OV_ArticlePublishState_Db_Object &table, c
             else
                 same->articles.append(group.articles);
         }
-        return true;
+        // Without gathering nothing was pending before: these go in now.
+        return m_gatherStates || insertPendingStates();
     }
     // In key order: the key index grows at its end instead of splitting
     // pages all over.

@@ -361,7 +361,7 @@ public slots:
     void runConsistencyCheck();
 
     // ---- generated article editor ----
-    // Builds the editor from the UI description into ArtikelTab, one page
+    // Builds the editor from the UI description into ArtikelTab, a portion
     // an event-loop turn; the current article is shown once it is complete.
     void loadUi();
     // The editor of the last loadUi is not complete yet.
@@ -527,7 +527,7 @@ private:
 
     // The article the editor shows (null: none); the binding follows.
     void setEditorArticle(Orvelo_Artikel *article);
-    // Adds the next page of the editor; the next one at the next turn.
+    // Adds the next portion of the editor; the next one at the next turn.
     void buildEditorPage();
     void connectEditor();
     // The common start of the copy actions: false when refused or declined.
@@ -592,10 +592,10 @@ private:
     int m_currentArticleRow = -1;
     int m_lastArticleRow = -1;
     int m_defaultArticleRow = 0;
+    // A portion of the editor a turn while loadUi builds it.
+    QTimer m_editorPageTimer;
     // The current row is chosen at a turn of its own, not in the turn that
     // counted the first rows (often the window's first paint as well).
-    // One page of the editor a turn while loadUi builds it.
-    QTimer m_editorPageTimer;
     QTimer m_currentRowTimer;
     QUuid m_currentArticleId;
     Orvelo_Artikel *m_pCurrentArticle = nullptr;
