@@ -95,8 +95,6 @@ QUuid uid()
     return QUuid::createUuid();
 }
 
-} // namespace
-
 class TestProductReferences : public QObject
 {
     Q_OBJECT
@@ -273,6 +271,8 @@ private Q_SLOTS:
         compareBaseLookup(controller.baseLookup(), after);
     }
 };
+
+} // namespace
 
 IV_TEST_CLASS(TestProductReferences)
 #include "tst_product_references.moc"

@@ -28,8 +28,6 @@ struct Probe
     QString pathsDatabase;
 };
 
-} // namespace
-
 class TestCmdController : public QObject
 {
     Q_OBJECT
@@ -149,6 +147,8 @@ private Q_SLOTS:
         QCOMPARE(m_probe.calls, 0);
     }
 };
+
+} // namespace
 
 IV_TEST_CLASS(TestCmdController)
 #include "tst_cmd_controller.moc"

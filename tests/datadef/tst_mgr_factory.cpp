@@ -62,8 +62,6 @@ Orvelo_DB_BaseObject *asTableObject(FakeTableObject *fake)
     return reinterpret_cast<Orvelo_DB_BaseObject *>(fake);
 }
 
-} // namespace
-
 class TestMgrFactory : public QObject
 {
     Q_OBJECT
@@ -265,6 +263,8 @@ private Q_SLOTS:
         QCOMPARE(m_factoryCalls.loadRelaxed(), 50);
     }
 };
+
+} // namespace
 
 IV_TEST_CLASS(TestMgrFactory)
 #include "tst_mgr_factory.moc"

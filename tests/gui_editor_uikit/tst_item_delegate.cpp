@@ -119,7 +119,6 @@ public:
     using OV_ItemDelegate::initStyleOption;
     using OV_ItemDelegate::OV_ItemDelegate;
 };
-} // namespace
 
 class ItemDelegateTest : public QObject
 {
@@ -435,6 +434,8 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), QStringLiteral("62,5"));
     }
 };
+
+} // namespace
 
 IV_TEST_CLASS(ItemDelegateTest)
 #include "tst_item_delegate.moc"

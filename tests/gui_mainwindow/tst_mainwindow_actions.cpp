@@ -191,8 +191,6 @@ bool actionsListLoaded()
     return !actionsListModel().isLoading() && actionsListModel().rowCount() > 0;
 }
 
-} // namespace
-
 class MainWindowActionsTest : public QObject
 {
     Q_OBJECT
@@ -264,7 +262,7 @@ private Q_SLOTS:
                 QVERIFY2(clickEntry(entry), qPrintable(entry.path));
                 // A window may come a moment later on a busy machine.
                 if (opensWindow) {
-                    QTest::qWaitFor([&] { return !watcher.seen.isEmpty() || !(shownWindows() - before).isEmpty(); },
+                    (void)QTest::qWaitFor([&] { return !watcher.seen.isEmpty() || !(shownWindows() - before).isEmpty(); },
                                     IvTest::scaledTimeout(5000));
                 } else {
                     QTest::qWait(50);
@@ -438,6 +436,8 @@ private Q_SLOTS:
         w->on_cbViews_activated(views->currentIndex());
     }
 };
+
+} // namespace
 
 IV_TEST_CLASS(MainWindowActionsTest)
 #include "tst_mainwindow_actions.moc"

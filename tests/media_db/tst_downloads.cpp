@@ -61,8 +61,6 @@ Q_SIGNALS:
     void canceled();
 };
 
-} // namespace
-
 class TestDownloads : public QObject
 {
     Q_OBJECT
@@ -447,6 +445,8 @@ private Q_SLOTS:
         QCOMPARE(mediaSourceText(m), shown);
     }
 };
+
+} // namespace
 
 IV_TEST_CLASS(TestDownloads)
 

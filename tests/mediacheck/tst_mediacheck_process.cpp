@@ -90,6 +90,8 @@ public:
 
 Q_DECLARE_METATYPE(Run)
 
+namespace {
+
 class TestMediaCheckProcess : public QObject
 {
     Q_OBJECT
@@ -488,6 +490,8 @@ private Q_SLOTS:
         QCOMPARE(P::mergeDownloadedMedia(media, {}).size(), media.size());
     }
 };
+
+} // namespace
 
 IV_TEST_CLASS(TestMediaCheckProcess)
 #include "tst_mediacheck_process.moc"

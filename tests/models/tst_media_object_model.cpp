@@ -45,8 +45,6 @@ protected:
     Orvelo_DB_BaseObject *newTableObject() const override { return new MediaTable(); }
 };
 
-} // namespace
-
 class TestMediaObjectModel : public QObject
 {
     Q_OBJECT
@@ -239,6 +237,8 @@ private Q_SLOTS:
         QCOMPARE(TableTestSupport::countRows(database.db(), database.fixture.dialect().quote("TstMedien")), 2);
     }
 };
+
+} // namespace
 
 IV_TEST_CLASS(TestMediaObjectModel)
 #include "tst_media_object_model.moc"

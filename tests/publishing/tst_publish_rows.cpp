@@ -55,8 +55,6 @@ QList<PublishRowsSample> publishRowsSamples(int count)
     return rows;
 }
 
-} // namespace
-
 class TestPublishRows : public QObject
 {
     Q_OBJECT
@@ -439,6 +437,8 @@ private Q_SLOTS:
         QCOMPARE(int(articles.size()), job.articleCount);
     }
 };
+
+} // namespace
 
 IV_TEST_CLASS(TestPublishRows)
 #include "tst_publish_rows.moc"

@@ -104,8 +104,6 @@ const char *const Full = "tests/xml/data/full.xml";
 const char *const EmptyForms = "tests/xmlschema/data/writer-empty-forms.xml";
 const char *const Extras = "tests/xmlschema/data/partner-extras.xml";
 
-} // namespace
-
 class TestXsd : public QObject
 {
     Q_OBJECT
@@ -291,6 +289,8 @@ private Q_SLOTS:
         }
     }
 };
+
+} // namespace
 
 IV_TEST_CLASS(TestXsd)
 #include "tst_xsd.moc"
