@@ -18,6 +18,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -148,10 +149,18 @@ private slots:
             font.setItalic(true);
             item->setFont(font);
         }) << asIs;
-        QTest::newRow("check box") << longText << Decoration([](QStandardItem *item) {
+        const std::pair<Qt::CheckState, const char *> checks[] = {
+            {Qt::Checked, "checked"}, {Qt::PartiallyChecked, "partly checked"}, {Qt::Unchecked, "unchecked"}};
+        for (const auto &[state, name] : checks) {
+            QTest::newRow(name) << longText << Decoration([state = state](QStandardItem *item) {
+                item->setCheckable(true);
+                item->setCheckState(state);
+            }) << asIs;
+        }
+        QTest::newRow("check box, right-to-left view") << longText << Decoration([](QStandardItem *item) {
             item->setCheckable(true);
             item->setCheckState(Qt::Checked);
-        }) << asIs;
+        }) << ViewSetting([](QTreeView &view) { view.setLayoutDirection(Qt::RightToLeft); });
         QTest::newRow("icon") << longText << Decoration([](QStandardItem *item) {
             item->setData(QColor(Qt::blue), Qt::DecorationRole);
         }) << asIs;

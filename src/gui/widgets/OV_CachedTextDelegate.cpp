@@ -32,18 +32,20 @@ bool cachedTextCommonStyle(const QStyle *style)
            || name == QLatin1String("QCommonStyle");
 }
 
-// The style's rect of the cell's text. Beside no check box and no icon,
-// a text shown across the whole cell (as selected) takes the cell whatever
-// the text: a one-letter text stands in for it there.
-QRect cachedTextRect(const QStyleOptionViewItem &option, const QStyle *style)
+// The style's rects of the cell's text and check box. Beside no icon, a
+// text shown across the whole cell (as selected) takes the rest of the cell
+// whatever the text, and a check box never depends on it: a one-letter text
+// stands in for the text there.
+void cachedTextRects(const QStyleOptionViewItem &option, const QStyle *style, QRect *text, QRect *check)
 {
     const bool besideNothing = option.decorationPosition == QStyleOptionViewItem::Left
                                || option.decorationPosition == QStyleOptionViewItem::Right;
-    if (!option.showDecorationSelected || !besideNothing)
-        return style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget);
     QStyleOptionViewItem standIn = option;
     standIn.text = QStringLiteral("x");
-    return style->subElementRect(QStyle::SE_ItemViewItemText, &standIn, option.widget);
+    const QStyleOptionViewItem &textOption = option.showDecorationSelected && besideNothing ? standIn : option;
+    *text = style->subElementRect(QStyle::SE_ItemViewItemText, &textOption, option.widget);
+    if (option.features & QStyleOptionViewItem::HasCheckIndicator)
+        *check = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &standIn, option.widget);
 }
 
 } // namespace
@@ -65,7 +67,7 @@ OV_CachedTextDelegate::~OV_CachedTextDelegate() = default;
 bool OV_CachedTextDelegate::styleDraws(const QStyleOptionViewItem &option, const QStyle *style)
 {
     constexpr QStyleOptionViewItem::ViewItemFeatures others =
-        QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+        QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
     return !(option.features & QStyleOptionViewItem::HasDisplay) || (option.features & others) || option.text.isEmpty()
            || (option.state & (QStyle::State_HasFocus | QStyle::State_Editing)) || !cachedTextCommonStyle(style);
 }
@@ -95,10 +97,12 @@ void OV_CachedTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         return;
     }
-    // QCommonStyle's cell without the layouts: background, then the text.
+    // QCommonStyle's cell without the layouts: background, check box, text.
     painter->save();
     painter->setClipRect(opt.rect);
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    if (opt.features & QStyleOptionViewItem::HasCheckIndicator)
+        drawCheck(painter, opt, text->check.translated(opt.rect.topLeft()), style);
     QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
         group = QPalette::Inactive;
@@ -108,6 +112,26 @@ void OV_CachedTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     painter->restore();
 }
 
+void OV_CachedTextDelegate::drawCheck(QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect,
+                                      const QStyle *style)
+{
+    QStyleOptionViewItem check = option;
+    check.rect = rect;
+    check.state &= ~QStyle::State_HasFocus;
+    switch (option.checkState) {
+    case Qt::Unchecked:
+        check.state |= QStyle::State_Off;
+        break;
+    case Qt::PartiallyChecked:
+        check.state |= QStyle::State_NoChange;
+        break;
+    case Qt::Checked:
+        check.state |= QStyle::State_On;
+        break;
+    }
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, option.widget);
+}
+
 OV_CachedTextDelegate::Text *OV_CachedTextDelegate::layoutText(const QStyleOptionViewItem &option, QStyle *style,
                                                                const Key &key) const
 {
@@ -115,7 +139,11 @@ OV_CachedTextDelegate::Text *OV_CachedTextDelegate::layoutText(const QStyleOptio
     auto made = std::make_unique<Text>();
     const QWidget *widget = option.widget;
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect rect = cachedTextRect(option, style).adjusted(margin, 0, -margin, 0);
+    QRect textRect;
+    QRect checkRect;
+    cachedTextRects(option, style, &textRect, &checkRect);
+    made->check = checkRect.translated(-option.rect.topLeft());
+    const QRect rect = textRect.adjusted(margin, 0, -margin, 0);
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);
     textOption.setTextDirection(option.direction);

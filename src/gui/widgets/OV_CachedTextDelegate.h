@@ -15,7 +15,7 @@ class QTextLayout;
 // style does, but keeps the laid-out (and elided) text of each cell it
 // painted: a repaint of the same text at the same size draws the kept
 // layout instead of laying the text out again (the style lays it out
-// several times per cell). Cells with a check box, an icon, wrapped text,
+// several times per cell). Cells with an icon, wrapped text, several lines,
 // the focus or an editor, and styles other than the common ones, are
 // painted by the style as QStyledItemDelegate does.
 class OV_CachedTextDelegate : public QStyledItemDelegate
@@ -57,9 +57,14 @@ private:
     {
         std::unique_ptr<QTextLayout> layout;
         QPointF position;
+        // The check box's rect relative to the cell's top left, if any.
+        QRect check;
     };
     // The style paints the whole cell.
     static bool styleDraws(const QStyleOptionViewItem &option, const QStyle *style);
+    // The check box as the style draws it.
+    static void drawCheck(QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect,
+                          const QStyle *style);
     // Lays out the cell's text as the style would.
     Text *layoutText(const QStyleOptionViewItem &option, QStyle *style, const Key &key) const;
 
