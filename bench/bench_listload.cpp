@@ -16,6 +16,9 @@
 // events of 5 ms or more in it (receiver class/event type:time).
 // BENCH_MARKS=1 prints "mark <step> <CLOCK_MONOTONIC s>" when a step starts
 // and ends, to cut a profile taken with `perf record -k CLOCK_MONOTONIC`.
+// BENCH_SHOT=<folder> grabs the list's viewport after each step as the
+// view paints it and as QStyledItemDelegate paints it (into the folder),
+// and prints whether both are the same pixels.
 //
 //   bench_listload [N]   N from the argument, else BENCH_N, else 100000
 
@@ -37,6 +40,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +48,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include <algorithm>
@@ -314,6 +319,31 @@ ListLoadStep listLoadMeasureAction(ListLoadHeartbeat &beat, QTreeView *view, con
     return listLoadFinish(beat);
 }
 
+// BENCH_SHOT: the viewport painted by the view's own delegate and by
+// QStyledItemDelegate (the other columns' delegates kept), compared.
+void listLoadShot(QTreeView *view, const QString &label, const char *step)
+{
+    const QString folder = qEnvironmentVariable("BENCH_SHOT");
+    if (folder.isEmpty())
+        return;
+    const QImage own = view->viewport()->grab().toImage();
+    QAbstractItemDelegate *kept = view->itemDelegate();
+    QStyledItemDelegate styled;
+    view->setItemDelegate(&styled);
+    const QImage plain = view->viewport()->grab().toImage();
+    view->setItemDelegate(kept);
+    const QString name = folder + QStringLiteral("/%1-%2").arg(label, QLatin1String(step));
+    own.save(name + QStringLiteral("-view.png"));
+    plain.save(name + QStringLiteral("-styled.png"));
+    qint64 differing = own.size() == plain.size() ? 0 : -1;
+    for (int y = 0; differing >= 0 && y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x)
+            differing += own.pixel(x, y) != plain.pixel(x, y);
+    }
+    std::printf("%s %s shot: %s\n", qPrintable(label), step,
+                differing == 0 ? "same pixels" : qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
+}
+
 void listLoadPressReturn(QLineEdit *edit)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -391,6 +421,7 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
     std::printf("%s connect: window built %.1f ms, shown %.1f ms, first page %.1f ms, list complete %.1f ms\n",
                 qPrintable(label), constructed, shown, firstPaint.ms, connect.ms);
     listLoadPrint(label, "connect", connect);
+    listLoadShot(view, label, "connect");
     std::printf("%s connect after the window was shown: longest gap %.1f ms, p99 gap %.1f ms\n", qPrintable(label),
                 beat.longest(shown), beat.percentile(0.99, shown));
     std::printf("%s status during the load: %lld texts, first \"%s\", last \"%s\"\n", qPrintable(label),
@@ -399,6 +430,7 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
     // Sort by the third column, then back by the first.
     const ListLoadStep sort = listLoadMeasureAction(beat, view, [view] { view->sortByColumn(2, Qt::AscendingOrder); });
     listLoadPrint(label, "sort", sort);
+    listLoadShot(view, label, "sort");
     listLoadMeasureAction(beat, view, [view] { view->sortByColumn(0, Qt::AscendingOrder); });
 
     auto *search = window->findChild<QLineEdit *>(QStringLiteral("edSearch"));
@@ -407,6 +439,7 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
         listLoadPressReturn(search);
     });
     listLoadPrint(label, "search", searched);
+    listLoadShot(view, label, "search");
     const ListLoadStep cleared = listLoadMeasureAction(beat, view, [search] { search->clear(); });
     listLoadPrint(label, "clear", cleared);
 
@@ -426,6 +459,7 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
     const ListLoadStep back = listLoadMeasureLoad(beat, *window, poolTop,
                                                   [assortments, pool] { assortments->setCurrentIndex(pool); }, &ok);
     listLoadPrint(label, "back", back);
+    listLoadShot(view, label, "back");
 
     const double connectLoad = connect.ms - shown;
     std::printf("%s load after Connect %.1f ms vs F5 %.1f ms: %.2fx\n", qPrintable(label), connectLoad, refreshed.ms,

@@ -1,5 +1,7 @@
 #include "gui/widgets/OV_GrowingTreeView.h"
 
+#include "gui/widgets/OV_CachedTextDelegate.h"
+
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
 #include <QPaintEvent>
@@ -9,6 +11,11 @@
 OV_GrowingTreeView::OV_GrowingTreeView(QWidget *parent)
     : OV_TreeVioew(parent)
 {
+    // Long lists repaint the same texts often: their layouts are kept.
+    QAbstractItemDelegate *styled = itemDelegate();
+    setItemDelegate(new OV_CachedTextDelegate(this));
+    if (styled && styled->parent() == this)
+        delete styled;
     m_layoutTimer.setSingleShot(true);
     connect(&m_layoutTimer, &QTimer::timeout, this, &OV_GrowingTreeView::layoutPendingRowsSoon);
     m_keptLayoutTimer.setSingleShot(true);

@@ -17,6 +17,7 @@
 // The first paint of a view shown with rows (part of its window's first
 // paint) leaves the viewport empty: the rows' layout and paint follow at
 // turns of their own.
+// Cells are painted by an OV_CachedTextDelegate.
 // Everything else is OV_TreeVioew's.
 class OV_GrowingTreeView : public OV_TreeVioew
 {
