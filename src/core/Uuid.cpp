@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #ifdef __linux__
 #include <sys/random.h>
@@ -76,4 +78,76 @@ QUuid createUuidAt(qint64 msecsSinceEpoch)
 QString uuidToString(const QUuid &uuid)
 {
     return uuid.toString(QUuid::WithoutBraces);
+}
+
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes of the hex groups 8-4-4-4-12 in order, the dashes checked.
+bool readUuidBytes(const char *text, uchar (&bytes)[16])
+{
+    static constexpr int groupEnds[] = {8, 13, 18, 23};
+    int at = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (std::find(std::begin(groupEnds), std::end(groupEnds), at) != std::end(groupEnds)) {
+            if (text[at] != '-')
+                return false;
+            ++at;
+        }
+        const int high = hexValue(text[at]);
+        const int low = hexValue(text[at + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes[i] = uchar(high << 4 | low);
+        at += 2;
+    }
+    return true;
+}
+
+} // namespace
+
+bool uuidFromCanonicalText(QByteArrayView text, QUuid &uuid)
+{
+    const bool braced = text.size() == 38 && text.front() == '{' && text.back() == '}';
+    if (!braced && text.size() != 36)
+        return false;
+    uchar bytes[16];
+    if (!readUuidBytes(text.data() + (braced ? 1 : 0), bytes))
+        return false;
+    uuid.data1 = uint(bytes[0]) << 24 | uint(bytes[1]) << 16 | uint(bytes[2]) << 8 | bytes[3];
+    uuid.data2 = ushort(bytes[4] << 8 | bytes[5]);
+    uuid.data3 = ushort(bytes[6] << 8 | bytes[7]);
+    std::copy(bytes + 8, bytes + 16, uuid.data4);
+    return true;
+}
+
+void appendBracedUuid(QByteArray &out, const QUuid &uuid)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    const uchar bytes[16] = {uchar(uuid.data1 >> 24), uchar(uuid.data1 >> 16), uchar(uuid.data1 >> 8), uchar(uuid.data1),
+                             uchar(uuid.data2 >> 8),  uchar(uuid.data2),       uchar(uuid.data3 >> 8), uchar(uuid.data3),
+                             uuid.data4[0],           uuid.data4[1],           uuid.data4[2],          uuid.data4[3],
+                             uuid.data4[4],           uuid.data4[5],           uuid.data4[6],          uuid.data4[7]};
+    char text[38];
+    char *at = text;
+    *at++ = '{';
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *at++ = '-';
+        const uchar b = bytes[i];
+        *at++ = digits[b >> 4];
+        *at++ = digits[b & 0xf];
+    }
+    *at++ = '}';
+    out.append(text, 38);
 }
