@@ -4,8 +4,8 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <iterator>
 
 #ifdef __linux__
 #include <sys/random.h>
@@ -82,36 +82,37 @@ QString uuidToString(const QUuid &uuid)
 
 namespace {
 
+// The value of a hex digit of either case; -1 for any other byte.
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    static constexpr auto table = [] {
+        std::array<signed char, 256> t{};
+        t.fill(-1);
+        for (int i = 0; i < 10; ++i)
+            t[size_t('0' + i)] = static_cast<signed char>(i);
+        for (int i = 0; i < 6; ++i) {
+            t[size_t('a' + i)] = static_cast<signed char>(10 + i);
+            t[size_t('A' + i)] = static_cast<signed char>(10 + i);
+        }
+        return t;
+    }();
+    return table[static_cast<uchar>(c)];
 }
 
 // The bytes of the hex groups 8-4-4-4-12 in order, the dashes checked.
 bool readUuidBytes(const char *text, uchar (&bytes)[16])
 {
-    static constexpr int groupEnds[] = {8, 13, 18, 23};
-    int at = 0;
+    static constexpr int pairAt[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+        return false;
+    int bad = 0;
     for (int i = 0; i < 16; ++i) {
-        if (std::find(std::begin(groupEnds), std::end(groupEnds), at) != std::end(groupEnds)) {
-            if (text[at] != '-')
-                return false;
-            ++at;
-        }
-        const int high = hexValue(text[at]);
-        const int low = hexValue(text[at + 1]);
-        if (high < 0 || low < 0)
-            return false;
+        const int high = hexValue(text[pairAt[i]]);
+        const int low = hexValue(text[pairAt[i] + 1]);
+        bad |= high | low;
         bytes[i] = uchar(high << 4 | low);
-        at += 2;
     }
-    return true;
+    return bad >= 0;
 }
 
 } // namespace
