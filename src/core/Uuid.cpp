@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #ifdef __linux__
@@ -76,4 +78,77 @@ QUuid createUuidAt(qint64 msecsSinceEpoch)
 QString uuidToString(const QUuid &uuid)
 {
     return uuid.toString(QUuid::WithoutBraces);
+}
+
+namespace {
+
+// The value of a hex digit of either case; -1 for any other byte.
+int hexValue(char c)
+{
+    static constexpr auto table = [] {
+        std::array<signed char, 256> t{};
+        t.fill(-1);
+        for (int i = 0; i < 10; ++i)
+            t[size_t('0' + i)] = static_cast<signed char>(i);
+        for (int i = 0; i < 6; ++i) {
+            t[size_t('a' + i)] = static_cast<signed char>(10 + i);
+            t[size_t('A' + i)] = static_cast<signed char>(10 + i);
+        }
+        return t;
+    }();
+    return table[static_cast<uchar>(c)];
+}
+
+// The bytes of the hex groups 8-4-4-4-12 in order, the dashes checked.
+bool readUuidBytes(const char *text, uchar (&bytes)[16])
+{
+    static constexpr int pairAt[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+        return false;
+    int bad = 0;
+    for (int i = 0; i < 16; ++i) {
+        const int high = hexValue(text[pairAt[i]]);
+        const int low = hexValue(text[pairAt[i] + 1]);
+        bad |= high | low;
+        bytes[i] = uchar(high << 4 | low);
+    }
+    return bad >= 0;
+}
+
+} // namespace
+
+bool uuidFromCanonicalText(QByteArrayView text, QUuid &uuid)
+{
+    const bool braced = text.size() == 38 && text.front() == '{' && text.back() == '}';
+    if (!braced && text.size() != 36)
+        return false;
+    uchar bytes[16];
+    if (!readUuidBytes(text.data() + (braced ? 1 : 0), bytes))
+        return false;
+    uuid.data1 = uint(bytes[0]) << 24 | uint(bytes[1]) << 16 | uint(bytes[2]) << 8 | bytes[3];
+    uuid.data2 = ushort(bytes[4] << 8 | bytes[5]);
+    uuid.data3 = ushort(bytes[6] << 8 | bytes[7]);
+    std::copy(bytes + 8, bytes + 16, uuid.data4);
+    return true;
+}
+
+void appendBracedUuid(QByteArray &out, const QUuid &uuid)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    const uchar bytes[16] = {uchar(uuid.data1 >> 24), uchar(uuid.data1 >> 16), uchar(uuid.data1 >> 8), uchar(uuid.data1),
+                             uchar(uuid.data2 >> 8),  uchar(uuid.data2),       uchar(uuid.data3 >> 8), uchar(uuid.data3),
+                             uuid.data4[0],           uuid.data4[1],           uuid.data4[2],          uuid.data4[3],
+                             uuid.data4[4],           uuid.data4[5],           uuid.data4[6],          uuid.data4[7]};
+    char text[38];
+    char *at = text;
+    *at++ = '{';
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *at++ = '-';
+        const uchar b = bytes[i];
+        *at++ = digits[b >> 4];
+        *at++ = digits[b & 0xf];
+    }
+    *at++ = '}';
+    out.append(text, 38);
 }

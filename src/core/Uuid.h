@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QUuid>
 
@@ -11,3 +13,9 @@ QUuid createUuid(int mode = 0);
 QUuid createUuidAt(qint64 msecsSinceEpoch);
 // 36 lower-case characters in groups of 8-4-4-4-12, no braces.
 QString uuidToString(const QUuid &uuid);
+// The UUID of text in a form QUuid::toString writes: 38 characters with
+// braces or 36 without, hex digits of either case. False for any other text,
+// which QUuid reads as it does (the same UUID for these forms).
+bool uuidFromCanonicalText(QByteArrayView text, QUuid &uuid);
+// uuid.toString(QUuid::WithBraces) in UTF-8, appended without a QString.
+void appendBracedUuid(QByteArray &out, const QUuid &uuid);

@@ -103,21 +103,33 @@ bool OV_ImportColumnDef::setValue(int fieldId, const QVariant &value)
 namespace {
 namespace importcolumndef {
 
+QUuid uuidOf(const QJsonValue &value) { return QUuid(value.toString()); }
+QUuid uuidOf(const OV_JsonView &value) { return value.toUuid(); }
+
+// A member whose text is the braced UUID.
+void uuidMember(OV_JsonText::ObjectText &object, const char *key, const QUuid &uuid)
+{
+    QByteArray &out = object.key(key);
+    out += '"';
+    appendBracedUuid(out, uuid);
+    out += '"';
+}
+
 // QJsonObject or OV_JsonView.
 template<typename Object>
 void readColumn(OV_ImportColumnDefData &d, const Object &json)
 {
     // A key is absent where its value is undefined.
     const auto id = json.value(QLatin1String("id"));
-    d.id = id.isUndefined() ? createUuid(1) : QUuid(id.toString());
+    d.id = id.isUndefined() ? createUuid(1) : uuidOf(id);
     d.name = json.value(QLatin1String("colName")).toString();
     d.position = json.value(QLatin1String("colPos")).toInt();
     d.format = json.value(QLatin1String("format")).toString();
     d.fixedLength = json.value(QLatin1String("fixedLength")).toInt();
     const auto mappingId = json.value(QLatin1String("mappingId"));
-    d.mappingId = mappingId.isUndefined() ? QUuid() : QUuid(mappingId.toString());
+    d.mappingId = mappingId.isUndefined() ? QUuid() : uuidOf(mappingId);
     const auto constraintId = json.value(QLatin1String("constraintsId"));
-    d.constraintId = constraintId.isUndefined() ? QUuid() : QUuid(constraintId.toString());
+    d.constraintId = constraintId.isUndefined() ? QUuid() : uuidOf(constraintId);
     const auto targetField = json.value(QLatin1String("targetField"));
     d.targetField = targetField.isUndefined() ? QString() : targetField.toString(QLatin1String(""));
     d.constValue = json.value(QLatin1String("constValue")).toString();
@@ -173,16 +185,16 @@ void OV_ImportColumnDef::appendJsonText(QByteArray &out, int level) const
     if (!d->constValueDesc.isEmpty())
         object.string("constValueDesc", d->constValueDesc);
     if (!d->constraintId.isNull())
-        object.string("constraintsId", d->constraintId.toString(QUuid::WithBraces));
+        importcolumndef::uuidMember(object, "constraintsId", d->constraintId);
     object.integer("fixedLength", d->fixedLength);
     if (!d->format.isEmpty())
         object.string("format", d->format);
-    object.string("id", d->id.toString(QUuid::WithBraces));
+    importcolumndef::uuidMember(object, "id", d->id);
     object.boolean("ignoreCodeList", d->ignoreCodeList);
     object.boolean("ignoreEmptyFields", d->ignoreEmptyFields);
     object.boolean("ignoreRowIfEmpty", d->ignoreRowIfEmpty);
     if (!d->mappingId.isNull())
-        object.string("mappingId", d->mappingId.toString(QUuid::WithBraces));
+        importcolumndef::uuidMember(object, "mappingId", d->mappingId);
     object.strings("sampleEntries", d->sampleEntries);
     if (!d->targetField.isNull())
         object.string("targetField", d->targetField);

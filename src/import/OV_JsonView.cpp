@@ -1,5 +1,7 @@
 #include "import/OV_JsonView.h"
 
+#include "core/Uuid.h"
+
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
@@ -194,6 +196,15 @@ QString OV_JsonView::toString(const QString &defaultValue) const
     if (!m_value || !m_value->IsString())
         return defaultValue;
     return QString::fromUtf8(m_value->GetString(), qsizetype(m_value->GetStringLength()));
+}
+
+QUuid OV_JsonView::toUuid() const
+{
+    QUuid uuid;
+    if (m_value && m_value->IsString()
+        && uuidFromCanonicalText(QByteArrayView(m_value->GetString(), qsizetype(m_value->GetStringLength())), uuid))
+        return uuid;
+    return QUuid(toString());
 }
 
 int OV_JsonView::toInt(int defaultValue) const

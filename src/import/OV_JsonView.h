@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QLatin1StringView>
 #include <QString>
+#include <QUuid>
 
 #include <rapidjson/document.h>
 
@@ -43,6 +44,8 @@ public:
     OV_JsonView value(QLatin1StringView key) const;
     bool contains(QLatin1StringView key) const { return !value(key).isUndefined(); }
     QString toString(const QString &defaultValue = QString()) const;
+    // QUuid(toString()), a text in QUuid's own form read without a QString.
+    QUuid toUuid() const;
     int toInt(int defaultValue = 0) const;
     bool toBool(bool defaultValue = false) const;
     // Another type: an empty array or object.

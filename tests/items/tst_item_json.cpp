@@ -400,8 +400,11 @@ private Q_SLOTS:
         QTest::newRow("long texts") << QStringList{QStringLiteral("Artikelnummer lang"),
                                                    QStringLiteral("Artikelnummer l\u00e4nger als acht")}
                                     << true;
+        QTest::newRow("three and four bytes past eight bytes")
+            << QStringList{QStringLiteral("Preis in \u20ac"), QStringLiteral("Preis in \u20ac und \U0001F69A")} << true;
         QTest::newRow("quote") << QStringList{QStringLiteral("Zoll \"")} << false;
         QTest::newRow("quote past eight bytes") << QStringList{QStringLiteral("Durchmesser in Zoll \" ")} << false;
+        QTest::newRow("quote behind an umlaut") << QStringList{QStringLiteral("Ma\u00df in Zoll \"")} << false;
         QTest::newRow("control") << QStringList{QStringLiteral("Tab\t")} << false;
         QTest::newRow("control past eight bytes") << QStringList{QStringLiteral("Spalte mit Tab\tdanach")} << false;
         QTest::newRow("lone surrogate") << QStringList{QString(QChar(0xd83d))} << false;
@@ -446,6 +449,11 @@ private Q_SLOTS:
         QTest::newRow("escape past eight bytes") << pairsOf(pairOf("abcdefghijkl\\nmnopqrstuvw", "1"));
         QTest::newRow("control past eight bytes") << pairsOf(pairOf("abcdefghijkl\x01mnopqrstuvw", "1"));
         QTest::newRow("overlong UTF-8 past eight bytes") << pairsOf(pairOf("a", "abcdefghijkl\xc0\x80mnopqrstuvw"));
+        QTest::newRow("UTF-8 cut by the quote") << pairsOf(pairOf("abcdefghij\xe2\x82", "1"));
+        QTest::newRow("lead byte alone in a long text") << pairsOf(pairOf("abcdefghij\xc3 klmnop", "1"));
+        QTest::newRow("continuation byte alone") << pairsOf(pairOf("ab\x80", "1"));
+        QTest::newRow("escape behind an umlaut") << pairsOf(pairOf("\xc3\xa4\\n", "1"));
+        QTest::newRow("control behind an umlaut") << pairsOf(pairOf("\xc3\xa4\x1f", "1"));
         QTest::newRow("unclosed long string") << QByteArray("[\n        {\n            \"key\": \"abcdefghijklmnop");
         QTest::newRow("number value") << QByteArray("[\n        {\n            \"key\": \"a\",\n            \"value\": 5\n"
                                                     "        }\n    ]");

@@ -106,6 +106,40 @@ private Q_SLOTS:
         QCOMPARE(uuidToString(QUuid()), QStringLiteral("00000000-0000-0000-0000-000000000000"));
     }
 
+    // The text fast path reads what QUuid reads or leaves the text to it;
+    // the writer gives QUuid's braced text.
+    void uuidText_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("taken");
+        const QByteArray braced = QUuid::createUuid().toByteArray(QUuid::WithBraces);
+        QTest::newRow("braced") << braced << true;
+        QTest::newRow("bare") << braced.mid(1, 36) << true;
+        QTest::newRow("upper case") << braced.toUpper() << true;
+        QTest::newRow("null") << QByteArray("{00000000-0000-0000-0000-000000000000}") << true;
+        QTest::newRow("all bits") << QByteArray("{ffffffff-ffff-ffff-ffff-ffffffffffff}") << true;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("one brace") << QByteArray(braced.chopped(1)) << false;
+        QTest::newRow("text behind") << QByteArray(braced + "x") << false;
+        QTest::newRow("dash moved") << QByteArray("{0000000-00000-0000-0000-000000000000}") << false;
+        QTest::newRow("not hex") << QByteArray("{0000000g-0000-0000-0000-000000000000}") << false;
+        QTest::newRow("no dashes") << QByteArray("{00000000000000000000000000000000}") << false;
+        QTest::newRow("umlaut") << QByteArray("{0000000\xc3\xa4-0000-0000-0000-00000000000}") << false;
+    }
+    void uuidText()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, taken);
+        QUuid read;
+        QCOMPARE(uuidFromCanonicalText(text, read), taken);
+        if (taken) {
+            QCOMPARE(read, QUuid(QString::fromUtf8(text)));
+            QByteArray out("x");
+            appendBracedUuid(out, read);
+            QCOMPARE(out, "x" + read.toString(QUuid::WithBraces).toUtf8());
+        }
+    }
+
     void serverEnvironment_data()
     {
         QTest::addColumn<int>("start");

@@ -11,6 +11,74 @@
 namespace {
 namespace keyvaluejson {
 
+constexpr quint64 kOnes = 0x0101010101010101ULL;
+constexpr quint64 kHighs = 0x8080808080808080ULL;
+
+quint64 word(const char *at) { return qFromLittleEndian<quint64>(at); }
+
+// Byte-for-byte equal; eight bytes at a time, the last word overlapping.
+bool sameBytes(const char *a, const char *b, qsizetype n)
+{
+    if (n < 8)
+        return std::memcmp(a, b, size_t(n)) == 0;
+    for (qsizetype i = 0; i + 8 < n; i += 8) {
+        if (word(a + i) != word(b + i))
+            return false;
+    }
+    return word(a + n - 8) == word(b + n - 8);
+}
+
+// Whether a valid UTF-8 character without surrogates or non-characters
+// starts at the lead byte (0x80 or above); at goes behind it. The text
+// goes on at least to a byte below 0x80.
+bool takeUtf8(const char *&at)
+{
+    const auto lead = static_cast<unsigned char>(*at);
+    // Two bytes: never a surrogate or a non-character.
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        if ((static_cast<unsigned char>(at[1]) & 0xc0) != 0x80)
+            return false;
+        at += 2;
+        return true;
+    }
+    int more = 0;
+    char32_t cp = 0;
+    if (lead >= 0xe0 && lead <= 0xef) {
+        more = 2;
+        cp = lead & 0x0f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        more = 3;
+        cp = lead & 0x07;
+    } else {
+        return false;
+    }
+    // A byte below 0x80 ends the loop before the text's end.
+    for (int i = 1; i <= more; ++i) {
+        const auto c = static_cast<unsigned char>(at[i]);
+        if ((c & 0xc0) != 0x80)
+            return false;
+        cp = (cp << 6) | (c & 0x3f);
+    }
+    static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < least[more] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff) || (cp >= 0xfdd0 && cp <= 0xfdef)
+        || (cp & 0xfffe) == 0xfffe)
+        return false;
+    at += more + 1;
+    return true;
+}
+
+// The bytes up to end (a quote) as takeUtf8 takes them.
+bool validUtf8(const char *at, const char *end)
+{
+    while (at != end) {
+        if (static_cast<unsigned char>(*at) < 0x80)
+            ++at;
+        else if (!takeUtf8(at))
+            return false;
+    }
+    return true;
+}
+
 // Reads the writer's form of the pairs array; the cursor stays behind what
 // was taken.
 class PairsText
@@ -24,12 +92,16 @@ public:
     template<size_t N>
     bool take(const char (&literal)[N])
     {
-        return take(QByteArrayView(literal, N - 1));
+        constexpr qsizetype n = N - 1;
+        if (m_end - m_at < n || std::memcmp(m_at, literal, size_t(n)) != 0)
+            return false;
+        m_at += n;
+        return true;
     }
     bool take(QByteArrayView literal)
     {
         const qsizetype n = literal.size();
-        if (m_end - m_at < n || std::memcmp(m_at, literal.data(), size_t(n)) != 0)
+        if (m_end - m_at < n || !sameBytes(m_at, literal.data(), n))
             return false;
         m_at += n;
         return true;
@@ -47,84 +119,49 @@ public:
     }
 
     // A JSON string with its quotes that Qt writes as it is: no escape, no
-    // control, valid UTF-8 without surrogates or non-characters.
+    // control, valid UTF-8 without surrogates or non-characters. The end is
+    // found first, eight bytes at a time; the UTF-8 is checked only where a
+    // byte above 0x7f came before it.
     bool takeString(QByteArrayView &string)
     {
         if (m_at == m_end || *m_at != '"')
             return false;
-        const char *start = m_at++;
-        while (m_at != m_end) {
-            skipPlain();
-            if (m_at == m_end)
-                break;
-            const auto c = static_cast<unsigned char>(*m_at);
-            if (c == '"') {
-                ++m_at;
-                string = QByteArrayView(start, m_at - start);
-                return true;
-            }
-            if (c < 0x20 || c == '\\')
-                return false;
-            if (c < 0x80)
-                ++m_at;
-            else if (!takeUtf8())
-                return false;
+        const char *start = m_at;
+        const char *at = m_at + 1;
+        const char *firstHigh = nullptr;
+        const auto zeroIn = [](quint64 x) { return (x - kOnes) & ~x & kHighs; };
+        while (m_end - at >= 8) {
+            const quint64 v = word(at);
+            // The lowest flag marks the first quote, backslash or control
+            // (a borrow can only flag bytes above it).
+            const quint64 flags =
+                ((v - 0x20 * kOnes) & ~v & kHighs) | zeroIn(v ^ ('"' * kOnes)) | zeroIn(v ^ ('\\' * kOnes));
+            const int stop = flags != 0 ? int(qCountTrailingZeroBits(flags) / 8) : 8;
+            const quint64 before = stop == 8 ? v : v & ((quint64(1) << (8 * stop)) - 1);
+            if (!firstHigh && (before & kHighs) != 0)
+                firstHigh = at + qCountTrailingZeroBits(before & kHighs) / 8;
+            at += stop;
+            if (stop < 8)
+                return endString(start, at, firstHigh, string);
+        }
+        for (; at != m_end; ++at) {
+            const auto c = static_cast<unsigned char>(*at);
+            if (c == '"' || c == '\\' || c < 0x20)
+                return endString(start, at, firstHigh, string);
+            if (c >= 0x80 && !firstHigh)
+                firstHigh = at;
         }
         return false;
     }
 
 private:
-    // Passes over bytes that are no quote, backslash or control and not part
-    // of a multi-byte character, eight at a time while there are eight.
-    void skipPlain()
+    // at is at the first quote, backslash or control behind start.
+    bool endString(const char *start, const char *at, const char *firstHigh, QByteArrayView &string)
     {
-        constexpr quint64 ones = 0x0101010101010101ULL;
-        constexpr quint64 highs = 0x8080808080808080ULL;
-        const auto zeroIn = [](quint64 x) { return (x - ones) & ~x & highs; };
-        while (m_end - m_at >= 8) {
-            const auto v = qFromLittleEndian<quint64>(m_at);
-            // The lowest flag marks the first such byte (a borrow can only
-            // flag bytes above one).
-            const quint64 flags =
-                (v & highs) | ((v - 0x20 * ones) & ~v & highs) | zeroIn(v ^ ('"' * ones)) | zeroIn(v ^ ('\\' * ones));
-            if (flags != 0) {
-                m_at += qCountTrailingZeroBits(flags) / 8;
-                return;
-            }
-            m_at += 8;
-        }
-    }
-
-    bool takeUtf8()
-    {
-        const auto lead = static_cast<unsigned char>(*m_at);
-        int more = 0;
-        char32_t cp = 0;
-        if (lead >= 0xc2 && lead <= 0xdf) {
-            more = 1;
-            cp = lead & 0x1f;
-        } else if (lead >= 0xe0 && lead <= 0xef) {
-            more = 2;
-            cp = lead & 0x0f;
-        } else if (lead >= 0xf0 && lead <= 0xf4) {
-            more = 3;
-            cp = lead & 0x07;
-        } else {
+        if (*at != '"' || (firstHigh && !validUtf8(firstHigh, at)))
             return false;
-        }
-        if (m_end - m_at <= more)
-            return false;
-        for (int i = 1; i <= more; ++i) {
-            const auto c = static_cast<unsigned char>(m_at[i]);
-            if ((c & 0xc0) != 0x80)
-                return false;
-            cp = (cp << 6) | (c & 0x3f);
-        }
-        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < least[more] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff) || (cp >= 0xfdd0 && cp <= 0xfdef)
-            || (cp & 0xfffe) == 0xfffe)
-            return false;
-        m_at += more + 1;
+        m_at = at + 1;
+        string = QByteArrayView(start, m_at - start);
         return true;
     }
 
@@ -147,10 +184,20 @@ public:
         }
         m_data = m_out.data();
     }
+    // Short pieces: words copied inline, the last one overlapping.
     void put(QByteArrayView text)
     {
-        std::memcpy(m_data + m_at, text.data(), size_t(text.size()));
-        m_at += text.size();
+        char *to = m_data + m_at;
+        const char *from = text.data();
+        const qsizetype n = text.size();
+        if (n >= 8) {
+            for (qsizetype i = 0; i + 8 < n; i += 8)
+                std::memcpy(to + i, from + i, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else {
+            std::memcpy(to, from, size_t(n));
+        }
+        m_at += n;
     }
     void done() { m_out.truncate(m_at); }
 
@@ -187,7 +234,16 @@ bool keyBefore(QByteArrayView quotedA, QByteArrayView quotedB)
     const QByteArrayView a = quotedA.sliced(1, quotedA.size() - 2);
     const QByteArrayView b = quotedB.sliced(1, quotedB.size() - 2);
     const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+    // The first byte that differs, eight at a time.
+    for (; i + 8 <= n; i += 8) {
+        const quint64 diff = word(a.data() + i) ^ word(b.data() + i);
+        if (diff != 0) {
+            i += qCountTrailingZeroBits(diff) / 8;
+            break;
+        }
+    }
+    for (; i < n; ++i) {
         const auto x = static_cast<unsigned char>(a[i]);
         const auto y = static_cast<unsigned char>(b[i]);
         if (x == y)
