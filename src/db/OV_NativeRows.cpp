@@ -6,6 +6,8 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlResult>
 
 #include <atomic>
 
@@ -49,16 +51,54 @@ bool OV_NativeRows::reads(const QSqlDatabase &db)
     return sqliteHandle(db) != nullptr || mysqlHandle(db) != nullptr;
 }
 
-std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const QString &sql,
-                                                   const QVariantList &values, QSqlError *failure)
+bool OV_NativeRows::runsPrepared(const QSqlDatabase &db)
+{
+    return sqliteHandle(db) != nullptr;
+}
+
+namespace {
+
+// The driver's numerical policy where the readers type floating-point
+// values as the driver does (as doubles, under the default policies).
+bool readablePolicy(const QSqlDatabase &db, QSql::NumericalPrecisionPolicy &policy)
 {
     const QSqlDriver *driver = db.driver();
     if (!driver || !driver->isOpen())
+        return false;
+    policy = driver->numericalPrecisionPolicy();
+    return policy == QSql::LowPrecisionDouble || policy == QSql::HighPrecision;
+}
+
+// The SQLite statement of a prepared query; null for other drivers.
+sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
+{
+    const QSqlResult *result = query.result();
+    const QVariant handle = result ? result->handle() : QVariant();
+    if (qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+} // namespace
+
+std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const QSqlQuery &prepared,
+                                                   const QVariantList &values, QSqlError *failure)
+{
+    QSql::NumericalPrecisionPolicy policy = QSql::LowPrecisionDouble;
+    if (!readablePolicy(db, policy))
         return {};
-    // The readers type floating-point values as doubles, as the drivers do
-    // under the default policies.
-    const QSql::NumericalPrecisionPolicy policy = driver->numericalPrecisionPolicy();
-    if (policy != QSql::LowPrecisionDouble && policy != QSql::HighPrecision)
+    if (sqliteHandle(db)) {
+        if (sqlite3_stmt *statement = sqliteStatement(prepared))
+            return OV_SqliteRows::openPrepared(statement, values);
+    }
+    return open(db, prepared.lastQuery(), values, failure);
+}
+
+std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const QString &sql,
+                                                   const QVariantList &values, QSqlError *failure)
+{
+    QSql::NumericalPrecisionPolicy policy = QSql::LowPrecisionDouble;
+    if (!readablePolicy(db, policy))
         return {};
     if (sqlite3 *connection = sqliteHandle(db))
         return OV_SqliteRows::open(connection, sql, values);

@@ -14,6 +14,7 @@
 class OV_SqlValueReader;
 class QSqlDatabase;
 class QSqlError;
+class QSqlQuery;
 
 class OV_NativeRows
 {
@@ -29,8 +30,16 @@ public:
     // driver words it.
     static std::unique_ptr<OV_NativeRows> open(const QSqlDatabase &db, const QString &sql,
                                                const QVariantList &values, QSqlError *failure = nullptr);
+    // open with the statement of prepared (a QSqlQuery prepared on db and
+    // kept by the caller) where the reader can run it again (SQLite): no
+    // second prepare of the same text. The caller keeps prepared past the
+    // reader. Else as open on prepared's text.
+    static std::unique_ptr<OV_NativeRows> open(const QSqlDatabase &db, const QSqlQuery &prepared,
+                                               const QVariantList &values, QSqlError *failure = nullptr);
     // Whether open may give a reader for db (its driver has one here).
     static bool reads(const QSqlDatabase &db);
+    // Whether open on a prepared QSqlQuery runs its statement (no prepare).
+    static bool runsPrepared(const QSqlDatabase &db);
     // false: open gives no reader, every statement goes through QSqlQuery
     // (tests compare the two paths).
     static void setAllowed(bool allowed);

@@ -72,32 +72,54 @@ std::unique_ptr<OV_NativeRows> OV_SqliteRows::open(sqlite3 *db, const QString &s
         return {};
     }
     // From here on the statement is finalized with the reader.
-    std::unique_ptr<OV_SqliteRows> rows(new OV_SqliteRows(statement));
-    // Qt refuses a second statement and a count of values other than the
-    // markers': its error stays its own.
+    std::unique_ptr<OV_SqliteRows> rows(new OV_SqliteRows(statement, true));
+    // Qt refuses a second statement: its error stays its own.
     if (!statement || (tail && !QString(static_cast<const QChar *>(tail)).trimmed().isEmpty())
-        || sqlite3_bind_parameter_count(statement) != values.size())
+        || !rows->start(values))
         return {};
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        if (!bindAsQt(statement, int(i + 1), values.at(i)))
-            return {};
-    }
-    // As QSqlQuery::exec, the first step comes now: its failure is Qt's to report.
-    rows->m_step = sqlite3_step(statement);
-    if (rows->m_step != SQLITE_ROW && rows->m_step != SQLITE_DONE)
-        return {};
-    rows->m_columns = sqlite3_column_count(statement);
     return rows;
 }
 
-OV_SqliteRows::OV_SqliteRows(sqlite3_stmt *statement)
-    : m_statement(statement)
+std::unique_ptr<OV_NativeRows> OV_SqliteRows::openPrepared(sqlite3_stmt *statement, const QVariantList &values)
+{
+    if (!statement || sqlite3_stmt_busy(statement))
+        return {};
+    std::unique_ptr<OV_SqliteRows> rows(new OV_SqliteRows(statement, false));
+    if (!rows->start(values))
+        return {};
+    return rows;
+}
+
+bool OV_SqliteRows::start(const QVariantList &values)
+{
+    // Qt refuses a count of values other than the markers'.
+    if (sqlite3_bind_parameter_count(m_statement) != values.size())
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (!bindAsQt(m_statement, int(i + 1), values.at(i)))
+            return false;
+    }
+    // As QSqlQuery::exec, the first step comes now: its failure is Qt's to report.
+    m_step = sqlite3_step(m_statement);
+    if (m_step != SQLITE_ROW && m_step != SQLITE_DONE)
+        return false;
+    m_columns = sqlite3_column_count(m_statement);
+    return true;
+}
+
+OV_SqliteRows::OV_SqliteRows(sqlite3_stmt *statement, bool owned)
+    : m_statement(statement), m_owned(owned)
 {
 }
 
 OV_SqliteRows::~OV_SqliteRows()
 {
-    sqlite3_finalize(m_statement);
+    if (m_owned) {
+        sqlite3_finalize(m_statement);
+        return;
+    }
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
 }
 
 bool OV_SqliteRows::next()

@@ -12,6 +12,10 @@ class OV_SqliteRows : public OV_NativeRows
 public:
     // See OV_NativeRows::open; db is the driver's handle.
     static std::unique_ptr<OV_NativeRows> open(sqlite3 *db, const QString &sql, const QVariantList &values);
+    // The same on a statement prepared before and owned by another (a held
+    // QSqlQuery): reset and its values cleared, not finalized, at the end.
+    // Null as open, and for a statement another reader is stepping.
+    static std::unique_ptr<OV_NativeRows> openPrepared(sqlite3_stmt *statement, const QVariantList &values);
     ~OV_SqliteRows() override;
 
     bool next() override;
@@ -19,9 +23,12 @@ public:
     QVariant value(int column, OV_SqlValueReader &reader) override;
 
 private:
-    explicit OV_SqliteRows(sqlite3_stmt *statement);
+    OV_SqliteRows(sqlite3_stmt *statement, bool owned);
+    // Binds values and takes the first step; false as open gives null.
+    bool start(const QVariantList &values);
 
     sqlite3_stmt *m_statement = nullptr;
+    bool m_owned = true; // finalized at the end, else reset
     int m_columns = 0;
     int m_step = 0;      // the result of the step done ahead, 0 when none
     bool m_done = false; // past the last row or stopped by an error

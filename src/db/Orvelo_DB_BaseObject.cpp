@@ -26,6 +26,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -1490,10 +1491,29 @@ bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &
 bool Orvelo_DB_BaseObject::readNativeRows(const QString &sql, const QVariantList &values,
                                           const QList<OV_SqlField> &columns, const QList<int> &ids,
                                           bool honourCancel, const RowSink &sink, const QString &errorPrefix,
-                                          bool *failed)
+                                          bool *failed, std::unique_ptr<HeldStatement> *held)
 {
     QSqlError failure;
-    const std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(m_connection.database(), sql, values, &failure);
+    QSqlDatabase &db = m_connection.database();
+    std::unique_ptr<OV_NativeRows> native;
+    // A held statement of the text runs again; one that failed to prepare
+    // is not kept (the caller's own prepare reports it). A read started
+    // while another one reads here holds none: held statements stay put.
+    if (held && !m_readingHeld && OV_NativeRows::runsPrepared(db)) {
+        constexpr int depth = 4;
+        if (HeldStatement::hold(*held, sql, db, true, depth))
+            native = OV_NativeRows::open(db, *(*held)->query, values, &failure);
+        else
+            held->reset();
+    }
+    const bool readsHeld = native != nullptr;
+    if (!native && !failure.isValid())
+        native = OV_NativeRows::open(db, sql, values, &failure);
+    m_readingHeld = m_readingHeld || readsHeld;
+    const auto readDone = qScopeGuard([this, readsHeld]() {
+        if (readsHeld)
+            m_readingHeld = false;
+    });
     if (failure.isValid()) {
         // Not run a second time: it may have run inside the caller's transaction.
         setSqlError(errorPrefix, failure, sql);
@@ -1651,7 +1671,7 @@ bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList>
     bool failed = false;
     if (OV_NativeRows::reads(db)
         && readNativeRows(sql, bound, selectFields(whereDefId), selectFieldIds(whereDefId), false, sink,
-                          QStringLiteral("select error -a2 :"), &failed))
+                          QStringLiteral("select error -a2 :"), &failed, &m_values))
         return !failed;
     if (!HeldStatement::hold(m_values, sql, db, OV_SqlDriver(m_connection.driverName()).reusesPreparedStatements())) {
         setSqlError(QStringLiteral("select error - a1 :"), *m_values->query);

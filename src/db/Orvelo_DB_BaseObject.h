@@ -420,10 +420,11 @@ private:
     // reader (OV_NativeRows), each row into a new item from sink; false when
     // it has none for the statement (the caller's QSqlQuery reads then).
     // A statement the server refused while running sets *failed and the
-    // error (errorPrefix first) and returns true.
+    // error (errorPrefix first) and returns true. held: where the reader
+    // may keep the statement for the next read of the same text.
     bool readNativeRows(const QString &sql, const QVariantList &values, const QList<OV_SqlField> &columns,
                         const QList<int> &ids, bool honourCancel, const RowSink &sink,
-                        const QString &errorPrefix, bool *failed);
+                        const QString &errorPrefix, bool *failed, std::unique_ptr<HeldStatement> *held = nullptr);
     void bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,
                           const QList<OV_WhereElement> &filters) const;
     // false when the cancel flag stopped the reading.
@@ -442,6 +443,7 @@ private:
     std::unique_ptr<Orvelo_DB_BaseObject> m_historyObject;
     std::unique_ptr<HeldStatement> m_insertMulti;
     std::unique_ptr<HeldStatement> m_values;
+    bool m_readingHeld = false; // a native read runs a held statement
     std::unique_ptr<HeldStatement> m_boundRows;
     std::unique_ptr<HeldStatement> m_forKeys;
     // Updates by their set of columns: edits alternate between a few sets.

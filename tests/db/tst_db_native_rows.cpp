@@ -1,7 +1,7 @@
 // Rows read beneath QSqlQuery (OV_NativeRows) against the same rows read
 // through QSqlQuery: every value of every column alike in type, nullness and
 // content, on the run's back end; a cancelled read and a failing one leave no
-// statement behind.
+// statement behind; reads by key values run their held statement again.
 
 #include "BackendFixture.h"
 #include "TestMain.h"
@@ -24,6 +24,7 @@
 
 #include <QScopeGuard>
 
+#include <cstring>
 #include <limits>
 
 namespace NativeRowsTest {
@@ -33,6 +34,7 @@ enum Field { Id = 1, Name, Flag, Count, Big, Amount, Bytes, Day, Clock, Moment, 
 class ValueTable : public Orvelo_DB_Object<OrveloItem>
 {
 public:
+    static constexpr int ById = 1;
     ValueTable() { setTableName(QStringLiteral("TstNativeValues")); }
     void defineTable() override
     {
@@ -49,6 +51,7 @@ public:
         def.addField(QStringLiteral("Moment"), Moment, QMetaType::QDateTime);
         def.addField(QStringLiteral("Ref"), Ref, QMetaType::QUuid);
         def.addUpdateWhere(QStringLiteral("Id"), -1);
+        def.addWhere(QStringLiteral("Id"), ById);
         def.orderBy().append(OV_OrderEntry(QStringLiteral("Id"), true));
     }
     // Sets the cancel flag at the first progress report, after rows + 1 rows.
@@ -85,6 +88,22 @@ int openStatements(const QSqlDatabase &db)
     for (sqlite3_stmt *s = sqlite3_next_stmt(connection, nullptr); s; s = sqlite3_next_stmt(connection, s))
         ++count;
     return count;
+}
+
+// The runs of the selects open on db's SQLite handle whose text names table.
+int statementRuns(const QSqlDatabase &db, const char *table)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return -1;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    int runs = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(connection, nullptr); s; s = sqlite3_next_stmt(connection, s)) {
+        const char *sql = sqlite3_sql(s);
+        if (std::strncmp(sql, "SELECT", 6) == 0 && std::strstr(sql, table))
+            runs += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0);
+    }
+    return runs;
 }
 
 // Rows as the native reader gives them, the column values as text.
@@ -368,6 +387,61 @@ private Q_SLOTS:
         while (rows->next())
             rest.append(rows->value(0, reader).toString());
         QCOMPARE(rest, (QStringList{"b", "c"}));
+    }
+
+    // Reads by key values of one statement text run the statement held from
+    // the first read again (on SQLite: no second prepare), each with its own
+    // values and rows as QSqlQuery reads them; the held statement of a table
+    // dropped since fails the read with an error.
+    void readsByValuesRunTheirHeldStatementAgain()
+    {
+        QList<OrveloItem> rows;
+        QVariantList ids;
+        for (int i = 0; i < 6; ++i) {
+            OrveloItem row;
+            row.setValue(Id, QUuid::createUuid());
+            row.setValue(Name, QStringLiteral("n%1").arg(i));
+            row.setValue(Count, i);
+            rows.append(row);
+            ids.append(row.value(Id));
+        }
+        QVERIFY2(table->insertMulti(rows), qPrintable(table->lastError()));
+        const auto names = [](const QList<OrveloItem> &read) {
+            QStringList texts;
+            for (const OrveloItem &row : read)
+                texts.append(row.value(Name).toString() + QLatin1Char('/') + row.value(Count).toString());
+            texts.sort();
+            return texts;
+        };
+        const auto readKeys = [&](const QVariantList &keys, bool native) {
+            OV_NativeRows::setAllowed(native);
+            const QList<OrveloItem> read = table->selectByValues({{QStringLiteral("Id"), keys}}, int(keys.size()),
+                                                                     ValueTable::ById);
+            OV_NativeRows::setAllowed(true);
+            return read;
+        };
+        const QList<QVariantList> keySets{ids.mid(0, 3), ids.mid(3, 3), {ids.at(5), ids.at(0), ids.at(2)}};
+        int held = -1;
+        for (const QVariantList &keys : keySets) {
+            const QStringList expected = names(readKeys(keys, false));
+            QCOMPARE(expected.size(), 3);
+            QCOMPARE(names(readKeys(keys, true)), expected);
+            QVERIFY2(table->lastError().isEmpty(), qPrintable(table->lastError()));
+            if (!isSqlite())
+                continue;
+            // The statement stays with the table, none is added.
+            if (held < 0)
+                held = openStatements(connection.database());
+            QCOMPARE(openStatements(connection.database()), held);
+        }
+        // Both ways ran the one statement that the first read prepared.
+        if (isSqlite())
+            QCOMPARE(statementRuns(connection.database(), "TstNativeValues"), int(2 * keySets.size()));
+
+        BackendFixture::exec(connection.database(), QStringLiteral("DROP TABLE TstNativeValues"));
+        QVERIFY(readKeys(keySets.first(), true).isEmpty());
+        QVERIFY(!table->lastError().isEmpty());
+        problem = BackendFixture::exec(connection.database(), table->createTableSql(connection.driverName()));
     }
 
     // A read stopped by the cancel flag brings the same rows both ways and
