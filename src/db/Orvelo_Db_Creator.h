@@ -50,6 +50,8 @@ public:
     // The same run in portions: beginTables (false when the existing tables
     // cannot be read), then runNextTableStep, one table a call, until it
     // answers Done or Failed; *tables is set as createTables sets it.
+    // From beginTables until the run ends the columns and indexes are read
+    // a schema at once and kept; a table the run changes is read again.
     enum class RunState { More, Done, Failed };
     bool beginTables();
     RunState runNextTableStep(QList<Orvelo_DB_BaseObject *> *tables);
