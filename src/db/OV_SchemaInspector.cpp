@@ -12,8 +12,8 @@ OV_SchemaInspector::OV_SchemaInspector(const QSqlDatabase &db, const OV_SqlDiale
 {
 }
 
-bool OV_SchemaInspector::readColumn(const QString &sql, const QVariantList &bound,
-                                    QStringList &values, QStringList *seconds)
+bool OV_SchemaInspector::readRows(const QString &sql, const QVariantList &bound, int width,
+                                  QList<QStringList> &rows)
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
@@ -29,11 +29,78 @@ bool OV_SchemaInspector::readColumn(const QString &sql, const QVariantList &boun
         return false;
     }
     while (query.next()) {
-        values.append(OV_SqlDriver::readValue(query.value(0), QMetaType::QString).toString());
-        if (seconds)
-            seconds->append(OV_SqlDriver::readValue(query.value(1), QMetaType::QString).toString());
+        QStringList row;
+        row.reserve(width);
+        for (int i = 0; i < width; ++i)
+            row.append(OV_SqlDriver::readValue(query.value(i), QMetaType::QString).toString());
+        rows.append(row);
     }
     return true;
+}
+
+bool OV_SchemaInspector::readColumn(const QString &sql, const QVariantList &bound,
+                                    QStringList &values, QStringList *seconds)
+{
+    QList<QStringList> rows;
+    if (!readRows(sql, bound, seconds ? 2 : 1, rows))
+        return false;
+    for (const QStringList &row : std::as_const(rows)) {
+        values.append(row.at(0));
+        if (seconds)
+            seconds->append(row.at(1));
+    }
+    return true;
+}
+
+void OV_SchemaInspector::setCaching(bool caching)
+{
+    m_caching = caching;
+    m_cache.clear();
+}
+
+void OV_SchemaInspector::forgetTable(const QString &table)
+{
+    for (SchemaCache &cache : m_cache) {
+        cache.columns.remove(table);
+        cache.indexes.remove(table);
+    }
+}
+
+bool OV_SchemaInspector::readSchema(const QString &schema, SchemaCache &cache)
+{
+    if (!refreshSqliteSchema(schema))
+        return false;
+    QList<QStringList> rows;
+    if (!readRows(m_dialect.schemaColumnsQuery(), {schema}, 3, rows))
+        return false;
+    for (const QStringList &row : std::as_const(rows)) {
+        cache.columns[row.at(0)].append({row.at(1), row.at(2)});
+        // Every table read has its (maybe empty) index set.
+        cache.indexes[row.at(0)];
+    }
+    rows.clear();
+    if (!readRows(m_dialect.schemaIndexNamesQuery(), {schema}, 2, rows))
+        return false;
+    for (const QStringList &row : std::as_const(rows)) {
+        const auto table = cache.indexes.find(row.at(0));
+        if (table != cache.indexes.end())
+            table->insert(row.at(1));
+    }
+    return true;
+}
+
+const OV_SchemaInspector::SchemaCache *OV_SchemaInspector::cachedSchema(const QString &schema)
+{
+    if (!m_caching)
+        return nullptr;
+    auto found = m_cache.find(schema);
+    if (found == m_cache.end()) {
+        // A catalogue that cannot be read is not tried again in the run.
+        SchemaCache cache;
+        cache.read = readSchema(schema, cache);
+        found = m_cache.insert(schema, cache);
+    }
+    return found->read ? &found.value() : nullptr;
 }
 
 QString OV_SchemaInspector::tablesQuery(const QString &schema) const
@@ -76,6 +143,14 @@ bool OV_SchemaInspector::refreshSqliteSchema(const QString &schema)
 bool OV_SchemaInspector::columns(const QString &schema, const QString &table,
                                  QHash<QString, QString> &types)
 {
+    if (const SchemaCache *cache = cachedSchema(schema)) {
+        const auto found = cache->columns.constFind(table);
+        if (found != cache->columns.cend()) {
+            for (const auto &column : found.value())
+                types.insert(column.first, column.second);
+            return true;
+        }
+    }
     if (!refreshSqliteSchema(schema))
         return false;
     QStringList names;
@@ -89,6 +164,13 @@ bool OV_SchemaInspector::columns(const QString &schema, const QString &table,
 
 bool OV_SchemaInspector::indexNames(const QString &schema, const QString &table, QSet<QString> &names)
 {
+    if (const SchemaCache *cache = cachedSchema(schema)) {
+        const auto found = cache->indexes.constFind(table);
+        if (found != cache->indexes.cend()) {
+            names.unite(found.value());
+            return true;
+        }
+    }
     if (!refreshSqliteSchema(schema))
         return false;
     QStringList list;

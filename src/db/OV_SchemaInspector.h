@@ -3,6 +3,11 @@
 // the main database or of the class-system schema, the columns of a table
 // with their server types, the index names of a table, whether a schema
 // exists. Every name is bound as a value or quoted by the dialect.
+//
+// With caching on, the first question about a table's columns or indexes
+// reads those of every table of its schema in one statement each and later
+// ones are answered from that; a table the caller changed is forgotten and
+// read on its own again, as is a table the schema did not hold then.
 
 #include "db/dialect/OV_SqlDialect.h"
 
@@ -11,6 +16,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 class OV_SchemaInspector
 {
@@ -28,9 +35,27 @@ public:
     // True for a server without schemas of its own (SQLite: the attached file).
     bool schemaExists(const QString &schema);
 
+    // The connection asked from now on (the same server and schema).
+    void setDatabase(const QSqlDatabase &db) { m_db = db; }
+    void setCaching(bool caching);
+    // The table (in any schema) is read from the server on its next question.
+    void forgetTable(const QString &table);
+
     QString error() const { return m_error; }
 
 private:
+    using Columns = QList<std::pair<QString, QString>>;
+    struct SchemaCache
+    {
+        QHash<QString, Columns> columns;
+        QHash<QString, QSet<QString>> indexes;
+        bool read = false;
+    };
+    // The schema's cache, read on first use; nullptr when caching is off or
+    // the catalogue cannot be read (the caller then asks for the table).
+    const SchemaCache *cachedSchema(const QString &schema);
+    bool readSchema(const QString &schema, SchemaCache &cache);
+    bool readRows(const QString &sql, const QVariantList &bound, int width, QList<QStringList> &rows);
     // Runs the statement with the values bound; each row's first column goes
     // to values (and its second to seconds when given).
     bool readColumn(const QString &sql, const QVariantList &bound, QStringList &values,
@@ -41,4 +66,6 @@ private:
     QSqlDatabase m_db;
     const OV_SqlDialect &m_dialect;
     QString m_error;
+    bool m_caching = false;
+    QHash<QString, SchemaCache> m_cache;
 };

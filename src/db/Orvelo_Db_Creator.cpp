@@ -243,6 +243,7 @@ Orvelo_Db_Creator::Orvelo_Db_Creator(const Orvelo_DB_Connection &connection, QOb
     : QObject(parent)
     , m_connection(connection)
     , m_lengthPattern(QStringLiteral("\\d{1,}"))
+    , m_inspector(std::make_unique<OV_SchemaInspector>(m_connection.database(), dialect()))
 {
     buildTableNames();
     refreshExistingTables();
@@ -360,9 +361,22 @@ bool Orvelo_Db_Creator::runDdl(QSqlDatabase db, const QString &sql, QString *dri
     return false;
 }
 
+bool Orvelo_Db_Creator::runTableDdl(const QString &tableName, QSqlDatabase db, const QString &sql,
+                                    QString *driverError)
+{
+    m_inspector->forgetTable(tableName);
+    return runDdl(db, sql, driverError);
+}
+
+OV_SchemaInspector &Orvelo_Db_Creator::inspector()
+{
+    m_inspector->setDatabase(m_connection.database());
+    return *m_inspector;
+}
+
 bool Orvelo_Db_Creator::refreshExistingTables()
 {
-    OV_SchemaInspector inspector(m_connection.database(), dialect());
+    OV_SchemaInspector &inspector = this->inspector();
     m_existingTables.clear();
     m_existingClassTables.clear();
     if (!inspector.tables(QString(), m_existingTables))
@@ -389,8 +403,7 @@ void Orvelo_Db_Creator::noteCreated(const QString &tableName, bool classSystem)
 bool Orvelo_Db_Creator::createDatabase()
 {
     const QString schema = m_connection.schemaName();
-    OV_SchemaInspector inspector(m_connection.database(), dialect());
-    if (inspector.schemaExists(schema))
+    if (inspector().schemaExists(schema))
         return true;
     QString error;
     for (const OV_SqlDialect::Statement &statement : dialect().createSchemaStatements(schema)) {
@@ -484,7 +497,7 @@ bool Orvelo_Db_Creator::createTableOn(Orvelo_DB_BaseObject *table, bool classSys
     QSqlDatabase db = ddlDatabase(classSystem);
     const QString sql = table->createTableSql(db.driverName());
     QString error;
-    if (!runDdl(db, sql, &error)) {
+    if (!runTableDdl(name, db, sql, &error)) {
         m_lastError = name + QStringLiteral("  ") + db.driverName() + QStringLiteral(" ) : ") + error
                       + QStringLiteral("\n\nSQL-Satement: ") + sql;
         qDebug() << "crate tabel error : " << m_lastError;
@@ -504,16 +517,15 @@ bool Orvelo_Db_Creator::indexStored(const Orvelo_DB_BaseObject &table, const QSt
 {
     if (indexName.isEmpty())
         return false;
-    OV_SchemaInspector inspector(m_connection.database(), dialect());
     QSet<QString> stored;
-    return inspector.indexNames(table.schema(), table.tableName(), stored) && stored.contains(indexName);
+    return inspector().indexNames(table.schema(), table.tableName(), stored) && stored.contains(indexName);
 }
 
 bool Orvelo_Db_Creator::runIndex(Orvelo_DB_BaseObject *table, QSqlDatabase db, const QString &sql,
                                  const QString &indexName)
 {
     QString error;
-    if (runDdl(db, sql, &error))
+    if (runTableDdl(table->tableName(), db, sql, &error))
         return true;
     // Another program creating the same schema at the same moment may have
     // made the index between our check and our statement.
@@ -533,7 +545,7 @@ bool Orvelo_Db_Creator::createIndex(Orvelo_DB_BaseObject *table)
     if (refuseIdentifiers(*table))
         return false;
     const bool classSystem = table->usesEclassDatabase();
-    OV_SchemaInspector inspector(m_connection.database(), dialect());
+    OV_SchemaInspector &inspector = this->inspector();
     QSet<QString> stored;
     if (!inspector.indexNames(table->schema(), table->tableName(), stored))
         return fail(QStringLiteral("Orvelo_Db_Creator::createIndex error : %1 ").arg(inspector.error()));
@@ -579,8 +591,8 @@ bool Orvelo_Db_Creator::checkColumns(Orvelo_DB_BaseObject *table, const QString 
 {
     if (refuseIdentifiers(*table))
         return false;
+    OV_SchemaInspector &inspector = this->inspector();
     QSqlDatabase db = m_connection.database();
-    OV_SchemaInspector inspector(db, dialect());
     QHash<QString, QString> stored;
     if (!inspector.columns(schema, table->tableName(), stored)) {
         return fail(prefix + table->tableName() + QStringLiteral("  ") + db.driverName()
@@ -639,7 +651,7 @@ bool Orvelo_Db_Creator::insertFields(Orvelo_DB_BaseObject *table, const QList<OV
         columns.append(field);
     QString error;
     for (const QString &sql : dialect().addColumnsSql(table->schema(), table->tableName(), columns)) {
-        if (!runDdl(m_connection.database(), sql, &error))
+        if (!runTableDdl(table->tableName(), m_connection.database(), sql, &error))
             return fail(alterError(*table, error));
     }
     return true;
@@ -652,7 +664,7 @@ bool Orvelo_Db_Creator::modifyFields(Orvelo_DB_BaseObject *table, const QList<OV
         const QString sql = dialect().modifyColumnSql(table->schema(), table->tableName(), field);
         if (sql.isEmpty())
             continue;
-        if (!runDdl(m_connection.database(), sql, &error))
+        if (!runTableDdl(table->tableName(), m_connection.database(), sql, &error))
             return fail(alterError(*table, error));
     }
     return true;
@@ -709,7 +721,7 @@ bool Orvelo_Db_Creator::dropTables()
                 continue;
             ++tried;
             QString error;
-            if (runDdl(db, dialect().dropTableSql(QString(), name), &error)) {
+            if (runTableDdl(name, db, dialect().dropTableSql(QString(), name), &error)) {
                 m_existingTables.removeAll(name);
                 continue;
             }
@@ -856,10 +868,20 @@ bool Orvelo_Db_Creator::beginTables()
     m_nextStep = 0;
     m_nextDeclared = 0;
     m_previous = nullptr;
+    inspector().setCaching(true);
     return refreshExistingTables();
 }
 
 Orvelo_Db_Creator::RunState Orvelo_Db_Creator::runNextTableStep(QList<Orvelo_DB_BaseObject *> *tables)
+{
+    const RunState state = nextTableStep(tables);
+    // What the run read is not kept past it.
+    if (state != RunState::More)
+        m_inspector->setCaching(false);
+    return state;
+}
+
+Orvelo_Db_Creator::RunState Orvelo_Db_Creator::nextTableStep(QList<Orvelo_DB_BaseObject *> *tables)
 {
     const int stepCount = int(std::size(runSteps));
     const int step = m_nextStep++;

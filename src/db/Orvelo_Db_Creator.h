@@ -25,8 +25,10 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class OV_KeyValue_Db_Object;
+class OV_SchemaInspector;
 class OV_SqlDialect;
 class Orvelo_DB_BaseObject;
 
@@ -48,6 +50,8 @@ public:
     // The same run in portions: beginTables (false when the existing tables
     // cannot be read), then runNextTableStep, one table a call, until it
     // answers Done or Failed; *tables is set as createTables sets it.
+    // From beginTables until the run ends the columns and indexes are read
+    // a schema at once and kept; a table the run changes is read again.
     enum class RunState { More, Done, Failed };
     bool beginTables();
     RunState runNextTableStep(QList<Orvelo_DB_BaseObject *> *tables);
@@ -95,6 +99,11 @@ private:
     bool isClassSystemTable(const QString &tableName) const;
     // Runs one data-definition statement on db; false with the driver's text.
     bool runDdl(QSqlDatabase db, const QString &sql, QString *driverError);
+    // runDdl on a statement that changes the table: its columns and indexes
+    // are read again afterwards.
+    bool runTableDdl(const QString &tableName, QSqlDatabase db, const QString &sql, QString *driverError);
+    // The run's catalogue reader, on the connection's current database.
+    OV_SchemaInspector &inspector();
     bool refreshExistingTables();
     bool tableExists(const QString &tableName, bool classSystem) const;
     void noteCreated(const QString &tableName, bool classSystem);
@@ -119,6 +128,7 @@ private:
     bool seedTable(const QString &name);
     // The declared table of that position (none there: nothing to do).
     bool createDeclaredTable(int index);
+    RunState nextTableStep(QList<Orvelo_DB_BaseObject *> *tables);
     void buildTableNames();
 
     Orvelo_DB_Connection m_connection;
@@ -136,4 +146,5 @@ private:
     QStringList m_existingClassTables;
     QStringList m_ddl;
     StatementLog m_log;
+    std::unique_ptr<OV_SchemaInspector> m_inspector;
 };

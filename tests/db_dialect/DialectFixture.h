@@ -10,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -196,6 +197,38 @@ inline QStringList texts0(const QSqlDatabase &db, const QString &sql, const QVar
     QStringList result;
     for (const QVariant &value : column0(db, sql, values, error))
         result << value.toString();
+    return result;
+}
+
+// Every row of a query, its columns joined by blanks; columns before from
+// left off. Through ODBC to MariaDB text results arrive as bytes.
+inline QStringList rowTexts(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                            int from = 0, QString *error = nullptr)
+{
+    QSqlQuery query(db);
+    const QString failure = run(db, query, sql, values);
+    if (error)
+        *error = failure;
+    QStringList result;
+    while (query.next()) {
+        QStringList row;
+        for (int i = from; i < query.record().count(); ++i)
+            row << query.value(i).toString();
+        result << row.join(QLatin1Char(' '));
+    }
+    return result;
+}
+
+// The rows a whole-schema catalogue query (table first) gives for one
+// table, the table left off: what the per-table query gives for it.
+inline QStringList schemaRowsOf(const QSqlDatabase &db, const QString &sql, const QString &schema,
+                                const QString &table)
+{
+    QStringList result;
+    for (const QString &row : rowTexts(db, sql, {schema})) {
+        if (row.section(QLatin1Char(' '), 0, 0) == table)
+            result << row.section(QLatin1Char(' '), 1);
+    }
     return result;
 }
 

@@ -200,6 +200,15 @@ private Q_SLOTS:
                                "Changed"}));
         QVERIFY(texts0(db, d.indexNamesQuery(), {QStringLiteral("Texts"), QString()})
                     .contains(QStringLiteral("Texts_idx")));
+        for (const QString &table : {QStringLiteral("Texts"), QStringLiteral("Article")}) {
+            QCOMPARE(schemaRowsOf(db, d.schemaColumnsQuery(), QString(), table),
+                     rowTexts(db, d.columnsQuery(), {table, QString()}));
+            QStringList schemaIndexes = schemaRowsOf(db, d.schemaIndexNamesQuery(), QString(), table);
+            QStringList tableIndexes = rowTexts(db, d.indexNamesQuery(), {table, QString()});
+            schemaIndexes.sort();
+            tableIndexes.sort();
+            QCOMPARE(schemaIndexes, tableIndexes);
+        }
 
         QSqlQuery failing(db);
         QVERIFY(!run(db, failing, QStringLiteral("INSERT INTO `Languages` (`Code`) VALUES (?)"), {"de"}).isEmpty());
@@ -318,6 +327,10 @@ private Q_SLOTS:
         while (columns.next())
             seen << columns.value(0).toString() + QLatin1Char(' ') + columns.value(1).toString();
         QCOMPARE(seen, (QStringList{"Id binary(16)", "Name varchar(120)", "Symbol varchar(8)", "Active tinyint(1)"}));
+        // The schema's table in the whole-schema read of the schema only.
+        QCOMPARE(schemaRowsOf(db, d.schemaColumnsQuery(), schema, units.name), seen);
+        QVERIFY(schemaRowsOf(db, d.schemaColumnsQuery(), QString(), units.name).isEmpty());
+        QVERIFY(schemaRowsOf(db, d.schemaIndexNamesQuery(), QString(), units.name).isEmpty());
         close(db);
     }
 

@@ -456,6 +456,38 @@ private Q_SLOTS:
         QCOMPARE(d.modifyColumnSql(QStringLiteral("S"), QStringLiteral("T"), a), modifyColumn);
     }
 
+    // The catalogue reads: per table (table, schema bound) and for a whole
+    // schema (schema bound, the table named first in each row).
+    void catalogueQueries_data()
+    {
+        QTest::addColumn<OV_SqlDialect::Kind>("kind");
+        QTest::addColumn<QString>("schemaColumns");
+        QTest::addColumn<QString>("schemaIndexes");
+        QTest::newRow("sqlserver") << OV_SqlDialect::SqlServer
+            << "SELECT TABLE_NAME,COLUMN_NAME,DATA_TYPE FROM INFORMATION_SCHEMA.COLUMNS "
+               "WHERE TABLE_SCHEMA=COALESCE(NULLIF(?,''),SCHEMA_NAME()) ORDER BY TABLE_NAME,ORDINAL_POSITION"
+            << "SELECT t.name,i.name FROM sys.indexes i JOIN sys.tables t ON t.object_id=i.object_id "
+               "WHERE SCHEMA_NAME(t.schema_id)=COALESCE(NULLIF(?,''),SCHEMA_NAME()) AND i.name IS NOT NULL";
+        // Run on their servers by their own tests.
+        QTest::newRow("mysql") << OV_SqlDialect::MySql << "" << "";
+        QTest::newRow("sqlite") << OV_SqlDialect::Sqlite << "" << "";
+    }
+    void catalogueQueries()
+    {
+        QFETCH(OV_SqlDialect::Kind, kind);
+        QFETCH(QString, schemaColumns);
+        QFETCH(QString, schemaIndexes);
+        const OV_SqlDialect &d = dialectOf(kind);
+        QCOMPARE(d.columnsQuery().count(QLatin1Char('?')), 2);
+        QCOMPARE(d.indexNamesQuery().count(QLatin1Char('?')), 2);
+        QCOMPARE(d.schemaColumnsQuery().count(QLatin1Char('?')), 1);
+        QCOMPARE(d.schemaIndexNamesQuery().count(QLatin1Char('?')), 1);
+        if (!schemaColumns.isEmpty()) {
+            QCOMPARE(d.schemaColumnsQuery(), schemaColumns);
+            QCOMPARE(d.schemaIndexNamesQuery(), schemaIndexes);
+        }
+    }
+
     void schemaStatements_data()
     {
         QTest::addColumn<OV_SqlDialect::Kind>("kind");

@@ -168,6 +168,15 @@ private Q_SLOTS:
                                         "Position", "Changed"}));
         QVERIFY(column0(db(), d.indexNamesQuery(), {QStringLiteral("Texts"), QString()})
                     .contains(QStringLiteral("Texts_idx")));
+        // The whole-schema reads give each table what the per-table ones do,
+        // SQLite's own tables left out.
+        for (const QString &table : {QStringLiteral("Texts"), QStringLiteral("Article")}) {
+            QCOMPARE(schemaRowsOf(db(), d.schemaColumnsQuery(), QString(), table),
+                     rowTexts(db(), d.columnsQuery(), {table, QString()}));
+            QCOMPARE(schemaRowsOf(db(), d.schemaIndexNamesQuery(), QString(), table),
+                     rowTexts(db(), d.indexNamesQuery(), {table, QString()}));
+        }
+        QVERIFY(schemaRowsOf(db(), d.schemaColumnsQuery(), QString(), QStringLiteral("sqlite_sequence")).isEmpty());
         QVERIFY(db().tables().contains(QStringLiteral("sqlite_sequence")));
         QVERIFY(d.isInternalTable(QStringLiteral("sqlite_sequence")));
         QVERIFY(!d.isInternalTable(QStringLiteral("Texts")));
@@ -401,6 +410,13 @@ private Q_SLOTS:
             QCOMPARE(run(db(), statement), QString());
         QCOMPARE(column0(db(), d.columnsQuery(), {units.name, schema}),
                  (QVariantList{"Id", "Name", "Symbol", "Active"}));
+        // The schema's table only in the whole-schema reads of the schema.
+        QCOMPARE(schemaRowsOf(db(), d.schemaColumnsQuery(), schema, units.name),
+                 rowTexts(db(), d.columnsQuery(), {units.name, schema}));
+        QVERIFY(schemaRowsOf(db(), d.schemaIndexNamesQuery(), schema, units.name).contains(QStringLiteral("units_name")));
+        QVERIFY(schemaRowsOf(db(), d.schemaColumnsQuery(), QString(), units.name).isEmpty());
+        QVERIFY(schemaRowsOf(db(), d.schemaIndexNamesQuery(), QString(), units.name).isEmpty());
+        QVERIFY(schemaRowsOf(db(), d.schemaColumnsQuery(), schema, QStringLiteral("Texts")).isEmpty());
         QCOMPARE(column0(db(), QStringLiteral("SELECT \"Active\" FROM ") + d.qualified(schema, units.name))
                      .value(0).toInt(),
                  1);

@@ -130,6 +130,19 @@ QString OV_MySqlDialect::indexNamesQuery() const
                           "WHERE TABLE_NAME=? AND TABLE_SCHEMA=COALESCE(NULLIF(?,''),DATABASE())");
 }
 
+QString OV_MySqlDialect::schemaColumnsQuery() const
+{
+    return QStringLiteral("SELECT TABLE_NAME,COLUMN_NAME,COLUMN_TYPE FROM INFORMATION_SCHEMA.COLUMNS "
+                          "WHERE TABLE_SCHEMA=COALESCE(NULLIF(?,''),DATABASE()) "
+                          "ORDER BY TABLE_NAME,ORDINAL_POSITION");
+}
+
+QString OV_MySqlDialect::schemaIndexNamesQuery() const
+{
+    return QStringLiteral("SELECT DISTINCT TABLE_NAME,INDEX_NAME FROM INFORMATION_SCHEMA.STATISTICS "
+                          "WHERE TABLE_SCHEMA=COALESCE(NULLIF(?,''),DATABASE())");
+}
+
 QStringList OV_MySqlDialect::addColumnsSql(const QString &schema, const QString &table,
                                            const QList<QSqlField> &columns) const
 {

@@ -57,6 +57,8 @@ public:
     QString schemaDatabaseName(const QString &mainDatabase, const QString &schema) const override;
     QString columnsQuery() const override;
     QString indexNamesQuery() const override;
+    QString schemaColumnsQuery() const override;
+    QString schemaIndexNamesQuery() const override;
     QStringList addColumnsSql(const QString &schema, const QString &table,
                               const QList<QSqlField> &columns) const override;
     QString modifyColumnSql(const QString &schema, const QString &table,

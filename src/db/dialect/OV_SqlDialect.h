@@ -223,6 +223,11 @@ public:
     virtual QString columnsQuery() const = 0;
     // Index names of a table; bound values as columnsQuery().
     virtual QString indexNamesQuery() const = 0;
+    // The same for every table of a schema at once; bound value: schema
+    // (empty: the main database). Rows: table, column, type in column order
+    // of each table / table, index name.
+    virtual QString schemaColumnsQuery() const = 0;
+    virtual QString schemaIndexNamesQuery() const = 0;
     // Statements that add the columns to an existing table.
     virtual QStringList addColumnsSql(const QString &schema, const QString &table,
                                       const QList<QSqlField> &columns) const = 0;

@@ -154,6 +154,20 @@ QString OV_SqlServerDialect::indexNamesQuery() const
                           "AND i.name IS NOT NULL");
 }
 
+QString OV_SqlServerDialect::schemaColumnsQuery() const
+{
+    return QStringLiteral("SELECT TABLE_NAME,COLUMN_NAME,DATA_TYPE FROM INFORMATION_SCHEMA.COLUMNS "
+                          "WHERE TABLE_SCHEMA=COALESCE(NULLIF(?,''),SCHEMA_NAME()) "
+                          "ORDER BY TABLE_NAME,ORDINAL_POSITION");
+}
+
+QString OV_SqlServerDialect::schemaIndexNamesQuery() const
+{
+    return QStringLiteral("SELECT t.name,i.name FROM sys.indexes i JOIN sys.tables t ON t.object_id=i.object_id "
+                          "WHERE SCHEMA_NAME(t.schema_id)=COALESCE(NULLIF(?,''),SCHEMA_NAME()) "
+                          "AND i.name IS NOT NULL");
+}
+
 QStringList OV_SqlServerDialect::addColumnsSql(const QString &schema, const QString &table,
                                                const QList<QSqlField> &columns) const
 {

@@ -187,6 +187,31 @@ QString OV_SqliteDialect::indexNamesQuery() const
     return QStringLiteral("SELECT name FROM pragma_index_list(?,COALESCE(NULLIF(?,''),'main'))");
 }
 
+namespace {
+
+// Rows of a pragma over every ordinary table of the schema bound (its own
+// sqlite_ tables left out).
+QString overSchemaTables(const QString &columns, const QString &pragma)
+{
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM pragma_table_list t JOIN ") + pragma
+           + QStringLiteral(" WHERE t.schema=COALESCE(NULLIF(?,''),'main') AND t.type='table' "
+                            "AND t.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+}
+
+} // namespace
+
+QString OV_SqliteDialect::schemaColumnsQuery() const
+{
+    return overSchemaTables(QStringLiteral("t.name,c.name,c.type"),
+                            QStringLiteral("pragma_table_info(t.name,t.schema) c"))
+           + QStringLiteral(" ORDER BY t.name,c.cid");
+}
+
+QString OV_SqliteDialect::schemaIndexNamesQuery() const
+{
+    return overSchemaTables(QStringLiteral("t.name,i.name"), QStringLiteral("pragma_index_list(t.name,t.schema) i"));
+}
+
 QStringList OV_SqliteDialect::addColumnsSql(const QString &schema, const QString &table,
                                             const QList<QSqlField> &columns) const
 {

@@ -55,6 +55,8 @@ public:
     QList<Statement> closingStatements(const QString &schema) const override;
     QString columnsQuery() const override;
     QString indexNamesQuery() const override;
+    QString schemaColumnsQuery() const override;
+    QString schemaIndexNamesQuery() const override;
     QStringList addColumnsSql(const QString &schema, const QString &table,
                               const QList<QSqlField> &columns) const override;
     // SQLite keeps text of any length in a varchar column: nothing to widen.
