@@ -50,7 +50,8 @@ bool OV_NativeRows::reads(const QSqlDatabase &db)
 }
 
 std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const QString &sql,
-                                                   const QVariantList &values, QSqlError *failure)
+                                                   const QVariantList &values, QSqlError *failure,
+                                                   Reading reading)
 {
     const QSqlDriver *driver = db.driver();
     if (!driver || !driver->isOpen())
@@ -63,6 +64,11 @@ std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const
     if (sqlite3 *connection = sqliteHandle(db))
         return OV_SqliteRows::open(connection, sql, values);
     if (st_mysql *connection = mysqlHandle(db))
-        return OV_MariaDbRows::open(connection, sql, values, policy, failure);
+        return OV_MariaDbRows::open(connection, sql, values, policy, failure, reading);
+    return {};
+}
+
+QSqlError OV_NativeRows::error() const
+{
     return {};
 }

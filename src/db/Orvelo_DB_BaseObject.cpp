@@ -1492,21 +1492,29 @@ bool Orvelo_DB_BaseObject::readNativeRows(const QString &sql, const QVariantList
                                           bool honourCancel, const RowSink &sink, const QString &errorPrefix,
                                           bool *failed)
 {
+    // Every row is read before anything else runs on the connection: the
+    // rows may come as the server sends them.
     QSqlError failure;
-    const std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(m_connection.database(), sql, values, &failure);
-    if (failure.isValid()) {
+    const std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(m_connection.database(), sql, values, &failure,
+                                                                      OV_NativeRows::Reading::Streamed);
+    const auto fail = [&](const QSqlError &error) {
         // Not run a second time: it may have run inside the caller's transaction.
-        setSqlError(errorPrefix, failure, sql);
+        setSqlError(errorPrefix, error, sql);
         *failed = true;
         return true;
-    }
+    };
+    if (failure.isValid())
+        return fail(failure);
     if (!native || native->columnCount() < columns.size())
         return false;
     emit itemsToProcess(native->size());
     if (readRowsOf(
             *native, columns, ids, dataDefId, [&] { return honourCancel && cancelled; },
-            [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink))
+            [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink)) {
+        if (native->error().isValid())
+            return fail(native->error());
         emit itemsProcessed(native->size());
+    }
     return true;
 }
 
