@@ -145,7 +145,8 @@ struct OV_MariaDbRows::Column
     qint64 integer = 0;
     MYSQL_TIME time{};
     QByteArray buffer;
-    // The date-time of the row before, reused while the column repeats it.
+    // The date-time of the row before, reused while the column repeats it
+    // (see dateTimeOf).
     MYSQL_TIME lastTime{};
     QVariant lastDateTime;
 };
@@ -356,6 +357,26 @@ bool OV_MariaDbRows::fetchTruncated()
     return grown && mysql_stmt_bind_result(m_statement, m_binds.data()) == 0;
 }
 
+const QVariant &OV_MariaDbRows::dateTimeOf(int index)
+{
+    Column &column = m_columns[size_t(index)];
+    if (!column.lastDateTime.isValid() || !sameTime(column.time, column.lastTime)) {
+        column.lastTime = column.time;
+        // A local time asks the C library for the zone: the value of the
+        // date-time column read before is taken when it is the same.
+        const Column *before = m_lastDateTimeColumn < 0 ? nullptr : &m_columns[size_t(m_lastDateTimeColumn)];
+        if (before && before->lastDateTime.isValid() && sameTime(column.time, before->lastTime)) {
+            column.lastDateTime = before->lastDateTime;
+        } else {
+            column.lastDateTime = QVariant(QDateTime(
+                dateOf(column.time), QTime(int(column.time.hour), int(column.time.minute),
+                                           int(column.time.second), int(column.time.second_part / 1000))));
+        }
+    }
+    m_lastDateTimeColumn = index;
+    return column.lastDateTime;
+}
+
 QVariant OV_MariaDbRows::value(int index, OV_SqlValueReader &reader)
 {
     Column &column = m_columns[size_t(index)];
@@ -369,13 +390,7 @@ QVariant OV_MariaDbRows::value(int index, OV_SqlValueReader &reader)
     case Fetch::Date:
         return reader.take(QVariant(dateOf(column.time)), index);
     case Fetch::DateTime:
-        if (!column.lastDateTime.isValid() || !sameTime(column.time, column.lastTime)) {
-            column.lastTime = column.time;
-            column.lastDateTime = QVariant(QDateTime(
-                dateOf(column.time), QTime(int(column.time.hour), int(column.time.minute),
-                                           int(column.time.second), int(column.time.second_part / 1000))));
-        }
-        return reader.take(QVariant(column.lastDateTime), index);
+        return reader.take(QVariant(dateTimeOf(index)), index);
     case Fetch::Number: {
         const char *text = column.buffer.constData();
         double number = 0;

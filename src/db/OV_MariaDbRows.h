@@ -46,6 +46,8 @@ private:
     bool bindColumns();
     // Fetches again the columns of the current row longer than their buffers.
     bool fetchTruncated();
+    // The date-time value of column index of the current row.
+    const QVariant &dateTimeOf(int index);
     // The statement's error as Qt's driver reports it at step.
     QSqlError statementError(const char *step) const;
 
@@ -53,6 +55,7 @@ private:
     QSql::NumericalPrecisionPolicy m_policy;
     Reading m_reading;
     QSqlError m_error;
+    int m_lastDateTimeColumn = -1;
     std::vector<Column> m_columns;
     std::vector<st_mysql_bind> m_binds;
     int m_size = -1;

@@ -289,6 +289,10 @@ private Q_SLOTS:
         QTest::newRow("zero date, time beyond a day")
             << "MODIFY Clock TIME, MODIFY Day DATE"
             << "Clock = '-838:59:59', Day = '0000-00-00'";
+        QTest::newRow("two date-time columns of one value")
+            << "MODIFY Day DATETIME(3)" << "Day = '2024-02-29 23:59:58.123', Moment = '2024-02-29 23:59:58.123'";
+        QTest::newRow("two date-time columns of other values")
+            << "MODIFY Day DATETIME(3)" << "Day = '2023-01-01 10:00:00', Moment = '2024-02-29 23:59:58.123'";
         QTest::newRow("decimal and double as text in text columns")
             << "MODIFY Name VARCHAR(40)" << "Name = 1.5e300, Bytes = 'x'";
     }
