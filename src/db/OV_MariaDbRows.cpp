@@ -11,6 +11,7 @@
 
 #include <mysql.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -59,6 +60,10 @@ QMetaType qtType(enum_field_types type, unsigned int flags)
         return QMetaType();
     }
 }
+
+// The buffer of a streamed text or bytes column at most (a longer value
+// grows it).
+constexpr unsigned long streamedTextBuffer = 1024;
 
 bool isBlob(enum_field_types type)
 {
@@ -140,7 +145,8 @@ struct OV_MariaDbRows::Column
     qint64 integer = 0;
     MYSQL_TIME time{};
     QByteArray buffer;
-    // The date-time of the row before, reused while the column repeats it.
+    // The date-time of the row before, reused while the column repeats it
+    // (see dateTimeOf).
     MYSQL_TIME lastTime{};
     QVariant lastDateTime;
 };
@@ -148,13 +154,14 @@ struct OV_MariaDbRows::Column
 using Fetch = OV_MariaDbRows::Column::Fetch;
 
 std::unique_ptr<OV_NativeRows> OV_MariaDbRows::open(st_mysql *db, const QString &sql, const QVariantList &values,
-                                                    QSql::NumericalPrecisionPolicy policy, QSqlError *failure)
+                                                    QSql::NumericalPrecisionPolicy policy, QSqlError *failure,
+                                                    Reading reading)
 {
     MYSQL_STMT *statement = mysql_stmt_init(db);
     if (!statement)
         return {};
     // From here on the statement is closed with the reader.
-    std::unique_ptr<OV_MariaDbRows> rows(new OV_MariaDbRows(statement, policy));
+    std::unique_ptr<OV_MariaDbRows> rows(new OV_MariaDbRows(statement, policy, reading));
     const QByteArray text = sql.toUtf8();
     // A statement refused before it ran, a count of values other than the
     // markers' and a value bound otherwise stay Qt's to report.
@@ -165,9 +172,10 @@ std::unique_ptr<OV_NativeRows> OV_MariaDbRows::open(st_mysql *db, const QString 
     return rows;
 }
 
-OV_MariaDbRows::OV_MariaDbRows(st_mysql_stmt *statement, QSql::NumericalPrecisionPolicy policy)
+OV_MariaDbRows::OV_MariaDbRows(st_mysql_stmt *statement, QSql::NumericalPrecisionPolicy policy, Reading reading)
     : m_statement(statement)
     , m_policy(policy)
+    , m_reading(reading)
 {
 }
 
@@ -222,21 +230,30 @@ bool OV_MariaDbRows::execute(const QVariantList &values, QSqlError *failure)
     std::vector<char> nulls;
     if (!bindValues(values, binds, texts, nulls))
         return false;
-    // The longest value of each column is known before the first row.
+    // Buffered, the longest value of each column is known before the first row.
     const my_bool maxLength = 1;
     const char *step = "Unable to execute statement";
     if (mysql_stmt_execute(m_statement) == 0) {
         step = "Unable to store statement results";
-        if (mysql_stmt_attr_set(m_statement, STMT_ATTR_UPDATE_MAX_LENGTH, &maxLength) == 0
-            && mysql_stmt_store_result(m_statement) == 0)
+        if (m_reading == Reading::Streamed
+            || (mysql_stmt_attr_set(m_statement, STMT_ATTR_UPDATE_MAX_LENGTH, &maxLength) == 0
+                && mysql_stmt_store_result(m_statement) == 0))
             return true;
     }
-    if (failure) {
-        *failure = QSqlError(QStringLiteral("QMYSQL: ") + QCoreApplication::translate("QMYSQLResult", step),
-                             QString::fromLatin1(mysql_stmt_error(m_statement)), QSqlError::StatementError,
-                             QString::number(mysql_stmt_errno(m_statement)));
-    }
+    if (failure)
+        *failure = statementError(step);
     return false;
+}
+
+QSqlError OV_MariaDbRows::statementError(const char *step) const
+{
+    // An error met fetching streamed rows is the connection's.
+    const bool own = mysql_stmt_errno(m_statement) != 0;
+    MYSQL *connection = m_statement->mysql;
+    return QSqlError(QStringLiteral("QMYSQL: ") + QCoreApplication::translate("QMYSQLResult", step),
+                     QString::fromLatin1(own ? mysql_stmt_error(m_statement) : mysql_error(connection)),
+                     QSqlError::StatementError,
+                     QString::number(own ? mysql_stmt_errno(m_statement) : mysql_errno(connection)));
 }
 
 bool OV_MariaDbRows::bindColumns()
@@ -290,13 +307,17 @@ bool OV_MariaDbRows::bindColumns()
         const bool blob = isBlob(field.type);
         bind.buffer_type = blob ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
         // A number's text depends on the buffer's size: Qt's; a text's and
-        // bytes' the longest value's (a longer one is fetched again).
-        column.buffer.resize(qsizetype(column.fetch == Fetch::Number ? field.length + 1 : field.max_length) + 1);
+        // bytes' the longest value's, or streamed the column's length up to
+        // a bound (a longer one is fetched again).
+        const unsigned long textLength = m_reading == Reading::Streamed
+                                             ? std::min<unsigned long>(field.length, streamedTextBuffer)
+                                             : field.max_length;
+        column.buffer.resize(qsizetype(column.fetch == Fetch::Number ? field.length + 1 : textLength) + 1);
         bind.buffer = column.buffer.data();
         bind.buffer_length = static_cast<unsigned long>(column.buffer.size() - 1);
     }
     mysql_free_result(meta);
-    m_size = int(mysql_stmt_num_rows(m_statement));
+    m_size = m_reading == Reading::Streamed ? -1 : int(mysql_stmt_num_rows(m_statement));
     return known && mysql_stmt_bind_result(m_statement, m_binds.data()) == 0;
 }
 
@@ -308,8 +329,13 @@ int OV_MariaDbRows::columnCount() const
 bool OV_MariaDbRows::next()
 {
     const int fetched = mysql_stmt_fetch(m_statement);
-    // An error ends the rows, as in Qt's driver.
-    return fetched == 0 || (fetched == MYSQL_DATA_TRUNCATED && fetchTruncated());
+    if (fetched == 0 || (fetched == MYSQL_DATA_TRUNCATED && fetchTruncated()))
+        return true;
+    // An error ends the rows, as in Qt's driver; streamed, it is the error
+    // Qt's driver meets storing them (or fetching a value it cannot hold).
+    if (fetched != MYSQL_NO_DATA && m_reading == Reading::Streamed)
+        m_error = statementError(fetched == 1 ? "Unable to store statement results" : "Unable to fetch data");
+    return false;
 }
 
 bool OV_MariaDbRows::fetchTruncated()
@@ -331,6 +357,26 @@ bool OV_MariaDbRows::fetchTruncated()
     return grown && mysql_stmt_bind_result(m_statement, m_binds.data()) == 0;
 }
 
+const QVariant &OV_MariaDbRows::dateTimeOf(int index)
+{
+    Column &column = m_columns[size_t(index)];
+    if (!column.lastDateTime.isValid() || !sameTime(column.time, column.lastTime)) {
+        column.lastTime = column.time;
+        // A local time asks the C library for the zone: the value of the
+        // date-time column read before is taken when it is the same.
+        const Column *before = m_lastDateTimeColumn < 0 ? nullptr : &m_columns[size_t(m_lastDateTimeColumn)];
+        if (before && before->lastDateTime.isValid() && sameTime(column.time, before->lastTime)) {
+            column.lastDateTime = before->lastDateTime;
+        } else {
+            column.lastDateTime = QVariant(QDateTime(
+                dateOf(column.time), QTime(int(column.time.hour), int(column.time.minute),
+                                           int(column.time.second), int(column.time.second_part / 1000))));
+        }
+    }
+    m_lastDateTimeColumn = index;
+    return column.lastDateTime;
+}
+
 QVariant OV_MariaDbRows::value(int index, OV_SqlValueReader &reader)
 {
     Column &column = m_columns[size_t(index)];
@@ -344,13 +390,7 @@ QVariant OV_MariaDbRows::value(int index, OV_SqlValueReader &reader)
     case Fetch::Date:
         return reader.take(QVariant(dateOf(column.time)), index);
     case Fetch::DateTime:
-        if (!column.lastDateTime.isValid() || !sameTime(column.time, column.lastTime)) {
-            column.lastTime = column.time;
-            column.lastDateTime = QVariant(QDateTime(
-                dateOf(column.time), QTime(int(column.time.hour), int(column.time.minute),
-                                           int(column.time.second), int(column.time.second_part / 1000))));
-        }
-        return reader.take(QVariant(column.lastDateTime), index);
+        return reader.take(QVariant(dateTimeOf(index)), index);
     case Fetch::Number: {
         const char *text = column.buffer.constData();
         double number = 0;

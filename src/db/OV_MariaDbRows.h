@@ -23,18 +23,20 @@ public:
     // See OV_NativeRows::open; db is the driver's handle, policy its
     // numerical precision policy (low precision doubles or high precision).
     static std::unique_ptr<OV_NativeRows> open(st_mysql *db, const QString &sql, const QVariantList &values,
-                                               QSql::NumericalPrecisionPolicy policy, QSqlError *failure);
+                                               QSql::NumericalPrecisionPolicy policy, QSqlError *failure,
+                                               Reading reading = Reading::Buffered);
     ~OV_MariaDbRows() override;
 
     bool next() override;
     int size() const override { return m_size; }
     int columnCount() const override;
+    QSqlError error() const override { return m_error; }
     QVariant value(int column, OV_SqlValueReader &reader) override;
 
     struct Column;
 
 private:
-    OV_MariaDbRows(st_mysql_stmt *statement, QSql::NumericalPrecisionPolicy policy);
+    OV_MariaDbRows(st_mysql_stmt *statement, QSql::NumericalPrecisionPolicy policy, Reading reading);
     // Binds values as Qt's driver does; false for a type left to it.
     bool bindValues(const QVariantList &values, std::vector<st_mysql_bind> &binds, QList<QByteArray> &texts,
                     std::vector<char> &nulls);
@@ -44,9 +46,16 @@ private:
     bool bindColumns();
     // Fetches again the columns of the current row longer than their buffers.
     bool fetchTruncated();
+    // The date-time value of column index of the current row.
+    const QVariant &dateTimeOf(int index);
+    // The statement's error as Qt's driver reports it at step.
+    QSqlError statementError(const char *step) const;
 
     st_mysql_stmt *m_statement = nullptr;
     QSql::NumericalPrecisionPolicy m_policy;
+    Reading m_reading;
+    QSqlError m_error;
+    int m_lastDateTimeColumn = -1;
     std::vector<Column> m_columns;
     std::vector<st_mysql_bind> m_binds;
     int m_size = -1;

@@ -95,7 +95,8 @@ std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const
 }
 
 std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const QString &sql,
-                                                   const QVariantList &values, QSqlError *failure)
+                                                   const QVariantList &values, QSqlError *failure,
+                                                   Reading reading)
 {
     QSql::NumericalPrecisionPolicy policy = QSql::LowPrecisionDouble;
     if (!readablePolicy(db, policy))
@@ -103,6 +104,11 @@ std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const
     if (sqlite3 *connection = sqliteHandle(db))
         return OV_SqliteRows::open(connection, sql, values);
     if (st_mysql *connection = mysqlHandle(db))
-        return OV_MariaDbRows::open(connection, sql, values, policy, failure);
+        return OV_MariaDbRows::open(connection, sql, values, policy, failure, reading);
+    return {};
+}
+
+QSqlError OV_NativeRows::error() const
+{
     return {};
 }

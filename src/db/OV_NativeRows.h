@@ -6,6 +6,7 @@
 // statement, without Qt's row cache and a QVariant per cell in between.
 
 #include <QList>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 
@@ -13,12 +14,19 @@
 
 class OV_SqlValueReader;
 class QSqlDatabase;
-class QSqlError;
 class QSqlQuery;
 
 class OV_NativeRows
 {
 public:
+    // Buffered: every row is with the client before the first (size known,
+    // other statements may run on the connection between rows). Streamed:
+    // rows come as they are read, where the library can (MariaDB): nothing
+    // else runs on the connection until the reader is read to its end or
+    // destroyed, size is -1, and an error on the way ends the rows with
+    // error() set.
+    enum class Reading { Buffered, Streamed };
+
     virtual ~OV_NativeRows() = default;
 
     // sql prepared and executed on db with values bound by position, before
@@ -29,7 +37,8 @@ public:
     // failed is not for running again: failure then holds the error as Qt's
     // driver words it.
     static std::unique_ptr<OV_NativeRows> open(const QSqlDatabase &db, const QString &sql,
-                                               const QVariantList &values, QSqlError *failure = nullptr);
+                                               const QVariantList &values, QSqlError *failure = nullptr,
+                                               Reading reading = Reading::Buffered);
     // open with the statement of prepared (a QSqlQuery prepared on db and
     // kept by the caller) where the reader can run it again (SQLite): no
     // second prepare of the same text. The caller keeps prepared past the
@@ -47,6 +56,9 @@ public:
 
     // The next row; false at the end and on an error, as QSqlQuery::next.
     virtual bool next() = 0;
+    // The error that ended streamed rows before their end, as Qt's driver
+    // words it when it fetches the same rows; invalid otherwise.
+    virtual QSqlError error() const;
     // The number of rows when the library knows it, else -1 (QSqlQuery::size).
     virtual int size() const { return -1; }
     virtual int columnCount() const = 0;

@@ -1493,6 +1493,8 @@ bool Orvelo_DB_BaseObject::readNativeRows(const QString &sql, const QVariantList
                                           bool honourCancel, const RowSink &sink, const QString &errorPrefix,
                                           bool *failed, std::unique_ptr<HeldStatement> *held)
 {
+    // Every row is read before anything else runs on the connection: the
+    // rows may come as the server sends them.
     QSqlError failure;
     QSqlDatabase &db = m_connection.database();
     std::unique_ptr<OV_NativeRows> native;
@@ -1508,25 +1510,30 @@ bool Orvelo_DB_BaseObject::readNativeRows(const QString &sql, const QVariantList
     }
     const bool readsHeld = native != nullptr;
     if (!native && !failure.isValid())
-        native = OV_NativeRows::open(db, sql, values, &failure);
+        native = OV_NativeRows::open(db, sql, values, &failure, OV_NativeRows::Reading::Streamed);
     m_readingHeld = m_readingHeld || readsHeld;
     const auto readDone = qScopeGuard([this, readsHeld]() {
         if (readsHeld)
             m_readingHeld = false;
     });
-    if (failure.isValid()) {
+    const auto fail = [&](const QSqlError &error) {
         // Not run a second time: it may have run inside the caller's transaction.
-        setSqlError(errorPrefix, failure, sql);
+        setSqlError(errorPrefix, error, sql);
         *failed = true;
         return true;
-    }
+    };
+    if (failure.isValid())
+        return fail(failure);
     if (!native || native->columnCount() < columns.size())
         return false;
     emit itemsToProcess(native->size());
     if (readRowsOf(
             *native, columns, ids, dataDefId, [&] { return honourCancel && cancelled; },
-            [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink))
+            [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink)) {
+        if (native->error().isValid())
+            return fail(native->error());
         emit itemsProcessed(native->size());
+    }
     return true;
 }
 

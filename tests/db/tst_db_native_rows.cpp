@@ -1,7 +1,8 @@
 // Rows read beneath QSqlQuery (OV_NativeRows) against the same rows read
 // through QSqlQuery: every value of every column alike in type, nullness and
 // content, on the run's back end; a cancelled read and a failing one leave no
-// statement behind; reads by key values run their held statement again.
+// statement behind, also when the rows are streamed; reads by key values
+// run their held statement again.
 
 #include "BackendFixture.h"
 #include "TestMain.h"
@@ -308,6 +309,10 @@ private Q_SLOTS:
         QTest::newRow("zero date, time beyond a day")
             << "MODIFY Clock TIME, MODIFY Day DATE"
             << "Clock = '-838:59:59', Day = '0000-00-00'";
+        QTest::newRow("two date-time columns of one value")
+            << "MODIFY Day DATETIME(3)" << "Day = '2024-02-29 23:59:58.123', Moment = '2024-02-29 23:59:58.123'";
+        QTest::newRow("two date-time columns of other values")
+            << "MODIFY Day DATETIME(3)" << "Day = '2023-01-01 10:00:00', Moment = '2024-02-29 23:59:58.123'";
         QTest::newRow("decimal and double as text in text columns")
             << "MODIFY Name VARCHAR(40)" << "Name = 1.5e300, Bytes = 'x'";
     }
@@ -330,6 +335,96 @@ private Q_SLOTS:
         QCOMPARE(BackendFixture::exec(db, QStringLiteral("ALTER TABLE TstNativeValues ") + columns), QString());
         QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE TstNativeValues SET ") + assignments), QString());
         compareReads();
+    }
+
+    // Many rows with texts and bytes of every length up to several times a
+    // streamed reader's buffer (growing it mid-read, shorter ones after),
+    // 4-byte UTF-8, NULL next to empty: alike both ways and in order; a
+    // read cancelled part way leaves the connection ready for the next one.
+    void manyRowsOfLongValuesBothWays()
+    {
+        if (isMariaDb()) {
+            QCOMPARE(BackendFixture::exec(connection.database(),
+                                          QStringLiteral("ALTER TABLE TstNativeValues MODIFY Name LONGTEXT, "
+                                                         "MODIFY Bytes LONGBLOB")),
+                     QString());
+        }
+        const auto restore = qScopeGuard([this] {
+            if (isMariaDb())
+                recreateTable();
+        });
+        // Lengths in characters of the texts: longer than a varchar only
+        // where the column is long.
+        const int longest = isMariaDb() ? 3000 : 200;
+        QList<OrveloItem> rows;
+        for (int i = 0; i < 1500; ++i) {
+            OrveloItem row;
+            row.setValue(Id, QUuid::createUuid());
+            row.setValue(Count, i);
+            const int length = (i * 397) % longest;
+            if (i % 7 == 3)
+                row.setValue(Name, QString(QLatin1String("")));
+            else if (i % 7 != 5)
+                row.setValue(Name, length < 2 ? QString(length, QChar(0x00FC))
+                                              : QStringLiteral("\U0001F33F") + QString(length - 2, QChar(0x00FC)));
+            if (i % 5 != 1)
+                row.setValue(Bytes, QByteArray(length, char(i % 256)));
+            rows.append(row);
+        }
+        QVERIFY2(table->insertMulti(rows), qPrintable(table->lastError()));
+        compareReads();
+
+        const int before = openStatements(connection.database());
+        table->cancelAfter(10);
+        const qsizetype cancelled = read(true).size();
+        QVERIFY(cancelled > 0 && cancelled < rows.size());
+        QCOMPARE(openStatements(connection.database()), before);
+        QCOMPARE(BackendFixture::scalar(connection.database(), QStringLiteral("SELECT COUNT(*) FROM TstNativeValues"))
+                     .toInt(),
+                 int(rows.size()));
+    }
+
+    // A statement that fails after its first rows: a streamed reader ends
+    // its rows with the error Qt's driver gives of it, and the connection
+    // serves the next query.
+    void failureWhileStreamingReportsQtsError()
+    {
+        if (!isMariaDb())
+            QSKIP("rows streamed by MariaDB's reader only");
+        QList<OrveloItem> rows;
+        for (int i = 0; i < 50; ++i) {
+            OrveloItem row;
+            row.setValue(Id, QUuid::createUuid());
+            row.setValue(Count, i);
+            rows.append(row);
+        }
+        QVERIFY2(table->insertMulti(rows), qPrintable(table->lastError()));
+        QSqlDatabase db = connection.database();
+        // The subquery has two rows for the last row of the scan.
+        const QString sql = QStringLiteral(
+            "SELECT t.Count, (SELECT 1 UNION SELECT 2 FROM DUAL WHERE t.Count = "
+            "(SELECT MAX(Count) FROM TstNativeValues)) FROM TstNativeValues t ORDER BY t.Count");
+        QSqlQuery query(db);
+        QVERIFY(query.prepare(sql));
+        QVERIFY(!query.exec());
+        QList<OV_SqlField> columns{OV_SqlField(QStringLiteral("Count"), QMetaType::Int),
+                                   OV_SqlField(QStringLiteral("One"), QMetaType::Int)};
+        OV_SqlValueReader reader(columns);
+        QSqlError failure;
+        const std::unique_ptr<OV_NativeRows> streamed =
+            OV_NativeRows::open(db, sql, {}, &failure, OV_NativeRows::Reading::Streamed);
+        QVERIFY(streamed);
+        QVERIFY(!failure.isValid());
+        QCOMPARE(streamed->size(), -1);
+        int read = 0;
+        while (streamed->next())
+            QCOMPARE(streamed->value(0, reader).toInt(), read++);
+        QVERIFY(read < rows.size());
+        QCOMPARE(streamed->error().text(), query.lastError().text());
+        QCOMPARE(streamed->error().nativeErrorCode(), query.lastError().nativeErrorCode());
+        QCOMPARE(streamed->error().type(), query.lastError().type());
+        QCOMPARE(BackendFixture::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TstNativeValues")).toInt(),
+                 int(rows.size()));
     }
 
     // A statement the server refuses while it runs leaves no statement
