@@ -192,7 +192,7 @@ private Q_SLOTS:
             states << form.status->text();
             form.start->click();
             // The state arrives queued.
-            QTest::qWaitFor([&] { return form.status->text() == QStringLiteral("running"); }, 5000);
+            (void)QTest::qWaitFor([&] { return form.status->text() == QStringLiteral("running"); }, 5000);
             states << form.status->text();
             const QAbstractItemModel *log = form.log->model();
             ranOnce = QTest::qWaitFor(
