@@ -26,10 +26,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -1511,11 +1511,7 @@ bool Orvelo_DB_BaseObject::readNativeRows(const QString &sql, const QVariantList
     const bool readsHeld = native != nullptr;
     if (!native && !failure.isValid())
         native = OV_NativeRows::open(db, sql, values, &failure, OV_NativeRows::Reading::Streamed);
-    m_readingHeld = m_readingHeld || readsHeld;
-    const auto readDone = qScopeGuard([this, readsHeld]() {
-        if (readsHeld)
-            m_readingHeld = false;
-    });
+    const QScopedValueRollback<bool> readingHeld(m_readingHeld, m_readingHeld || readsHeld);
     const auto fail = [&](const QSqlError &error) {
         // Not run a second time: it may have run inside the caller's transaction.
         setSqlError(errorPrefix, error, sql);
