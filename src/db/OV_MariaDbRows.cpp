@@ -361,10 +361,11 @@ const QVariant &OV_MariaDbRows::dateTimeOf(int index)
 {
     Column &column = m_columns[size_t(index)];
     if (!column.lastDateTime.isValid() || !sameTime(column.time, column.lastTime)) {
-        column.lastTime = column.time;
         // A local time asks the C library for the zone: the value of the
-        // date-time column read before is taken when it is the same.
-        const Column *before = m_lastDateTimeColumn < 0 ? nullptr : &m_columns[size_t(m_lastDateTimeColumn)];
+        // other date-time column read before is taken when it is the same.
+        const Column *before = m_lastDateTimeColumn < 0 || m_lastDateTimeColumn == index
+                                   ? nullptr
+                                   : &m_columns[size_t(m_lastDateTimeColumn)];
         if (before && before->lastDateTime.isValid() && sameTime(column.time, before->lastTime)) {
             column.lastDateTime = before->lastDateTime;
         } else {

@@ -256,6 +256,67 @@ private Q_SLOTS:
         compareReads();
     }
 
+    // Values that repeat from row to row, alternate or change a little, in
+    // each column: each row reads alike both ways (a repeated text is
+    // reused from the row before, a changed one is not).
+    void repeatedValuesAcrossRowsBothWays()
+    {
+        const QString longText = QString(190, QChar(0x00FC)) + QStringLiteral("\U0001F33F");
+        const QVariantList names{QStringLiteral("de"), QStringLiteral("de"), QStringLiteral("en"), QVariant(),
+                                 QStringLiteral("en"), QString(QLatin1String("")), QStringLiteral("en"),
+                                 QStringLiteral("ena"), QStringLiteral("\U0001F33F"), QStringLiteral("\U0001F33E"),
+                                 QStringLiteral("a\tb\x01"), QStringLiteral("a\tb\x01"), longText, longText,
+                                 QString(longText.left(190) + QStringLiteral("\U0001F33E"))};
+        const QDate day(2024, 2, 29);
+        const QVariantList days{QVariant(day), QVariant(day), QVariant(), QVariant(day), QVariant(day.addDays(1))};
+        const QVariantList moments{QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(0, 0)),
+                                   QDateTime(day, QTime(23, 59, 58)), QVariant(), QDateTime(day, QTime(23, 59, 58)),
+                                   QDateTime(day, QTime(23, 59, 58, 123))};
+        const QVariantList clocks{QTime(10, 0), QTime(10, 0), QTime(10, 0, 1), QVariant()};
+        const QVariantList amounts{1.5, 1.5, 0.1 + 0.2, QVariant(), -12345.0625, -12345.0625};
+        const QUuid ref = QUuid::createUuid();
+        const QVariantList refs{QVariant::fromValue(ref), QVariant::fromValue(ref), QVariant(),
+                                QVariant::fromValue(QUuid::createUuid())};
+        QList<OrveloItem> rows;
+        for (int i = 0; i < 40; ++i) {
+            OrveloItem row;
+            // Ids ascending: the rows read in this order.
+            row.setValue(Id, QUuid(uint(i + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+            const QList<QPair<int, const QVariantList *>> columns{{Name, &names}, {Day, &days},
+                                                                  {Moment, &moments}, {Clock, &clocks},
+                                                                  {Amount, &amounts}, {Ref, &refs}};
+            for (const auto &[field, list] : columns)
+                row.setValue(field, list->at(i % list->size()));
+            row.setValue(Count, i / 2);
+            rows.append(row);
+        }
+        QVERIFY2(table->insertMulti(rows), qPrintable(table->lastError()));
+        compareReads();
+        QSqlDatabase db = connection.database();
+        if (isMariaDb()) {
+            // MariaDB: uuids as text, decimals, the names in a text column.
+            const auto restore = qScopeGuard([this] { recreateTable(); });
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE TstNativeValues SET Ref = NULL")), QString());
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("ALTER TABLE TstNativeValues MODIFY Ref CHAR(38), "
+                                                             "MODIFY Amount DECIMAL(30,10), MODIFY Name TEXT")),
+                     QString());
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE TstNativeValues SET Ref = CASE MOD(Count, 3) "
+                                                             "WHEN 0 THEN '{67c8770b-44f1-410a-ab9a-f9b5446f13ee}' "
+                                                             "WHEN 1 THEN '67c8770b-44f1-410a-ab9a-f9b5446f13ee' "
+                                                             "ELSE NULL END")),
+                     QString());
+            compareReads();
+            return;
+        }
+        if (!isSqlite())
+            return;
+        // SQLite: the same texts stored in the number, uuid and date columns.
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE TstNativeValues SET Amount = Name, Ref = Name, "
+                                                         "Count = Name, Clock = Name")),
+                 QString());
+        compareReads();
+    }
+
     // SQLite keeps what a statement stores, whatever the column's declared
     // type: each value of another storage class reads alike both ways.
     void sqliteStorageClassesBothWays_data()
