@@ -12,6 +12,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 // Appends the ids not yet seen, keeping the order of first sight.
@@ -245,46 +247,106 @@ bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
     return result;
 }
 
-bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
-                                                const QHash<QUuid, OV_MappingDefinition> &mappings,
-                                                QList<OV_ImportReplaceList> &lists, QHash<QUuid, QByteArray> *ruleJson)
+QList<QUuid> OV_ImportProfileStore::replaceListIds(const OV_ImportProfile &profile,
+                                                   const QHash<QUuid, OV_MappingDefinition> &mappings, bool &complete)
 {
-    m_error.clear();
-    bool result = true;
     QList<QUuid> ids;
     QSet<QUuid> seen;
     for (const OV_ImportProfileEntry &entry : profile.entries()) {
         const auto mapping = mappings.constFind(entry.mappingId());
         if (mapping == mappings.cend()) {
-            result = false;
+            complete = false;
             continue;
         }
         addIds(mapping->replaceListIds(), ids, seen);
     }
-    QList<OrveloItem> rows;
-    if (!selectById<OV_ImportReplaceList_Db_Object>(m_connection, ids, rows, m_error))
-        return false;
-    QHash<QUuid, OV_ImportReplaceList> byId;
-    for (const OrveloItem &row : std::as_const(rows)) {
-        if (!ruleJson) {
-            const OV_ImportReplaceList list = OV_ImportMappingController::replaceListOf(row);
-            byId.insert(list.id(), list);
-            continue;
-        }
-        OrveloItem head = row;
-        head.setValue(OV_ImportReplaceList_Db_Object::FieldJson, QVariant());
-        const OV_ImportReplaceList list = OV_ImportMappingController::replaceListOf(head);
-        ruleJson->insert(list.id(), row.value(OV_ImportReplaceList_Db_Object::FieldJson).toByteArray());
-        byId.insert(list.id(), list);
-    }
+    return ids;
+}
+
+bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
+                                                const QHash<QUuid, OV_MappingDefinition> &mappings,
+                                                QList<OV_ImportReplaceList> &lists, QHash<QUuid, QByteArray> *ruleJson)
+{
     QList<OV_ImportReplaceList> found;
-    for (const QUuid &id : std::as_const(ids)) {
-        const auto list = byId.constFind(id);
-        if (list != byId.cend())
-            found.append(list.value());
-        else
-            result = false;
+    const bool result = readReplaceLists(profile, mappings, ruleJson != nullptr,
+                                         [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
+                                             if (ruleJson)
+                                                 ruleJson->insert(list.id(), rule);
+                                             found.append(list);
+                                         });
+    if (m_error.isEmpty())
+        lists = found;
+    return result;
+}
+
+bool OV_ImportProfileStore::streamReplaceLists(const OV_ImportProfile &profile,
+                                               const QHash<QUuid, OV_MappingDefinition> &mappings,
+                                               const ListTaker &take)
+{
+    return readReplaceLists(profile, mappings, true, take);
+}
+
+bool OV_ImportProfileStore::readReplaceLists(const OV_ImportProfile &profile,
+                                             const QHash<QUuid, OV_MappingDefinition> &mappings, bool rulesApart,
+                                             const ListTaker &take)
+{
+    m_error.clear();
+    bool result = true;
+    const QList<QUuid> ids = replaceListIds(profile, mappings, result);
+    OV_ImportReplaceList_Db_Object table;
+    table.setConnection(m_connection);
+    constexpr qsizetype idsPerSelect = 100;
+    for (qsizetype from = 0; from < ids.size(); from += idsPerSelect) {
+        const qsizetype to = std::min(from + idsPerSelect, ids.size());
+        QVariantList part;
+        for (qsizetype i = from; i < to; ++i)
+            part.append(QVariant(ids.at(i)));
+        // Rows come in the server's order: one ahead of its turn waits.
+        qsizetype next = from;
+        QHash<QUuid, std::pair<OV_ImportReplaceList, QByteArray>> waiting;
+        const auto handOnWaiting = [&] {
+            for (auto found = waiting.find(ids.at(next)); found != waiting.end(); found = waiting.find(ids.at(next))) {
+                take(found->first, found->second);
+                waiting.erase(found);
+                if (++next == to)
+                    break;
+            }
+        };
+        const auto deliver = [&](OrveloItem &row) {
+            QByteArray rule;
+            if (rulesApart) {
+                rule = row.value(OV_ImportReplaceList_Db_Object::FieldJson).toByteArray();
+                row.setValue(OV_ImportReplaceList_Db_Object::FieldJson, QVariant());
+            }
+            const OV_ImportReplaceList list = OV_ImportMappingController::replaceListOf(row);
+            waiting.insert(list.id(), {list, rule});
+            if (next < to)
+                handOnWaiting();
+        };
+        std::optional<OrveloItem> current;
+        const Orvelo_DB_BaseObject::RowSink sink{[&]() -> OrveloItem * {
+                                                     if (current)
+                                                         deliver(*current);
+                                                     current.emplace();
+                                                     return &*current;
+                                                 },
+                                                 OV_ItemClass::keepsBaseRowWrites<OrveloItem>()};
+        if (!table.selectRowsByValues({{QStringLiteral("Id"), part}}, int(part.size()),
+                                      OV_ImportReplaceList_Db_Object::WhereById, sink)) {
+            m_error = table.lastError();
+            return false;
+        }
+        if (current)
+            deliver(*current);
+        // Ids without a row are passed over.
+        while (next < to) {
+            if (waiting.contains(ids.at(next))) {
+                handOnWaiting();
+            } else {
+                result = false;
+                ++next;
+            }
+        }
     }
-    lists = found;
     return result;
 }

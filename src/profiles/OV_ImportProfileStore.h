@@ -12,6 +12,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
+
 // Import profiles with their entries in "ImportProfiles" and
 // "ImportProfileEntries", and what a profile's export to a file collects:
 // its assortments, mappings, constraints and replace lists.
@@ -44,10 +46,27 @@ public:
     // is put there by the list's id, unread.
     bool collectReplaceLists(const OV_ImportProfile &profile, const QHash<QUuid, OV_MappingDefinition> &mappings,
                              QList<OV_ImportReplaceList> &lists, QHash<QUuid, QByteArray> *ruleJson = nullptr);
+    // A replace list read without its rule, and the rule's stored text.
+    using ListTaker = std::function<void(const OV_ImportReplaceList &list, const QByteArray &ruleJson)>;
+    // collectReplaceLists with ruleJson, each list handed to take in the
+    // same order as soon as it and those before it are read (the rows
+    // stream where the driver can): nothing else may use the connection
+    // in take.
+    bool streamReplaceLists(const OV_ImportProfile &profile, const QHash<QUuid, OV_MappingDefinition> &mappings,
+                            const ListTaker &take);
 
     QString lastError() const { return m_error; }
 
 private:
+    // The ids of the lists the entries' mappings name, in the order of first
+    // sight; complete becomes false when a mapping is not among mappings.
+    static QList<QUuid> replaceListIds(const OV_ImportProfile &profile,
+                                       const QHash<QUuid, OV_MappingDefinition> &mappings, bool &complete);
+    // The lists in the ids' order; with rulesApart each without its rule,
+    // the rule's stored text beside it, else with its rule read.
+    bool readReplaceLists(const OV_ImportProfile &profile, const QHash<QUuid, OV_MappingDefinition> &mappings,
+                          bool rulesApart, const ListTaker &take);
+
     Orvelo_DB_Connection m_connection;
     QString m_error;
 };

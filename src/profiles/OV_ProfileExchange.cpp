@@ -26,6 +26,10 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#endif
+
 #include <algorithm>
 
 namespace {
@@ -118,6 +122,21 @@ bool insertInStatementsBySize(Table &table, const QList<OrveloItem> &rows, int l
     return true;
 }
 
+// The disk's writes of what was written to the file begin now, so that the
+// sync at the end waits for less.
+void startWriteback(QIODevice &device, qint64 from, qint64 length)
+{
+#if defined(Q_OS_LINUX)
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (file && file->flush() && file->handle() >= 0)
+        ::sync_file_range(file->handle(), from, length, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(device);
+    Q_UNUSED(from);
+    Q_UNUSED(length);
+#endif
+}
+
 // The file's bytes read into one buffer of its size (readAll grows its
 // buffer piece by piece); what the file holds beyond that size is read on.
 QByteArray readWhole(QFile &file)
@@ -164,7 +183,8 @@ bool OV_ProfileExchange::fail(const QString &title, const QString &message, cons
     return false;
 }
 
-// What the file holds, in the file's order.
+// What the file holds, in the file's order, and what the replace lists are
+// read by.
 struct OV_ProfileExchange::Parts
 {
     QJsonObject profile;
@@ -172,12 +192,23 @@ struct OV_ProfileExchange::Parts
     QList<OV_ImportReplaceList> lists;
     QList<OV_MappingDefinition> mappings;
     QList<Orvelo_Assortment> assortments;
+    OV_ImportProfile stored; // entries by sequence
+    QHash<QUuid, OV_MappingDefinition> mappingsById;
 };
 
-bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts, QHash<QUuid, QByteArray> *ruleJson)
+bool OV_ProfileExchange::readFailed(const OV_ImportProfileStore &store)
+{
+    // Ids without a row are left out; a failed read is not.
+    if (store.lastError().isEmpty())
+        return false;
+    fail(tr("Error"), store.lastError());
+    return true;
+}
+
+bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts)
 {
     OV_ImportProfileStore store(m_connection);
-    OV_ImportProfile profile;
+    OV_ImportProfile &profile = parts.stored;
     if (!store.load(profileId, profile))
         return fail(tr("Error"), store.lastError().isEmpty() ? tr("The import profile is not stored.") : store.lastError());
     QList<OV_ImportProfileEntry> entries = profile.entries();
@@ -186,23 +217,17 @@ bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts, QHash<QUu
     });
     profile.setEntries(entries);
 
-    // Ids without a row are left out; a failed read is not.
-    QHash<QUuid, OV_MappingDefinition> mappings;
     QHash<QUuid, Orvelo_Assortment> assortments;
-    const auto readFailed = [&](bool) {
-        if (store.lastError().isEmpty())
-            return false;
-        fail(tr("Error"), store.lastError());
-        return true;
-    };
-    if (readFailed(store.collectMappingsAndConstraints(profile, mappings, parts.constraints))
-        || readFailed(store.collectReplaceLists(profile, mappings, parts.lists, ruleJson))
-        || readFailed(store.collectAssortments(profile, assortments)))
+    store.collectMappingsAndConstraints(profile, parts.mappingsById, parts.constraints);
+    if (readFailed(store))
+        return false;
+    store.collectAssortments(profile, assortments);
+    if (readFailed(store))
         return false;
 
     parts.profile = profile.writeJson();
     parts.profile.insert(QLatin1String("entries"), OV_ImportProfileEntry::listToJson(entries));
-    parts.mappings = mappings.values();
+    parts.mappings = parts.mappingsById.values();
     std::sort(parts.mappings.begin(), parts.mappings.end(),
               [](const OV_MappingDefinition &a, const OV_MappingDefinition &b) { return a.id() < b.id(); });
     parts.assortments = assortments.values();
@@ -216,6 +241,10 @@ QJsonObject OV_ProfileExchange::exportDocument(const QUuid &profileId)
     Parts parts;
     if (!collect(profileId, parts))
         return QJsonObject();
+    OV_ImportProfileStore store(m_connection);
+    store.collectReplaceLists(parts.stored, parts.mappingsById, parts.lists);
+    if (readFailed(store))
+        return QJsonObject();
     QJsonObject document;
     document.insert(QLatin1String("profile"), parts.profile);
     document.insert(QLatin1String("constraints"), OV_ImportConstraint::listToJson(parts.constraints));
@@ -225,16 +254,20 @@ QJsonObject OV_ProfileExchange::exportDocument(const QUuid &profileId)
     return document;
 }
 
-bool OV_ProfileExchange::writeText(const Parts &parts, const QHash<QUuid, QByteArray> &ruleJson, QIODevice &device)
+bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_ImportProfileStore &store)
 {
     // The members in Qt's (sorted) order; the replace lists, most of the
-    // file, are written without a document. The text goes out whenever it
-    // passes a megabyte: the buffer stays small.
+    // file, are written without a document as they are read. The text goes
+    // out whenever it passes a megabyte: the buffer stays small.
     constexpr qsizetype pieceBytes = 1024 * 1024;
     QByteArray text;
     text.reserve(2 * pieceBytes);
-    const auto flush = [&text, &device] {
-        const bool written = device.write(text) == text.size();
+    bool written = true;
+    const auto flush = [&text, &device, &written] {
+        const qint64 at = device.pos();
+        written = written && device.write(text) == text.size();
+        if (written)
+            startWriteback(device, at, text.size());
         text.truncate(0);
         return written;
     };
@@ -253,20 +286,28 @@ bool OV_ProfileExchange::writeText(const Parts &parts, const QHash<QUuid, QByteA
     text += ",\n";
     member("fieldMapping");
     text += "[\n";
-    for (qsizetype i = 0; i < parts.lists.size(); ++i) {
-        OV_JsonText::appendIndent(text, 2);
-        // The stored pairs as they are when in the writer's form.
-        const OV_ImportReplaceList &list = parts.lists.at(i);
-        const QByteArray rule = ruleJson.value(list.id());
-        if (!list.appendJsonTextWithRule(text, 2, rule)) {
-            OV_ImportReplaceList whole = list;
-            whole.setRuleJson(rule);
-            whole.appendJsonText(text, 2);
-        }
-        text += i + 1 < parts.lists.size() ? ",\n" : "\n";
-        if (text.size() >= pieceBytes && !flush())
-            return false;
-    }
+    bool first = true;
+    store.streamReplaceLists(parts.stored, parts.mappingsById,
+                             [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
+                                 if (!written)
+                                     return;
+                                 if (!first)
+                                     text += ",\n";
+                                 first = false;
+                                 OV_JsonText::appendIndent(text, 2);
+                                 // The stored pairs as they are when in the writer's form.
+                                 if (!list.appendJsonTextWithRule(text, 2, rule)) {
+                                     OV_ImportReplaceList whole = list;
+                                     whole.setRuleJson(rule);
+                                     whole.appendJsonText(text, 2);
+                                 }
+                                 if (text.size() >= pieceBytes)
+                                     flush();
+                             });
+    if (!store.lastError().isEmpty())
+        return false;
+    if (!first)
+        text += '\n';
     OV_JsonText::appendIndent(text, 1);
     text += "],\n";
     member("mappings");
@@ -284,13 +325,16 @@ bool OV_ProfileExchange::exportProfile(const QUuid &profileId, const QString &fi
     m_message.clear();
     m_detail.clear();
     Parts parts;
-    QHash<QUuid, QByteArray> ruleJson;
-    if (!collect(profileId, parts, &ruleJson))
+    if (!collect(profileId, parts))
         return false;
     const QString name = parts.profile.value(QLatin1String("name")).toString();
+    OV_ImportProfileStore store(m_connection);
     QString error;
-    if (!saveFileContent(
-            fileName, [&](QIODevice &device) { return writeText(parts, ruleJson, device); }, &error))
+    const bool saved = saveFileContent(
+        fileName, [&](QIODevice &device) { return writeText(parts, device, store); }, &error);
+    if (readFailed(store))
+        return false;
+    if (!saved)
         return fail(tr("Error"), tr("Can't write file: %1").arg(fileName), error);
     m_title = tr("Export profile");
     m_message = tr("The import profile \"%1\" was exported to %2.").arg(name, fileName);

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QIODevice;
+class OV_ImportProfileStore;
 
 // The import profile exchange file: one profile with its entries and what
 // they need (mappings, the constraints and replace lists the mappings name,
@@ -59,18 +60,21 @@ public:
 
 private:
     struct Parts;
-    // With ruleJson given the replace lists come without their rule (see
-    // OV_ImportProfileStore::collectReplaceLists).
-    bool collect(const QUuid &profileId, Parts &parts, QHash<QUuid, QByteArray> *ruleJson = nullptr);
+    // All the file holds but the replace lists.
+    bool collect(const QUuid &profileId, Parts &parts);
+    // Whether the store's last call failed (a missing row is no failure);
+    // the message set.
+    bool readFailed(const OV_ImportProfileStore &store);
     // importDocument with the stored rule text of replace lists whose pairs
     // the document lacks, by the list's place in "fieldMapping".
     // The document's mappings come read.
     bool importParts(const QJsonObject &document, QList<OV_MappingDefinition> mappings,
                      const QHash<qsizetype, QByteArray> &ruleJson, const QUuid &clientId, const ClashQuestion &ask);
-    // The file's text of the collected parts,
-    // QJsonDocument(exportDocument(profileId)).toJson() byte for byte,
-    // written in pieces of about a megabyte; false when a write failed.
-    static bool writeText(const Parts &parts, const QHash<QUuid, QByteArray> &ruleJson, QIODevice &device);
+    // The file's text of the collected parts with the replace lists read
+    // by store as they are written, QJsonDocument(exportDocument(profileId))
+    // .toJson() byte for byte, written in pieces of about a megabyte; false
+    // when a write or the read failed (store's lastError set).
+    static bool writeText(const Parts &parts, QIODevice &device, OV_ImportProfileStore &store);
     bool fail(const QString &title, const QString &message, const QString &detail = QString());
     bool refuse(const QString &message) { return fail(QStringLiteral("error"), message); }
 

@@ -560,6 +560,74 @@ private slots:
             found.append(constraint.id());
         QCOMPARE(found, stored);
     }
+    // Replace lists of more than one block of ids, named by two mappings so
+    // that a block's rows are not all in id order: streamed, each stored one
+    // comes once with its stored rule text, in the order collectReplaceLists
+    // gives; one not stored makes the result false without an error.
+    void streamReplaceListsOfManyColumns()
+    {
+        QList<OrveloItem> rows;
+        QHash<QUuid, QByteArray> storedRules;
+        QList<QUuid> stored;
+        for (int i = 0; i < 230; ++i) {
+            OV_ImportReplaceList list;
+            list.setId(QUuid::createUuid());
+            list.setName(QStringLiteral("Strom %1 %2").arg(i).arg(QUuid::createUuid().toString()));
+            list.setReplaceStrings({{QStringLiteral("von %1").arg(i), QStringLiteral("nach \"%1\"").arg(i)}});
+            stored.append(list.id());
+            storedRules.insert(list.id(), list.ruleJson());
+            rows.append(OV_ImportMappingController::rowOf(list));
+        }
+        OV_ImportReplaceList_Db_Object table;
+        table.setConnection(connection);
+        QVERIFY2(table.insertMulti(rows), qPrintable(table.lastError()));
+        const auto mappingNaming = [](const QString &name, const QList<QUuid> &ids) {
+            OV_MappingDefinition def = mapping(name, 20);
+            QList<OV_ImportColumnDef> columns;
+            for (const QUuid &id : ids) {
+                OV_ImportColumnDef column;
+                column.setPosition(int(columns.size()));
+                column.setMappingId(id);
+                columns.append(column);
+            }
+            def.setImportColumns(columns);
+            return def;
+        };
+        // The first mapping names every other list and one not stored.
+        QList<QUuid> half;
+        for (qsizetype i = 0; i < stored.size(); i += 2)
+            half.append(stored.at(i));
+        half.append(QUuid::createUuid());
+        const OV_MappingDefinition first = mappingNaming(QStringLiteral("Halb"), half);
+        const OV_MappingDefinition second = mappingNaming(QStringLiteral("Alle"), stored);
+        OV_MappingStore mappings(connection);
+        QVERIFY(mappings.save(first));
+        QVERIFY(mappings.save(second));
+
+        OV_ImportProfile profile;
+        profile.setEntries({entry(1, first.id()), entry(2, second.id())});
+        const QHash<QUuid, OV_MappingDefinition> defs{{first.id(), first}, {second.id(), second}};
+        OV_ImportProfileStore store(connection);
+        QList<OV_ImportReplaceList> whole;
+        QVERIFY(!store.collectReplaceLists(profile, defs, whole));
+        QVERIFY2(store.lastError().isEmpty(), qPrintable(store.lastError()));
+        QList<QUuid> expected;
+        for (const OV_ImportReplaceList &list : std::as_const(whole))
+            expected.append(list.id());
+        QCOMPARE(expected.size(), stored.size());
+        QVERIFY(expected != stored);
+
+        QList<QUuid> streamed;
+        QStringList wrong;
+        QVERIFY(!store.streamReplaceLists(profile, defs, [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
+            streamed.append(list.id());
+            if (rule != storedRules.value(list.id()) || !list.replaceStrings().isEmpty())
+                wrong.append(list.name());
+        }));
+        QVERIFY2(store.lastError().isEmpty(), qPrintable(store.lastError()));
+        QCOMPARE(streamed, expected);
+        QCOMPARE(wrong, QStringList());
+    }
 };
 
 IV_TEST_CLASS(TestProfileStore)

@@ -867,6 +867,39 @@ private slots:
         db.tearDown();
     }
 
+    // No replace list to write (none named, or the one named is no longer
+    // stored): the file is still Qt's text of the document.
+    void fileTextWithoutLists_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("none named") << false;
+        QTest::newRow("named one not stored") << true;
+    }
+    void fileTextWithoutLists()
+    {
+        QFETCH(bool, named);
+        ExchangeDb db;
+        const QString setUpProblem = db.setUp(QStringLiteral("pxnolist"));
+        IV_REQUIRE_NO_PROBLEM(setUpProblem);
+        QList<OV_ImportReplaceList> lists;
+        if (named)
+            lists = listsOfEveryForm().mid(0, 1);
+        QUuid profileId;
+        const QString stored = storeProfileUsing(db, lists, QStringLiteral("Ohne Listen"), &profileId);
+        QVERIFY2(stored.isEmpty(), qPrintable(stored));
+        if (named)
+            QCOMPARE(db.exec(QStringLiteral("DELETE FROM ") + db.q(QStringLiteral("ImportReplaceLists"))), QString());
+        OV_ProfileExchange out(db.connection);
+        const QJsonObject document = out.exportDocument(profileId);
+        QCOMPARE(document.value(QLatin1String("fieldMapping")).toArray().size(), 0);
+        const QString textFile = dir.filePath(QStringLiteral("nolists.json"));
+        QVERIFY2(out.exportProfile(profileId, textFile), qPrintable(out.message()));
+        QFile written(textFile);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QJsonDocument(document).toJson(QJsonDocument::Indented));
+        db.tearDown();
+    }
+
     // A file imports to the rows the parsed document imports to, whichever
     // way each list's pairs are read: as the export wrote them, in another
     // order or layout, with the member twice, pairs under a calculation;
