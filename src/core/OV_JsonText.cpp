@@ -4,6 +4,8 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace {
 namespace jsontext {
@@ -89,18 +91,37 @@ void OV_JsonText::appendStrings(QByteArray &out, const QStringList &texts, int l
 
 QByteArray &OV_JsonText::ObjectText::key(const char *key)
 {
-    m_out += m_first ? "{\n" : ",\n";
+    // Written in place in one step: the separator, the indentation, the
+    // quoted key and the colon. The buffer grows by doubling.
+    const auto keyLength = qsizetype(std::strlen(key));
+    const qsizetype indent = 4 * qsizetype(m_level + 1);
+    const qsizetype start = m_out.size();
+    const qsizetype end = start + 2 + indent + 1 + keyLength + 3;
+    if (end > m_out.capacity())
+        m_out.reserve(std::max(end, 2 * m_out.capacity()));
+    m_out.resize(end);
+    char *at = m_out.data() + start;
+    std::memcpy(at, m_first ? "{\n" : ",\n", 2);
+    at += 2;
+    std::memset(at, ' ', size_t(indent));
+    at += indent;
+    *at++ = '"';
+    std::memcpy(at, key, size_t(keyLength));
+    at += keyLength;
+    std::memcpy(at, "\": ", 3);
     m_first = false;
-    appendIndent(m_out, m_level + 1);
-    m_out += '"';
-    m_out += key;
-    m_out += "\": ";
     return m_out;
 }
 
 void OV_JsonText::ObjectText::string(const char *name, const QString &text) { appendString(key(name), text); }
 
-void OV_JsonText::ObjectText::integer(const char *name, qint64 number) { key(name) += QByteArray::number(number); }
+void OV_JsonText::ObjectText::integer(const char *name, qint64 number)
+{
+    // The digits without a temporary array.
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    key(name).append(digits, qsizetype(written.ptr - digits));
+}
 
 void OV_JsonText::ObjectText::boolean(const char *name, bool on) { key(name) += on ? "true" : "false"; }
 

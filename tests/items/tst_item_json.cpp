@@ -402,6 +402,17 @@ private Q_SLOTS:
                                     << true;
         QTest::newRow("three and four bytes past eight bytes")
             << QStringList{QStringLiteral("Preis in \u20ac"), QStringLiteral("Preis in \u20ac und \U0001F69A")} << true;
+        // And sixteen at a time: stops and umlauts in the first block, the
+        // second and the tail.
+        QTest::newRow("texts past sixteen bytes")
+            << QStringList{QStringLiteral("Artikelbezeichnung lang genug f\u00fcr zwei Bl\u00f6cke"),
+                           QStringLiteral("Artikelbezeichnung mit Umlaut am Ende \u00e4"),
+                           QStringLiteral("\u00e4 Umlaut vorn, dann lange nichts mehr au\u00dfer Text")}
+            << true;
+        QTest::newRow("delete and space past sixteen bytes")
+            << QStringList{QStringLiteral("Zeichen ohne Escape: \x7f und ein Leerzeichen ")} << true;
+        QTest::newRow("quote past sixteen bytes") << QStringList{QStringLiteral("Durchmesser des Rohrs in Zoll \"")}
+                                                  << false;
         QTest::newRow("quote") << QStringList{QStringLiteral("Zoll \"")} << false;
         QTest::newRow("quote past eight bytes") << QStringList{QStringLiteral("Durchmesser in Zoll \" ")} << false;
         QTest::newRow("quote behind an umlaut") << QStringList{QStringLiteral("Ma\u00df in Zoll \"")} << false;
@@ -454,6 +465,15 @@ private Q_SLOTS:
         QTest::newRow("continuation byte alone") << pairsOf(pairOf("ab\x80", "1"));
         QTest::newRow("escape behind an umlaut") << pairsOf(pairOf("\xc3\xa4\\n", "1"));
         QTest::newRow("control behind an umlaut") << pairsOf(pairOf("\xc3\xa4\x1f", "1"));
+        QTest::newRow("escape past sixteen bytes") << pairsOf(pairOf("abcdefghijklmnopqr\\nstuvwxyz0123456789", "1"));
+        QTest::newRow("control in the sixteenth byte") << pairsOf(pairOf("abcdefghijklmno\x1f", "1"));
+        QTest::newRow("control past thirty-two bytes")
+            << pairsOf(pairOf("a", "abcdefghijklmnopqrstuvwxyz0123456789\x1f"));
+        QTest::newRow("overlong UTF-8 past sixteen bytes") << pairsOf(pairOf("a", "abcdefghijklmnopqrstu\xc0\x80vw"));
+        QTest::newRow("non-character past sixteen bytes behind an umlaut")
+            << pairsOf(pairOf("\xc3\xa4" "bcdefghijklmnopqrstu\xef\xbf\xbe", "1"));
+        QTest::newRow("unclosed text of sixteen bytes")
+            << QByteArray("[\n        {\n            \"key\": \"abcdefghijklmnop");
         QTest::newRow("unclosed long string") << QByteArray("[\n        {\n            \"key\": \"abcdefghijklmnop");
         QTest::newRow("number value") << QByteArray("[\n        {\n            \"key\": \"a\",\n            \"value\": 5\n"
                                                     "        }\n    ]");

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 namespace keyvaluejson {
 
@@ -16,9 +20,24 @@ constexpr quint64 kHighs = 0x8080808080808080ULL;
 
 quint64 word(const char *at) { return qFromLittleEndian<quint64>(at); }
 
-// Byte-for-byte equal; eight bytes at a time, the last word overlapping.
+// Byte-for-byte equal; eight (with SSE2 sixteen) bytes at a time, the last
+// word overlapping.
 bool sameBytes(const char *a, const char *b, qsizetype n)
 {
+#if defined(__SSE2__)
+    if (n >= 16) {
+        const auto same16 = [](const char *x, const char *y) {
+            const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i *>(x));
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(y));
+            return _mm_movemask_epi8(_mm_cmpeq_epi8(u, v)) == 0xffff;
+        };
+        for (qsizetype i = 0; i + 16 < n; i += 16) {
+            if (!same16(a + i, b + i))
+                return false;
+        }
+        return same16(a + n - 16, b + n - 16);
+    }
+#endif
     if (n < 8)
         return std::memcmp(a, b, size_t(n)) == 0;
     for (qsizetype i = 0; i + 8 < n; i += 8) {
@@ -129,6 +148,27 @@ public:
         const char *start = m_at;
         const char *at = m_at + 1;
         const char *firstHigh = nullptr;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: one mask of the stops, one of the bytes
+        // above 0x7f.
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i lastControl = _mm_set1_epi8(0x1f);
+        while (m_end - at >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+            const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, lastControl), lastControl);
+            const auto stops = unsigned(_mm_movemask_epi8(
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), control)));
+            const auto highs = unsigned(_mm_movemask_epi8(v));
+            const int stop = stops != 0 ? int(qCountTrailingZeroBits(stops)) : 16;
+            const unsigned before = stop == 16 ? highs : highs & ((1u << stop) - 1);
+            if (!firstHigh && before != 0)
+                firstHigh = at + qCountTrailingZeroBits(before);
+            at += stop;
+            if (stop < 16)
+                return endString(start, at, firstHigh, string);
+        }
+#endif
         const auto zeroIn = [](quint64 x) { return (x - kOnes) & ~x & kHighs; };
         while (m_end - at >= 8) {
             const quint64 v = word(at);
@@ -190,6 +230,17 @@ public:
         char *to = m_data + m_at;
         const char *from = text.data();
         const qsizetype n = text.size();
+#if defined(__SSE2__)
+        if (n >= 16) {
+            for (qsizetype i = 0; i + 16 < n; i += 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i)));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + n - 16),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + n - 16)));
+            m_at += n;
+            return;
+        }
+#endif
         if (n >= 8) {
             for (qsizetype i = 0; i + 8 < n; i += 8)
                 std::memcpy(to + i, from + i, 8);
