@@ -18,6 +18,7 @@
 
 #include <QIODevice>
 #include <QTextBoundaryFinder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <typeinfo>
@@ -54,10 +55,10 @@ int shortenedLength(const QString &context, const QString &element)
     return element == QLatin1String("ARTIKELNAME") ? 100 : 0;
 }
 
-// The code units of the first maxChars code points.
-qsizetype codeUnitsOf(const QString &text, qsizetype maxChars)
+// The end of the first maxChars code points from the code unit from on.
+qsizetype codeUnitsOf(const QString &text, qsizetype maxChars, qsizetype from = 0)
 {
-    qsizetype i = 0;
+    qsizetype i = from;
     for (qsizetype n = 0; n < maxChars && i < text.size(); ++n, ++i) {
         if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i;
@@ -67,11 +68,13 @@ qsizetype codeUnitsOf(const QString &text, qsizetype maxChars)
 
 // Where to cut a text to at most maxChars code points: the last grapheme
 // boundary at or before that point; the code point boundary itself when the
-// first grapheme is already longer.
+// first grapheme is already longer. Whether a position is a boundary depends
+// on the text before it and the code point after it alone: the rest of the
+// text is not looked at.
 qsizetype cutPosition(const QString &text, qsizetype maxChars)
 {
     const qsizetype units = codeUnitsOf(text, maxChars);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), codeUnitsOf(text, 1, units));
     finder.setPosition(units);
     if (finder.isAtBoundary())
         return units;
@@ -477,15 +480,28 @@ void Orveloxml_StreamWriter::flushWhenFull()
 void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Object &node, const OrveloItem &item,
                                        const OrveloItem *base, const QXmlStreamAttributes &attributes)
 {
-    const ChildList list = childElements(node, elementName, &item);
+    ChildList scratch;
+    const ChildList &list = childElements(node, elementName, &item, scratch);
     xml.writeStartElement(elementName);
     if (elementName == QLatin1String("MERKMALE"))
         xml.writeAttribute(QStringLiteral("typ"), QStringLiteral("sachmerkmal"));
     xml.writeAttributes(attributes);
     QXmlStreamAttributes cmfAttributes;
     const bool hasLocale = list.hasLocale;
-    for (const Orveloxml_ChildElement &child : list.children) {
-        writeChild(elementName, hasLocale, child, item, base, cmfAttributes);
+    // Most value children of an item are null: their stored values are
+    // looked up in one pass, and those without one (and without a base to
+    // fall back on) are passed over.
+    const bool lookedUp = readsStoredValues(item);
+    QVarLengthArray<const QVariant *, 192> held;
+    if (lookedUp) {
+        held.resize(list.children.size());
+        findStoredValues(list, item, held.data());
+    }
+    for (qsizetype i = 0; i < list.children.size(); ++i) {
+        const Orveloxml_ChildElement &child = list.children.at(i);
+        if (lookedUp && !held[i] && !base && child.kind == Orveloxml_ChildElement::Value && !child.priceStart)
+            continue;
+        writeChild(elementName, hasLocale, child, item, base, cmfAttributes, lookedUp ? &held[i] : nullptr);
         if (xml.hasError())
             noteWriteError(child.elementName);
     }
@@ -496,7 +512,8 @@ void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Obj
 
 void Orveloxml_StreamWriter::writeChild(const QString &elementName, bool parentHasLocale,
                                         const Orveloxml_ChildElement &child, const OrveloItem &item,
-                                        const OrveloItem *base, QXmlStreamAttributes &cmfAttributes)
+                                        const OrveloItem *base, QXmlStreamAttributes &cmfAttributes,
+                                        const QVariant *const *held)
 {
     Orveloxml_SectionWriter sections(xml);
     switch (child.kind) {
@@ -512,7 +529,7 @@ void Orveloxml_StreamWriter::writeChild(const QString &elementName, bool parentH
     case Orveloxml_ChildElement::MediaLanguages: writeMediaLanguages(child.fieldName, item); break;
     case Orveloxml_ChildElement::List: writeList(child, item, base); break;
     case Orveloxml_ChildElement::Value:
-        writeValue(elementName, parentHasLocale, child, item, base, cmfAttributes);
+        writeValue(elementName, parentHasLocale, child, item, base, cmfAttributes, held);
         break;
     }
 }
@@ -543,26 +560,41 @@ void Orveloxml_StreamWriter::writeList(const Orveloxml_ChildElement &child, cons
 
 void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentHasLocale,
                                         const Orveloxml_ChildElement &child, const OrveloItem &item,
-                                        const OrveloItem *base, QXmlStreamAttributes &cmfAttributes)
+                                        const OrveloItem *base, QXmlStreamAttributes &cmfAttributes,
+                                        const QVariant *const *held)
 {
     const QString &name = child.elementName;
     const OV_DataDef &def = item.dataDef();
     const Orveloxml_ChildElement::Field &resolved = child.fieldFor(def);
-    QVariant v = childValue(child, resolved, item, base);
-    if (Qt5Compat::isNull(v)) {
+    // A value looked up before is read where it is stored; each step that
+    // changes it works on a copy.
+    QVariant changed;
+    const QVariant *v = held ? *held : nullptr;
+    if (!v) {
+        changed = childValue(child, resolved, item, base, held);
+        v = &changed;
+    }
+    if (Qt5Compat::isNull(*v)) {
         // The schema requires a price's start date; it may be empty.
         if (child.priceStart)
             xml.writeTextElement(name, QString());
         return;
     }
-    if (child.mediaSource)
-        v = mediaSource(item, v.toString());
+    if (child.mediaSource) {
+        changed = mediaSource(item, v->toString());
+        v = &changed;
+    }
     const int type = resolved.type;
     QString locale;
-    v = mappedValue(resolved.mapping, v, parentHasLocale, &locale);
-    if (!tax.isEmpty() && child.priceTax)
-        v = tax;
-    QString text = Orveloxml_TagMap::toElementText(v, type, child.typeName, elementName, name);
+    if (!resolved.mapping.isEmpty()) {
+        changed = mappedValue(resolved.mapping, *v, parentHasLocale, &locale);
+        v = &changed;
+    }
+    if (!tax.isEmpty() && child.priceTax) {
+        changed = tax;
+        v = &changed;
+    }
+    QString text = Orveloxml_TagMap::toElementText(*v, type, child.typeName, elementName, name);
     if (child.priceStart && text == QLatin1String("11111911"))
         text.clear();
     if (resolved.cmf) {
@@ -693,7 +725,7 @@ void Orveloxml_StreamWriter::learnItemClass(const OrveloItem &item)
 
 QVariant Orveloxml_StreamWriter::childValue(const Orveloxml_ChildElement &child,
                                             const Orveloxml_ChildElement::Field &resolved, const OrveloItem &item,
-                                            const OrveloItem *base)
+                                            const OrveloItem *base, const QVariant *const *held)
 {
     // Most mapped fields of an article are null: those are looked at where
     // they are stored, not copied out.
@@ -713,8 +745,8 @@ QVariant Orveloxml_StreamWriter::childValue(const Orveloxml_ChildElement &child,
     };
     QVariant v;
     if (readsStoredValues(item)) {
-        if (const QVariant *held = stored(item, resolved.id, resolved.place))
-            return *held;
+        if (const QVariant *value = held ? *held : stored(item, resolved.id, resolved.place))
+            return *value;
     } else {
         // Items that read a name through their definition's id are read by id.
         v = readsById(item) ? item.value(resolved.id) : item.value(child.fieldName);
@@ -731,13 +763,14 @@ QVariant Orveloxml_StreamWriter::childValue(const Orveloxml_ChildElement &child,
     return base->value(child.fieldName);
 }
 
-Orveloxml_StreamWriter::ChildList Orveloxml_StreamWriter::childElements(const Xsd_Object &node, const QString &context,
-                                                                        const OrveloItem *item)
+const Orveloxml_StreamWriter::ChildList &Orveloxml_StreamWriter::childElements(const Xsd_Object &node,
+                                                                               const QString &context,
+                                                                               const OrveloItem *item, ChildList &scratch)
 {
     const QPair<const void *, QString> key(node.identity(), context);
     const auto cached = childCache.constFind(key);
     if (cached != childCache.cend())
-        return *cached;
+        return **cached;
     // Names from the schema or the tag map depend on node and context only;
     // an item's own field names are not kept.
     QStringList names = node.isNull() ? QStringList() : node.sequenceNames();
@@ -746,14 +779,50 @@ Orveloxml_StreamWriter::ChildList Orveloxml_StreamWriter::childElements(const Xs
     const bool keep = !names.isEmpty();
     if (names.isEmpty() && item)
         names = item->fieldNames();
-    ChildList list;
+    auto made = keep ? std::make_shared<ChildList>() : nullptr;
+    ChildList &list = keep ? *made : scratch;
     list.children.reserve(names.size());
     for (const QString &name : names)
         list.children.append(makeChildElement(node, context, name));
     list.hasLocale = hasChild(list.children, QStringLiteral("LOCALE"));
     if (keep)
-        childCache.insert(key, list);
+        childCache.insert(key, made);
     return list;
+}
+
+void Orveloxml_StreamWriter::findStoredValues(const ChildList &list, const OrveloItem &item, const QVariant **held)
+{
+    const OV_DataDef &def = item.dataDef();
+    if (!list.planned || !list.planDef.sharesDataWith(def)) {
+        list.fieldPlan.clear();
+        for (qsizetype i = 0; i < list.children.size(); ++i) {
+            const Orveloxml_ChildElement &child = list.children.at(i);
+            if (child.kind == Orveloxml_ChildElement::Value)
+                list.fieldPlan.emplace_back(child.fieldFor(def).id, i);
+        }
+        std::sort(list.fieldPlan.begin(), list.fieldPlan.end());
+        list.planDef = def;
+        list.planned = true;
+    }
+    std::fill(held, held + list.children.size(), nullptr);
+    // Both in id order; children of one field each get its value.
+    const OV_ValueMap &values = item.values();
+    auto value = values.constBegin();
+    const auto valuesEnd = values.constEnd();
+    auto field = list.fieldPlan.cbegin();
+    const auto fieldsEnd = list.fieldPlan.cend();
+    while (value != valuesEnd && field != fieldsEnd) {
+        const int id = value.base()->key;
+        if (id < field->first) {
+            ++value;
+        } else if (field->first < id) {
+            ++field;
+        } else {
+            if (!Qt5Compat::isNull(value.base()->value))
+                held[field->second] = &value.base()->value;
+            ++field;
+        }
+    }
 }
 
 Orveloxml_ChildElement Orveloxml_StreamWriter::makeChildElement(const Xsd_Object &node, const QString &context,

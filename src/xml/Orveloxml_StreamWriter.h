@@ -16,7 +16,10 @@
 #include <QXmlStreamAttributes>
 
 #include <functional>
+#include <memory>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 class OrveloItem;
 class Orvelo_Artikel;
@@ -100,13 +103,15 @@ private:
     void writeArtikelList(QList<Orvelo_Artikel> &articles, const QHash<QUuid, Orvelo_Artikel> &baseArticles);
     void writeItem(const QString &elementName, const Xsd_Object &node, const OrveloItem &item,
                    const OrveloItem *base, const QXmlStreamAttributes &attributes);
+    // held: the child's stored value looked up before (null: none), or
+    // nullptr when it was not looked up.
     void writeChild(const QString &elementName, bool parentHasLocale,
                     const Orveloxml_ChildElement &child, const OrveloItem &item, const OrveloItem *base,
-                    QXmlStreamAttributes &cmfAttributes);
+                    QXmlStreamAttributes &cmfAttributes, const QVariant *const *held);
     void writeList(const Orveloxml_ChildElement &child, const OrveloItem &item, const OrveloItem *base);
     void writeValue(const QString &elementName, bool parentHasLocale,
                     const Orveloxml_ChildElement &child, const OrveloItem &item, const OrveloItem *base,
-                    QXmlStreamAttributes &cmfAttributes);
+                    QXmlStreamAttributes &cmfAttributes, const QVariant *const *held);
     void writeAttributeChildren(const Orveloxml_ChildElement &child, const QList<OrveloItem> &entries,
                                 const OrveloItem *base);
     void writeMediaDetails(const OrveloItem &item);
@@ -120,8 +125,19 @@ private:
     {
         QList<Orveloxml_ChildElement> children;
         bool hasLocale = false;
+        // The value children's field ids in one definition, in id order,
+        // each with the child's index (made again for another definition).
+        mutable std::vector<std::pair<int, qsizetype>> fieldPlan;
+        mutable OV_DataDef planDef;
+        mutable bool planned = false;
     };
-    ChildList childElements(const Xsd_Object &node, const QString &context, const OrveloItem *item);
+    // The kept list of the node in the context, else the one made into
+    // scratch.
+    const ChildList &childElements(const Xsd_Object &node, const QString &context, const OrveloItem *item,
+                                   ChildList &scratch);
+    // held[i]: the non-null value the item stores for value child i, else
+    // null; one pass over the item's values in id order.
+    static void findStoredValues(const ChildList &list, const OrveloItem &item, const QVariant **held);
     // Whether the item reads names through its definition's ids, and
     // whether its value(int) is the stored value (kept for the item class
     // asked last).
@@ -132,7 +148,7 @@ private:
     // null; a null value when neither has one. A stored value is copied only
     // when it is not null.
     QVariant childValue(const Orveloxml_ChildElement &child, const Orveloxml_ChildElement::Field &resolved,
-                        const OrveloItem &item, const OrveloItem *base);
+                        const OrveloItem &item, const OrveloItem *base, const QVariant *const *held);
     Orveloxml_ChildElement makeChildElement(const Xsd_Object &node, const QString &context, const QString &name) const;
     void flushWhenFull();
 
@@ -142,7 +158,9 @@ private:
     QString buffer;
     QIODevice *bufferedDevice = nullptr;
     QIODevice *directDevice = nullptr;
-    QHash<QPair<const void *, QString>, ChildList> childCache;
+    // Held by pointer: a list stays in place while items nested in its
+    // elements add lists.
+    QHash<QPair<const void *, QString>, std::shared_ptr<ChildList>> childCache;
     const std::type_info *byIdType = nullptr;
     bool byId = false;
     bool storedValues = false;

@@ -231,6 +231,22 @@ private Q_SLOTS:
         QTest::newRow("emoji as 36th character") << a34 + QStringLiteral("b\U0001F600") << 35 << a34 + QStringLiteral("b");
         QTest::newRow("combining accent at the limit") << a34 + QStringLiteral("e\u0301") << 35 << a34;
         QTest::newRow("flag at the limit") << a34 + QStringLiteral("\U0001F1E9\U0001F1EA") << 35 << a34;
+        // What decides a boundary at the limit: the text before it and what
+        // follows right after.
+        const QString a33 = a34.left(33);
+        QTest::newRow("second of two flags at the limit")
+            << a33 + QStringLiteral("\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7") << 35
+            << a33 + QStringLiteral("\U0001F1E9\U0001F1EA");
+        QTest::newRow("flags from an odd place")
+            << a34 + QStringLiteral("\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7") << 35 << a34;
+        QTest::newRow("two combining accents after the limit") << a34 + QStringLiteral("e\u0301\u0302x") << 35 << a34;
+        QTest::newRow("emoji joined across the limit")
+            << a33 + QStringLiteral("\U0001F468\u200D\U0001F469 tail") << 35 << a33;
+        QTest::newRow("emoji joined before the limit")
+            << a33.left(32) + QStringLiteral("\U0001F468\u200D\U0001F469\U0001F469") << 35
+            << a33.left(32) + QStringLiteral("\U0001F468\u200D\U0001F469");
+        QTest::newRow("hangul syllable in jamo at the limit")
+            << a34 + QStringLiteral("\u1100\u1161\u11A8") << 35 << a34;
         // A lone surrogate is one character, as the schema's length counts it.
         QTest::newRow("lone low surrogate as 35th character fits")
             << a34 + QChar(0xDC00) << 35 << a34 + QChar(0xDC00);

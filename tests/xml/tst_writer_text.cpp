@@ -54,14 +54,14 @@ struct Written
     QString error;
 };
 
-Written write(Assortment &a, QIODevice *device = nullptr)
+Written write(Assortment &a, QIODevice *device = nullptr, const QHash<QUuid, Orvelo_Artikel> &bases = {})
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     Orveloxml_StreamWriter writer;
     writer.setDevice(device ? device : &buffer);
     writer.writeStart(a.header);
-    writer.writeArticles(a.articles, {}, true);
+    writer.writeArticles(a.articles, bases, true);
     writer.writeEnd();
     return {buffer.data(), writer.replacedCharacters(), writer.errorText()};
 }
@@ -178,6 +178,53 @@ private Q_SLOTS:
         QCOMPARE(back.articles.at(0).value(field).toString(), expected);
         // What follows the text is intact.
         QCOMPARE(back.articles.last().ean(), a.articles.last().ean());
+    }
+
+    // A field the article leaves null comes from its base article; its own
+    // value, an empty text too, wins; without either nothing is written.
+    void valueOrBaseValue_data()
+    {
+        QTest::addColumn<QVariant>("own");
+        QTest::addColumn<QVariant>("base");
+        QTest::addColumn<QString>("expected");   // null: no element
+        const QVariant none;
+        const QString escaped = QStringLiteral("Bohrer <6 mm> & \"Satz\" \U0001F529");
+        QTest::newRow("own text") << QVariant(escaped) << none << escaped;
+        QTest::newRow("own over base") << QVariant(QStringLiteral("Eigen")) << QVariant(QStringLiteral("Basis"))
+                                       << QStringLiteral("Eigen");
+        QTest::newRow("null own, base text") << none << QVariant(escaped) << escaped;
+        QTest::newRow("null string own, base text") << QVariant(QString()) << QVariant(QStringLiteral("Basis"))
+                                                    << QStringLiteral("Basis");
+        QTest::newRow("empty own over base") << QVariant(QStringLiteral("")) << QVariant(QStringLiteral("Basis"))
+                                             << QStringLiteral("");
+        QTest::newRow("neither") << none << none << QString();
+        QTest::newRow("control character from base")
+            << none << QVariant(QStringLiteral("a\u0001b")) << QStringLiteral("a\uFFFDb");
+    }
+    void valueOrBaseValue()
+    {
+        QFETCH(QVariant, own);
+        QFETCH(QVariant, base);
+        QFETCH(QString, expected);
+        const QString field = QStringLiteral("ARTIKELNUMMERHST");
+        Assortment a = readDocument(sample("full.xml"));
+        Orvelo_Artikel pool = a.articles.at(0);
+        pool.detach();
+        pool.setId(QUuid::createUuid());
+        pool.setValue(field, base);
+        Orvelo_Artikel &article = a.articles[0];
+        article.setBaseArticleId(pool.id());
+        article.setValue(field, own);
+        const Written w = write(a, nullptr, {{pool.id(), pool}});
+        QVERIFY2(w.error.isEmpty(), qPrintable(w.error));
+        QStringList schemaErrors;
+        QVERIFY2(validateAgainstExchangeSchema(w.doc, &schemaErrors), qPrintable(schemaErrors.join(QLatin1Char('\n'))));
+        const QByteArray first = w.doc.mid(w.doc.indexOf("<ARTIKEL "), w.doc.indexOf("</ARTIKEL>") - w.doc.indexOf("<ARTIKEL "));
+        QCOMPARE(first.contains("<ARTIKELNUMMERHST"), !expected.isNull());
+        const Assortment back = readDocument(w.doc);
+        QCOMPARE(back.articles.size(), a.articles.size());
+        if (!expected.isNull())
+            QCOMPARE(back.articles.at(0).value(field).toString(), expected);
     }
 
     void carriageReturnInAttribute()
