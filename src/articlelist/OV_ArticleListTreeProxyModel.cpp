@@ -204,8 +204,10 @@ QSet<QString> OV_ArticleListTreeProxyModel::s_searchMatchedEans;
 OV_ArticleListTreeProxyModel::OV_ArticleListTreeProxyModel(QObject *parent)
     : OV_CheckableArticleProxyModel(parent)
 {
+    m_readAheadTimer.setObjectName(QStringLiteral("readAheadTimer"));
     m_readAheadTimer.setSingleShot(true);
     connect(&m_readAheadTimer, &QTimer::timeout, this, &OV_ArticleListTreeProxyModel::readTextsAhead);
+    m_backgroundReadTimer.setObjectName(QStringLiteral("backgroundReadTimer"));
     m_backgroundReadTimer.setSingleShot(true);
     connect(&m_backgroundReadTimer, &QTimer::timeout, this, &OV_ArticleListTreeProxyModel::readBackgroundValues);
     connect(&m_rankWatcher, &QFutureWatcherBase::finished, this, &OV_ArticleListTreeProxyModel::applyBackgroundSort);
@@ -910,19 +912,27 @@ void OV_ArticleListTreeProxyModel::takeInsertedSortValues(const QModelIndex &par
         return;
     }
     const int rows = source->rowCount();
-    const bool appended = held.column == column && held.role == sortRole() && held.value.size() == size_t(first)
-                          && last == rows - 1;
-    if (!appended && last != rows - 1) {
+    const size_t count = size_t(last - first + 1);
+    // Held for every row before: the new rows' values go in at their places
+    // (a row inserted above the last one, as a load does now and then).
+    const bool heldBefore = held.column == column && held.role == sortRole() && held.value.size() + count == size_t(rows);
+    if (!heldBefore && last != rows - 1) {
         // Rows came in before others: read again when rows are appended.
         held = SortValues();
         return;
     }
-    const int from = appended ? first : 0;
+    const int from = heldBefore ? first : 0;
+    const int to = heldBefore ? last : rows - 1;
     held.column = column;
     held.role = sortRole();
-    held.value.resize(size_t(rows));
-    held.node.resize(size_t(rows));
-    for (int r = from; r < rows; ++r) {
+    if (heldBefore) {
+        held.value.insert(held.value.begin() + first, count, QVariant());
+        held.node.insert(held.node.begin() + first, count, nullptr);
+    } else {
+        held.value.resize(size_t(rows));
+        held.node.resize(size_t(rows));
+    }
+    for (int r = from; r <= to; ++r) {
         const QModelIndex cell = source->index(r, column);
         held.value[size_t(r)] = cell.data(held.role);
         held.node[size_t(r)] = cell.internalPointer();

@@ -333,9 +333,9 @@ private:
     void restartBackgroundSort();
     void dropBackgroundSort();
     // The sort column's value of every top-level source row, with its node,
-    // kept while rows are appended (a loading list) so that sorting the new
-    // rows in compares held texts instead of reading two values per
-    // comparison; dropped on any other change of the source.
+    // kept while top-level rows are inserted (a loading list) so that
+    // sorting the new rows in compares held texts instead of reading two
+    // values per comparison; dropped on any other change of the source.
     struct SortValues
     {
         std::vector<QVariant> value;

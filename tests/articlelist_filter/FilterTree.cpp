@@ -14,8 +14,12 @@ Model::Model(const OV_ArticleListItemPtr &root, const QStringList &columns)
 
 void Model::insertTopRows(const QList<OV_ArticleListItemPtr> &rows, bool inFront)
 {
+    insertTopRowsAt(inFront ? 0 : rootItem()->childCount(), rows);
+}
+
+void Model::insertTopRowsAt(int first, const QList<OV_ArticleListItemPtr> &rows)
+{
     OV_TreeItem *top = rootItem();
-    const int first = inFront ? 0 : top->childCount();
     beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
     for (int i = 0; i < rows.size(); ++i)
         top->insertChild(first + i, rows.at(i));

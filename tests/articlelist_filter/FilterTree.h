@@ -28,6 +28,8 @@ public:
     // Puts the rows at the top level in one insertion, after the others or
     // in front of them (as a loading list adds a page).
     void insertTopRows(const QList<OV_ArticleListItemPtr> &rows, bool inFront);
+    // Puts the rows at the top level in one insertion, the first at first.
+    void insertTopRowsAt(int first, const QList<OV_ArticleListItemPtr> &rows);
     // Puts the row below the top-level row at that position, after its rows.
     void insertChildRow(int topRow, const OV_ArticleListItemPtr &child);
 };

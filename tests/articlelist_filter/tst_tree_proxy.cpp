@@ -803,26 +803,33 @@ private Q_SLOTS:
     }
 
     // Rows coming in page by page (a loading list) are sorted in exactly as
-    // a plain sort proxy sorts them in, after each page.
+    // a plain sort proxy sorts them in, after each page. "above the last":
+    // a page's first row goes in above the last row on its own (as a load
+    // puts a row whose article is shown), the others are appended.
     void sortedWhileRowsComeIn_data()
     {
         QTest::addColumn<QStringList>("pages");
         QTest::addColumn<bool>("inFront");
+        QTest::addColumn<bool>("aboveLast");
         QTest::addColumn<bool>("caseSensitive");
         QTest::addColumn<int>("order");
         QTest::addColumn<bool>("editBetween");
         const QStringList pages{"b,a,B", "A,c,a,b", "ä,🔩,,10,9,\t", "a,A"};
-        QTest::newRow("appended") << pages << false << true << int(Qt::AscendingOrder) << false;
-        QTest::newRow("appended, case-insensitive") << pages << false << false << int(Qt::AscendingOrder) << false;
-        QTest::newRow("appended, descending") << pages << false << true << int(Qt::DescendingOrder) << false;
-        QTest::newRow("appended, a row edited between") << pages << false << true << int(Qt::AscendingOrder) << true;
-        QTest::newRow("in front") << pages << true << true << int(Qt::AscendingOrder) << false;
-        QTest::newRow("in front, edited, descending") << pages << true << false << int(Qt::DescendingOrder) << true;
+        QTest::newRow("appended") << pages << false << false << true << int(Qt::AscendingOrder) << false;
+        QTest::newRow("appended, case-insensitive") << pages << false << false << false << int(Qt::AscendingOrder) << false;
+        QTest::newRow("appended, descending") << pages << false << false << true << int(Qt::DescendingOrder) << false;
+        QTest::newRow("appended, a row edited between") << pages << false << false << true << int(Qt::AscendingOrder) << true;
+        QTest::newRow("in front") << pages << true << false << true << int(Qt::AscendingOrder) << false;
+        QTest::newRow("in front, edited, descending") << pages << true << false << false << int(Qt::DescendingOrder) << true;
+        QTest::newRow("above the last") << pages << false << true << true << int(Qt::AscendingOrder) << false;
+        QTest::newRow("above the last, descending") << pages << false << true << true << int(Qt::DescendingOrder) << false;
+        QTest::newRow("above the last, edited, case-insensitive") << pages << false << true << false << int(Qt::AscendingOrder) << true;
     }
     void sortedWhileRowsComeIn()
     {
         QFETCH(QStringList, pages);
         QFETCH(bool, inFront);
+        QFETCH(bool, aboveLast);
         QFETCH(bool, caseSensitive);
         QFETCH(int, order);
         QFETCH(bool, editBetween);
@@ -849,6 +856,10 @@ private Q_SLOTS:
             QList<OV_ArticleListItemPtr> rows;
             for (const QString &text : page.split(QLatin1Char(',')))
                 rows << row(QString::number(n++), {{int(Text1), text}});
+            if (aboveLast && root->childCount() > 0) {
+                model->insertTopRowsAt(root->childCount() - 1, {rows.takeFirst()});
+                QCOMPARE(column1(*proxy), column1(plain));
+            }
             model->insertTopRows(rows, inFront);
             if (editBetween && n <= 3) {
                 auto *first = static_cast<OV_ArticleListItem *>(root->child(0));
