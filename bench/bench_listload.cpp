@@ -13,7 +13,7 @@
 // threads not counted); the load through Connect is compared with the F5
 // load.
 // BENCH_GAPS=1 prints each gap of 25 ms or more with the main thread's
-// events of 5 ms or more in it (receiver class/event type:time).
+// events of 5 ms or more in it (receiver class(object name)/event type:time).
 // BENCH_MARKS=1 prints "mark <step> <CLOCK_MONOTONIC s>" when a step starts
 // and ends, to cut a profile taken with `perf record -k CLOCK_MONOTONIC`.
 // BENCH_SHOT=<folder> grabs the list's viewport after each step as the
@@ -64,6 +64,14 @@ namespace {
 // for the heartbeat's next gap.
 QString *g_listLoadSlowEvents = nullptr;
 
+// The receiver's class, with its object name when it has one.
+QString listLoadReceiverName(const QObject *receiver)
+{
+    const QString className = QString::fromLatin1(receiver->metaObject()->className());
+    const QString name = receiver->objectName();
+    return name.isEmpty() ? className : QStringLiteral("%1(%2)").arg(className, name);
+}
+
 class ListLoadApplication : public QApplication
 {
 public:
@@ -82,7 +90,7 @@ public:
         --m_depth;
         if (ms >= 5)
             *g_listLoadSlowEvents += QStringLiteral("%1/%2:%3ms ")
-                                         .arg(QString::fromLatin1(receiver->metaObject()->className()))
+                                         .arg(listLoadReceiverName(receiver))
                                          .arg(type)
                                          .arg(ms, 0, 'f', 1);
         return result;

@@ -93,6 +93,7 @@ OV_ArticleListTreeModel::OV_ArticleListTreeModel(QObject *parent)
     roles.insert(assortmentName, "assortmentName");
     roles.insert(manufacturer, "herstellerKuerzel");
     listTreeRoleNames().insert(s_listTreeArticleDataDefNo, roles);
+    m_portionTimer.setObjectName(QStringLiteral("portionTimer"));
     m_portionTimer.setSingleShot(true);
     m_portionTimer.setInterval(0);
     connect(&m_portionTimer, &QTimer::timeout, this, &OV_ArticleListTreeModel::insertQueuedPortion);

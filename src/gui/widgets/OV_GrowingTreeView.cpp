@@ -16,8 +16,10 @@ OV_GrowingTreeView::OV_GrowingTreeView(QWidget *parent)
     setItemDelegate(new OV_CachedTextDelegate(this));
     if (styled && styled->parent() == this)
         delete styled;
+    m_layoutTimer.setObjectName(QStringLiteral("appendedLayoutTimer"));
     m_layoutTimer.setSingleShot(true);
     connect(&m_layoutTimer, &QTimer::timeout, this, &OV_GrowingTreeView::layoutPendingRowsSoon);
+    m_keptLayoutTimer.setObjectName(QStringLiteral("keptLayoutTimer"));
     m_keptLayoutTimer.setSingleShot(true);
     connect(&m_keptLayoutTimer, &QTimer::timeout, this, [this] {
         if (m_keepShown)
@@ -28,6 +30,7 @@ OV_GrowingTreeView::OV_GrowingTreeView(QWidget *parent)
             viewport()->update();
         }
     });
+    m_repaintTimer.setObjectName(QStringLiteral("repaintTimer"));
     m_repaintTimer.setSingleShot(true);
     connect(&m_repaintTimer, &QTimer::timeout, this, &OV_GrowingTreeView::repaintAfterKeptLayout);
 }
