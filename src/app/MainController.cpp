@@ -326,6 +326,9 @@ void MainController::dbConnected(bool ok)
     m_startSteps = {
         [this]() -> StartStepResult {
             connectControllers();
+            return StepEndTurn;
+        },
+        [this]() -> StartStepResult {
             // The built-in data definitions name the tables the schema run
             // creates; the configuration stored in the database is read once
             // its tables exist.
@@ -352,27 +355,11 @@ void MainController::dbConnected(bool ok)
             return checkDbVersion() && !refuseLockedStart() ? StepDone : StepStop;
         },
         [this]() -> StartStepResult {
-            // Code lists, class systems and the valid-code table of the item
-            // checks.
-            OV_ClassSystemManager::instance()->setConnection(dbController->connection());
-            if (QFileInfo::exists(builtinValidationProfile))
-                loadValidationProfile(builtinValidationProfile);
-            Q_EMIT readyToStartGetConfig(true);
-            return StepDone;
-        },
-        [this]() -> StartStepResult {
-            loadDataDefItemTree();
+            // The list's first page is asked for as soon as its inputs are
+            // read (the views give its columns): its rows come while the
+            // later steps run. Before the assortments: their list may start
+            // a load at once.
             loadViews();
-            reloadPaths();
-            // The creator's dictionary caches belong to the client connected
-            // before.
-            m_classificationTextCreator.reset();
-            setupCsvImport();
-            updateMediaPath();
-            return StepDone;
-        },
-        [this]() -> StartStepResult {
-            // Before the assortments: their list may start a load at once.
             if (m_pArticleListItemCache)
                 m_pArticleListItemCache->setConnection(dbController->connection());
             articleListProxy.setConnection(dbController->connection());
@@ -382,6 +369,28 @@ void MainController::dbConnected(bool ok)
             importCsvController.setPoolId(poolId);
             if (m_xmlImportController)
                 m_xmlImportController->setPoolId(poolId);
+            return StepDone;
+        },
+        [this]() -> StartStepResult {
+            // Code lists, class systems and the valid-code table of the item
+            // checks.
+            OV_ClassSystemManager::instance()->setConnection(dbController->connection());
+            if (QFileInfo::exists(builtinValidationProfile))
+                loadValidationProfile(builtinValidationProfile);
+            return StepEndTurn;
+        },
+        [this]() -> StartStepResult {
+            Q_EMIT readyToStartGetConfig(true);
+            return StepEndTurn;
+        },
+        [this]() -> StartStepResult {
+            loadDataDefItemTree();
+            reloadPaths();
+            // The creator's dictionary caches belong to the client connected
+            // before.
+            m_classificationTextCreator.reset();
+            setupCsvImport();
+            updateMediaPath();
             return StepDone;
         },
         [this]() -> StartStepResult {
@@ -406,6 +415,9 @@ void MainController::dbConnected(bool ok)
         [this]() -> StartStepResult {
             m_starting = false;
             setupSyncManager();
+            return StepEndTurn;
+        },
+        [this]() -> StartStepResult {
             finishAttempt(connected);
             startSyncWhenReady();
             return StepDone;
@@ -439,7 +451,7 @@ void MainController::runStartStep()
         }
         if (result == StepAgain)
             m_startSteps.prepend(step);
-        if (turn.elapsed() >= startTurnBudgetMs)
+        if (result == StepEndTurn || turn.elapsed() >= startTurnBudgetMs)
             break;
     }
     if (!m_startSteps.isEmpty())

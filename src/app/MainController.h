@@ -258,8 +258,9 @@ private:
 
     // The start-up after an accepted connect, in event-loop turns of about
     // startTurnBudgetMs of steps each; a step may ask to run again (a run in
-    // portions) or end the attempt.
-    enum StartStepResult { StepDone, StepAgain, StepStop };
+    // portions), end its turn (a long step next runs in a turn of its own)
+    // or end the attempt.
+    enum StartStepResult { StepDone, StepAgain, StepEndTurn, StepStop };
     using StartStep = std::function<StartStepResult()>;
     void queueStartStep();
     void runStartStep();

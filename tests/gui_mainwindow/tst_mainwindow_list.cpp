@@ -155,6 +155,34 @@ private Q_SLOTS:
         QVERIFY(bar->isHidden());
     }
 
+    // The editor's portions wait for the list's first painted page or its
+    // load's end: the editor is complete after a load begun with it, in a
+    // window that paints the list and in one that never does.
+    void editorBuiltAfterTheListLoad_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("hidden window") << false;
+        QTest::newRow("shown window") << true;
+    }
+    void editorBuiltAfterTheListLoad()
+    {
+        QFETCH(bool, shown);
+        auto w = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded() && !w->editorBuildPending(), 20000);
+        if (shown) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        }
+        // The editor is loaded while the list loads again, as after Connect.
+        w->reloadArticleList();
+        QVERIFY(listModel().isLoading());
+        w->loadUi();
+        QVERIFY(w->editorBuildPending());
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->editorBuildPending(), 20000);
+        QVERIFY(w->form()->ArtikelTab->count() > 0);
+    }
+
     // Switching to the second assortment shows its articles and counts them.
     void switchingAssortmentChangesTheCount()
     {

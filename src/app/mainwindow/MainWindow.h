@@ -444,6 +444,8 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // The list's viewport: its first paint with rows lets the editor build.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -594,6 +596,10 @@ private:
     int m_defaultArticleRow = 0;
     // A portion of the editor a turn while loadUi builds it.
     QTimer m_editorPageTimer;
+    // The editor's portions wait for the list's first page to be painted
+    // (or its load to end): they would come between its rows and its paint.
+    bool m_editorWaitsForList = false;
+    void startEditorBuildAfterList();
     // The current row is chosen at a turn of its own, not in the turn that
     // counted the first rows (often the window's first paint as well).
     QTimer m_currentRowTimer;

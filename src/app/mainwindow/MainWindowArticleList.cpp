@@ -96,6 +96,7 @@ void MainWindow::attachArticleList()
     MainController *controller = MainController::instance();
     OV_ArticleListTreeProxyModel *proxy = listProxy();
     ui->tvArticles->setModel(proxy);
+    ui->tvArticles->viewport()->installEventFilter(this);
     connect(ui->tvArticles->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MainWindow::currentArticleChanged);
     ui->tvArticles->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -146,6 +147,15 @@ void MainWindow::attachArticleList()
     if (!searches)
         ui->splitter_3->setSizes({0, ui->splitter_3->sizes().value(1)});
     ui->cB_Show_Filters->setChecked(searches);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Queued after this paint: the editor's first portion follows it.
+    if (m_editorWaitsForList && event->type() == QEvent::Paint && watched == ui->tvArticles->viewport()
+        && ui->tvArticles->model()->rowCount() > 0 && !ui->tvArticles->defersFirstPaint())
+        startEditorBuildAfterList();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::connectArticleListLoad()
@@ -459,6 +469,7 @@ void MainWindow::loadArticleFinished()
     if (listModel()->isLoading())
         return;
     m_articleLoadRunning = false;
+    startEditorBuildAfterList();
     // Every row is in: the view lays out the rows it let wait, in turns
     // of the event loop of their own (not in the last portion's).
     QTimer::singleShot(0, ui->tvArticles, &OV_GrowingTreeView::layoutPendingRowsSoon);

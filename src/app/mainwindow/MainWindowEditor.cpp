@@ -163,6 +163,16 @@ void MainWindow::loadUi()
     editor.loadViewStates();
     if (!editor.beginLoadUi(ui->ArtikelTab, ORVUi::defaultUiFileName()))
         return;
+    m_editorWaitsForList = listModel()->isLoading();
+    if (!m_editorWaitsForList)
+        m_editorPageTimer.start();
+}
+
+void MainWindow::startEditorBuildAfterList()
+{
+    if (!m_editorWaitsForList)
+        return;
+    m_editorWaitsForList = false;
     m_editorPageTimer.start();
 }
 

@@ -140,7 +140,7 @@ private:
         std::function<void()> done;
     };
     // Milliseconds of entries buildNextPage builds a call.
-    static constexpr int portionMs = 15;
+    static constexpr int portionMs = 8;
     void beginTabPage(const OV_UiEntry &entry, int position, const std::function<void(QWidget *)> &done);
     void beginGroupBox(const OV_UiEntry &entry, const std::function<void(QGroupBox *)> &done);
     void pushChildren(QGridLayout *grid, const QList<OV_UiEntry> &entries, QWidget *root,
