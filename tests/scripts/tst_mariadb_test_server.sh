@@ -24,10 +24,12 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 port_busy() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
-# A free port in a range the test servers do not use.
+# A free port in a range the test servers do not use, below the local
+# (ephemeral) port range, where another program's outgoing connection can
+# hold a port nobody listens on.
 port=""
 for _ in $(seq 1 50); do
-  candidate=$((40000 + RANDOM % 20000))
+  candidate=$((20000 + RANDOM % 12000))
   if ! port_busy "$candidate"; then port=$candidate; break; fi
 done
 [ -n "$port" ] || { echo "no free port" >&2; exit 1; }
