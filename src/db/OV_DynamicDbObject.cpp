@@ -261,9 +261,10 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
     // A cancel seen deeper down gives the masters nothing either.
     if (cancelled)
         return true;
-    assignDetailLists(detailDataDefIds, masters, details.byKey);
+    MasterKeys keys(masters);
+    assignDetailLists(detailDataDefIds, masters, details.byKey, keys);
     assignByMaster(masters, details.byMaster);
-    assignGroups(detailDataDefIds, masters, groups);
+    assignGroups(detailDataDefIds, masters, groups, keys);
     return true;
 }
 
@@ -319,7 +320,12 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
                 row.detach();
         } else {
             KeyValues keyValues;
-            collectMasterKeyValues(keyed, start, end, def, keyValues);
+            // The values of the masters themselves are the same for every
+            // definition over the same master field.
+            if (distinct.isEmpty())
+                collectMasterKeyValues(keyed, start, end, def, keyValues, details.linkValues);
+            else
+                collectMasterKeyValues(keyed, start, end, def, keyValues);
             int count = end - start;
             if (siblings.isEmpty()) {
                 appendDefaults(def, keyValues);
@@ -447,12 +453,30 @@ QHash<QString, OV_DynamicDbObject::Siblings> OV_DynamicDbObject::siblingsOf(cons
 void OV_DynamicDbObject::collectMasterKeyValues(const MasterList &masters, int start, int end,
                                                 const OV_DataDef &detailDef, KeyValues &keyValues) const
 {
+    MasterValues none;
+    collectMasterKeyValues(masters, start, end, detailDef, keyValues, none);
+}
+
+void OV_DynamicDbObject::collectMasterKeyValues(const MasterList &masters, int start, int end,
+                                                const OV_DataDef &detailDef, KeyValues &keyValues,
+                                                MasterValues &known) const
+{
     keyValues.clear();
     const QHash<int, QString> &names = detailDef.fieldNamesById();
     for (const auto &[masterField, detailField] : orderedLinks(detailDef.masterFieldLinks())) {
+        auto held = known.constFind({masterField, {start, end}});
+        if (held == known.cend()) {
+            QVariantList collected;
+            collected.reserve(end - start);
+            for (int i = start; i < end; ++i)
+                collected.append(masters.at(i)->value(masterField));
+            held = known.insert({masterField, {start, end}}, collected);
+        }
         QVariantList &values = keyValues[columnOf(detailDef, names.value(detailField))];
-        for (int i = start; i < end; ++i)
-            values.append(masters.at(i)->value(masterField));
+        if (values.isEmpty())
+            values = *held;
+        else
+            values += *held;
     }
 }
 
@@ -715,8 +739,27 @@ void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDe
     }
 }
 
-void OV_DynamicDbObject::assignDetailLists(const QStringList &detailDataDefIds,
-                                           const MasterList &masters, const DetailsByKey &detailsByKey)
+QStringList OV_DynamicDbObject::MasterKeys::of(const LinkList &links)
+{
+    // A master's key reads its own fields of the links alone.
+    const auto sameMasterFields = [&links](const LinkList &held) {
+        return std::equal(held.cbegin(), held.cend(), links.cbegin(), links.cend(),
+                          [](const auto &a, const auto &b) { return a.first == b.first; });
+    };
+    for (const auto &[held, keys] : std::as_const(m_keys)) {
+        if (sameMasterFields(held))
+            return keys;
+    }
+    QStringList keys;
+    keys.reserve(m_masters.size());
+    for (const OrveloItem *master : m_masters)
+        keys.append(detailKeyOf(*master, links, true));
+    m_keys.append({links, std::move(keys)});
+    return m_keys.constLast().second;
+}
+
+void OV_DynamicDbObject::assignDetailLists(const QStringList &detailDataDefIds, const MasterList &masters,
+                                           const DetailsByKey &detailsByKey, MasterKeys &keys)
 {
     if (detailsByKey.isEmpty())
         return;
@@ -736,9 +779,10 @@ void OV_DynamicDbObject::assignDetailLists(const QStringList &detailDataDefIds,
         linksPerSet.append(def.masterFieldLinks());
     }
     for (const QHash<int, int> &set : std::as_const(linksPerSet)) {
-        const LinkList links = orderedLinks(set);
-        for (OrveloItem *master : masters) {
-            const auto found = detailsByKey.constFind(detailKeyOf(*master, links, true));
+        const QStringList masterKeys = keys.of(orderedLinks(set));
+        for (qsizetype i = 0; i < masters.size(); ++i) {
+            OrveloItem *master = masters.at(i);
+            const auto found = detailsByKey.constFind(masterKeys.at(i));
             if (found == detailsByKey.constEnd())
                 continue;
             // The loaded lists replace the master's lists of the same
@@ -766,7 +810,7 @@ void OV_DynamicDbObject::assignByMaster(const MasterList &masters, const QList<O
 }
 
 void OV_DynamicDbObject::assignGroups(const QStringList &detailDataDefIds, const MasterList &masters,
-                                      const GroupsByKey &groupsByKey)
+                                      const GroupsByKey &groupsByKey, MasterKeys &keys)
 {
     if (groupsByKey.isEmpty())
         return;
@@ -781,10 +825,11 @@ void OV_DynamicDbObject::assignGroups(const QStringList &detailDataDefIds, const
         if (assigned.contains(links))
             continue;
         assigned.append(links);
-        for (OrveloItem *master : masters) {
-            const auto found = groupsByKey.constFind(detailKeyOf(*master, links, true));
+        const QStringList masterKeys = keys.of(links);
+        for (qsizetype i = 0; i < masters.size(); ++i) {
+            const auto found = groupsByKey.constFind(masterKeys.at(i));
             if (found != groupsByKey.constEnd())
-                master->addGroups(found.value());
+                masters.at(i)->addGroups(found.value());
         }
     }
 }

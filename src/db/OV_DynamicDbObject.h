@@ -80,6 +80,13 @@ public:
     // The link values of masters [start, end) by the detail table's columns.
     void collectMasterKeyValues(const MasterList &masters, int start, int end,
                                 const OV_DataDef &detailDef, KeyValues &keyValues) const;
+    // Master field and range [start, end) -> the values of the masters there.
+    using MasterValues = QHash<std::pair<int, std::pair<int, int>>, QVariantList>;
+    // collectMasterKeyValues, taking each master field's values over a range
+    // from known (the same masters) when they were collected before, and
+    // keeping them there.
+    void collectMasterKeyValues(const MasterList &masters, int start, int end, const OV_DataDef &detailDef,
+                                KeyValues &keyValues, MasterValues &known) const;
     // Files copies of the rows by their detail key and own definition number.
     static void fileDetailItemsByKey(const OV_DataDef &detailDef, const QList<OrveloItem> &details,
                                      DetailsByKey &detailsByKey);
@@ -163,6 +170,8 @@ private:
         QHash<int, QList<QUuid>> masterIds;
         // Definitions filed so far (either way): one filed again goes by key.
         QSet<int> filed;
+        // The link values of the masters by master field and chunk.
+        MasterValues linkValues;
     };
     Step loadDefinition(const MasterList &masters, const OV_DataDef &def, const OV_DataDef *groupDef,
                         FiledDetails &details, GroupsByKey &groups, LoadedChunks &loaded,
@@ -190,8 +199,20 @@ private:
     static void buildGroups(const OV_DataDef &groupDef, const OV_DataDef &entryDef,
                             const QList<OrveloItem> &entries, GroupsByKey &groupsByKey,
                             bool *everyMemberFound = nullptr);
+    // The masters' detail keys (master side) over lists of links, made once
+    // for each list of master fields.
+    class MasterKeys
+    {
+    public:
+        explicit MasterKeys(const MasterList &masters) : m_masters(masters) {}
+        QStringList of(const LinkList &links);
+
+    private:
+        const MasterList &m_masters;
+        QList<std::pair<LinkList, QStringList>> m_keys;
+    };
     static void assignDetailLists(const QStringList &detailDataDefIds, const MasterList &masters,
-                                  const DetailsByKey &detailsByKey);
+                                  const DetailsByKey &detailsByKey, MasterKeys &keys);
     // The lists filed by master index join each master's lists.
     static void assignByMaster(const MasterList &masters, const QList<OV_ListMap> &byMaster);
     // Files rows by key, or by master index when they are all the rows of
@@ -199,7 +220,7 @@ private:
     static void fileRows(const MasterList &masters, const OV_DataDef &def, const QList<OrveloItem> &rows,
                          FiledDetails &details, bool allOfMasters);
     static void assignGroups(const QStringList &detailDataDefIds, const MasterList &masters,
-                             const GroupsByKey &groupsByKey);
+                             const GroupsByKey &groupsByKey, MasterKeys &keys);
 
     bool saveLevel(const RowList &masters, const QUuid &changeId);
     static void collectChangedDetails(const RowList &masters, RowsByDefinition &added,

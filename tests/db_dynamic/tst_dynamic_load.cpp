@@ -353,6 +353,49 @@ private Q_SLOTS:
         }
     }
 
+    // A detail list and a group linked through the same master field, read
+    // in one load: each master gets its own line and its own entries, in one
+    // chunk and across chunks.
+    void listAndGroupOverOneMasterField_data()
+    {
+        QTest::addColumn<int>("masters");
+        QTest::newRow("one chunk") << 3;
+        QTest::newRow("three chunks") << 3300;
+    }
+    void listAndGroupOverOneMasterField()
+    {
+        QFETCH(int, masters);
+        QList<OrveloItem> stored;
+        for (int i = 0; i < masters; ++i) {
+            OrveloItem o = order(QStringLiteral("L-%1").arg(i), QString());
+            addDetail(o, QStringLiteral("DynLine"), line(o, i, QStringLiteral("a%1").arg(i), i));
+            stored.append(o);
+        }
+        QCOMPARE(backend.store(stored), QString());
+        QList<OrveloItem> entries;
+        for (int i = 0; i < masters; ++i) {
+            entries.append(newItem(QStringLiteral("DynAttrEntry"), {{"OrderId", stored.at(i).value(QStringLiteral("Id"))},
+                                                                    {"Type", 1},
+                                                                    {"Value", QStringLiteral("v%1").arg(i)}}));
+        }
+        QCOMPARE(backend.store(entries), QString());
+
+        QList<OrveloItem> loaded = backend.storedOrders();
+        QCOMPARE(loaded.size(), masters);
+        const QStringList both{QStringLiteral("DynLine"), QStringLiteral("DynAttrGroup")};
+        QVERIFY2(orders().loadDetailLists(pointers(loaded), both), qPrintable(orders().lastError()));
+        for (const OrveloItem &o : std::as_const(loaded)) {
+            const QString i = o.value(QStringLiteral("Number")).toString().mid(2);
+            const QList<OrveloItem> lines = detailList(o, QStringLiteral("DynLine"));
+            QCOMPARE(lines.size(), 1);
+            QCOMPARE(lines.first().value(QStringLiteral("Article")).toString(), QStringLiteral("a") + i);
+            QCOMPARE(o.groups().size(), 1);
+            const OV_GroupItem group = o.groups().begin().value();
+            QCOMPARE(group.items().size(), 1);
+            QCOMPARE(group.items().value(1).value(QStringLiteral("Value")).toString(), QStringLiteral("v") + i);
+        }
+    }
+
     // Definitions over the same entry rows (a group definition named twice
     // here, as the two product text groups share their entries) read the
     // rows once per chunk of masters; every master still gets its entries.
