@@ -37,7 +37,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
-#include <QThread>
 #include <QThreadPool>
 
 #include <vector>
@@ -813,13 +812,13 @@ private:
     bool m_stopped = false;
 };
 
-// Readers of an export besides the writing thread: pages read at once, at
-// most four, fewer on a machine with fewer cores, but two at least: reading
-// a page takes longer than writing it, so on two cores the second reader
-// uses the time the writer leaves.
+// Readers of an export besides the writing thread: four pages read at
+// once, also on a machine with fewer cores. Reading a page takes longer
+// than writing it; on two cores four readers leave the writer waiting less
+// than two did, for the same CPU time.
 int pageReaderCount()
 {
-    return qBound(2, QThread::idealThreadCount() - 1, 4);
+    return 4;
 }
 
 } // namespace
