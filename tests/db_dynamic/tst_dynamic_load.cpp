@@ -70,6 +70,18 @@ QStringList rowTexts(const QList<Item> &items)
     return texts;
 }
 
+// Orders "<prefix>-<i>", each with one line of article "a<i>".
+QList<OrveloItem> ordersWithOneLine(const QString &prefix, int masters)
+{
+    QList<OrveloItem> orders;
+    for (int i = 0; i < masters; ++i) {
+        OrveloItem o = order(QStringLiteral("%1-%2").arg(prefix).arg(i), QString());
+        addDetail(o, QStringLiteral("DynLine"), line(o, i, QStringLiteral("a%1").arg(i), i));
+        orders.append(o);
+    }
+    return orders;
+}
+
 // A table object of the table whose rows become items of class Item.
 template<class Item>
 std::unique_ptr<Orvelo_DB_Object<Item>> tableAs(const QString &table, const QString &dataDefId,
@@ -138,12 +150,7 @@ private Q_SLOTS:
     {
         QFETCH(int, masters);
         QFETCH(int, selects);
-        QList<OrveloItem> stored;
-        for (int i = 0; i < masters; ++i) {
-            OrveloItem o = order(QStringLiteral("C-%1").arg(i), QString());
-            addDetail(o, QStringLiteral("DynLine"), line(o, i, QStringLiteral("a%1").arg(i), i));
-            stored.append(o);
-        }
+        QList<OrveloItem> stored = ordersWithOneLine(QStringLiteral("C"), masters);
         QCOMPARE(backend.store(stored), QString());
 
         QList<OrveloItem> loaded = backend.storedOrders();
@@ -251,12 +258,7 @@ private Q_SLOTS:
     void mastersListedTwiceAcrossChunks()
     {
         QFETCH(int, masters);
-        QList<OrveloItem> stored;
-        for (int i = 0; i < masters; ++i) {
-            OrveloItem o = order(QStringLiteral("T-%1").arg(i), QString());
-            addDetail(o, QStringLiteral("DynLine"), line(o, i, QStringLiteral("a%1").arg(i), i));
-            stored.append(o);
-        }
+        QList<OrveloItem> stored = ordersWithOneLine(QStringLiteral("T"), masters);
         QCOMPARE(backend.store(stored), QString());
         QList<OrveloItem> loaded = backend.storedOrders();
         QCOMPARE(loaded.size(), masters);
@@ -365,12 +367,7 @@ private Q_SLOTS:
     void listAndGroupOverOneMasterField()
     {
         QFETCH(int, masters);
-        QList<OrveloItem> stored;
-        for (int i = 0; i < masters; ++i) {
-            OrveloItem o = order(QStringLiteral("L-%1").arg(i), QString());
-            addDetail(o, QStringLiteral("DynLine"), line(o, i, QStringLiteral("a%1").arg(i), i));
-            stored.append(o);
-        }
+        QList<OrveloItem> stored = ordersWithOneLine(QStringLiteral("L"), masters);
         QCOMPARE(backend.store(stored), QString());
         QList<OrveloItem> entries;
         for (int i = 0; i < masters; ++i) {
