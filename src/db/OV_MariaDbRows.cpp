@@ -373,6 +373,7 @@ const QVariant &OV_MariaDbRows::dateTimeOf(int index)
                 dateOf(column.time), QTime(int(column.time.hour), int(column.time.minute),
                                            int(column.time.second), int(column.time.second_part / 1000))));
         }
+        column.lastTime = column.time;
     }
     m_lastDateTimeColumn = index;
     return column.lastDateTime;
