@@ -322,10 +322,8 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
             KeyValues keyValues;
             // The values of the masters themselves are the same for every
             // definition over the same master field.
-            if (distinct.isEmpty())
-                collectMasterKeyValues(keyed, start, end, def, keyValues, details.linkValues);
-            else
-                collectMasterKeyValues(keyed, start, end, def, keyValues);
+            collectMasterKeyValues(keyed, start, end, def, keyValues,
+                                   distinct.isEmpty() ? &details.linkValues : nullptr);
             int count = end - start;
             if (siblings.isEmpty()) {
                 appendDefaults(def, keyValues);
@@ -451,28 +449,27 @@ QHash<QString, OV_DynamicDbObject::Siblings> OV_DynamicDbObject::siblingsOf(cons
 }
 
 void OV_DynamicDbObject::collectMasterKeyValues(const MasterList &masters, int start, int end,
-                                                const OV_DataDef &detailDef, KeyValues &keyValues) const
-{
-    MasterValues none;
-    collectMasterKeyValues(masters, start, end, detailDef, keyValues, none);
-}
-
-void OV_DynamicDbObject::collectMasterKeyValues(const MasterList &masters, int start, int end,
                                                 const OV_DataDef &detailDef, KeyValues &keyValues,
-                                                MasterValues &known) const
+                                                MasterValues *known) const
 {
     keyValues.clear();
     const QHash<int, QString> &names = detailDef.fieldNamesById();
+    const auto valuesOf = [&](int masterField) {
+        QVariantList collected;
+        collected.reserve(end - start);
+        for (int i = start; i < end; ++i)
+            collected.append(masters.at(i)->value(masterField));
+        return collected;
+    };
     for (const auto &[masterField, detailField] : orderedLinks(detailDef.masterFieldLinks())) {
-        auto held = known.constFind({masterField, {start, end}});
-        if (held == known.cend()) {
-            QVariantList collected;
-            collected.reserve(end - start);
-            for (int i = start; i < end; ++i)
-                collected.append(masters.at(i)->value(masterField));
-            held = known.insert({masterField, {start, end}}, collected);
-        }
         QVariantList &values = keyValues[columnOf(detailDef, names.value(detailField))];
+        if (!known) {
+            values += valuesOf(masterField);
+            continue;
+        }
+        auto held = known->constFind({masterField, {start, end}});
+        if (held == known->cend())
+            held = known->insert({masterField, {start, end}}, valuesOf(masterField));
         if (values.isEmpty())
             values = *held;
         else

@@ -77,16 +77,13 @@ public:
     // nothing. A set cancel flag ends the call with true, masters unchanged.
     bool loadDetailLists(const MasterList &masters, const OV_DataDef &masterDef);
     bool loadDetailLists(const MasterList &masters, const QStringList &detailDataDefIds);
-    // The link values of masters [start, end) by the detail table's columns.
-    void collectMasterKeyValues(const MasterList &masters, int start, int end,
-                                const OV_DataDef &detailDef, KeyValues &keyValues) const;
     // Master field and range [start, end) -> the values of the masters there.
     using MasterValues = QHash<std::pair<int, std::pair<int, int>>, QVariantList>;
-    // collectMasterKeyValues, taking each master field's values over a range
-    // from known (the same masters) when they were collected before, and
-    // keeping them there.
+    // The link values of masters [start, end) by the detail table's columns;
+    // with known (over the same masters) each master field's values are
+    // taken from there when collected before, and kept there.
     void collectMasterKeyValues(const MasterList &masters, int start, int end, const OV_DataDef &detailDef,
-                                KeyValues &keyValues, MasterValues &known) const;
+                                KeyValues &keyValues, MasterValues *known = nullptr) const;
     // Files copies of the rows by their detail key and own definition number.
     static void fileDetailItemsByKey(const OV_DataDef &detailDef, const QList<OrveloItem> &details,
                                      DetailsByKey &detailsByKey);
