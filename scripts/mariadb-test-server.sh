@@ -34,6 +34,9 @@ DATA="$DIR/data"
 SOCKET="$DIR/mysqld.sock"
 PIDFILE="$DIR/mysqld.pid"
 LOG="$DIR/mysqld.log"
+# Its own folder for temporary tables: servers sharing /tmp had one's
+# internal temporary files vanish under it ("Error on delete of ... Errcode: 2").
+TMPDIR_SERVER="$DIR/tmp"
 # Written when this script creates the data folder: only such a folder is
 # ever removed (when the server cannot start on it).
 MARKER="$DIR/data.created-by-itemvault"
@@ -116,8 +119,9 @@ launch() {
   # file and its .frm (about 3,400 syncs for one test's schema and drop).
   local nosync=()
   command -v eatmydata >/dev/null 2>&1 && nosync=(eatmydata)
+  mkdir -p "$TMPDIR_SERVER"
   setsid "${nosync[@]}" mariadbd --no-defaults --user=root --datadir="$DATA" --socket="$SOCKET" \
-    --port="$PORT" --bind-address="$HOST" --skip-name-resolve \
+    --tmpdir="$TMPDIR_SERVER" --port="$PORT" --bind-address="$HOST" --skip-name-resolve \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_bin \
     --max-allowed-packet=256M --pid-file="$PIDFILE" --log-error="$LOG" \
     "${SPEED_OPTIONS[@]}" "${SIZE_OPTIONS[@]}" </dev/null >/dev/null 2>&1 &
