@@ -1112,6 +1112,12 @@ private slots:
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QJsonDocument(out.exportDocument(profile.id())).toJson(QJsonDocument::Indented));
+        // A piece that cannot be written while the lists are read fails the export.
+        if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+            OV_ProfileExchange full(from.connection);
+            QVERIFY(!full.exportProfile(profile.id(), QStringLiteral("/dev/full")));
+            QCOMPARE(full.message(), QStringLiteral("Can't write file: /dev/full"));
+        }
         OV_ProfileExchange in(to.connection);
         QVERIFY2(in.importProfile(file, to.clientId), qPrintable(in.message() + in.detail()));
         OV_ImportReplaceList_Db_Object table;
