@@ -25,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <QtConcurrentMap>
 
 #if defined(Q_OS_LINUX)
 #include <fcntl.h>
@@ -674,9 +675,9 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
         writeError = listTable.lastError();
     if (writeError.isEmpty() && !constraintTable.insertMulti(constraintsToInsert))
         writeError = constraintTable.lastError();
-    QList<OrveloItem> mappingRows;
-    for (const OV_MappingDefinition &mapping : std::as_const(mappings))
-        mappingRows.append(OV_MappingStore::toRow(mapping));
+    // Each row's text is written on its own: on the pool's threads.
+    const QList<OrveloItem> mappingRows =
+        QtConcurrent::blockingMapped<QList<OrveloItem>>(std::as_const(mappings), &OV_MappingStore::toRow);
     OV_Mapping_Db_Object mappingTable;
     mappingTable.setConnection(m_connection);
     if (writeError.isEmpty() && !insertInStatementsBySize(mappingTable, mappingRows, OV_Mapping_Db_Object::FieldJson))
