@@ -23,4 +23,10 @@ struct OV_ProfileExchangeText
     QByteArray rest;
     // By the list's place in "fieldMapping".
     QHash<qsizetype, QByteArray> ruleJson;
+
+private:
+    // deferred: the rule texts made once the parse is through, side by
+    // side; anotherForm set when a list's pairs are not in the writer's form.
+    static bool readWith(const QByteArray &content, OV_JsonDom &dom, QHash<qsizetype, QByteArray> &ruleJson,
+                         bool deferred, bool &anotherForm);
 };

@@ -417,3 +417,19 @@ bool reindentKeyValueJsonText(QByteArray &out, QByteArrayView text, int fromLeve
         *length = text.size() - in.rest();
     return true;
 }
+
+qsizetype keyValueJsonTextLength(QByteArrayView text, int level)
+{
+    // The writer puts no line break inside a text; memchr passes over the
+    // lines quickly where a search for the whole line would not.
+    const qsizetype indent = 4 * qsizetype(level);
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    for (const char *at = begin; at != end && (at = static_cast<const char *>(std::memchr(at, ']', size_t(end - at))));
+         ++at) {
+        if (at - begin > indent && at[-indent - 1] == '\n'
+            && std::all_of(at - indent, at, [](char c) { return c == ' '; }))
+            return at + 1 - begin;
+    }
+    return 0;
+}
