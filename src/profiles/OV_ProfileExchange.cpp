@@ -26,6 +26,7 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <QtConcurrentMap>
+#include <QtConcurrentRun>
 
 #if defined(Q_OS_LINUX)
 #include <fcntl.h>
@@ -350,6 +351,12 @@ bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_Imp
         text += key;
         text += "\": ";
     };
+    // The mappings' text is made while the lists are read.
+    QFuture<QByteArray> mappingsText = QtConcurrent::run([&parts] {
+        QByteArray out;
+        OV_MappingDefinition::appendJsonText(out, parts.mappings, 1);
+        return out;
+    });
     text += "{\n";
     member("assortments");
     OV_JsonText::appendValue(text, Orvelo_Assortment::listToJson(parts.assortments), 1);
@@ -387,6 +394,7 @@ bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_Imp
                                      worker.add({list, rule});
                                  });
     }
+    const QByteArray mappings = mappingsText.result();
     if (!store.lastError().isEmpty())
         return false;
     if (!first)
@@ -394,7 +402,7 @@ bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_Imp
     OV_JsonText::appendIndent(text, 1);
     text += "],\n";
     member("mappings");
-    OV_MappingDefinition::appendJsonText(text, parts.mappings, 1);
+    text += mappings;
     text += ",\n";
     member("profile");
     OV_JsonText::appendValue(text, parts.profile, 1);
