@@ -192,8 +192,9 @@ OV_ProfileExchangeText OV_ProfileExchangeText::split(const QByteArray &content)
 
 bool OV_ProfileExchangeText::read(const QByteArray &content, OV_JsonDom &dom, QHash<qsizetype, QByteArray> &ruleJson)
 {
-    // Pairs of a list in another form: the file read again with each list's
-    // pairs taken (or left to the parse) as they come.
+    // A failure where arrays were passed over unread (a list's pairs in
+    // another form): the file read again with each list's pairs taken (or
+    // left to the parse) as they come.
     bool anotherForm = false;
     return readWith(content, dom, ruleJson, true, anotherForm)
            || (anotherForm && readWith(content, dom, ruleJson, false, anotherForm));
@@ -205,22 +206,23 @@ bool OV_ProfileExchangeText::readWith(const QByteArray &content, OV_JsonDom &dom
     using exchangetext::PairsLocator;
     OV_JsonSkippingStream stream(content);
     PairsLocator locator(stream, deferred);
-    if (!dom.parse(stream, locator) || locator.fieldMappingTwice || !locator.twice.empty())
+    // Arrays passed over unread may be what the reading fails on.
+    const auto fail = [&] {
+        anotherForm = deferred && !locator.ranges.empty();
         return false;
+    };
+    if (!dom.parse(stream, locator) || locator.fieldMappingTwice || !locator.twice.empty())
+        return fail();
     // The bytes the reader took; a range starts and ends at a bracket.
     const QByteArrayView text(content);
     qsizetype from = 0;
     for (const PairsLocator::Range &range : locator.ranges) {
         if (!text.sliced(from, range.begin - from).isValidUtf8())
-            return false;
+            return fail();
         from = range.end;
     }
-    if (!text.sliced(from).isValidUtf8())
-        return false;
-    if (deferred && !exchangetext::makeRules(text, locator.ranges)) {
-        anotherForm = true;
-        return false;
-    }
+    if (!text.sliced(from).isValidUtf8() || (deferred && !exchangetext::makeRules(text, locator.ranges)))
+        return fail();
     ruleJson.clear();
     for (PairsLocator::Range &range : locator.ranges)
         ruleJson.insert(range.list, std::move(range.ruleJson));

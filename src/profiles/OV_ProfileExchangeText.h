@@ -26,7 +26,8 @@ struct OV_ProfileExchangeText
 
 private:
     // deferred: the rule texts made once the parse is through, side by
-    // side; anotherForm set when a list's pairs are not in the writer's form.
+    // side; on failure anotherForm tells whether arrays were passed over
+    // unread (their pairs may be in another form).
     static bool readWith(const QByteArray &content, OV_JsonDom &dom, QHash<qsizetype, QByteArray> &ruleJson,
                          bool deferred, bool &anotherForm);
 };
