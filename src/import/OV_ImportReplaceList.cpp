@@ -70,22 +70,6 @@ void appendPairsTail(QByteArray &out, int level)
     out += '}';
 }
 
-// Behind the first "]" alone on its line at the level (the writer puts no
-// line break inside a text), found by memchr: a search for the whole line
-// crawls through the indentation. 0 when there is none.
-qsizetype closingLineEnd(QByteArrayView text, int level)
-{
-    const qsizetype indent = 4 * qsizetype(level);
-    const char *begin = text.data();
-    const char *end = begin + text.size();
-    for (const char *at = begin; (at = static_cast<const char *>(std::memchr(at, ']', size_t(end - at)))); ++at) {
-        if (at - begin > indent && at[-indent - 1] == '\n'
-            && std::all_of(at - indent, at, [](char c) { return c == ' '; }))
-            return at + 1 - begin;
-    }
-    return 0;
-}
-
 bool parse(const QString &separator, const QString &text, double *value)
 {
     bool ok = false;
@@ -410,7 +394,7 @@ QByteArray OV_ImportReplaceList::ruleJsonOfPairsText(QByteArrayView pairs, int l
     // take less room.
     QByteArray text;
     text.reserve(replacelist::kRuleHead.size() + replacelist::kRuleTail.size()
-                 + replacelist::closingLineEnd(pairs, level));
+                 + keyValueJsonTextLength(pairs, level));
     text += replacelist::kRuleHead;
     if (!reindentKeyValueJsonText(text, pairs, level, 1, length))
         return QByteArray();

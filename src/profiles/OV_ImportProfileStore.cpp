@@ -11,6 +11,7 @@
 #include "profiles/OV_MappingStore.h"
 
 #include <QSet>
+#include <QtConcurrentMap>
 
 #include <optional>
 
@@ -185,11 +186,12 @@ bool OV_ImportProfileStore::collectMappingsAndConstraints(const OV_ImportProfile
     QList<OrveloItem> rows;
     if (!selectById<OV_Mapping_Db_Object>(m_connection, mappingIds, rows, m_error))
         return false;
+    // Each document is read by a parse of its own: on the pool's threads.
+    const QList<OV_MappingDefinition> definitions =
+        QtConcurrent::blockingMapped<QList<OV_MappingDefinition>>(rows, &OV_MappingStore::fromRow);
     QHash<QUuid, OV_MappingDefinition> read;
-    for (const OrveloItem &row : std::as_const(rows)) {
-        const OV_MappingDefinition definition = OV_MappingStore::fromRow(row);
+    for (const OV_MappingDefinition &definition : definitions)
         read.insert(definition.id(), definition);
-    }
     bool result = true;
     QList<QUuid> ids;
     QSet<QUuid> seen;

@@ -25,12 +25,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <QtConcurrentMap>
+#include <QtConcurrentRun>
 
 #if defined(Q_OS_LINUX)
 #include <fcntl.h>
 #endif
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
 namespace profileexchange {
@@ -168,6 +175,73 @@ bool readFast(const QByteArray &text, QJsonObject &document, QList<OV_MappingDef
     return dom.parse(text) && readDom(dom, document, mappings);
 }
 
+// Hands items to a thread of its own that takes them one by one in the
+// order they came (at once when no thread starts); at most a few wait.
+template<typename Item>
+class OrderedWorker
+{
+public:
+    using Take = std::function<void(const Item &)>;
+    explicit OrderedWorker(Take take) : m_take(std::move(take))
+    {
+        try {
+            m_thread = std::thread([this] { run(); });
+        } catch (const std::system_error &) {
+        }
+    }
+    ~OrderedWorker()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    OrderedWorker(const OrderedWorker &) = delete;
+    OrderedWorker &operator=(const OrderedWorker &) = delete;
+
+    void add(Item item)
+    {
+        if (!m_thread.joinable()) {
+            m_take(item);
+            return;
+        }
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_items.size() < kWaiting; });
+        m_items.push_back(std::move(item));
+        lock.unlock();
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr size_t kWaiting = 16;
+
+    void run()
+    {
+        for (;;) {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_closed || !m_items.empty(); });
+            if (m_items.empty())
+                return;
+            const Item item = std::move(m_items.front());
+            m_items.pop_front();
+            lock.unlock();
+            m_changed.notify_all();
+            m_take(item);
+        }
+    }
+
+    Take m_take;
+    std::deque<Item> m_items;
+    bool m_closed = false;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::thread m_thread;
+};
+
 } // namespace profileexchange
 } // namespace
 
@@ -277,6 +351,12 @@ bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_Imp
         text += key;
         text += "\": ";
     };
+    // The mappings' text is made while the lists are read.
+    QFuture<QByteArray> mappingsText = QtConcurrent::run([&parts] {
+        QByteArray out;
+        OV_MappingDefinition::appendJsonText(out, parts.mappings, 1);
+        return out;
+    });
     text += "{\n";
     member("assortments");
     OV_JsonText::appendValue(text, Orvelo_Assortment::listToJson(parts.assortments), 1);
@@ -287,23 +367,34 @@ bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_Imp
     member("fieldMapping");
     text += "[\n";
     bool first = true;
-    store.streamReplaceLists(parts.stored, parts.mappingsById,
-                             [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
-                                 if (!written)
-                                     return;
-                                 if (!first)
-                                     text += ",\n";
-                                 first = false;
-                                 OV_JsonText::appendIndent(text, 2);
-                                 // The stored pairs as they are when in the writer's form.
-                                 if (!list.appendJsonTextWithRule(text, 2, rule)) {
-                                     OV_ImportReplaceList whole = list;
-                                     whole.setRuleJson(rule);
-                                     whole.appendJsonText(text, 2);
-                                 }
-                                 if (text.size() >= pieceBytes)
-                                     flush();
-                             });
+    const auto appendList = [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
+        if (!written)
+            return;
+        if (!first)
+            text += ",\n";
+        first = false;
+        OV_JsonText::appendIndent(text, 2);
+        // The stored pairs as they are when in the writer's form.
+        if (!list.appendJsonTextWithRule(text, 2, rule)) {
+            OV_ImportReplaceList whole = list;
+            whole.setRuleJson(rule);
+            whole.appendJsonText(text, 2);
+        }
+        if (text.size() >= pieceBytes)
+            flush();
+    };
+    {
+        // The text is made and written while the connection reads on.
+        OrderedWorker<std::pair<OV_ImportReplaceList, QByteArray>> worker(
+            [&appendList](const std::pair<OV_ImportReplaceList, QByteArray> &item) {
+                appendList(item.first, item.second);
+            });
+        store.streamReplaceLists(parts.stored, parts.mappingsById,
+                                 [&worker](const OV_ImportReplaceList &list, const QByteArray &rule) {
+                                     worker.add({list, rule});
+                                 });
+    }
+    const QByteArray mappings = mappingsText.result();
     if (!store.lastError().isEmpty())
         return false;
     if (!first)
@@ -311,7 +402,7 @@ bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_Imp
     OV_JsonText::appendIndent(text, 1);
     text += "],\n";
     member("mappings");
-    OV_MappingDefinition::appendJsonText(text, parts.mappings, 1);
+    text += mappings;
     text += ",\n";
     member("profile");
     OV_JsonText::appendValue(text, parts.profile, 1);
@@ -592,9 +683,9 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
         writeError = listTable.lastError();
     if (writeError.isEmpty() && !constraintTable.insertMulti(constraintsToInsert))
         writeError = constraintTable.lastError();
-    QList<OrveloItem> mappingRows;
-    for (const OV_MappingDefinition &mapping : std::as_const(mappings))
-        mappingRows.append(OV_MappingStore::toRow(mapping));
+    // Each row's text is written on its own: on the pool's threads.
+    const QList<OrveloItem> mappingRows =
+        QtConcurrent::blockingMapped<QList<OrveloItem>>(std::as_const(mappings), &OV_MappingStore::toRow);
     OV_Mapping_Db_Object mappingTable;
     mappingTable.setConnection(m_connection);
     if (writeError.isEmpty() && !insertInStatementsBySize(mappingTable, mappingRows, OV_Mapping_Db_Object::FieldJson))

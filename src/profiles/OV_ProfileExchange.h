@@ -72,8 +72,10 @@ private:
                      const QHash<qsizetype, QByteArray> &ruleJson, const QUuid &clientId, const ClashQuestion &ask);
     // The file's text of the collected parts with the replace lists read
     // by store as they are written, QJsonDocument(exportDocument(profileId))
-    // .toJson() byte for byte, written in pieces of about a megabyte; false
-    // when a write or the read failed (store's lastError set).
+    // .toJson() byte for byte, written in pieces of about a megabyte (the
+    // lists' text made and written on a thread of its own while the
+    // connection reads on); false when a write or the read failed (store's
+    // lastError set).
     static bool writeText(const Parts &parts, QIODevice &device, OV_ImportProfileStore &store);
     bool fail(const QString &title, const QString &message, const QString &detail = QString());
     bool refuse(const QString &message) { return fail(QStringLiteral("error"), message); }

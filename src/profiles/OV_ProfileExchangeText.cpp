@@ -1,9 +1,12 @@
 #include "profiles/OV_ProfileExchangeText.h"
 
+#include "core/items/KeyValueJson.h"
 #include "import/OV_ImportReplaceList.h"
 #include "import/OV_JsonView.h"
 
 #include <rapidjson/reader.h>
+
+#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <vector>
@@ -29,7 +32,9 @@ public:
         QByteArray ruleJson;
     };
 
-    explicit PairsLocator(OV_JsonSkippingStream &stream) : m_stream(stream) {}
+    // deferred: the arrays are only found (their rule texts are left to
+    // be made afterwards).
+    PairsLocator(OV_JsonSkippingStream &stream, bool deferred) : m_stream(stream), m_deferred(deferred) {}
 
     bool fieldMappingTwice = false;
     std::vector<Range> ranges;
@@ -91,8 +96,12 @@ private:
     void takePairs(qsizetype list)
     {
         qsizetype length = 0;
-        QByteArray rule = OV_ImportReplaceList::ruleJsonOfPairsText(m_stream.rest(), kPairsLevel, &length);
-        if (rule.isEmpty())
+        QByteArray rule;
+        if (m_deferred)
+            length = keyValueJsonTextLength(m_stream.rest(), kPairsLevel);
+        else
+            rule = OV_ImportReplaceList::ruleJsonOfPairsText(m_stream.rest(), kPairsLevel, &length);
+        if (length == 0 || (!m_deferred && rule.isEmpty()))
             return;
         const auto begin = qsizetype(m_stream.Tell());
         ranges.push_back({list, begin, begin + length, rule});
@@ -100,8 +109,21 @@ private:
     }
 
     OV_JsonSkippingStream &m_stream;
+    const bool m_deferred;
     std::vector<Frame> m_frames;
 };
+
+// The rule texts of the ranges, on the pool's threads; false when one's
+// pairs are not in the writer's form.
+bool makeRules(QByteArrayView text, std::vector<PairsLocator::Range> &ranges)
+{
+    QtConcurrent::blockingMap(ranges, [text](PairsLocator::Range &range) {
+        range.ruleJson =
+            OV_ImportReplaceList::ruleJsonOfPairsText(text.sliced(range.begin, range.end - range.begin), kPairsLevel);
+    });
+    return std::all_of(ranges.cbegin(), ranges.cend(),
+                       [](const PairsLocator::Range &range) { return !range.ruleJson.isEmpty(); });
+}
 
 // The reader's events handed to a watch only.
 class WatchOnly : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, WatchOnly>
@@ -143,7 +165,7 @@ OV_ProfileExchangeText OV_ProfileExchangeText::split(const QByteArray &content)
     using exchangetext::PairsLocator;
     OV_ProfileExchangeText result;
     OV_JsonSkippingStream stream(content);
-    PairsLocator locator(stream);
+    PairsLocator locator(stream, false);
     exchangetext::WatchOnly handler(locator);
     rapidjson::Reader reader;
     if (reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler).IsError() || locator.fieldMappingTwice) {
@@ -170,21 +192,37 @@ OV_ProfileExchangeText OV_ProfileExchangeText::split(const QByteArray &content)
 
 bool OV_ProfileExchangeText::read(const QByteArray &content, OV_JsonDom &dom, QHash<qsizetype, QByteArray> &ruleJson)
 {
+    // A failure where arrays were passed over unread (a list's pairs in
+    // another form): the file read again with each list's pairs taken (or
+    // left to the parse) as they come.
+    bool anotherForm = false;
+    return readWith(content, dom, ruleJson, true, anotherForm)
+           || (anotherForm && readWith(content, dom, ruleJson, false, anotherForm));
+}
+
+bool OV_ProfileExchangeText::readWith(const QByteArray &content, OV_JsonDom &dom,
+                                      QHash<qsizetype, QByteArray> &ruleJson, bool deferred, bool &anotherForm)
+{
     using exchangetext::PairsLocator;
     OV_JsonSkippingStream stream(content);
-    PairsLocator locator(stream);
-    if (!dom.parse(stream, locator) || locator.fieldMappingTwice || !locator.twice.empty())
+    PairsLocator locator(stream, deferred);
+    // Arrays passed over unread may be what the reading fails on.
+    const auto fail = [&] {
+        anotherForm = deferred && !locator.ranges.empty();
         return false;
+    };
+    if (!dom.parse(stream, locator) || locator.fieldMappingTwice || !locator.twice.empty())
+        return fail();
     // The bytes the reader took; a range starts and ends at a bracket.
     const QByteArrayView text(content);
     qsizetype from = 0;
     for (const PairsLocator::Range &range : locator.ranges) {
         if (!text.sliced(from, range.begin - from).isValidUtf8())
-            return false;
+            return fail();
         from = range.end;
     }
-    if (!text.sliced(from).isValidUtf8())
-        return false;
+    if (!text.sliced(from).isValidUtf8() || (deferred && !exchangetext::makeRules(text, locator.ranges)))
+        return fail();
     ruleJson.clear();
     for (PairsLocator::Range &range : locator.ranges)
         ruleJson.insert(range.list, std::move(range.ruleJson));

@@ -23,4 +23,11 @@ struct OV_ProfileExchangeText
     QByteArray rest;
     // By the list's place in "fieldMapping".
     QHash<qsizetype, QByteArray> ruleJson;
+
+private:
+    // deferred: the rule texts made once the parse is through, side by
+    // side; on failure anotherForm tells whether arrays were passed over
+    // unread (their pairs may be in another form).
+    static bool readWith(const QByteArray &content, OV_JsonDom &dom, QHash<qsizetype, QByteArray> &ruleJson,
+                         bool deferred, bool &anotherForm);
 };

@@ -910,6 +910,7 @@ private slots:
         QTest::addColumn<QString>("variant");
         for (const char *variant : {"as written", "compact", "pairs descending and twice", "replaceStrings twice",
                                     "pairs under a calculation", "lone surrogate", "mapping member twice",
+                                    "pairs of one list on one line",
                                     "mapping numbers that are no int"})
             QTest::newRow(variant) << QString::fromLatin1(variant);
     }
@@ -960,6 +961,20 @@ private slots:
             QVERIFY(at > 0);
             text.insert(at, variant.endsWith(QLatin1String("twice")) ? QByteArray("\"mappingType\": \"Export Mapping\",\n")
                                                                       : QByteArray("\"rowsToIgnore\": [9007199254740993, 2.5, 3.0],\n"));
+        } else if (variant == QLatin1String("pairs of one list on one line")) {
+            // The next list's closing line at the pairs' level is not this one's.
+            const QByteArray closing = "\n            ]";
+            qsizetype open = -1;
+            qsizetype close = -1;
+            QJsonArray pairs;
+            for (qsizetype at = text.indexOf(member); at >= 0 && pairs.isEmpty(); at = text.indexOf(member, at + 1)) {
+                open = at + member.size() - 1;
+                close = text.indexOf(closing, open) + closing.size();
+                pairs = QJsonDocument::fromJson(text.mid(open, close - open)).array();
+            }
+            QVERIFY(!pairs.isEmpty());
+            QVERIFY(text.indexOf(closing, close) > close);
+            text.replace(open, close - open, QJsonDocument(pairs).toJson(QJsonDocument::Compact));
         } else if (variant == QLatin1String("replaceStrings twice")) {
             const qsizetype at = text.indexOf(member);
             QVERIFY(at > 0);
@@ -1112,6 +1127,12 @@ private slots:
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QJsonDocument(out.exportDocument(profile.id())).toJson(QJsonDocument::Indented));
+        // A piece that cannot be written while the lists are read fails the export.
+        if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+            OV_ProfileExchange full(from.connection);
+            QVERIFY(!full.exportProfile(profile.id(), QStringLiteral("/dev/full")));
+            QCOMPARE(full.message(), QStringLiteral("Can't write file: /dev/full"));
+        }
         OV_ProfileExchange in(to.connection);
         QVERIFY2(in.importProfile(file, to.clientId), qPrintable(in.message() + in.detail()));
         OV_ImportReplaceList_Db_Object table;

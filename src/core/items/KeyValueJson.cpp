@@ -225,7 +225,7 @@ public:
         m_data = m_out.data();
     }
     // Short pieces: words copied inline, the last one overlapping.
-    void put(QByteArrayView text)
+    Q_ALWAYS_INLINE void put(QByteArrayView text)
     {
         char *to = m_data + m_at;
         const char *from = text.data();
@@ -268,13 +268,16 @@ struct PairFrame
         const QByteArray inner(4 * (level + 2), ' ');
         open = outer + "{\n" + inner + "\"key\": ";
         middle = ",\n" + inner + "\"value\": ";
-        close = "\n" + outer + "}";
+        const QByteArray close = "\n" + outer + "}";
         end = "\n" + QByteArray(4 * level, ' ') + "]";
+        next = close + ",\n" + open;
+        last = close + end;
     }
     QByteArray open;
     QByteArray middle;
-    QByteArray close;
     QByteArray end; // behind the last pair
+    QByteArray next; // from a pair's value to the next pair's key
+    QByteArray last; // behind the last pair's value
 };
 
 // a < b as QString compares the texts (UTF-16 code units), for strings
@@ -370,43 +373,63 @@ bool reindentKeyValueJsonText(QByteArray &out, QByteArrayView text, int fromLeve
         return false;
     const keyvaluejson::PairFrame from(fromLevel);
     const keyvaluejson::PairFrame to(toLevel);
-    // A pair's room but for its texts.
-    const qsizetype frame = to.open.size() + to.middle.size() + to.close.size() + to.end.size() + 2;
     keyvaluejson::Cursor put(out);
-    put.room(frame);
+    put.room(2 + to.open.size());
     put.put("[\n");
     QByteArrayView previous;
     keyvaluejson::PairsText empty = in;
     const bool none = empty.takeIndent(fromLevel) && empty.take("]");
-    if (none)
+    if (none) {
         in = empty;
+        // No pair: the closing bracket's line only.
+        put.put(QByteArrayView(to.end).sliced(1));
+    } else if (!in.take(from.open)) {
+        return refuse();
+    } else {
+        put.put(to.open);
+    }
+    // A pair's room but for its texts.
+    const qsizetype frame = to.middle.size() + std::max(to.next.size(), to.last.size());
     for (bool first = true; !none; first = false) {
         QByteArrayView key;
         QByteArrayView value;
-        if (!in.take(from.open) || !in.takeString(key) || !in.take(from.middle) || !in.takeString(value)
-            || !in.take(from.close) || (!first && !keyvaluejson::keyBefore(previous, key)))
+        if (!in.takeString(key) || !in.take(from.middle) || !in.takeString(value)
+            || (!first && !keyvaluejson::keyBefore(previous, key)))
             return refuse();
         previous = key;
         put.room(frame + key.size() + value.size());
-        put.put(to.open);
         put.put(key);
         put.put(to.middle);
         put.put(value);
-        put.put(to.close);
-        if (in.take(",\n")) {
-            put.put(",\n");
+        if (in.take(from.next)) {
+            put.put(to.next);
             continue;
         }
-        if (!in.take(from.end))
+        if (!in.take(from.last))
             return refuse();
+        put.put(to.last);
         break;
     }
     if (!length && !in.atEnd())
         return refuse();
-    // No pair: the closing bracket's line only.
-    put.put(none ? QByteArrayView(to.end).sliced(1) : QByteArrayView(to.end));
     put.done();
     if (length)
         *length = text.size() - in.rest();
     return true;
+}
+
+qsizetype keyValueJsonTextLength(QByteArrayView text, int level)
+{
+    // The writer puts no line break inside a text; memchr passes over the
+    // lines quickly where a search for the whole line would not.
+    const qsizetype indent = 4 * qsizetype(level);
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    for (const char *at = begin; at != end && (at = static_cast<const char *>(std::memchr(at, ']', size_t(end - at))));
+         ++at) {
+        if (at - begin > indent && at[-indent - 1] == '\n'
+            && std::all_of(at - indent, at, [](char c) { return c == ' '; }))
+            return at + 1 - begin;
+    }
+    return 0;
 }

@@ -23,6 +23,13 @@ void appendKeyValueJsonText(QByteArray &out, const QHash<QString, QString> &hash
 bool reindentKeyValueJsonText(QByteArray &out, QByteArrayView text, int fromLevel, int toLevel,
                               qsizetype *length = nullptr);
 
+// The length of the array appendKeyValueJsonText wrote nested at the level
+// at the start of text (up to the first "]" alone on its line at the
+// level), found without reading the pairs; 0 when there is no such line.
+// What it spans is in the writer's form only where reindentKeyValueJsonText
+// takes it.
+qsizetype keyValueJsonTextLength(QByteArrayView text, int level);
+
 // A missing or non-text member reads as an empty text; a later pair with
 // the same key replaces an earlier one.
 QHash<QString, QString> hashFromKeyValueJsonArray(const QJsonArray &array);
