@@ -480,7 +480,7 @@ void Orveloxml_StreamWriter::flushWhenFull()
 void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Object &node, const OrveloItem &item,
                                        const OrveloItem *base, const QXmlStreamAttributes &attributes)
 {
-    ChildList scratch;
+    std::optional<ChildList> scratch;
     const ChildList &list = childElements(node, elementName, &item, scratch);
     xml.writeStartElement(elementName);
     if (elementName == QLatin1String("MERKMALE"))
@@ -765,7 +765,8 @@ QVariant Orveloxml_StreamWriter::childValue(const Orveloxml_ChildElement &child,
 
 const Orveloxml_StreamWriter::ChildList &Orveloxml_StreamWriter::childElements(const Xsd_Object &node,
                                                                                const QString &context,
-                                                                               const OrveloItem *item, ChildList &scratch)
+                                                                               const OrveloItem *item,
+                                                                               std::optional<ChildList> &scratch)
 {
     const QPair<const void *, QString> key(node.identity(), context);
     const auto cached = childCache.constFind(key);
@@ -780,7 +781,7 @@ const Orveloxml_StreamWriter::ChildList &Orveloxml_StreamWriter::childElements(c
     if (names.isEmpty() && item)
         names = item->fieldNames();
     auto made = keep ? std::make_shared<ChildList>() : nullptr;
-    ChildList &list = keep ? *made : scratch;
+    ChildList &list = keep ? *made : scratch.emplace();
     list.children.reserve(names.size());
     for (const QString &name : names)
         list.children.append(makeChildElement(node, context, name));
