@@ -1,7 +1,5 @@
 #include "xml/Orveloxml_StreamWriter.h"
 
-#include "core/OV_TextLength.h"
-
 #include "core/QtCompat.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_MappingList.h"
@@ -689,14 +687,16 @@ QString Orveloxml_StreamWriter::shortenText(const QString &text, int maxLength)
 {
     // Lengths count characters (code points), as the schema's maxLength does;
     // a cut falls only between user-perceived characters.
-    if (text.size() <= maxLength || OV_TextLength::characterCount(text) <= maxLength)
+    // A text fits when its first maxLength code points reach its end.
+    if (codeUnitsOf(text, maxLength) == text.size())
         return text;
     const QString simple = text.simplified();
-    if (OV_TextLength::characterCount(simple) <= maxLength)
+    const qsizetype end = codeUnitsOf(simple, maxLength);
+    if (end == simple.size())
         return simple;
-    const qsizetype limit = cutPosition(simple, maxLength);
-    const qsizetype blank = simple.lastIndexOf(QLatin1Char(' '), codeUnitsOf(simple, maxLength));
-    return blank > 0 ? simple.left(blank) : simple.left(limit);
+    // At the last blank within the limit; else at the last grapheme boundary.
+    const qsizetype blank = simple.lastIndexOf(QLatin1Char(' '), end);
+    return simple.left(blank > 0 ? blank : cutPosition(simple, maxLength));
 }
 
 // ---------------------------------------------------------------- child elements
