@@ -1,7 +1,5 @@
 #include "xml/Orveloxml_StreamWriter.h"
 
-#include "core/OV_TextLength.h"
-
 #include "core/QtCompat.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_MappingList.h"
@@ -480,7 +478,7 @@ void Orveloxml_StreamWriter::flushWhenFull()
 void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Object &node, const OrveloItem &item,
                                        const OrveloItem *base, const QXmlStreamAttributes &attributes)
 {
-    ChildList scratch;
+    std::optional<ChildList> scratch;
     const ChildList &list = childElements(node, elementName, &item, scratch);
     xml.writeStartElement(elementName);
     if (elementName == QLatin1String("MERKMALE"))
@@ -689,14 +687,16 @@ QString Orveloxml_StreamWriter::shortenText(const QString &text, int maxLength)
 {
     // Lengths count characters (code points), as the schema's maxLength does;
     // a cut falls only between user-perceived characters.
-    if (text.size() <= maxLength || OV_TextLength::characterCount(text) <= maxLength)
+    // A text fits when its first maxLength code points reach its end.
+    if (codeUnitsOf(text, maxLength) == text.size())
         return text;
     const QString simple = text.simplified();
-    if (OV_TextLength::characterCount(simple) <= maxLength)
+    const qsizetype end = codeUnitsOf(simple, maxLength);
+    if (end == simple.size())
         return simple;
-    const qsizetype limit = cutPosition(simple, maxLength);
-    const qsizetype blank = simple.lastIndexOf(QLatin1Char(' '), codeUnitsOf(simple, maxLength));
-    return blank > 0 ? simple.left(blank) : simple.left(limit);
+    // At the last blank within the limit; else at the last grapheme boundary.
+    const qsizetype blank = simple.lastIndexOf(QLatin1Char(' '), end);
+    return simple.left(blank > 0 ? blank : cutPosition(simple, maxLength));
 }
 
 // ---------------------------------------------------------------- child elements
@@ -765,7 +765,8 @@ QVariant Orveloxml_StreamWriter::childValue(const Orveloxml_ChildElement &child,
 
 const Orveloxml_StreamWriter::ChildList &Orveloxml_StreamWriter::childElements(const Xsd_Object &node,
                                                                                const QString &context,
-                                                                               const OrveloItem *item, ChildList &scratch)
+                                                                               const OrveloItem *item,
+                                                                               std::optional<ChildList> &scratch)
 {
     const QPair<const void *, QString> key(node.identity(), context);
     const auto cached = childCache.constFind(key);
@@ -780,7 +781,7 @@ const Orveloxml_StreamWriter::ChildList &Orveloxml_StreamWriter::childElements(c
     if (names.isEmpty() && item)
         names = item->fieldNames();
     auto made = keep ? std::make_shared<ChildList>() : nullptr;
-    ChildList &list = keep ? *made : scratch;
+    ChildList &list = keep ? *made : scratch.emplace();
     list.children.reserve(names.size());
     for (const QString &name : names)
         list.children.append(makeChildElement(node, context, name));

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -132,9 +133,9 @@ private:
         mutable bool planned = false;
     };
     // The kept list of the node in the context, else the one made into
-    // scratch.
+    // scratch (made only then: a list's definition allocates).
     const ChildList &childElements(const Xsd_Object &node, const QString &context, const OrveloItem *item,
-                                   ChildList &scratch);
+                                   std::optional<ChildList> &scratch);
     // held[i]: the non-null value the item stores for value child i, else
     // null; one pass over the item's values in id order.
     static void findStoredValues(const ChildList &list, const OrveloItem &item, const QVariant **held);
