@@ -175,6 +175,7 @@ OV_DynamicDbObject *OV_DynamicDbObject::cachedTableObject(const QString &tableNa
     if (OV_TableDefRegistry::contains(tableName))
         object->setTableDef(OV_TableDefRegistry::value(tableName));
     object->setConnection(connection());
+    object->setHoldNativeStatements(holdsNativeStatements());
     tableObjectCache.insert(tableName, object);
     return object;
 }

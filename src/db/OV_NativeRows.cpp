@@ -108,6 +108,27 @@ std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const
     return {};
 }
 
+std::unique_ptr<OV_NativeStatement> OV_NativeRows::prepare(const QSqlDatabase &db, const QString &sql)
+{
+    QSql::NumericalPrecisionPolicy policy = QSql::LowPrecisionDouble;
+    if (!readablePolicy(db, policy))
+        return {};
+    if (sqlite3 *connection = sqliteHandle(db))
+        return OV_SqliteRows::prepare(connection, sql);
+    return {};
+}
+
+std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const OV_NativeStatement &statement,
+                                                   const QVariantList &values)
+{
+    QSql::NumericalPrecisionPolicy policy = QSql::LowPrecisionDouble;
+    if (!readablePolicy(db, policy))
+        return {};
+    const auto *own = dynamic_cast<const OV_SqliteRows::Statement *>(&statement);
+    sqlite3 *connection = sqliteHandle(db);
+    return own && connection ? OV_SqliteRows::open(connection, *own, values) : nullptr;
+}
+
 QSqlError OV_NativeRows::error() const
 {
     return {};

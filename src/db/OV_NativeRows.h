@@ -16,6 +16,14 @@ class OV_SqlValueReader;
 class QSqlDatabase;
 class QSqlQuery;
 
+// A statement the reader's library prepared itself, for running again with
+// OV_NativeRows::open; its owner keeps it no longer than the connection.
+class OV_NativeStatement
+{
+public:
+    virtual ~OV_NativeStatement() = default;
+};
+
 class OV_NativeRows
 {
 public:
@@ -45,6 +53,15 @@ public:
     // reader. Else as open on prepared's text.
     static std::unique_ptr<OV_NativeRows> open(const QSqlDatabase &db, const QSqlQuery &prepared,
                                                const QVariantList &values, QSqlError *failure = nullptr);
+    // sql prepared on db by the library itself where open can run such a
+    // statement (SQLite: its markers stay positional, where Qt's prepare
+    // names them and SQLite's parser looks each name up along all the
+    // others); null for other drivers and when preparing fails.
+    static std::unique_ptr<OV_NativeStatement> prepare(const QSqlDatabase &db, const QString &sql);
+    // open with statement (from prepare on db); null as open, and when
+    // statement belongs to another connection than db's.
+    static std::unique_ptr<OV_NativeRows> open(const QSqlDatabase &db, const OV_NativeStatement &statement,
+                                               const QVariantList &values);
     // Whether open may give a reader for db (its driver has one here).
     static bool reads(const QSqlDatabase &db);
     // Whether open on a prepared QSqlQuery runs its statement (no prepare).

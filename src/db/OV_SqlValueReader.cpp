@@ -123,8 +123,8 @@ QVariant OV_SqlValueReader::takeBytes(const char *data, qsizetype size, qsizetyp
 QVariant OV_SqlValueReader::takeText(QString &&text, qsizetype column)
 {
     if (m_types.at(column) == QMetaType::QString && !text.isNull())
-        return QVariant(text);
-    return take(QVariant(text), column);
+        return QVariant(std::move(text));
+    return take(QVariant(std::move(text)), column);
 }
 
 QVariant OV_SqlValueReader::parsed(const QVariant &text, int slot, int type)

@@ -62,22 +62,44 @@ bool decodesAlike(QByteArrayView bytes)
 
 } // namespace
 
-std::unique_ptr<OV_NativeRows> OV_SqliteRows::open(sqlite3 *db, const QString &sql, const QVariantList &values)
+OV_SqliteRows::Statement::~Statement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+std::unique_ptr<OV_SqliteRows::Statement> OV_SqliteRows::prepare(sqlite3 *db, const QString &sql)
 {
     sqlite3_stmt *statement = nullptr;
     const void *tail = nullptr;
     const int size = int((sql.size() + 1) * sizeof(QChar));
-    if (sqlite3_prepare16_v2(db, sql.constData(), size, &statement, &tail) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        return {};
-    }
-    // From here on the statement is finalized with the reader.
-    std::unique_ptr<OV_SqliteRows> rows(new OV_SqliteRows(statement, true));
+    const int prepared = sqlite3_prepare16_v2(db, sql.constData(), size, &statement, &tail);
+    // From here on the statement is finalized with its holder.
+    auto held = std::make_unique<Statement>(statement);
     // Qt refuses a second statement: its error stays its own.
-    if (!statement || (tail && !QString(static_cast<const QChar *>(tail)).trimmed().isEmpty())
-        || !rows->start(values))
+    if (prepared != SQLITE_OK || !statement
+        || (tail && !QString(static_cast<const QChar *>(tail)).trimmed().isEmpty()))
+        return {};
+    return held;
+}
+
+std::unique_ptr<OV_NativeRows> OV_SqliteRows::open(sqlite3 *db, const QString &sql, const QVariantList &values)
+{
+    std::unique_ptr<Statement> statement = prepare(db, sql);
+    if (!statement)
+        return {};
+    // From here on the statement is finalized with the reader.
+    std::unique_ptr<OV_SqliteRows> rows(new OV_SqliteRows(statement->release(), true));
+    if (!rows->start(values))
         return {};
     return rows;
+}
+
+std::unique_ptr<OV_NativeRows> OV_SqliteRows::open(sqlite3 *db, const Statement &statement,
+                                                   const QVariantList &values)
+{
+    if (sqlite3_db_handle(statement.handle()) != db)
+        return {};
+    return openPrepared(statement.handle(), values);
 }
 
 std::unique_ptr<OV_NativeRows> OV_SqliteRows::openPrepared(sqlite3_stmt *statement, const QVariantList &values)

@@ -4,12 +4,34 @@
 
 #include "db/OV_NativeRows.h"
 
+#include <utility>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 class OV_SqliteRows : public OV_NativeRows
 {
 public:
+    // A statement prepared here, finalized with the object.
+    class Statement : public OV_NativeStatement
+    {
+    public:
+        explicit Statement(sqlite3_stmt *statement) : m_statement(statement) {}
+        ~Statement() override;
+        Statement(const Statement &) = delete;
+        Statement &operator=(const Statement &) = delete;
+        sqlite3_stmt *handle() const { return m_statement; }
+        // The statement, no longer finalized here.
+        sqlite3_stmt *release() { return std::exchange(m_statement, nullptr); }
+
+    private:
+        sqlite3_stmt *m_statement;
+    };
+    // sql prepared on db as open prepares it; null when preparing fails or
+    // open would refuse the text.
+    static std::unique_ptr<Statement> prepare(sqlite3 *db, const QString &sql);
+    // openPrepared on statement, when it was prepared on db.
+    static std::unique_ptr<OV_NativeRows> open(sqlite3 *db, const Statement &statement, const QVariantList &values);
     // See OV_NativeRows::open; db is the driver's handle.
     static std::unique_ptr<OV_NativeRows> open(sqlite3 *db, const QString &sql, const QVariantList &values);
     // The same on a statement prepared before and owned by another (a held

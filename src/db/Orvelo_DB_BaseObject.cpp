@@ -72,46 +72,73 @@ struct Orvelo_DB_BaseObject::HeldStatement
 {
     QString sql;
     QString connectionName;
+    // Qt's statement, or (for a held native read) the reader library's own.
     std::unique_ptr<QSqlQuery> query;
+    std::unique_ptr<OV_NativeStatement> native;
     // The statement held before this one, most recently used first: reads
     // by key lists alternate between full chunks and a shorter last chunk,
     // updates between their sets of changed columns.
     std::unique_ptr<HeldStatement> previous;
 
-    bool holds(const QString &text, const QString &connection) const
+    bool holds(const QString &text, const QString &connection, bool own) const
     {
-        return sql == text && connectionName == connection;
+        return sql == text && connectionName == connection && (native != nullptr) == own;
     }
-    // Whether the chain from this one holds text on connection.
+    // Whether the chain from this one holds text on connection in Qt's form.
     bool chainHolds(const QString &text, const QString &connection) const
     {
         for (const HeldStatement *at = this; at; at = at->previous.get()) {
-            if (at->holds(text, connection))
+            if (at->holds(text, connection, false))
                 return true;
         }
         return false;
     }
     // Makes slot hold sql prepared on db: a held statement of that text
     // (moved to the front), or a new one, keeping at most depth statements
-    // of db's connection. False when preparing failed; slot then holds the
-    // failed statement alone.
+    // of db's connection; own: one of the reader library (OV_NativeRows::
+    // prepare) instead of a QSqlQuery. False when preparing failed; slot
+    // then holds the failed statement alone (own: nothing).
     static bool hold(std::unique_ptr<HeldStatement> &slot, const QString &sql, QSqlDatabase &db,
-                     bool reuse, int depth = 2);
+                     bool reuse, int depth = 2, bool own = false);
+    // A new statement of sql on db, or null when preparing failed (slot
+    // then holds the failed one, as hold says).
+    static std::unique_ptr<HeldStatement> prepared(std::unique_ptr<HeldStatement> &slot, const QString &sql,
+                                                   QSqlDatabase &db, bool own);
 };
 
+std::unique_ptr<Orvelo_DB_BaseObject::HeldStatement>
+Orvelo_DB_BaseObject::HeldStatement::prepared(std::unique_ptr<HeldStatement> &slot, const QString &sql,
+                                              QSqlDatabase &db, bool own)
+{
+    std::unique_ptr<HeldStatement> fresh(new HeldStatement{sql, db.connectionName(), nullptr, nullptr, nullptr});
+    if (own) {
+        fresh->native = OV_NativeRows::prepare(db, sql);
+        if (!fresh->native)
+            slot.reset();
+        return fresh->native ? std::move(fresh) : nullptr;
+    }
+    fresh->query = std::make_unique<QSqlQuery>(db);
+    fresh->query->setForwardOnly(true);
+    if (!fresh->query->prepare(sql)) {
+        slot = std::move(fresh);
+        return nullptr;
+    }
+    return fresh;
+}
+
 bool Orvelo_DB_BaseObject::HeldStatement::hold(std::unique_ptr<HeldStatement> &slot, const QString &sql,
-                                               QSqlDatabase &db, bool reuse, int depth)
+                                               QSqlDatabase &db, bool reuse, int depth, bool own)
 {
     const QString connection = db.connectionName();
     // Statements of another connection are never run here.
     if (!reuse || (slot && slot->connectionName != connection))
         slot.reset();
-    if (slot && slot->holds(sql, connection))
+    if (slot && slot->holds(sql, connection, own))
         return true;
     int kept = 1;
     for (std::unique_ptr<HeldStatement> *link = slot ? &slot->previous : nullptr; link && *link;
          link = &(*link)->previous, ++kept) {
-        if (!(*link)->holds(sql, connection))
+        if (!(*link)->holds(sql, connection, own))
             continue;
         std::unique_ptr<HeldStatement> found = std::move(*link);
         *link = std::move(found->previous);
@@ -119,13 +146,9 @@ bool Orvelo_DB_BaseObject::HeldStatement::hold(std::unique_ptr<HeldStatement> &s
         slot = std::move(found);
         return true;
     }
-    std::unique_ptr<HeldStatement> fresh(
-        new HeldStatement{sql, connection, std::make_unique<QSqlQuery>(db), nullptr});
-    fresh->query->setForwardOnly(true);
-    if (!fresh->query->prepare(sql)) {
-        slot = std::move(fresh);
+    std::unique_ptr<HeldStatement> fresh = prepared(slot, sql, db, own);
+    if (!fresh)
         return false;
-    }
     // The least recently used statement goes when depth are held.
     if (kept >= depth && slot) {
         std::unique_ptr<HeldStatement> *link = &slot;
@@ -1503,10 +1526,12 @@ bool Orvelo_DB_BaseObject::readNativeRows(const QString &sql, const QVariantList
     // while another one reads here holds none: held statements stay put.
     if (held && !m_readingHeld && OV_NativeRows::runsPrepared(db)) {
         constexpr int depth = 4;
-        if (HeldStatement::hold(*held, sql, db, true, depth))
-            native = OV_NativeRows::open(db, *(*held)->query, values, &failure);
-        else
+        if (!HeldStatement::hold(*held, sql, db, true, depth, m_holdNative))
             held->reset();
+        else if ((*held)->native)
+            native = OV_NativeRows::open(db, *(*held)->native, values);
+        else
+            native = OV_NativeRows::open(db, *(*held)->query, values, &failure);
     }
     const bool readsHeld = native != nullptr;
     if (!native && !failure.isValid())
@@ -1629,6 +1654,13 @@ bool Orvelo_DB_BaseObject::selectRowsOfMasters(const MasterRows &masters, const 
     const QString sql = statements().selectOfMastersSql(whereDefId, linkColumn, masters.table, masterKey,
                                                         masters.column);
     return loadRows(sql, whereDefId, {masters.value}, {}, sink);
+}
+
+void Orvelo_DB_BaseObject::setHoldNativeStatements(bool on)
+{
+    if (on != m_holdNative)
+        m_values.reset();
+    m_holdNative = on;
 }
 
 bool Orvelo_DB_BaseObject::provenEmpty()

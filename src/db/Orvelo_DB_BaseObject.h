@@ -282,6 +282,13 @@ public:
                     const QList<OV_WhereElement> &filters, const RowSink &sink);
     bool selectRowsByValues(const QHash<QString, QVariantList> &values, int count, int whereDefId,
                             const RowSink &sink);
+    // Whether reads by value lists hold statements the reader's library
+    // prepared itself (SQLite; see OV_NativeRows::prepare), not Qt's. Only
+    // for an object dropped before its connection closes: Qt's driver does
+    // not finalize such statements, and an open one keeps SQLite from
+    // closing. Detail table objects an OV_DynamicDbObject makes later take it.
+    void setHoldNativeStatements(bool on);
+    bool holdsNativeStatements() const { return m_holdNative; }
     // The rows of the masters chosen by one column value of their table.
     struct MasterRows
     {
@@ -444,6 +451,7 @@ private:
     std::unique_ptr<HeldStatement> m_insertMulti;
     std::unique_ptr<HeldStatement> m_values;
     bool m_readingHeld = false; // a native read runs a held statement
+    bool m_holdNative = false;  // see setHoldNativeStatements
     std::unique_ptr<HeldStatement> m_boundRows;
     std::unique_ptr<HeldStatement> m_forKeys;
     // Updates by their set of columns: edits alternate between a few sets.

@@ -715,6 +715,9 @@ public:
             m_articles->setConnection(m_connection);
             m_details = std::make_unique<OV_DynamicDbObject>();
             m_details->setConnection(m_connection);
+            // The table objects go before the clone closes.
+            m_articles->setHoldNativeStatements(true);
+            m_details->setHoldNativeStatements(true);
             // Nothing writes table rows while an export reads.
             m_details->setHoldEmptyProbes(true);
             m_opened = true;

@@ -548,9 +548,25 @@ private Q_SLOTS:
     // Reads by key values of one statement text run the statement held from
     // the first read again (on SQLite: no second prepare), each with its own
     // values and rows as QSqlQuery reads them; the held statement of a table
-    // dropped since fails the read with an error.
+    // dropped since fails the read with an error. Held in Qt's form or the
+    // library's own (setHoldNativeStatements); dropping them leaves no
+    // statement open on the connection.
+    void readsByValuesRunTheirHeldStatementAgain_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::newRow("Qt's statements") << false;
+        QTest::newRow("the library's own") << true;
+    }
     void readsByValuesRunTheirHeldStatementAgain()
     {
+        QFETCH(bool, own);
+        table->resetPreparedQueries();
+        const int before = openStatements(connection.database());
+        table->setHoldNativeStatements(own);
+        const auto restore = qScopeGuard([this]() {
+            table->setHoldNativeStatements(false);
+            table->resetPreparedQueries();
+        });
         QList<OrveloItem> rows;
         QVariantList ids;
         for (int i = 0; i < 6; ++i) {
@@ -593,6 +609,10 @@ private Q_SLOTS:
         // Both ways ran the one statement that the first read prepared.
         if (isSqlite())
             QCOMPARE(statementRuns(connection.database(), "TstNativeValues"), int(2 * keySets.size()));
+
+        table->resetPreparedQueries();
+        if (isSqlite())
+            QCOMPARE(openStatements(connection.database()), before);
 
         BackendFixture::exec(connection.database(), QStringLiteral("DROP TABLE TstNativeValues"));
         QVERIFY(readKeys(keySets.first(), true).isEmpty());
