@@ -74,7 +74,7 @@ class TestClassMigration : public QObject
         QSignalSpy errors(stage, &OV_eClassMigration_Classes_Async::sendError);
         QSignalSpy reports(stage, &OV_eClassMigration_Classes_Async::migratedSystemsAndItems);
         run.start(stage);
-        if (!done.wait(IvTest::scaledTimeout(30000)))
+        if (done.isEmpty() && !done.wait(IvTest::scaledTimeout(30000)))
             qWarning("class stage did not finish");
         run.waitForDone();
         result.errors = int(errors.count());

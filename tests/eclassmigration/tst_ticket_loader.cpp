@@ -57,7 +57,7 @@ class TestTicketLoader : public QObject
         connect(&loader, &OV_eClassMigration_AsyncLoader::done, this, [&]() { ++seen.done; });
         QSignalSpy finished(&loader, &QThread::finished);
         loader.start();
-        if (!finished.wait(IvTest::scaledTimeout(30000)))
+        if (finished.isEmpty() && !finished.wait(IvTest::scaledTimeout(30000)))
             qWarning("loader did not finish");
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();

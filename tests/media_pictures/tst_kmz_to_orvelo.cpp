@@ -68,7 +68,8 @@ private Q_SLOTS:
         });
         QSignalSpy finished(task, &OV_WorkerTask::taskFinished);
         OV_WorkerTask::start(task);
-        QVERIFY(finished.wait(IvTest::scaledTimeout(20000)));
+        // The task may end before a wait would begin; the counts come queued.
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && products >= 0, IvTest::scaledTimeout(20000));
         QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
 
         QCOMPARE(products, 7);
@@ -98,7 +99,7 @@ private Q_SLOTS:
         auto *task = new OV_KmzToOrveloTask(db.connection, QUuid::createUuid(), folder.path());
         QSignalSpy finished(task, &OV_WorkerTask::taskFinished);
         OV_WorkerTask::start(task);
-        QVERIFY(finished.wait(IvTest::scaledTimeout(20000)));
+        QVERIFY(!finished.isEmpty() || finished.wait(IvTest::scaledTimeout(20000)));
         QCOMPARE(finished.first().at(0).toBool(), false);
         QCOMPARE(finished.first().at(1).toString(), QStringLiteral("The client has no POOL assortment."));
     }

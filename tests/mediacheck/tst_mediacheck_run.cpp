@@ -90,7 +90,7 @@ private Q_SLOTS:
             Qt::DirectConnection);
         QSignalSpy destroyed(runnable, &QObject::destroyed);
         QThreadPool::globalInstance()->start(runnable);
-        QVERIFY(destroyed.wait(IvTest::scaledTimeout(30000)));
+        QVERIFY(!destroyed.isEmpty() || destroyed.wait(IvTest::scaledTimeout(30000)));
         QCoreApplication::processEvents();
         QMutexLocker lock(&mutex);
         QVERIFY(onPool);
