@@ -24,7 +24,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSemaphore>
 #include <QSet>
+#include <QThreadPool>
 #include <QtConcurrentMap>
 #include <QtConcurrentRun>
 
@@ -33,11 +35,6 @@
 #endif
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace {
 namespace profileexchange {
@@ -174,73 +171,6 @@ bool readFast(const QByteArray &text, QJsonObject &document, QList<OV_MappingDef
     OV_JsonDom dom;
     return dom.parse(text) && readDom(dom, document, mappings);
 }
-
-// Hands items to a thread of its own that takes them one by one in the
-// order they came (at once when no thread starts); at most a few wait.
-template<typename Item>
-class OrderedWorker
-{
-public:
-    using Take = std::function<void(const Item &)>;
-    explicit OrderedWorker(Take take) : m_take(std::move(take))
-    {
-        try {
-            m_thread = std::thread([this] { run(); });
-        } catch (const std::system_error &) {
-        }
-    }
-    ~OrderedWorker()
-    {
-        if (!m_thread.joinable())
-            return;
-        {
-            const std::lock_guard lock(m_mutex);
-            m_closed = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-    OrderedWorker(const OrderedWorker &) = delete;
-    OrderedWorker &operator=(const OrderedWorker &) = delete;
-
-    void add(Item item)
-    {
-        if (!m_thread.joinable()) {
-            m_take(item);
-            return;
-        }
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_items.size() < kWaiting; });
-        m_items.push_back(std::move(item));
-        lock.unlock();
-        m_changed.notify_all();
-    }
-
-private:
-    static constexpr size_t kWaiting = 16;
-
-    void run()
-    {
-        for (;;) {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_closed || !m_items.empty(); });
-            if (m_items.empty())
-                return;
-            const Item item = std::move(m_items.front());
-            m_items.pop_front();
-            lock.unlock();
-            m_changed.notify_all();
-            m_take(item);
-        }
-    }
-
-    Take m_take;
-    std::deque<Item> m_items;
-    bool m_closed = false;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::thread m_thread;
-};
 
 } // namespace profileexchange
 } // namespace
@@ -384,15 +314,20 @@ bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_Imp
             flush();
     };
     {
-        // The text is made and written while the connection reads on.
-        OrderedWorker<std::pair<OV_ImportReplaceList, QByteArray>> worker(
-            [&appendList](const std::pair<OV_ImportReplaceList, QByteArray> &item) {
-                appendList(item.first, item.second);
-            });
+        // The text is made and written on a thread of its own, in read
+        // order, while the connection reads on; at most 16 lists wait.
+        QThreadPool writer;
+        writer.setMaxThreadCount(1);
+        QSemaphore room(16);
         store.streamReplaceLists(parts.stored, parts.mappingsById,
-                                 [&worker](const OV_ImportReplaceList &list, const QByteArray &rule) {
-                                     worker.add({list, rule});
+                                 [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
+                                     room.acquire();
+                                     writer.start([&appendList, &room, list, rule] {
+                                         appendList(list, rule);
+                                         room.release();
+                                     });
                                  });
+        writer.waitForDone();
     }
     const QByteArray mappings = mappingsText.result();
     if (!store.lastError().isEmpty())
