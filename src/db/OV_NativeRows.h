@@ -62,6 +62,14 @@ public:
     // statement belongs to another connection than db's.
     static std::unique_ptr<OV_NativeRows> open(const QSqlDatabase &db, const OV_NativeStatement &statement,
                                                const QVariantList &values);
+    // statement (from prepare on db), one without rows such as an INSERT,
+    // run to its end with values bound by position. False when nothing ran:
+    // statement is not db's or a value is not bound here as Qt's driver binds
+    // it (the caller runs the text through QSqlQuery). True when it ran;
+    // failure then holds its error as Qt's driver words it (the statement's
+    // changes undone), else it is left invalid.
+    static bool run(const QSqlDatabase &db, const OV_NativeStatement &statement, const QVariantList &values,
+                    QSqlError &failure);
     // Whether open may give a reader for db (its driver has one here).
     static bool reads(const QSqlDatabase &db);
     // Whether open on a prepared QSqlQuery runs its statement (no prepare).

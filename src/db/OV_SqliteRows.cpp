@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QMetaType>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -110,6 +112,31 @@ std::unique_ptr<OV_NativeRows> OV_SqliteRows::openPrepared(sqlite3_stmt *stateme
     if (!rows->start(values))
         return {};
     return rows;
+}
+
+bool OV_SqliteRows::run(sqlite3 *db, const Statement &statement, const QVariantList &values, QSqlError &failure)
+{
+    sqlite3_stmt *handle = statement.handle();
+    if (sqlite3_db_handle(handle) != db || sqlite3_stmt_busy(handle)
+        || sqlite3_bind_parameter_count(handle) != values.size())
+        return false;
+    const auto clear = qScopeGuard([handle]() {
+        sqlite3_reset(handle);
+        sqlite3_clear_bindings(handle);
+    });
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (!bindAsQt(handle, int(i + 1), values.at(i)))
+            return false;
+    }
+    int step = SQLITE_ROW;
+    while (step == SQLITE_ROW)
+        step = sqlite3_step(handle);
+    // As Qt's driver reports a failed step.
+    if (step != SQLITE_DONE)
+        failure = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
+                            QString(static_cast<const QChar *>(sqlite3_errmsg16(db))), QSqlError::ConnectionError,
+                            QString::number(step));
+    return true;
 }
 
 bool OV_SqliteRows::start(const QVariantList &values)

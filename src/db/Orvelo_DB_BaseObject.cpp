@@ -927,6 +927,34 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
     return true;
 }
 
+bool Orvelo_DB_BaseObject::runHeld(std::unique_ptr<HeldStatement> &slot, const QString &sql,
+                                   const QVariantList &values, const QString &prefix)
+{
+    QSqlDatabase &db = m_connection.database();
+    const bool reuse = driver().reusesPreparedStatements();
+    if (reuse && OV_NativeRows::runsPrepared(db) && HeldStatement::hold(slot, sql, db, true, 2, true)) {
+        QSqlError failure;
+        if (OV_NativeRows::run(db, *slot->native, values, failure)) {
+            if (!failure.isValid())
+                return true;
+            setSqlError(prefix, failure, sql);
+            return false;
+        }
+    }
+    if (!HeldStatement::hold(slot, sql, db, reuse)) {
+        setSqlError(prefix, *slot->query);
+        slot.reset();
+        return false;
+    }
+    QSqlQuery &query = *slot->query;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values.at(i), QSql::In);
+    if (query.exec())
+        return true;
+    setSqlError(prefix, query);
+    return false;
+}
+
 bool Orvelo_DB_BaseObject::insertValueRows(const QList<int> &fieldIds, qsizetype rowCount, const ValueRowFill &fill)
 {
     m_lastError.clear();
@@ -972,32 +1000,24 @@ bool Orvelo_DB_BaseObject::insertValueRows(const QList<int> &fieldIds, qsizetype
     const int perStatement = int(qMin<qsizetype>(qMin(rowsPerStatement(k), rowsPerValueStatement), rowCount));
     const OV_SqlDialect &d = dialect();
     const OV_SqlDriver drv = driver();
-    const bool reuse = drv.reusesPreparedStatements();
     const QList<QMetaType::Type> types = columnTypes(fieldIds);
-    QSqlDatabase &db = m_connection.database();
     QVariantList row(k);
+    QVariantList values;
     return inTransaction([&]() {
         for (qsizetype first = 0; first < rowCount; first += perStatement) {
             const int rows = int(qMin<qsizetype>(perStatement, rowCount - first));
-            const QString sql = builder.insertMultiSql(-1, rows, nullIds, nullptr);
-            if (!HeldStatement::hold(m_boundRows, sql, db, reuse)) {
-                setSqlError(objectPrefix + QStringLiteral("insertValueRows prepare: error "), *m_boundRows->query);
-                m_boundRows.reset();
-                return false;
-            }
-            QSqlQuery &query = *m_boundRows->query;
-            int at = 0;
+            values.clear();
+            values.reserve(qsizetype(rows) * k);
             for (int r = 0; r < rows; ++r) {
                 fill(first + r, row.data());
                 for (int j = 0; j < k; ++j) {
                     const int c = from.at(j);
-                    query.bindValue(at++, OV_SqlValue::toSql(row.at(c), types.at(c), d, drv), QSql::In);
+                    values.append(OV_SqlValue::toSql(row.at(c), types.at(c), d, drv));
                 }
             }
-            if (!query.exec()) {
-                setSqlError(objectPrefix + QStringLiteral("insertValueRows: error "), query);
+            if (!runHeld(m_boundRows, builder.insertMultiSql(-1, rows, nullIds, nullptr), values,
+                         objectPrefix + QStringLiteral("insertValueRows: error ")))
                 return false;
-            }
         }
         return true;
     });
@@ -1036,23 +1056,20 @@ bool Orvelo_DB_BaseObject::insertForKeys(int keyFieldId, const QString &sourceTa
                          + QStringLiteral(" WHERE ") + key + QStringLiteral(" IN (%1)");
     const QString prefix = objectPrefix + QStringLiteral("insertForKeys: error ");
     const int perStatement = sql.idsPerStatement(int(fixed.size()));
-    QSqlDatabase &db = m_connection.database();
-    const bool reuse = driver().reusesPreparedStatements();
+    const OV_SqlDriver drv = driver();
+    const OV_SqlDialect::Kind server = dialect().kind();
     // Calls with chunks of one size (an export's slices) share a prepared
-    // statement: SQLite prepares many markers slowly.
+    // statement.
     return inTransaction([&]() {
         for (qsizetype first = 0; first < keys.size(); first += perStatement) {
             const qsizetype count = qMin<qsizetype>(perStatement, keys.size() - first);
-            if (!HeldStatement::hold(m_forKeys, text.arg(OV_ArticleStatements::markers(int(count))), db, reuse)) {
-                setSqlError(prefix, *m_forKeys->query);
-                m_forKeys.reset();
-                return false;
-            }
-            QVariantList bound = fixed;
+            QVariantList bound;
             bound.reserve(fixed.size() + count);
+            for (const QVariant &value : std::as_const(fixed))
+                bound.append(drv.bindValue(value, server));
             for (qsizetype i = first; i < first + count; ++i)
-                bound.append(sql.uuid(keys.at(i)));
-            if (!sql.bindAndExec(*m_forKeys->query, prefix, bound))
+                bound.append(drv.bindValue(sql.uuid(keys.at(i)), server));
+            if (!runHeld(m_forKeys, text.arg(OV_ArticleStatements::markers(int(count))), bound, prefix))
                 return false;
         }
         return true;

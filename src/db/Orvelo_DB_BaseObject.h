@@ -396,6 +396,13 @@ private:
     void bindRow(QSqlQuery &query, const OrveloItem &row, const RowBinding &binding, int offset,
                  const OV_SqlDialect &dialect, const OV_SqlDriver &driver) const;
     QList<QMetaType::Type> columnTypes(const QList<int> &fieldIds) const;
+    // sql run with values (in the driver's form) bound by position, held in
+    // slot for the next call of the same text: on SQLite prepared by the
+    // library itself (Qt's prepare names each marker, and SQLite looks each
+    // name up among all the others), else as a QSqlQuery. False with the
+    // error set (after prefix) when preparing or running failed.
+    bool runHeld(std::unique_ptr<HeldStatement> &slot, const QString &sql, const QVariantList &values,
+                 const QString &prefix);
     // nullIds: the columns null in every row, when known (else found here).
     bool insertMultiChunks(int rowsPerStatement, const RowList &rows, int whereDefId,
                            const KeyMap &keyMap, const QSet<int> *nullIds = nullptr);

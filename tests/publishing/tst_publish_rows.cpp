@@ -8,12 +8,14 @@
 
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_UuidValue.h"
+#include "db/OV_NativeRows.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/Orvelo_DB_Object.h"
 #include "export/OV_AssortmentPublisher.h"
 #include "export/OV_ExportProfileWorker.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -239,6 +241,42 @@ private Q_SLOTS:
         QVERIFY(!ok);
         QVERIFY(!table->lastError().isEmpty());
         QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles")), 0);
+    }
+
+    // A key twice fails alike whether SQLite prepared the statement itself
+    // or Qt's driver did: the same error text and kind; the table object's
+    // held statement then stores the next rows of the same size.
+    void failedRunsReportAsQtsDriver()
+    {
+        std::unique_ptr<PublishRowsTable> table =
+            OV_TableObjectFactory::itemTable(QStringLiteral("PublishHistoryArticles"), m_db.connection);
+        QVERIFY(table);
+        const OV_TableDef def = table->tableDef();
+        const QList<int> ids{def.fieldId(QStringLiteral("Id")), def.fieldId(QStringLiteral("PublishingActionId")),
+                             def.fieldId(QStringLiteral("EAN"))};
+        QUuid action;
+        const QString error = addAction(&action);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QUuid repeated = QUuid::createUuid();
+        QStringList errors;
+        for (const bool native : {true, false}) {
+            OV_NativeRows::setAllowed(native);
+            const auto allow = qScopeGuard([] { OV_NativeRows::setAllowed(true); });
+            const auto insert = [&](bool twice) {
+                return table->insertValueRows(ids, 3, [&](qsizetype i, QVariant *v) {
+                    v[0] = twice && i > 0 ? repeated : QUuid::createUuid();
+                    v[1] = action;
+                    v[2] = QStringLiteral("E%1").arg(i);
+                });
+            };
+            QVERIFY(!insert(true));
+            QCOMPARE(table->errorKind(), int(Orvelo_DB_BaseObject::DuplicateKey));
+            errors.append(table->lastError());
+            QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles")), native ? 0 : 3);
+            QVERIFY2(insert(false), qPrintable(table->lastError()));
+            QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles")), native ? 3 : 6);
+        }
+        QCOMPARE(errors.at(0), errors.at(1));
     }
 
     // Rows for keys found in another table: one per found key with the
