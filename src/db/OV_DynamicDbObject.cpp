@@ -687,11 +687,13 @@ void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDe
                                      const QList<OrveloItem> &entries, GroupsByKey &groupsByKey,
                                      bool *everyMemberFound)
 {
-    // A member other than the definition asked is always an index hit; the
-    // definition itself may be a miss.
+    // The index is taken once for all entries, not under the manager's lock
+    // for each. A member other than the definition asked is always an index
+    // hit; the definition itself may be a miss.
+    const OV_DataDef::GroupIndex index = OV_DataObjectManager::instance()->groupEntryIndex();
+    const QString groupName = groupDef.groupEntryDataDefId();
     const OV_DataObjectManager::DefaultsIndex members =
-        everyMemberFound ? OV_DataObjectManager::instance()->groupEntryIndex().value(groupDef.groupEntryDataDefId())
-                         : OV_DataObjectManager::DefaultsIndex();
+        everyMemberFound ? index.value(groupName) : OV_DataObjectManager::DefaultsIndex();
     const QMap<int, QVariant> ownDefaults = everyMemberFound ? groupDef.defaultValuesById() : QMap<int, QVariant>();
     const auto found = [&](const OrveloItem &entry) {
         QMap<int, QVariant> values = ownDefaults;
@@ -709,7 +711,7 @@ void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDe
     DetailKeyRun<QHash<OV_GroupKey, OV_GroupItem>> run(groupsByKey, links);
     for (const OrveloItem &entry : entries) {
         QHash<OV_GroupKey, OV_GroupItem> &groups = run.entryFor(entry);
-        const OV_DataDef member = groupDef.groupMemberFor(entry);
+        const OV_DataDef member = groupDef.groupMember(index, groupName, [&entry](int id) { return entry.value(id); });
         if (everyMemberFound && *everyMemberFound && member.id() == groupDef.id() && !found(entry))
             *everyMemberFound = false;
         std::shared_ptr<OrveloItem> &blank = blanks[member.id()];

@@ -185,25 +185,27 @@ bool OV_SqliteRows::next()
 
 QVariant OV_SqliteRows::value(int column, OV_SqlValueReader &reader)
 {
-    switch (sqlite3_column_type(m_statement, column)) {
+    // One call of the statement (which takes the connection's lock) per
+    // cell; the connection serves one thread, so its value is read unlocked.
+    sqlite3_value *cell = sqlite3_column_value(m_statement, column);
+    switch (sqlite3_value_type(cell)) {
     case SQLITE_NULL:
         return reader.takeNull(QMetaType::fromType<QString>(), column);
     case SQLITE_INTEGER:
-        return reader.takeInteger(sqlite3_column_int64(m_statement, column), column);
+        return reader.takeInteger(sqlite3_value_int64(cell), column);
     case SQLITE_FLOAT:
-        return reader.takeDouble(sqlite3_column_double(m_statement, column), column);
+        return reader.takeDouble(sqlite3_value_double(cell), column);
     case SQLITE_BLOB: {
-        const char *data = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
-        return reader.takeBytes(data, sqlite3_column_bytes(m_statement, column), column);
+        const char *data = static_cast<const char *>(sqlite3_value_blob(cell));
+        return reader.takeBytes(data, sqlite3_value_bytes(cell), column);
     }
     default: {
         // The UTF-8 SQLite holds decoded here is quicker than its UTF-16.
-        const QByteArrayView utf8(sqlite3_column_text(m_statement, column),
-                                   sqlite3_column_bytes(m_statement, column));
+        const QByteArrayView utf8(sqlite3_value_text(cell), sqlite3_value_bytes(cell));
         if (decodesAlike(utf8))
             return reader.takeText(QString::fromUtf8(utf8), column);
-        const QChar *text = static_cast<const QChar *>(sqlite3_column_text16(m_statement, column));
-        const int bytes = sqlite3_column_bytes16(m_statement, column);
+        const QChar *text = static_cast<const QChar *>(sqlite3_value_text16(cell));
+        const int bytes = sqlite3_value_bytes16(cell);
         return reader.takeText(QString(text, bytes / qsizetype(sizeof(QChar))), column);
     }
     }

@@ -1494,6 +1494,7 @@ bool readRowsOf(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> 
             orderedIds.append(ids.at(k));
         row.resize(order.size());
     }
+    const OrveloItem::RowShape shape(sink.baseRowWrites && !dataDefId.isNull() ? &dataDef : nullptr, orderedIds);
     int sinceReport = 0;
     int read = 0;
     while (rows.next()) {
@@ -1505,7 +1506,7 @@ bool readRowsOf(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> 
         if (sink.baseRowWrites) {
             for (qsizetype j = 0; j < order.size(); ++j)
                 row[j] = rows.value(order.at(j), reader);
-            item->setReadRow(dataDefId.isNull() ? nullptr : &dataDef, orderedIds, row);
+            item->setReadRow(shape, row);
             continue;
         }
         if (!dataDefId.isNull())

@@ -104,6 +104,21 @@ private Q_SLOTS:
         QVERIFY(edited != original);
         edited = original;
         QVERIFY(edited == original);
+        // Appending at the end: the last key replaced, a key above it added,
+        // only the last key removed; the shared original stays.
+        OV_ValueMap appended = original;
+        appended.insertLast(2, 20);
+        appended.insertLast(5, 5);
+        appended.removeLast(4);
+        QCOMPARE(appended.keys(), (QList<int>{1, 2, 5}));
+        QCOMPARE(appended.value(2).toInt(), 20);
+        appended.removeLast(5);
+        QCOMPARE(appended.keys(), (QList<int>{1, 2}));
+        QCOMPARE(original.value(2).toInt(), 2);
+        OV_ValueMap empty;
+        empty.removeLast(1);
+        empty.insertLast(1, 1);
+        QCOMPARE(empty.keys(), QList<int>{1});
     }
 
     void groupMapFilingOrder()
@@ -196,6 +211,8 @@ private Q_SLOTS:
             << QStringList{"Id", "Price", "?"} << QVariantList{QUuid::createUuid(), 2.25, "x"} << false;
         QTest::newRow("a column given twice")
             << QStringList{"Id", "Amount", "Amount"} << QVariantList{QUuid::createUuid(), 4, 5} << false;
+        QTest::newRow("a column given twice, null the second time")
+            << QStringList{"Id", "Amount", "Amount"} << QVariantList{QUuid::createUuid(), 4, QVariant()} << false;
         QTest::newRow("columns out of key order")
             << QStringList{"Note", "Id", "Code", "Amount"}
             << QVariantList{"late", QUuid::createUuid(), "c", QVariant()} << false;
@@ -224,7 +241,7 @@ private Q_SLOTS:
             stepwise.setValue(stamp, QDateTime(QDate(2024, 5, 6), QTime(7, 8)));
         }
         QVariantList row = values;
-        filled.setReadRow(&def, ids, row);
+        filled.setReadRow(OrveloItem::RowShape(&def, ids), row);
         stepwise.setDataDef(def);
         for (qsizetype k = 0; k < ids.size(); ++k)
             stepwise.setValue(ids.at(k), values.at(k));

@@ -195,6 +195,23 @@ public:
             insertAt(i, Entry{key, std::move(value)});
         return iterator(m_entries.begin() + i);
     }
+    // insert of a key not below any held: no search.
+    void insertLast(int key, const T &value) { insertLast(key, T(value)); }
+    void insertLast(int key, T &&value)
+    {
+        Q_ASSERT(m_entries.isEmpty() || m_entries.constLast().key <= key);
+        if (!m_entries.isEmpty() && m_entries.constLast().key == key)
+            m_entries.last().value = std::move(value);
+        else
+            m_entries.emplaceBack(Entry{key, std::move(value)});
+    }
+    // remove of a key not below any held.
+    void removeLast(int key)
+    {
+        Q_ASSERT(m_entries.isEmpty() || m_entries.constLast().key <= key);
+        if (!m_entries.isEmpty() && m_entries.constLast().key == key)
+            m_entries.removeLast();
+    }
     T &operator[](int key)
     {
         const qsizetype i = lowerBound(key);

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QMutex>
 
+#include <algorithm>
 #include <utility>
 
 // ---------------------------------------------------------------------------
@@ -366,9 +367,13 @@ void OrveloItem::setDataDef(const OV_DataDef &dataDef)
 
 void OrveloItem::applyDataDef(const OV_DataDef &dataDef, bool makeAutoId)
 {
+    applyDataDef(dataDef, dataDef.defaultValuesById(), makeAutoId);
+}
+
+void OrveloItem::applyDataDef(const OV_DataDef &dataDef, const QMap<int, QVariant> &defaults, bool makeAutoId)
+{
     detach();
     d->dataDef = dataDef;
-    const QMap<int, QVariant> defaults = dataDef.defaultValuesById();
     for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it) {
         if (Qt5Compat::isNull(value(it.key())))
             setValue(it.key(), it.value());
@@ -378,13 +383,22 @@ void OrveloItem::applyDataDef(const OV_DataDef &dataDef, bool makeAutoId)
         setValue(autoId, createUuid(1));
 }
 
-void OrveloItem::setReadRow(const OV_DataDef *dataDef, const QList<int> &ids, QVariantList &values)
+OrveloItem::RowShape::RowShape(const OV_DataDef *dataDef, const QList<int> &ids)
+    : dataDef(dataDef), ids(ids), idsInOrder(std::is_sorted(ids.cbegin(), ids.cend()))
 {
-    if (dataDef) {
-        const int autoId = dataDef->autoIdFieldId();
-        applyDataDef(*dataDef, autoId == -1 || !ids.contains(autoId));
-    }
+    if (!dataDef)
+        return;
+    defaults = dataDef->defaultValuesById();
+    const int autoId = dataDef->autoIdFieldId();
+    makeAutoId = autoId == -1 || !ids.contains(autoId);
+}
+
+void OrveloItem::setReadRow(const RowShape &shape, QVariantList &values)
+{
+    if (shape.dataDef)
+        applyDataDef(*shape.dataDef, shape.defaults, shape.makeAutoId);
     detach();
+    const QList<int> &ids = shape.ids;
     if (d->hasChildren()) {
         // Values pass on to the details as setValue passes them.
         for (qsizetype k = 0; k < ids.size(); ++k)
@@ -393,23 +407,34 @@ void OrveloItem::setReadRow(const OV_DataDef *dataDef, const QList<int> &ids, QV
     }
     // The values held (defaults, an id) and the row's merge in key order:
     // every entry is appended.
+    // Rows in key order append without a search.
     const OV_ValueMap held = std::exchange(d->values, OV_ValueMap());
-    d->values.reserve(held.size() + ids.size());
+    OV_ValueMap &target = d->values;
+    target.reserve(held.size() + ids.size());
+    const bool inOrder = shape.idsInOrder;
+    const auto put = [&](int id, QVariant &&value) {
+        if (inOrder)
+            target.insertLast(id, std::move(value));
+        else
+            target.insert(id, std::move(value));
+    };
     auto next = held.cbegin();
     for (qsizetype k = 0; k < ids.size(); ++k) {
         const int id = ids.at(k);
         for (; next != held.cend() && next.key() <= id; ++next) {
             if (next.key() < id)
-                d->values.insert(next.key(), next.value());
+                put(next.key(), QVariant(next.value()));
         }
         QVariant &value = values[k];
         if (Qt5Compat::isKeptValue(value))
-            d->values.insert(id, std::move(value));
+            put(id, std::move(value));
+        else if (inOrder)
+            target.removeLast(id);
         else
-            d->values.remove(id);
+            target.remove(id);
     }
     for (; next != held.cend(); ++next)
-        d->values.insert(next.key(), next.value());
+        put(next.key(), QVariant(next.value()));
 }
 
 void OrveloItem::setDataDefOnNewItem(const OV_DataDef &dataDef, qsizetype valueRoom)

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QMultiHash>
 #include <QSet>
 #include <QString>
@@ -193,12 +194,25 @@ public:
     // are shared, then the auto id is written. valueRoom: room for that many
     // values, made in the one copy of the defaults.
     void setDataDefOnNewItem(const OV_DataDef &dataDef, qsizetype valueRoom = 0);
+    // What the rows of one read share, resolved once: their definition
+    // (null: none) with its defaults, and their field ids.
+    struct RowShape
+    {
+        RowShape(const OV_DataDef *dataDef, const QList<int> &ids);
+
+        const OV_DataDef *dataDef;
+        QMap<int, QVariant> defaults;
+        // The auto id setDataDef would make is not made when ids hold its
+        // field (the row replaces it).
+        bool makeAutoId = false;
+        QList<int> ids;
+        bool idsInOrder;
+    };
     // A row read into an item of a class that keeps the base setValue(int),
     // value(int) and setDataDef(QString) (OV_ItemClass::keepsBaseRowWrites):
-    // setDataDef(*dataDef) unless none, then setValue(ids[k], values[k]) for
-    // each k in turn, the values moved out of values. The auto id setDataDef
-    // would make is not made when ids hold its field (the row replaces it).
-    void setReadRow(const OV_DataDef *dataDef, const QList<int> &ids, QVariantList &values);
+    // setDataDef(*shape.dataDef) unless none, then setValue(shape.ids[k],
+    // values[k]) for each k in turn, the values moved out of values.
+    void setReadRow(const RowShape &shape, QVariantList &values);
 
     // ---- states and flags ----
     int state() const;
@@ -291,6 +305,8 @@ private:
     int idForName(const QString &name, int unknown) const;
     // setDataDef; makeAutoId false: no new id in an empty auto id field.
     void applyDataDef(const OV_DataDef &dataDef, bool makeAutoId);
+    // The same with the definition's defaults given.
+    void applyDataDef(const OV_DataDef &dataDef, const QMap<int, QVariant> &defaults, bool makeAutoId);
     friend class OV_ChangeLog;
 
     void afterValueWritten(int fieldId, const QVariant &value);
