@@ -6,7 +6,8 @@
 
 #include <rapidjson/reader.h>
 
-#include <QtConcurrentMap>
+#include <QFuture>
+#include <QtConcurrentRun>
 
 #include <algorithm>
 #include <vector>
@@ -16,6 +17,12 @@ namespace exchangetext {
 
 // The level of the pairs arrays in the file the export writes.
 constexpr int kPairsLevel = 3;
+
+// The stored rule text of pairs in the writer's form; empty for another form.
+QByteArray ruleOf(QByteArrayView pairs)
+{
+    return OV_ImportReplaceList::ruleJsonOfPairsText(pairs, kPairsLevel);
+}
 
 // Finds fieldMapping[i].replaceStrings arrays in the writer's form, takes
 // their stored rule text and lets the reader pass over them (it sees "[]").
@@ -30,11 +37,32 @@ public:
         qsizetype begin; // at '['
         qsizetype end;   // behind ']'
         QByteArray ruleJson;
+        QFuture<QByteArray> made; // deferred: the rule text being made
     };
 
-    // deferred: the arrays are only found (their rule texts are left to
-    // be made afterwards).
+    // deferred: the arrays are only found while their rule texts are made
+    // on the pool's threads (taken by takeRules).
     PairsLocator(OV_JsonSkippingStream &stream, bool deferred) : m_stream(stream), m_deferred(deferred) {}
+    // The pool's work reads the text: it ends here at the latest.
+    ~PairsLocator()
+    {
+        for (Range &range : ranges)
+            range.made.waitForFinished();
+    }
+    PairsLocator(const PairsLocator &) = delete;
+    PairsLocator &operator=(const PairsLocator &) = delete;
+
+    // The rule texts made on the pool; false when one's pairs are not in
+    // the writer's form.
+    bool takeRules()
+    {
+        bool all = true;
+        for (Range &range : ranges) {
+            range.ruleJson = range.made.result();
+            all = all && !range.ruleJson.isEmpty();
+        }
+        return all;
+    }
 
     bool fieldMappingTwice = false;
     std::vector<Range> ranges;
@@ -104,7 +132,9 @@ private:
         if (length == 0 || (!m_deferred && rule.isEmpty()))
             return;
         const auto begin = qsizetype(m_stream.Tell());
-        ranges.push_back({list, begin, begin + length, rule});
+        ranges.push_back({list, begin, begin + length, rule, {}});
+        if (m_deferred)
+            ranges.back().made = QtConcurrent::run(ruleOf, m_stream.rest().first(length));
         m_stream.skip(begin + 1, begin + length - 1);
     }
 
@@ -112,18 +142,6 @@ private:
     const bool m_deferred;
     std::vector<Frame> m_frames;
 };
-
-// The rule texts of the ranges, on the pool's threads; false when one's
-// pairs are not in the writer's form.
-bool makeRules(QByteArrayView text, std::vector<PairsLocator::Range> &ranges)
-{
-    QtConcurrent::blockingMap(ranges, [text](PairsLocator::Range &range) {
-        range.ruleJson =
-            OV_ImportReplaceList::ruleJsonOfPairsText(text.sliced(range.begin, range.end - range.begin), kPairsLevel);
-    });
-    return std::all_of(ranges.cbegin(), ranges.cend(),
-                       [](const PairsLocator::Range &range) { return !range.ruleJson.isEmpty(); });
-}
 
 // The reader's events handed to a watch only.
 class WatchOnly : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, WatchOnly>
@@ -221,7 +239,7 @@ bool OV_ProfileExchangeText::readWith(const QByteArray &content, OV_JsonDom &dom
             return fail();
         from = range.end;
     }
-    if (!text.sliced(from).isValidUtf8() || (deferred && !exchangetext::makeRules(text, locator.ranges)))
+    if (!text.sliced(from).isValidUtf8() || (deferred && !locator.takeRules()))
         return fail();
     ruleJson.clear();
     for (PairsLocator::Range &range : locator.ranges)

@@ -25,8 +25,8 @@ struct OV_ProfileExchangeText
     QHash<qsizetype, QByteArray> ruleJson;
 
 private:
-    // deferred: the rule texts made once the parse is through, side by
-    // side; on failure anotherForm tells whether arrays were passed over
+    // deferred: the rule texts made on the pool's threads while the parse
+    // goes on; on failure anotherForm tells whether arrays were passed over
     // unread (their pairs may be in another form).
     static bool readWith(const QByteArray &content, OV_JsonDom &dom, QHash<qsizetype, QByteArray> &ruleJson,
                          bool deferred, bool &anotherForm);
