@@ -178,31 +178,23 @@ bool answersStoredValues(const OrveloItem &item)
         || t == typeid(OV_Price) || t == typeid(OV_DebugItem);
 }
 
-// A value through the field's mapping list; localeMode tells whether a
-// LOCALE is to be derived. Values without a list entry stay as they are.
-QVariant mappedValue(const QString &listName, const QVariant &value, bool parentHasLocale, QString *locale)
+// The text of a stored id in a mapping list and the LOCALE it gives when
+// the parent has one.
+Orveloxml_StreamWriter::MappedText mappedText(const QString &listName, int id, bool parentHasLocale)
 {
-    if (listName.isEmpty())
-        return value;
-    const OV_MappingList list = OV_MappingList::forName(listName);
-    bool found = false;
-    QString text;
-    bool isInt = false;
-    const int id = value.toInt(&isInt);
-    if (isInt && value.userType() != QMetaType::QString) {
-        text = list.textForId(id, &found);
-        if (found && parentHasLocale) {
-            if (text.contains(QLatin1Char('-')))
-                *locale = localeOf(text);
-            else if (listName == QLatin1String("language"))
-                *locale = localeOf(Orveloxml_Codes::languageIso(id));
-        }
-        if (found && listName == QLatin1String("language"))
-            text = locale->isEmpty() ? Orveloxml_Codes::languageCode(text.toLower()) : languageText(text);
-    } else {
-        text = list.exportTextOf(value.toString(), &found);
+    Orveloxml_StreamWriter::MappedText m;
+    m.text = OV_MappingList::forName(listName).textForId(id, &m.found);
+    if (!m.found)
+        return m;
+    if (parentHasLocale) {
+        if (m.text.contains(QLatin1Char('-')))
+            m.locale = localeOf(m.text);
+        else if (listName == QLatin1String("language"))
+            m.locale = localeOf(Orveloxml_Codes::languageIso(id));
     }
-    return found ? QVariant(text) : value;
+    if (listName == QLatin1String("language"))
+        m.text = m.locale.isEmpty() ? Orveloxml_Codes::languageCode(m.text.toLower()) : languageText(m.text);
+    return m;
 }
 
 } // namespace
@@ -239,6 +231,7 @@ void Orveloxml_StreamWriter::setBufferedDevice(QIODevice *device)
 void Orveloxml_StreamWriter::writeStart(const Orvelo_Header &header)
 {
     childCache.clear();
+    mappedTexts.clear();
     writeDocumentStart();
     writeKopf(header);
     started = true;
@@ -636,7 +629,7 @@ void Orveloxml_StreamWriter::writeAttributeChildren(const Orveloxml_ChildElement
 }
 
 QString Orveloxml_StreamWriter::fieldText(const QString &context, const QString &column, const OrveloItem &entry,
-                                          const OrveloItem *base) const
+                                          const OrveloItem *base)
 {
     const QString field = Orveloxml_TagMap::fieldNameForWriting(context, column);
     if (field.isEmpty())
@@ -761,6 +754,30 @@ QVariant Orveloxml_StreamWriter::childValue(const Orveloxml_ChildElement &child,
         return held ? *held : v;
     }
     return base->value(child.fieldName);
+}
+
+QVariant Orveloxml_StreamWriter::mappedValue(const QString &listName, const QVariant &value, bool parentHasLocale,
+                                             QString *locale)
+{
+    if (listName.isEmpty())
+        return value;
+    bool isInt = false;
+    const int id = value.toInt(&isInt);
+    if (!isInt || value.userType() == QMetaType::QString) {
+        bool found = false;
+        const QString text = OV_MappingList::forName(listName).exportTextOf(value.toString(), &found);
+        return found ? QVariant(text) : value;
+    }
+    // The lists are only read while documents are written: each id's text
+    // is worked out once a document.
+    const MappedKey key{listName, id, parentHasLocale};
+    auto known = mappedTexts.constFind(key);
+    if (known == mappedTexts.cend())
+        known = mappedTexts.insert(key, mappedText(listName, id, parentHasLocale));
+    if (!known->found)
+        return value;
+    *locale = known->locale;
+    return known->text;
 }
 
 const Orveloxml_StreamWriter::ChildList &Orveloxml_StreamWriter::childElements(const Xsd_Object &node,

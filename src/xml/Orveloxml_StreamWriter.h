@@ -81,6 +81,14 @@ public:
     // elsewhere; " (n)" for n > 1 there.
     QStringList replacedPlaces() const { return xml.replacedPlaces(); }
 
+    // A stored id's text in a mapping list, and the LOCALE it gives.
+    struct MappedText
+    {
+        QString text;
+        QString locale;
+        bool found = false;
+    };
+
 signals:
     void bytesAvailable(int bytes);
     void bytesWritten(int bytes);
@@ -119,7 +127,7 @@ private:
     void writeMediaLanguages(const QString &fieldName, const OrveloItem &item);
     QString mediaSource(const OrveloItem &item, const QString &source) const;
     QString fieldText(const QString &context, const QString &column, const OrveloItem &entry,
-                      const OrveloItem *base) const;
+                      const OrveloItem *base);
     // The child elements of a node in a context, and whether one of them is
     // LOCALE.
     struct ChildList
@@ -150,6 +158,10 @@ private:
     // when it is not null.
     QVariant childValue(const Orveloxml_ChildElement &child, const Orveloxml_ChildElement::Field &resolved,
                         const OrveloItem &item, const OrveloItem *base, const QVariant *const *held);
+    // A value through the field's mapping list (parentHasLocale: whether a
+    // LOCALE is to be derived into *locale); values without a list entry
+    // stay as they are.
+    QVariant mappedValue(const QString &listName, const QVariant &value, bool parentHasLocale, QString *locale);
     Orveloxml_ChildElement makeChildElement(const Xsd_Object &node, const QString &context, const QString &name) const;
     void flushWhenFull();
 
@@ -162,6 +174,18 @@ private:
     // Held by pointer: a list stays in place while items nested in its
     // elements add lists.
     QHash<QPair<const void *, QString>, std::shared_ptr<ChildList>> childCache;
+    struct MappedKey
+    {
+        QString list;
+        int id = 0;
+        bool parentHasLocale = false;
+        bool operator==(const MappedKey &other) const = default;
+        friend size_t qHash(const MappedKey &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.list, k.id, k.parentHasLocale);
+        }
+    };
+    QHash<MappedKey, MappedText> mappedTexts;
     const std::type_info *byIdType = nullptr;
     bool byId = false;
     bool storedValues = false;
