@@ -64,6 +64,23 @@ qsizetype codeUnitsOf(const QString &text, qsizetype maxChars, qsizetype from = 
     return i;
 }
 
+// Whether text.simplified() is the text itself: no white space at either
+// end, none but single blanks inside.
+bool isSimplified(const QString &text)
+{
+    bool afterSpace = true;
+    for (const QChar c : text) {
+        if (!c.isSpace()) {
+            afterSpace = false;
+            continue;
+        }
+        if (afterSpace || c != QLatin1Char(' '))
+            return false;
+        afterSpace = true;
+    }
+    return !afterSpace;
+}
+
 // Where to cut a text to at most maxChars code points: the last grapheme
 // boundary at or before that point; the code point boundary itself when the
 // first grapheme is already longer. Whether a position is a boundary depends
@@ -681,10 +698,14 @@ QString Orveloxml_StreamWriter::shortenText(const QString &text, int maxLength)
     // Lengths count characters (code points), as the schema's maxLength does;
     // a cut falls only between user-perceived characters.
     // A text fits when its first maxLength code points reach its end.
-    if (codeUnitsOf(text, maxLength) == text.size())
+    if (text.size() <= maxLength)
         return text;
-    const QString simple = text.simplified();
-    const qsizetype end = codeUnitsOf(simple, maxLength);
+    const qsizetype fits = codeUnitsOf(text, maxLength);
+    if (fits == text.size())
+        return text;
+    const bool alreadySimple = isSimplified(text);
+    const QString simple = alreadySimple ? text : text.simplified();
+    const qsizetype end = alreadySimple ? fits : codeUnitsOf(simple, maxLength);
     if (end == simple.size())
         return simple;
     // At the last blank within the limit; else at the last grapheme boundary.
