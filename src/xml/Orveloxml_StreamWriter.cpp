@@ -486,10 +486,13 @@ void Orveloxml_StreamWriter::flushWhenFull()
 }
 
 void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Object &node, const OrveloItem &item,
-                                       const OrveloItem *base, const QXmlStreamAttributes &attributes)
+                                       const OrveloItem *base, const QXmlStreamAttributes &attributes,
+                                       const Orveloxml_ChildElement *from)
 {
     std::optional<ChildList> scratch;
-    const ChildList &list = childElements(node, elementName, &item, scratch);
+    const ChildList &list = from && from->content ? *from->content : childElements(node, elementName, &item, scratch);
+    if (from && !scratch)
+        from->content = &list;
     xml.writeStartElement(elementName);
     if (elementName == QLatin1String("MERKMALE"))
         xml.writeAttribute(QStringLiteral("typ"), QStringLiteral("sachmerkmal"));
@@ -530,7 +533,7 @@ void Orveloxml_StreamWriter::writeChild(const QString &elementName, bool parentH
     case Orveloxml_ChildElement::ProductModules: sections.writeProductModulesList(item); break;
     case Orveloxml_ChildElement::Sustainability: sections.writeSustainabilityList(item); break;
     case Orveloxml_ChildElement::Simplified:
-        writeItem(child.elementName, child.node, item, nullptr, QXmlStreamAttributes());
+        writeItem(child.elementName, child.node, item, nullptr, QXmlStreamAttributes(), &child);
         break;
     case Orveloxml_ChildElement::Unmapped: break;
     case Orveloxml_ChildElement::MediaDetails: writeMediaDetails(item); break;
@@ -555,7 +558,7 @@ void Orveloxml_StreamWriter::writeList(const Orveloxml_ChildElement &child, cons
         writeAttributeChildren(child, entries, base);
     } else {
         for (const OrveloItem &entry : std::as_const(entries))
-            writeItem(child.elementName, child.node, entry, nullptr, QXmlStreamAttributes());
+            writeItem(child.elementName, child.node, entry, nullptr, QXmlStreamAttributes(), &child);
     }
     // Group items answer their values from their entry rows: keep their class.
     QList<OV_GroupItem> groups = item.groupsOf(child.listDefNo);
@@ -563,7 +566,7 @@ void Orveloxml_StreamWriter::writeList(const Orveloxml_ChildElement &child, cons
         groups = base->groupsOf(child.listDefNo);
     sortByLanguage(groups);
     for (const OV_GroupItem &group : std::as_const(groups))
-        writeItem(child.elementName, child.node, group, nullptr, QXmlStreamAttributes());
+        writeItem(child.elementName, child.node, group, nullptr, QXmlStreamAttributes(), &child);
 }
 
 void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentHasLocale,

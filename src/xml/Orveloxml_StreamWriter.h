@@ -27,6 +27,19 @@ class Orvelo_Artikel;
 
 class QIODevice;
 
+// The child elements of a node in a context, and whether one of them is
+// LOCALE.
+struct Orveloxml_ChildList
+{
+    QList<Orveloxml_ChildElement> children;
+    bool hasLocale = false;
+    // The value children's field ids in one definition, in id order,
+    // each with the child's index (made again for another definition).
+    mutable std::vector<std::pair<int, qsizetype>> fieldPlan;
+    mutable OV_DataDef planDef;
+    mutable bool planned = false;
+};
+
 // Writes exchange XML documents: the prologue, the root ORVELOXML with its
 // header KOPF, the articles and group elements (schema-driven: the schema
 // gives the child order, the tag map the field behind each child), and the
@@ -110,8 +123,11 @@ private:
     QString writeErrorText(const QString &element, const QString &reason) const;
 
     void writeArtikelList(QList<Orvelo_Artikel> &articles, const QHash<QUuid, Orvelo_Artikel> &baseArticles);
+    // from: the child element the item is written for, which keeps the
+    // item's child list once looked up.
     void writeItem(const QString &elementName, const Xsd_Object &node, const OrveloItem &item,
-                   const OrveloItem *base, const QXmlStreamAttributes &attributes);
+                   const OrveloItem *base, const QXmlStreamAttributes &attributes,
+                   const Orveloxml_ChildElement *from = nullptr);
     // held: the child's stored value looked up before (null: none), or
     // nullptr when it was not looked up.
     void writeChild(const QString &elementName, bool parentHasLocale,
@@ -128,18 +144,7 @@ private:
     QString mediaSource(const OrveloItem &item, const QString &source) const;
     QString fieldText(const QString &context, const QString &column, const OrveloItem &entry,
                       const OrveloItem *base);
-    // The child elements of a node in a context, and whether one of them is
-    // LOCALE.
-    struct ChildList
-    {
-        QList<Orveloxml_ChildElement> children;
-        bool hasLocale = false;
-        // The value children's field ids in one definition, in id order,
-        // each with the child's index (made again for another definition).
-        mutable std::vector<std::pair<int, qsizetype>> fieldPlan;
-        mutable OV_DataDef planDef;
-        mutable bool planned = false;
-    };
+    using ChildList = Orveloxml_ChildList;
     // The kept list of the node in the context, else the one made into
     // scratch (made only then: a list's definition allocates).
     const ChildList &childElements(const Xsd_Object &node, const QString &context, const OrveloItem *item,
