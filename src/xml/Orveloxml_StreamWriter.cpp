@@ -8,6 +8,7 @@
 #include "core/items/OV_DebugItem.h"
 #include "core/items/OV_DynamicDataObject.h"
 #include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/items/OV_Price.h"
 #include "core/items/OV_TreeItem.h"
 #include "xml/Orveloxml_Codes.h"
@@ -561,9 +562,13 @@ void Orveloxml_StreamWriter::writeList(const Orveloxml_ChildElement &child, cons
             writeItem(child.elementName, child.node, entry, nullptr, QXmlStreamAttributes(), &child);
     }
     // Group items answer their values from their entry rows: keep their class.
-    QList<OV_GroupItem> groups = item.groupsOf(child.listDefNo);
-    if (groups.isEmpty() && base)
-        groups = base->groupsOf(child.listDefNo);
+    const int no = child.listDefNo;
+    const OrveloItem *holder = item.groups().hasGroupsOf(no)              ? &item
+                               : base && base->groups().hasGroupsOf(no) ? base
+                                                                        : nullptr;
+    if (!holder)
+        return;
+    QList<OV_GroupItem> groups = holder->groupsOf(no);
     sortByLanguage(groups);
     for (const OV_GroupItem &group : std::as_const(groups))
         writeItem(child.elementName, child.node, group, nullptr, QXmlStreamAttributes(), &child);
