@@ -178,11 +178,9 @@ void Orveloxml_XmlWriter::writeStartElement(const QString &name)
         xml->writeStartElement(name);
         return;
     }
-    if (!finishStartElement(false) && autoFormatting)
-        indent(openTags.size());
+    const bool indented = !finishStartElement(false) && autoFormatting;
+    put({indented ? indentation(openTags.size()) : QStringView(), u"<", name});
     openTags.append(name);
-    target->append(QLatin1Char('<'));
-    target->append(name);
     inStartElement = lastWasStartElement = true;
 }
 
@@ -217,14 +215,15 @@ void Orveloxml_XmlWriter::writeEndElement()
         openTags.removeLast();
         return;
     }
-    if (!finishStartElement(false) && !lastWasStartElement && autoFormatting)
-        indent(openTags.size() - 1);
-    if (openTags.isEmpty())
+    const bool indented = !finishStartElement(false) && !lastWasStartElement && autoFormatting;
+    const QStringView lead = indented ? indentation(openTags.size() - 1) : QStringView();
+    if (openTags.isEmpty()) {
+        target->append(lead);
         return;
+    }
     lastWasStartElement = false;
-    target->append(QLatin1String("</"));
-    target->append(openTags.takeLast());
-    target->append(QLatin1Char('>'));
+    put({lead, u"</", openTags.constLast(), u">"});
+    openTags.removeLast();
 }
 
 void Orveloxml_XmlWriter::writeEndDocument()
@@ -381,6 +380,16 @@ QChar *Orveloxml_XmlWriter::grow(qsizetype n)
     const qsizetype size = target->size();
     target->resize(size + n);
     return target->data() + size;
+}
+
+void Orveloxml_XmlWriter::put(std::initializer_list<QStringView> parts)
+{
+    qsizetype n = 0;
+    for (const QStringView part : parts)
+        n += part.size();
+    QChar *out = grow(n);
+    for (const QStringView part : parts)
+        out = std::copy_n(part.data(), part.size(), out);
 }
 
 void Orveloxml_XmlWriter::writeTextElementAtOnce(const QString &name, const QString &text, bool escape)
