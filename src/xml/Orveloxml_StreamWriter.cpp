@@ -504,14 +504,21 @@ void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Obj
     // looked up in one pass, and those without one (and without a base to
     // fall back on) are passed over.
     const bool lookedUp = readsStoredValues(item);
+    // A group item's value children are passed over the same way, with
+    // only whether a value can be there known.
+    const bool grouped = !lookedUp && typeid(item) == typeid(OV_GroupItem);
     QVarLengthArray<const QVariant *, 192> held;
-    if (lookedUp) {
+    if (lookedUp || grouped) {
         held.resize(list.children.size());
-        findStoredValues(list, item, held.data());
+        if (lookedUp)
+            findStoredValues(list, item, held.data());
+        else
+            findGroupValues(list, item, held.data());
     }
     for (qsizetype i = 0; i < list.children.size(); ++i) {
         const Orveloxml_ChildElement &child = list.children.at(i);
-        if (lookedUp && !held[i] && !base && child.kind == Orveloxml_ChildElement::Value && !child.priceStart)
+        if ((lookedUp || grouped) && !held[i] && !base && child.kind == Orveloxml_ChildElement::Value
+            && !child.priceStart)
             continue;
         writeChild(elementName, hasLocale, child, item, base, cmfAttributes, lookedUp ? &held[i] : nullptr);
         if (xml.hasError())
@@ -869,6 +876,39 @@ void Orveloxml_StreamWriter::findStoredValues(const ChildList &list, const Orvel
                 held[field->second] = &value.base()->value;
             ++field;
         }
+    }
+}
+
+void Orveloxml_StreamWriter::findGroupValues(const ChildList &list, const OrveloItem &item, const QVariant **held)
+{
+    // As OV_GroupItem::value reads them: a group column from its entry row,
+    // any other field from the item's own values.
+    const OV_DataDef &def = item.dataDef();
+    if (!list.groupPlanned || !list.groupPlanDef.sharesDataWith(def)) {
+        list.groupPlan.clear();
+        for (qsizetype i = 0; i < list.children.size(); ++i) {
+            const Orveloxml_ChildElement &child = list.children.at(i);
+            if (child.kind != Orveloxml_ChildElement::Value)
+                continue;
+            const int id = child.fieldFor(def).id;
+            const int column = def.linkedGroupFieldId(id);
+            list.groupPlan.push_back({i, def.isGroupField(column) ? column : -1, id});
+        }
+        list.groupPlanDef = def;
+        list.groupPlanned = true;
+    }
+    std::fill(held, held + list.children.size(), nullptr);
+    static const QVariant entryRow(true);
+    const OV_ValueMap &values = item.values();
+    for (const Orveloxml_ChildList::GroupField &field : list.groupPlan) {
+        if (field.column >= 0) {
+            if (item.items().contains(field.column))
+                held[field.child] = &entryRow;
+            continue;
+        }
+        const auto value = values.constFind(field.id);
+        if (value != values.constEnd() && !Qt5Compat::isNull(value.value()))
+            held[field.child] = &value.value();
     }
 }
 

@@ -38,6 +38,17 @@ struct Orveloxml_ChildList
     mutable std::vector<std::pair<int, qsizetype>> fieldPlan;
     mutable OV_DataDef planDef;
     mutable bool planned = false;
+    // For group items: each value child's index, the group column it is
+    // read from (-1: a field of the item itself) and its field id.
+    struct GroupField
+    {
+        qsizetype child;
+        int column;
+        int id;
+    };
+    mutable std::vector<GroupField> groupPlan;
+    mutable OV_DataDef groupPlanDef;
+    mutable bool groupPlanned = false;
 };
 
 // Writes exchange XML documents: the prologue, the root ORVELOXML with its
@@ -152,6 +163,10 @@ private:
     // held[i]: the non-null value the item stores for value child i, else
     // null; one pass over the item's values in id order.
     static void findStoredValues(const ChildList &list, const OrveloItem &item, const QVariant **held);
+    // For a group item: held[i] not null when value child i may have a
+    // value (an entry row of its column is there, or its own value is not
+    // null); not to be read.
+    static void findGroupValues(const ChildList &list, const OrveloItem &item, const QVariant **held);
     // Whether the item reads names through its definition's ids, and
     // whether its value(int) is the stored value (kept for the item class
     // asked last).
