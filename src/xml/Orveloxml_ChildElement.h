@@ -5,6 +5,8 @@
 
 #include <QString>
 
+struct Orveloxml_ChildList;
+
 // One child element of a schema node as the writer sees it in a context: the
 // field or sub-record list that supplies it and, for groups and lists, the
 // schema node of its content.
@@ -26,6 +28,9 @@ struct Orveloxml_ChildElement
     bool mediaSource = false;       // QUELLE of MEDIEN
     bool keyValuesLocale = false;   // LOCALE of KEYVALUES
     int maxLength = 0;              // the length texts are shortened to (0: none)
+    // The writer's kept child list of node in this element's context, once
+    // looked up (the writer keeps both as long as its lists).
+    mutable const Orveloxml_ChildList *content = nullptr;
 
     // The field's id, column type and mapping list in one definition.
     struct Field

@@ -8,6 +8,7 @@
 #include "core/items/OV_DebugItem.h"
 #include "core/items/OV_DynamicDataObject.h"
 #include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/items/OV_Price.h"
 #include "core/items/OV_TreeItem.h"
 #include "xml/Orveloxml_Codes.h"
@@ -62,6 +63,23 @@ qsizetype codeUnitsOf(const QString &text, qsizetype maxChars, qsizetype from = 
             ++i;
     }
     return i;
+}
+
+// Whether text.simplified() is the text itself: no white space at either
+// end, none but single blanks inside.
+bool isSimplified(const QString &text)
+{
+    bool afterSpace = true;
+    for (const QChar c : text) {
+        if (!c.isSpace()) {
+            afterSpace = false;
+            continue;
+        }
+        if (afterSpace || c != QLatin1Char(' '))
+            return false;
+        afterSpace = true;
+    }
+    return !afterSpace;
 }
 
 // Where to cut a text to at most maxChars code points: the last grapheme
@@ -178,31 +196,23 @@ bool answersStoredValues(const OrveloItem &item)
         || t == typeid(OV_Price) || t == typeid(OV_DebugItem);
 }
 
-// A value through the field's mapping list; localeMode tells whether a
-// LOCALE is to be derived. Values without a list entry stay as they are.
-QVariant mappedValue(const QString &listName, const QVariant &value, bool parentHasLocale, QString *locale)
+// The text of a stored id in a mapping list and the LOCALE it gives when
+// the parent has one.
+Orveloxml_StreamWriter::MappedText mappedText(const QString &listName, int id, bool parentHasLocale)
 {
-    if (listName.isEmpty())
-        return value;
-    const OV_MappingList list = OV_MappingList::forName(listName);
-    bool found = false;
-    QString text;
-    bool isInt = false;
-    const int id = value.toInt(&isInt);
-    if (isInt && value.userType() != QMetaType::QString) {
-        text = list.textForId(id, &found);
-        if (found && parentHasLocale) {
-            if (text.contains(QLatin1Char('-')))
-                *locale = localeOf(text);
-            else if (listName == QLatin1String("language"))
-                *locale = localeOf(Orveloxml_Codes::languageIso(id));
-        }
-        if (found && listName == QLatin1String("language"))
-            text = locale->isEmpty() ? Orveloxml_Codes::languageCode(text.toLower()) : languageText(text);
-    } else {
-        text = list.exportTextOf(value.toString(), &found);
+    Orveloxml_StreamWriter::MappedText m;
+    m.text = OV_MappingList::forName(listName).textForId(id, &m.found);
+    if (!m.found)
+        return m;
+    if (parentHasLocale) {
+        if (m.text.contains(QLatin1Char('-')))
+            m.locale = localeOf(m.text);
+        else if (listName == QLatin1String("language"))
+            m.locale = localeOf(Orveloxml_Codes::languageIso(id));
     }
-    return found ? QVariant(text) : value;
+    if (listName == QLatin1String("language"))
+        m.text = m.locale.isEmpty() ? Orveloxml_Codes::languageCode(m.text.toLower()) : languageText(m.text);
+    return m;
 }
 
 } // namespace
@@ -239,6 +249,7 @@ void Orveloxml_StreamWriter::setBufferedDevice(QIODevice *device)
 void Orveloxml_StreamWriter::writeStart(const Orvelo_Header &header)
 {
     childCache.clear();
+    mappedTexts.clear();
     writeDocumentStart();
     writeKopf(header);
     started = true;
@@ -476,10 +487,13 @@ void Orveloxml_StreamWriter::flushWhenFull()
 }
 
 void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Object &node, const OrveloItem &item,
-                                       const OrveloItem *base, const QXmlStreamAttributes &attributes)
+                                       const OrveloItem *base, const QXmlStreamAttributes &attributes,
+                                       const Orveloxml_ChildElement *from)
 {
     std::optional<ChildList> scratch;
-    const ChildList &list = childElements(node, elementName, &item, scratch);
+    const ChildList &list = from && from->content ? *from->content : childElements(node, elementName, &item, scratch);
+    if (from && !scratch)
+        from->content = &list;
     xml.writeStartElement(elementName);
     if (elementName == QLatin1String("MERKMALE"))
         xml.writeAttribute(QStringLiteral("typ"), QStringLiteral("sachmerkmal"));
@@ -490,14 +504,21 @@ void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Obj
     // looked up in one pass, and those without one (and without a base to
     // fall back on) are passed over.
     const bool lookedUp = readsStoredValues(item);
+    // A group item's value children are passed over the same way, with
+    // only whether a value can be there known.
+    const bool grouped = !lookedUp && typeid(item) == typeid(OV_GroupItem);
     QVarLengthArray<const QVariant *, 192> held;
-    if (lookedUp) {
+    if (lookedUp || grouped) {
         held.resize(list.children.size());
-        findStoredValues(list, item, held.data());
+        if (lookedUp)
+            findStoredValues(list, item, held.data());
+        else
+            findGroupValues(list, item, held.data());
     }
     for (qsizetype i = 0; i < list.children.size(); ++i) {
         const Orveloxml_ChildElement &child = list.children.at(i);
-        if (lookedUp && !held[i] && !base && child.kind == Orveloxml_ChildElement::Value && !child.priceStart)
+        if ((lookedUp || grouped) && !held[i] && !base && child.kind == Orveloxml_ChildElement::Value
+            && !child.priceStart)
             continue;
         writeChild(elementName, hasLocale, child, item, base, cmfAttributes, lookedUp ? &held[i] : nullptr);
         if (xml.hasError())
@@ -520,7 +541,7 @@ void Orveloxml_StreamWriter::writeChild(const QString &elementName, bool parentH
     case Orveloxml_ChildElement::ProductModules: sections.writeProductModulesList(item); break;
     case Orveloxml_ChildElement::Sustainability: sections.writeSustainabilityList(item); break;
     case Orveloxml_ChildElement::Simplified:
-        writeItem(child.elementName, child.node, item, nullptr, QXmlStreamAttributes());
+        writeItem(child.elementName, child.node, item, nullptr, QXmlStreamAttributes(), &child);
         break;
     case Orveloxml_ChildElement::Unmapped: break;
     case Orveloxml_ChildElement::MediaDetails: writeMediaDetails(item); break;
@@ -545,15 +566,19 @@ void Orveloxml_StreamWriter::writeList(const Orveloxml_ChildElement &child, cons
         writeAttributeChildren(child, entries, base);
     } else {
         for (const OrveloItem &entry : std::as_const(entries))
-            writeItem(child.elementName, child.node, entry, nullptr, QXmlStreamAttributes());
+            writeItem(child.elementName, child.node, entry, nullptr, QXmlStreamAttributes(), &child);
     }
     // Group items answer their values from their entry rows: keep their class.
-    QList<OV_GroupItem> groups = item.groupsOf(child.listDefNo);
-    if (groups.isEmpty() && base)
-        groups = base->groupsOf(child.listDefNo);
+    const int no = child.listDefNo;
+    const OrveloItem *holder = item.groups().hasGroupsOf(no)              ? &item
+                               : base && base->groups().hasGroupsOf(no) ? base
+                                                                        : nullptr;
+    if (!holder)
+        return;
+    QList<OV_GroupItem> groups = holder->groupsOf(no);
     sortByLanguage(groups);
     for (const OV_GroupItem &group : std::as_const(groups))
-        writeItem(child.elementName, child.node, group, nullptr, QXmlStreamAttributes());
+        writeItem(child.elementName, child.node, group, nullptr, QXmlStreamAttributes(), &child);
 }
 
 void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentHasLocale,
@@ -636,7 +661,7 @@ void Orveloxml_StreamWriter::writeAttributeChildren(const Orveloxml_ChildElement
 }
 
 QString Orveloxml_StreamWriter::fieldText(const QString &context, const QString &column, const OrveloItem &entry,
-                                          const OrveloItem *base) const
+                                          const OrveloItem *base)
 {
     const QString field = Orveloxml_TagMap::fieldNameForWriting(context, column);
     if (field.isEmpty())
@@ -688,10 +713,14 @@ QString Orveloxml_StreamWriter::shortenText(const QString &text, int maxLength)
     // Lengths count characters (code points), as the schema's maxLength does;
     // a cut falls only between user-perceived characters.
     // A text fits when its first maxLength code points reach its end.
-    if (codeUnitsOf(text, maxLength) == text.size())
+    if (text.size() <= maxLength)
         return text;
-    const QString simple = text.simplified();
-    const qsizetype end = codeUnitsOf(simple, maxLength);
+    const qsizetype fits = codeUnitsOf(text, maxLength);
+    if (fits == text.size())
+        return text;
+    const bool alreadySimple = isSimplified(text);
+    const QString simple = alreadySimple ? text : text.simplified();
+    const qsizetype end = alreadySimple ? fits : codeUnitsOf(simple, maxLength);
     if (end == simple.size())
         return simple;
     // At the last blank within the limit; else at the last grapheme boundary.
@@ -763,6 +792,30 @@ QVariant Orveloxml_StreamWriter::childValue(const Orveloxml_ChildElement &child,
     return base->value(child.fieldName);
 }
 
+QVariant Orveloxml_StreamWriter::mappedValue(const QString &listName, const QVariant &value, bool parentHasLocale,
+                                             QString *locale)
+{
+    if (listName.isEmpty())
+        return value;
+    bool isInt = false;
+    const int id = value.toInt(&isInt);
+    if (!isInt || value.userType() == QMetaType::QString) {
+        bool found = false;
+        const QString text = OV_MappingList::forName(listName).exportTextOf(value.toString(), &found);
+        return found ? QVariant(text) : value;
+    }
+    // The lists are only read while documents are written: each id's text
+    // is worked out once a document.
+    const MappedKey key{listName, id, parentHasLocale};
+    auto known = mappedTexts.constFind(key);
+    if (known == mappedTexts.cend())
+        known = mappedTexts.insert(key, mappedText(listName, id, parentHasLocale));
+    if (!known->found)
+        return value;
+    *locale = known->locale;
+    return known->text;
+}
+
 const Orveloxml_StreamWriter::ChildList &Orveloxml_StreamWriter::childElements(const Xsd_Object &node,
                                                                                const QString &context,
                                                                                const OrveloItem *item,
@@ -823,6 +876,39 @@ void Orveloxml_StreamWriter::findStoredValues(const ChildList &list, const Orvel
                 held[field->second] = &value.base()->value;
             ++field;
         }
+    }
+}
+
+void Orveloxml_StreamWriter::findGroupValues(const ChildList &list, const OrveloItem &item, const QVariant **held)
+{
+    // As OV_GroupItem::value reads them: a group column from its entry row,
+    // any other field from the item's own values.
+    const OV_DataDef &def = item.dataDef();
+    if (!list.groupPlanned || !list.groupPlanDef.sharesDataWith(def)) {
+        list.groupPlan.clear();
+        for (qsizetype i = 0; i < list.children.size(); ++i) {
+            const Orveloxml_ChildElement &child = list.children.at(i);
+            if (child.kind != Orveloxml_ChildElement::Value)
+                continue;
+            const int id = child.fieldFor(def).id;
+            const int column = def.linkedGroupFieldId(id);
+            list.groupPlan.push_back({i, def.isGroupField(column) ? column : -1, id});
+        }
+        list.groupPlanDef = def;
+        list.groupPlanned = true;
+    }
+    std::fill(held, held + list.children.size(), nullptr);
+    static const QVariant entryRow(true);
+    const OV_ValueMap &values = item.values();
+    for (const Orveloxml_ChildList::GroupField &field : list.groupPlan) {
+        if (field.column >= 0) {
+            if (item.items().contains(field.column))
+                held[field.child] = &entryRow;
+            continue;
+        }
+        const auto value = values.constFind(field.id);
+        if (value != values.constEnd() && !Qt5Compat::isNull(value.value()))
+            held[field.child] = &value.value();
     }
 }
 

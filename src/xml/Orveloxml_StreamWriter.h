@@ -27,6 +27,30 @@ class Orvelo_Artikel;
 
 class QIODevice;
 
+// The child elements of a node in a context, and whether one of them is
+// LOCALE.
+struct Orveloxml_ChildList
+{
+    QList<Orveloxml_ChildElement> children;
+    bool hasLocale = false;
+    // The value children's field ids in one definition, in id order,
+    // each with the child's index (made again for another definition).
+    mutable std::vector<std::pair<int, qsizetype>> fieldPlan;
+    mutable OV_DataDef planDef;
+    mutable bool planned = false;
+    // For group items: each value child's index, the group column it is
+    // read from (-1: a field of the item itself) and its field id.
+    struct GroupField
+    {
+        qsizetype child;
+        int column;
+        int id;
+    };
+    mutable std::vector<GroupField> groupPlan;
+    mutable OV_DataDef groupPlanDef;
+    mutable bool groupPlanned = false;
+};
+
 // Writes exchange XML documents: the prologue, the root ORVELOXML with its
 // header KOPF, the articles and group elements (schema-driven: the schema
 // gives the child order, the tag map the field behind each child), and the
@@ -81,6 +105,14 @@ public:
     // elsewhere; " (n)" for n > 1 there.
     QStringList replacedPlaces() const { return xml.replacedPlaces(); }
 
+    // A stored id's text in a mapping list, and the LOCALE it gives.
+    struct MappedText
+    {
+        QString text;
+        QString locale;
+        bool found = false;
+    };
+
 signals:
     void bytesAvailable(int bytes);
     void bytesWritten(int bytes);
@@ -102,8 +134,11 @@ private:
     QString writeErrorText(const QString &element, const QString &reason) const;
 
     void writeArtikelList(QList<Orvelo_Artikel> &articles, const QHash<QUuid, Orvelo_Artikel> &baseArticles);
+    // from: the child element the item is written for, which keeps the
+    // item's child list once looked up.
     void writeItem(const QString &elementName, const Xsd_Object &node, const OrveloItem &item,
-                   const OrveloItem *base, const QXmlStreamAttributes &attributes);
+                   const OrveloItem *base, const QXmlStreamAttributes &attributes,
+                   const Orveloxml_ChildElement *from = nullptr);
     // held: the child's stored value looked up before (null: none), or
     // nullptr when it was not looked up.
     void writeChild(const QString &elementName, bool parentHasLocale,
@@ -119,19 +154,8 @@ private:
     void writeMediaLanguages(const QString &fieldName, const OrveloItem &item);
     QString mediaSource(const OrveloItem &item, const QString &source) const;
     QString fieldText(const QString &context, const QString &column, const OrveloItem &entry,
-                      const OrveloItem *base) const;
-    // The child elements of a node in a context, and whether one of them is
-    // LOCALE.
-    struct ChildList
-    {
-        QList<Orveloxml_ChildElement> children;
-        bool hasLocale = false;
-        // The value children's field ids in one definition, in id order,
-        // each with the child's index (made again for another definition).
-        mutable std::vector<std::pair<int, qsizetype>> fieldPlan;
-        mutable OV_DataDef planDef;
-        mutable bool planned = false;
-    };
+                      const OrveloItem *base);
+    using ChildList = Orveloxml_ChildList;
     // The kept list of the node in the context, else the one made into
     // scratch (made only then: a list's definition allocates).
     const ChildList &childElements(const Xsd_Object &node, const QString &context, const OrveloItem *item,
@@ -139,6 +163,10 @@ private:
     // held[i]: the non-null value the item stores for value child i, else
     // null; one pass over the item's values in id order.
     static void findStoredValues(const ChildList &list, const OrveloItem &item, const QVariant **held);
+    // For a group item: held[i] not null when value child i may have a
+    // value (an entry row of its column is there, or its own value is not
+    // null); not to be read.
+    static void findGroupValues(const ChildList &list, const OrveloItem &item, const QVariant **held);
     // Whether the item reads names through its definition's ids, and
     // whether its value(int) is the stored value (kept for the item class
     // asked last).
@@ -150,6 +178,10 @@ private:
     // when it is not null.
     QVariant childValue(const Orveloxml_ChildElement &child, const Orveloxml_ChildElement::Field &resolved,
                         const OrveloItem &item, const OrveloItem *base, const QVariant *const *held);
+    // A value through the field's mapping list (parentHasLocale: whether a
+    // LOCALE is to be derived into *locale); values without a list entry
+    // stay as they are.
+    QVariant mappedValue(const QString &listName, const QVariant &value, bool parentHasLocale, QString *locale);
     Orveloxml_ChildElement makeChildElement(const Xsd_Object &node, const QString &context, const QString &name) const;
     void flushWhenFull();
 
@@ -162,6 +194,18 @@ private:
     // Held by pointer: a list stays in place while items nested in its
     // elements add lists.
     QHash<QPair<const void *, QString>, std::shared_ptr<ChildList>> childCache;
+    struct MappedKey
+    {
+        QString list;
+        int id = 0;
+        bool parentHasLocale = false;
+        bool operator==(const MappedKey &other) const = default;
+        friend size_t qHash(const MappedKey &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.list, k.id, k.parentHasLocale);
+        }
+    };
+    QHash<MappedKey, MappedText> mappedTexts;
     const std::type_info *byIdType = nullptr;
     bool byId = false;
     bool storedValues = false;

@@ -31,6 +31,38 @@ qsizetype firstBad(const QString &text)
     return -1;
 }
 
+// How a text element's text can be written: as it is, with entities for
+// '"', '&', '<' and '>', or (a carriage return or a character to replace)
+// only by the general path.
+enum class TextKind { Plain, Escaped, Other };
+
+TextKind textKind(const QString &text)
+{
+    // Below 0x40: control characters but tab and line feed, and the four above.
+    constexpr quint64 markup = (quint64(1) << 0x22) | (quint64(1) << 0x26) | (quint64(1) << 0x3C)
+                               | (quint64(1) << 0x3E);
+    constexpr quint64 special = (~((quint64(1) << 9) | (quint64(1) << 10)) & 0xFFFFFFFFu) | markup;
+    TextKind kind = TextKind::Plain;
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = s + text.size();
+    for (; s != end; ++s) {
+        const char16_t c = *s;
+        if (c < 0x40) {
+            if ((special >> c) & 1) {
+                if (!((markup >> c) & 1))
+                    return TextKind::Other;
+                kind = TextKind::Escaped;
+            }
+        } else if (c >= 0xD800) {
+            if (QChar::isHighSurrogate(c) && s + 1 != end && QChar::isLowSurrogate(s[1]))
+                ++s;
+            else if (c < 0xE000 || c >= 0xFFFE)
+                return TextKind::Other;
+        }
+    }
+    return kind;
+}
+
 } // namespace
 
 Orveloxml_XmlWriter::Orveloxml_XmlWriter() : xml(std::make_unique<QXmlStreamWriter>()) {}
@@ -98,13 +130,18 @@ bool Orveloxml_XmlWriter::finishStartElement(bool contents)
     return hadSomethingWritten;
 }
 
-void Orveloxml_XmlWriter::indent(qsizetype level)
+QStringView Orveloxml_XmlWriter::indentation(qsizetype level)
 {
-    // A line feed and the indents of the deepest level so far, appended in part.
+    // A line feed and the indents of the deepest level so far, in part.
     const qsizetype size = 1 + level * indentText.size();
     while (indents.size() < size)
         indents += indents.isEmpty() ? QStringLiteral("\n") : indentText;
-    target->append(QStringView(indents).left(size));
+    return QStringView(indents).left(size);
+}
+
+void Orveloxml_XmlWriter::indent(qsizetype level)
+{
+    target->append(indentation(level));
 }
 
 void Orveloxml_XmlWriter::appendEscaped(const QString &text, bool inAttribute)
@@ -141,11 +178,9 @@ void Orveloxml_XmlWriter::writeStartElement(const QString &name)
         xml->writeStartElement(name);
         return;
     }
-    if (!finishStartElement(false) && autoFormatting)
-        indent(openTags.size());
+    const bool indented = !finishStartElement(false) && autoFormatting;
+    put({indented ? indentation(openTags.size()) : QStringView(), u"<", name});
     openTags.append(name);
-    target->append(QLatin1Char('<'));
-    target->append(name);
     inStartElement = lastWasStartElement = true;
 }
 
@@ -180,14 +215,15 @@ void Orveloxml_XmlWriter::writeEndElement()
         openTags.removeLast();
         return;
     }
-    if (!finishStartElement(false) && !lastWasStartElement && autoFormatting)
-        indent(openTags.size() - 1);
-    if (openTags.isEmpty())
+    const bool indented = !finishStartElement(false) && !lastWasStartElement && autoFormatting;
+    const QStringView lead = indented ? indentation(openTags.size() - 1) : QStringView();
+    if (openTags.isEmpty()) {
+        target->append(lead);
         return;
+    }
     lastWasStartElement = false;
-    target->append(QLatin1String("</"));
-    target->append(openTags.takeLast());
-    target->append(QLatin1Char('>'));
+    put({lead, u"</", openTags.constLast(), u">"});
+    openTags.removeLast();
 }
 
 void Orveloxml_XmlWriter::writeEndDocument()
@@ -339,8 +375,72 @@ void Orveloxml_XmlWriter::writeCharacters(const QString &text)
         write(clean.mid(from));
 }
 
+QChar *Orveloxml_XmlWriter::grow(qsizetype n)
+{
+    const qsizetype size = target->size();
+    target->resize(size + n);
+    return target->data() + size;
+}
+
+void Orveloxml_XmlWriter::put(std::initializer_list<QStringView> parts)
+{
+    qsizetype n = 0;
+    for (const QStringView part : parts)
+        n += part.size();
+    QChar *out = grow(n);
+    for (const QStringView part : parts)
+        out = std::copy_n(part.data(), part.size(), out);
+}
+
+void Orveloxml_XmlWriter::writeTextElementAtOnce(const QString &name, const QString &text, bool escape)
+{
+    const bool indented = !finishStartElement(false) && autoFormatting;
+    const QStringView lead = indented ? indentation(openTags.size()) : QStringView();
+    const qsizetype n = name.size();
+    // At most six code units a character ("&quot;"); cut to what was written.
+    QChar *out = grow(lead.size() + 2 * n + (escape ? 6 : 1) * text.size() + 5);
+    const auto copy = [&out](const QChar *from, qsizetype count) {
+        out = std::copy_n(from, count, out);
+    };
+    const auto entity = [&out](QLatin1String e) {
+        for (const char c : e)
+            *out++ = QLatin1Char(c);
+    };
+    copy(lead.data(), lead.size());
+    *out++ = QLatin1Char('<');
+    copy(name.constData(), n);
+    *out++ = QLatin1Char('>');
+    if (!escape) {
+        copy(text.constData(), text.size());
+    } else {
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+            case u'<': entity(QLatin1String("&lt;")); break;
+            case u'>': entity(QLatin1String("&gt;")); break;
+            case u'&': entity(QLatin1String("&amp;")); break;
+            case u'"': entity(QLatin1String("&quot;")); break;
+            default: *out++ = c; break;
+            }
+        }
+    }
+    *out++ = QLatin1Char('<');
+    *out++ = QLatin1Char('/');
+    copy(name.constData(), n);
+    *out++ = QLatin1Char('>');
+    target->truncate(out - target->constData());
+    emptyElement.clear();
+    inStartElement = inEmptyElement = lastWasStartElement = wroteSomething = false;
+}
+
 void Orveloxml_XmlWriter::writeTextElement(const QString &name, const QString &text)
 {
+    if (target) {
+        const TextKind kind = textKind(text);
+        if (kind != TextKind::Other) {
+            writeTextElementAtOnce(name, text, kind == TextKind::Escaped);
+            return;
+        }
+    }
     if (!target || text.contains(QLatin1Char('\r'))) {
         writeStartElement(name);
         writeCharacters(text);

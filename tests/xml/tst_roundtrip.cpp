@@ -221,6 +221,14 @@ private Q_SLOTS:
             << QString(36, QLatin1Char('y')) + QStringLiteral(" z") << 35 << QString(35, QLatin1Char('y'));
         QTest::newRow("fits once white space is simplified")
             << QStringLiteral("  Schlitz   5,5 mm  ") << 14 << QStringLiteral("Schlitz 5,5 mm");
+        // White space other than single blanks inside is simplified before a long text is cut.
+        const QString a20(20, QLatin1Char('a'));
+        QTest::newRow("tab in a long text") << QStringLiteral("Zeile 1\tZeile 2 \u2013 Sechskantschraube M8") << 35
+                                            << QStringLiteral("Zeile 1 Zeile 2 \u2013 Sechskantschraube");
+        QTest::newRow("no-break space in a long text")
+            << a20 + a20.left(10) + QChar(0xA0) + QString(10, QLatin1Char('b')) << 35 << a20 + a20.left(10);
+        QTest::newRow("leading blank in a long text") << QLatin1Char(' ') + a20 + a20 << 35 << a20 + a20.left(15);
+        QTest::newRow("two blanks in a long text") << a20 + QStringLiteral("  ") + a20 << 35 << a20;
         // Lengths in characters; a cut never splits a surrogate pair, a
         // combining sequence or a flag.
         const QString a34(34, QLatin1Char('a'));

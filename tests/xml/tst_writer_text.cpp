@@ -316,6 +316,22 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("<A"), QStringLiteral("@k a<b>c&d\"e'f\tg\nh\ri"),
                            QStringLiteral("-B"), QStringLiteral("@v \u0001\xD83D"), QStringLiteral("$")}
             << true << -1;
+        // Each text's case of the one-go path: plain, markup only, pairs,
+        // and what only the general path writes.
+        const QStringList texts{QStringLiteral("<A"),
+                                QStringLiteral("=P Schraube M6 \u00d8 8\tmm\n"),
+                                QStringLiteral("=M a<b>c&d\"e'f"),
+                                QStringLiteral("=Q \U0001F600 & \U0001F1E9\U0001F1EA"),
+                                QStringLiteral("=L x") + raw(u"\xD83D") + QStringLiteral("y<"),
+                                QStringLiteral("=H ") + raw(u"\xDE00\xFFFE") + QStringLiteral("z"),
+                                QStringLiteral("=C a\u0001b\u001F&"),
+                                QStringLiteral("=E "),
+                                QStringLiteral("<B"),
+                                QStringLiteral("=D \"deep\""),
+                                QStringLiteral("$")};
+        QTest::newRow("text kinds, formatted") << texts << true << -1;
+        QTest::newRow("text kinds, four spaces") << texts << true << 4;
+        QTest::newRow("text kinds, unformatted") << texts << false << 4;
         QTest::newRow("characters between children")
             << QStringList{QStringLiteral("<A"), QStringLiteral(":x"), QStringLiteral("=B y"), QStringLiteral(":z"),
                            QStringLiteral("<C"), QStringLiteral("/"), QStringLiteral("/"), QStringLiteral("$")}

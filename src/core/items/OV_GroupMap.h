@@ -68,6 +68,12 @@ public:
         forNewestFirst(groupDataDefNo, [&](qsizetype i) { result.append(m_entries.at(i).value); return true; });
         return result;
     }
+    bool hasGroupsOf(int groupDataDefNo) const
+    {
+        bool found = false;
+        forNewestFirst(groupDataDefNo, [&](qsizetype) { return !(found = true); });
+        return found;
+    }
     // The newest group of one definition, or an empty group.
     OV_GroupItem newest(int groupDataDefNo) const
     {
