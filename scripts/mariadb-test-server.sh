@@ -92,7 +92,9 @@ init_datadir() {
   log "creating data folder $DATA"
   mkdir -p "$DATA"
   echo "data folder of scripts/mariadb-test-server.sh; may be removed and made anew" >"$MARKER"
-  mariadb-install-db --no-defaults --user=root --datadir="$DATA" \
+  # Its bootstrap server's temporary tables go to a folder of its own too.
+  mkdir -p "$TMPDIR_SERVER"
+  TMPDIR="$TMPDIR_SERVER" mariadb-install-db --no-defaults --user=root --datadir="$DATA" \
     --auth-root-authentication-method=socket --skip-test-db --skip-name-resolve --force \
     >"$DIR/install.log" 2>&1 || { log "mariadb-install-db failed, see $DIR/install.log"; exit 1; }
 }
