@@ -32,8 +32,8 @@ qsizetype firstBad(const QString &text)
 }
 
 // How a text element's text can be written: as it is, with entities for
-// '"', '&', '<' and '>', or (a carriage return or a character to replace)
-// only by the general path.
+// '"', '&', '<' and '>', or only after a look for characters to replace
+// (a carriage return among them).
 enum class TextKind { Plain, Escaped, Other };
 
 TextKind textKind(const QString &text)
@@ -375,90 +375,44 @@ void Orveloxml_XmlWriter::writeCharacters(const QString &text)
         write(clean.mid(from));
 }
 
-QChar *Orveloxml_XmlWriter::grow(qsizetype n)
-{
-    const qsizetype size = target->size();
-    target->resize(size + n);
-    return target->data() + size;
-}
-
 void Orveloxml_XmlWriter::put(std::initializer_list<QStringView> parts)
 {
     qsizetype n = 0;
     for (const QStringView part : parts)
         n += part.size();
-    QChar *out = grow(n);
+    const qsizetype size = target->size();
+    target->resize(size + n);
+    QChar *out = target->data() + size;
     for (const QStringView part : parts)
         out = std::copy_n(part.data(), part.size(), out);
 }
 
-void Orveloxml_XmlWriter::writeTextElementAtOnce(const QString &name, const QString &text, bool escape)
-{
-    const bool indented = !finishStartElement(false) && autoFormatting;
-    const QStringView lead = indented ? indentation(openTags.size()) : QStringView();
-    const qsizetype n = name.size();
-    // At most six code units a character ("&quot;"); cut to what was written.
-    QChar *out = grow(lead.size() + 2 * n + (escape ? 6 : 1) * text.size() + 5);
-    const auto copy = [&out](const QChar *from, qsizetype count) {
-        out = std::copy_n(from, count, out);
-    };
-    const auto entity = [&out](QLatin1String e) {
-        for (const char c : e)
-            *out++ = QLatin1Char(c);
-    };
-    copy(lead.data(), lead.size());
-    *out++ = QLatin1Char('<');
-    copy(name.constData(), n);
-    *out++ = QLatin1Char('>');
-    if (!escape) {
-        copy(text.constData(), text.size());
-    } else {
-        for (const QChar c : text) {
-            switch (c.unicode()) {
-            case u'<': entity(QLatin1String("&lt;")); break;
-            case u'>': entity(QLatin1String("&gt;")); break;
-            case u'&': entity(QLatin1String("&amp;")); break;
-            case u'"': entity(QLatin1String("&quot;")); break;
-            default: *out++ = c; break;
-            }
-        }
-    }
-    *out++ = QLatin1Char('<');
-    *out++ = QLatin1Char('/');
-    copy(name.constData(), n);
-    *out++ = QLatin1Char('>');
-    target->truncate(out - target->constData());
-    emptyElement.clear();
-    inStartElement = inEmptyElement = lastWasStartElement = wroteSomething = false;
-}
-
 void Orveloxml_XmlWriter::writeTextElement(const QString &name, const QString &text)
 {
-    if (target) {
-        const TextKind kind = textKind(text);
-        if (kind != TextKind::Other) {
-            writeTextElementAtOnce(name, text, kind == TextKind::Escaped);
-            return;
-        }
-    }
-    if (!target || text.contains(QLatin1Char('\r'))) {
+    const TextKind kind = target ? textKind(text) : TextKind::Other;
+    if (!target || (kind == TextKind::Other && text.contains(QLatin1Char('\r')))) {
         writeStartElement(name);
         writeCharacters(text);
         writeEndElement();
         return;
     }
     // Start, text and end in one go, leaving the state the three calls leave.
-    if (!finishStartElement(false) && autoFormatting)
-        indent(openTags.size());
-    target->append(QLatin1Char('<'));
-    target->append(name);
-    target->append(QLatin1Char('>'));
+    const bool indented = !finishStartElement(false) && autoFormatting;
+    const QStringView lead = indented ? indentation(openTags.size()) : QStringView();
     emptyElement.clear();
-    elements.append(name);
-    appendEscaped(cleanAt(text), false);
-    elements.removeLast();
-    target->append(QLatin1String("</"));
-    target->append(name);
-    target->append(QLatin1Char('>'));
+    if (kind == TextKind::Plain) {
+        put({lead, u"<", name, u">", text, u"</", name, u">"});
+    } else {
+        put({lead, u"<", name, u">"});
+        if (kind == TextKind::Escaped) {
+            appendEscaped(text, false);
+        } else {
+            // The element names the place of a replacement.
+            elements.append(name);
+            appendEscaped(cleanAt(text), false);
+            elements.removeLast();
+        }
+        put({u"</", name, u">"});
+    }
     inStartElement = inEmptyElement = lastWasStartElement = wroteSomething = false;
 }

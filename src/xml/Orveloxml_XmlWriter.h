@@ -79,13 +79,8 @@ private:
     void indent(qsizetype level);
     void appendEscaped(const QString &text, bool inAttribute);
     void writeReference(const QString &name);
-    // n more code units at the end of the target, to be filled in.
-    QChar *grow(qsizetype n);
     // The parts appended to the target in one go.
     void put(std::initializer_list<QStringView> parts);
-    // A text element whose text has no carriage return and nothing to
-    // replace, its markup characters escaped when escape is set.
-    void writeTextElementAtOnce(const QString &name, const QString &text, bool escape);
 
     // cleanText with the place of a replacement noted.
     QString cleanAt(const QString &text, const QString &attribute = QString());
