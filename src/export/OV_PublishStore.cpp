@@ -15,6 +15,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -36,6 +37,26 @@ QString tr(const char *text)
     return QCoreApplication::translate("OV_AssortmentPublisher", text);
 }
 
+// In QUuid's order, which works out both sides' variant on every
+// comparison: ids of one variant (as new ones all are) go by their fields.
+void sortIds(QList<QUuid> &ids)
+{
+    const QUuid::Variant variant = ids.isEmpty() ? QUuid::VarUnknown : ids.first().variant();
+    if (!std::all_of(ids.cbegin(), ids.cend(), [variant](const QUuid &id) { return id.variant() == variant; })) {
+        std::sort(ids.begin(), ids.end());
+        return;
+    }
+    std::sort(ids.begin(), ids.end(), [](const QUuid &a, const QUuid &b) {
+        if (a.data1 != b.data1)
+            return a.data1 < b.data1;
+        if (a.data2 != b.data2)
+            return a.data2 < b.data2;
+        if (a.data3 != b.data3)
+            return a.data3 < b.data3;
+        return std::memcmp(a.data4, b.data4, sizeof a.data4) < 0;
+    });
+}
+
 // count new row ids in ascending order: the milliseconds since 1970 lead (in
 // the layout of a version 7 UUID), random bits follow, so that the ids of a
 // later publication sort above those of the earlier ones and the key index
@@ -50,7 +71,7 @@ QList<QUuid> ascendingRowIds(qsizetype count)
         id.data2 = ushort(now & 0xFFFF);
         id.data3 = ushort((id.data3 & 0x0FFF) | 0x7000);
     }
-    std::sort(ids.begin(), ids.end());
+    sortIds(ids);
     return ids;
 }
 
@@ -258,7 +279,7 @@ bool OV_PublishStore::insertPendingStates()
     QList<StateGroup> groups;
     groups.swap(m_pendingStates);
     for (StateGroup &group : groups) {
-        std::sort(group.articles.begin(), group.articles.end());
+        sortIds(group.articles);
         if (!table.insertForKeys(articleField, QStringLiteral("Article"), QStringLiteral("Id"), group.fieldIds,
                                  group.values, group.articles))
             return false;

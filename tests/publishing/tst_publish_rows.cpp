@@ -1,7 +1,8 @@
 // The rows a publication stores, written without items: value rows land as
 // item rows do (texts, nulls, times, slices of the statement limit), a
 // failing slice leaves no row, and a publish stores one state and one history
-// row per published article with the values of the run.
+// row per published article with the values of the run, on SQLite in the
+// order of their keys.
 
 #include "ExportFixture.h"
 #include "TestMain.h"
@@ -10,6 +11,7 @@
 #include "core/items/OV_UuidValue.h"
 #include "db/OV_NativeRows.h"
 #include "db/OV_TableObjectFactory.h"
+#include "db/dialect/OV_SqlDialect.h"
 #include "db/Orvelo_DB_Object.h"
 #include "export/OV_AssortmentPublisher.h"
 #include "export/OV_ExportProfileWorker.h"
@@ -21,6 +23,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -101,6 +104,18 @@ class TestPublishRows : public QObject
         }
         out.sort();
         return out;
+    }
+
+    // A column's ids in the order SQLite stored the rows.
+    QList<QUuid> idsInStoredOrder(const QString &table, const QString &column)
+    {
+        QSqlQuery q(m_db.connection.database());
+        QList<QUuid> ids;
+        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(m_db.quote(column), m_db.quote(table))))
+            return ids;
+        while (q.next())
+            ids.append(OV_UuidValue::read(q.value(0)));
+        return ids;
     }
 
     std::unique_ptr<PublishRowsTable> publishStateTable()
@@ -473,6 +488,19 @@ private Q_SLOTS:
         }
         QCOMPARE(int(rowIds.size()), job.articleCount);
         QCOMPARE(int(articles.size()), job.articleCount);
+
+        // SQLite keeps the rows in the order they went in: the states in
+        // their articles' order, and a slice's history rows in their ids'.
+        if (m_db.connection.dialectKind() != OV_SqlDialect::Sqlite)
+            return;
+        const QList<QUuid> states = idsInStoredOrder(QStringLiteral("ArticlePublishState"), QStringLiteral("ArticleId"));
+        QCOMPARE(states.size(), job.articleCount);
+        QVERIFY(std::is_sorted(states.cbegin(), states.cend()));
+        if (whileWritten)
+            return;
+        const QList<QUuid> history = idsInStoredOrder(QStringLiteral("PublishHistoryArticles"), QStringLiteral("Id"));
+        QCOMPARE(history.size(), job.articleCount);
+        QVERIFY(std::is_sorted(history.cbegin(), history.cend()));
     }
 };
 
