@@ -530,12 +530,18 @@ void OV_ExportProfileWorker::collectPublishStates(const QUuid &assortmentId, con
     const int assortmentField = def.fieldId(QStringLiteral("AssortmentId"));
     const int actionField = def.fieldId(QStringLiteral("PublishAction"));
     const int dateField = def.fieldId(QStringLiteral("PublishDate"));
-    // What the new rows share; each copy gets its article and action.
-    OrveloItem fresh;
-    fresh.setDataDef(def.dataDefId());
-    fresh.setValue(channelField, job.channelId);
-    fresh.setValue(assortmentField, assortmentId);
-    fresh.setValue(dateField, job.publishTime);
+    // What the new rows of an action share; each copy gets its article.
+    const auto freshRow = [&](int action) {
+        OrveloItem row;
+        row.setDataDef(def.dataDefId());
+        row.setValue(channelField, job.channelId);
+        row.setValue(assortmentField, assortmentId);
+        row.setValue(dateField, job.publishTime);
+        row.setValue(actionField, action);
+        return row;
+    };
+    const OrveloItem published = freshRow(PublishedAction);
+    const OrveloItem publishedDeleted = freshRow(PublishedDeletedAction);
     static const QString deletedName = QStringLiteral("Deleted");
     OV_DataDef articleDef;
     int deletedField = 0;
@@ -544,12 +550,13 @@ void OV_ExportProfileWorker::collectPublishStates(const QUuid &assortmentId, con
             articleDef = a.dataDef();
             deletedField = articleDef.fieldIdsByName().value(deletedName, 0);
         }
-        const int action = a.value(deletedField).toBool() ? PublishedDeletedAction : PublishedAction;
-        auto it = states.constFind(a.id());
+        const bool deleted = a.value(deletedField).toBool();
+        const int action = deleted ? PublishedDeletedAction : PublishedAction;
+        const QUuid id = a.id();
+        auto it = states.isEmpty() ? states.constEnd() : states.constFind(id);
         if (it == states.constEnd()) {
-            OrveloItem row = fresh;
-            row.setValue(articleField, a.id());
-            row.setValue(actionField, action);
+            OrveloItem row = deleted ? publishedDeleted : published;
+            row.setValue(articleField, id);
             job.newPublishStates.append(row);
         } else {
             OrveloItem row = it.value();

@@ -392,22 +392,20 @@ bool Orvelo_Artikel::resolveOriginAndPackages(QList<Orvelo_Artikel> &articles,
     if (mode == 1)
         return true;
     const int origin = OV_DataObjectManager::instance()->detailFieldId(kArticleDefName, QStringLiteral("URSPRUNGSSORTIMENT"));
-    QList<Orvelo_Artikel> resolved;
-    resolved.reserve(articles.size());
-    for (const Orvelo_Artikel &article : std::as_const(articles)) {
-        Orvelo_Artikel copy = article;
-        const QUuid baseId = copy.baseArticleId();
-        if (mode == 2 && !keepOrigin && !copy.value(origin).toString().isEmpty()) {
-            copy.setValue(QStringLiteral("URSPRUNGSARTIKEL_EAN"), copy.value(QStringLiteral("EAN")));
-        } else if (!baseId.isNull() && bases.contains(baseId)) {
-            const QUuid ownId = copy.id();
-            copy = bases.value(baseId);
-            copy.copyFrom(article);
-            copy.setId(ownId);
+    for (Orvelo_Artikel &article : articles) {
+        if (mode == 2 && !keepOrigin && !article.value(origin).toString().isEmpty()) {
+            article.setValue(QStringLiteral("URSPRUNGSARTIKEL_EAN"), article.value(QStringLiteral("EAN")));
+            continue;
         }
-        resolved.append(copy);
+        const QUuid baseId = article.baseArticleId();
+        const auto base = baseId.isNull() ? bases.constEnd() : bases.constFind(baseId);
+        if (base == bases.constEnd())
+            continue;
+        Orvelo_Artikel copy = base.value();
+        copy.copyFrom(article);
+        copy.setId(article.id());
+        article = std::move(copy);
     }
-    articles = resolved;
     return true;
 }
 
