@@ -611,6 +611,9 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
     }
     profile.setEntries(entries);
 
+    // Each mapping row's text is made on the pool's threads (from a copy of
+    // the mappings) while the connection writes the lists and constraints.
+    QFuture<OrveloItem> mappingRowsMade = QtConcurrent::mapped(QList(mappings), &OV_MappingStore::toRow);
     // The writes, all or none.
     OV_TransactionScope scope(m_connection);
     QString writeError;
@@ -618,9 +621,7 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
         writeError = listTable.lastError();
     if (writeError.isEmpty() && !constraintTable.insertMulti(constraintsToInsert))
         writeError = constraintTable.lastError();
-    // Each row's text is written on its own: on the pool's threads.
-    const QList<OrveloItem> mappingRows =
-        QtConcurrent::blockingMapped<QList<OrveloItem>>(std::as_const(mappings), &OV_MappingStore::toRow);
+    const QList<OrveloItem> mappingRows = mappingRowsMade.results();
     OV_Mapping_Db_Object mappingTable;
     mappingTable.setConnection(m_connection);
     if (writeError.isEmpty() && !insertInStatementsBySize(mappingTable, mappingRows, OV_Mapping_Db_Object::FieldJson))
