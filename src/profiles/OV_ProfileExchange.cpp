@@ -35,6 +35,7 @@
 #endif
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 namespace profileexchange {
@@ -156,13 +157,17 @@ QByteArray readWhole(QFile &file)
 }
 
 // The text as Qt's parser would read it, by rapidjson: the mappings
-// straight into definitions, the other members into Qt's values; false
-// for text only Qt's parser reads alike.
-bool readDom(const OV_JsonDom &dom, QJsonObject &document, QList<OV_MappingDefinition> &mappings)
+// straight into definitions (unless read apart), the other members into
+// Qt's values; false for text only Qt's parser reads alike.
+bool readDom(const OV_JsonDom &dom, QJsonObject &document, QList<OV_MappingDefinition> &mappings,
+             std::optional<QList<OV_MappingDefinition>> &&readApart = std::nullopt)
 {
     const OV_JsonView root = dom.root();
     document = root.toQtObjectWithout(QLatin1String("mappings"));
-    OV_MappingDefinition::fromJsonArray(root.value(QLatin1String("mappings")).toArray(), mappings);
+    if (readApart)
+        mappings = std::move(*readApart);
+    else
+        OV_MappingDefinition::fromJsonArray(root.value(QLatin1String("mappings")).toArray(), mappings);
     return !dom.ambiguous();
 }
 
@@ -382,7 +387,9 @@ bool OV_ProfileExchange::importProfile(const QString &fileName, const QUuid &cli
     {
         OV_JsonDom dom;
         QHash<qsizetype, QByteArray> ruleJson;
-        if (OV_ProfileExchangeText::read(content, dom, ruleJson) && readDom(dom, fastDocument, mappings))
+        std::optional<QList<OV_MappingDefinition>> readApart;
+        if (OV_ProfileExchangeText::read(content, dom, ruleJson, readApart)
+            && readDom(dom, fastDocument, mappings, std::move(readApart)))
             return importParts(fastDocument, mappings, ruleJson, clientId, ask);
         mappings.clear();
     }

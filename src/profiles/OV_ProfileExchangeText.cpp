@@ -3,6 +3,7 @@
 #include "core/items/KeyValueJson.h"
 #include "import/OV_ImportReplaceList.h"
 #include "import/OV_JsonView.h"
+#include "profiles/OV_MappingDefinition.h"
 
 #include <rapidjson/reader.h>
 
@@ -10,6 +11,7 @@
 #include <QtConcurrentRun>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -17,6 +19,52 @@ namespace exchangetext {
 
 // The level of the pairs arrays in the file the export writes.
 constexpr int kPairsLevel = 3;
+// The mappings array's level, and the text in the writer's form between
+// its elements (objects: a raw line break is never inside a text).
+constexpr int kMappingsLevel = 1;
+constexpr QByteArrayView kFirstMapping = "[\n        {";
+constexpr QByteArrayView kNextMapping = ",\n        {";
+constexpr QByteArrayView kMappingsEnd = "\n    ]";
+
+// The mapping of one element's text as the document's parse would read
+// it; none for text the fast reader does not take alike.
+std::optional<OV_MappingDefinition> mappingOf(QByteArrayView element)
+{
+    QByteArray text;
+    text.reserve(element.size() + 8);
+    text += "{\"m\":[";
+    text += element;
+    text += "]}";
+    OV_JsonDom dom;
+    if (!dom.parse(text))
+        return std::nullopt;
+    QList<OV_MappingDefinition> read;
+    OV_MappingDefinition::fromJsonArray(dom.root().value(QLatin1String("m")).toArray(), read);
+    if (dom.ambiguous() || read.size() != 1)
+        return std::nullopt;
+    return read.first();
+}
+
+// The elements of a mappings array in the writer's form (text from its
+// '[' to behind its ']'), each starting at a '{'; empty when the text is
+// in another form.
+std::vector<QByteArrayView> mappingElements(QByteArrayView array)
+{
+    std::vector<QByteArrayView> elements;
+    if (!array.startsWith(kFirstMapping) || !array.endsWith(kMappingsEnd))
+        return elements;
+    const QByteArrayView inner = array.sliced(0, array.size() - kMappingsEnd.size());
+    qsizetype from = kFirstMapping.size() - 1;
+    for (;;) {
+        const qsizetype next = inner.indexOf(kNextMapping, from);
+        if (next < 0)
+            break;
+        elements.push_back(inner.sliced(from, next - from));
+        from = next + kNextMapping.size() - 1;
+    }
+    elements.push_back(inner.sliced(from));
+    return elements;
+}
 
 // The stored rule text of pairs in the writer's form; empty for another form.
 QByteArray ruleOf(QByteArrayView pairs)
@@ -42,12 +90,19 @@ public:
 
     // deferred: the arrays are only found while their rule texts are made
     // on the pool's threads (taken by takeRules).
-    PairsLocator(OV_JsonSkippingStream &stream, bool deferred) : m_stream(stream), m_deferred(deferred) {}
+    // mappingsApart: a mappings array in the writer's form is passed over
+    // too, its elements read on the pool's threads (taken by takeMappings).
+    PairsLocator(OV_JsonSkippingStream &stream, bool deferred, bool mappingsApart = false)
+        : m_stream(stream), m_deferred(deferred), m_readsMappings(mappingsApart)
+    {
+    }
     // The pool's work reads the text: it ends here at the latest.
     ~PairsLocator()
     {
         for (Range &range : ranges)
             range.made.waitForFinished();
+        for (QFuture<std::optional<OV_MappingDefinition>> &mapping : mappingsMade)
+            mapping.waitForFinished();
     }
     PairsLocator(const PairsLocator &) = delete;
     PairsLocator &operator=(const PairsLocator &) = delete;
@@ -64,7 +119,25 @@ public:
         return all;
     }
 
+    // The mappings read on the pool's threads; false when an element's
+    // text is not taken alike (then the whole text is read again).
+    bool takeMappings(QList<OV_MappingDefinition> &mappings)
+    {
+        mappings.clear();
+        for (QFuture<std::optional<OV_MappingDefinition>> &made : mappingsMade) {
+            const std::optional<OV_MappingDefinition> mapping = made.result();
+            if (!mapping)
+                return false;
+            mappings.append(*mapping);
+        }
+        return true;
+    }
+
     bool fieldMappingTwice = false;
+    bool mappingsTwice = false;
+    // Whether the mappings array was passed over (its elements read apart).
+    bool mappingsApart = false;
+    std::vector<QFuture<std::optional<OV_MappingDefinition>>> mappingsMade;
     std::vector<Range> ranges;
     // Lists with "replaceStrings" twice (which one Qt keeps is not this
     // reader's to guess), in ascending order.
@@ -87,6 +160,8 @@ public:
                 kind = Kind::List;
             if (parent.kind == Kind::List && parent.key == Member::ReplaceStrings && array)
                 takePairs(parent.index);
+            if (m_readsMappings && parent.kind == Kind::Root && parent.key == Member::Mappings && array)
+                takeMappingsArray();
             parent.key = Member::Other;
         }
         if (object || array)
@@ -101,6 +176,10 @@ public:
             frame.key = Member::FieldMapping;
             fieldMappingTwice = fieldMappingTwice || frame.seen;
             frame.seen = true;
+        } else if (frame.kind == Kind::Root && key == "mappings") {
+            frame.key = Member::Mappings;
+            mappingsTwice = mappingsTwice || m_mappingsSeen;
+            m_mappingsSeen = true;
         } else if (frame.kind == Kind::List && key == "replaceStrings") {
             frame.key = Member::ReplaceStrings;
             if (frame.seen)
@@ -111,7 +190,7 @@ public:
 
 private:
     enum class Kind { Other, Root, Lists, List };
-    enum class Member { Other, FieldMapping, ReplaceStrings };
+    enum class Member { Other, FieldMapping, ReplaceStrings, Mappings };
     struct Frame
     {
         Kind kind;
@@ -138,8 +217,27 @@ private:
         m_stream.skip(begin + 1, begin + length - 1);
     }
 
+    // The stream is at the array's '['; each element is read on the pool.
+    void takeMappingsArray()
+    {
+        const qsizetype length = keyValueJsonTextLength(m_stream.rest(), kMappingsLevel);
+        if (length == 0)
+            return;
+        const QByteArrayView array = m_stream.rest().first(length);
+        const std::vector<QByteArrayView> elements = mappingElements(array);
+        if (elements.empty())
+            return;
+        for (const QByteArrayView element : elements)
+            mappingsMade.push_back(QtConcurrent::run(mappingOf, element));
+        mappingsApart = true;
+        const auto begin = qsizetype(m_stream.Tell());
+        m_stream.skip(begin + 1, begin + length - 1);
+    }
+
     OV_JsonSkippingStream &m_stream;
     const bool m_deferred;
+    const bool m_readsMappings;
+    bool m_mappingsSeen = false;
     std::vector<Frame> m_frames;
 };
 
@@ -208,28 +306,31 @@ OV_ProfileExchangeText OV_ProfileExchangeText::split(const QByteArray &content)
     return result;
 }
 
-bool OV_ProfileExchangeText::read(const QByteArray &content, OV_JsonDom &dom, QHash<qsizetype, QByteArray> &ruleJson)
+bool OV_ProfileExchangeText::read(const QByteArray &content, OV_JsonDom &dom, QHash<qsizetype, QByteArray> &ruleJson,
+                                  std::optional<QList<OV_MappingDefinition>> &mappings)
 {
     // A failure where arrays were passed over unread (a list's pairs in
     // another form): the file read again with each list's pairs taken (or
     // left to the parse) as they come.
     bool anotherForm = false;
-    return readWith(content, dom, ruleJson, true, anotherForm)
-           || (anotherForm && readWith(content, dom, ruleJson, false, anotherForm));
+    return readWith(content, dom, ruleJson, mappings, true, anotherForm)
+           || (anotherForm && readWith(content, dom, ruleJson, mappings, false, anotherForm));
 }
 
 bool OV_ProfileExchangeText::readWith(const QByteArray &content, OV_JsonDom &dom,
-                                      QHash<qsizetype, QByteArray> &ruleJson, bool deferred, bool &anotherForm)
+                                      QHash<qsizetype, QByteArray> &ruleJson,
+                                      std::optional<QList<OV_MappingDefinition>> &mappings, bool deferred,
+                                      bool &anotherForm)
 {
     using exchangetext::PairsLocator;
     OV_JsonSkippingStream stream(content);
-    PairsLocator locator(stream, deferred);
+    PairsLocator locator(stream, deferred, true);
     // Arrays passed over unread may be what the reading fails on.
     const auto fail = [&] {
         anotherForm = deferred && !locator.ranges.empty();
         return false;
     };
-    if (!dom.parse(stream, locator) || locator.fieldMappingTwice || !locator.twice.empty())
+    if (!dom.parse(stream, locator) || locator.fieldMappingTwice || locator.mappingsTwice || !locator.twice.empty())
         return fail();
     // The bytes the reader took; a range starts and ends at a bracket.
     const QByteArrayView text(content);
@@ -241,6 +342,9 @@ bool OV_ProfileExchangeText::readWith(const QByteArray &content, OV_JsonDom &dom
     }
     if (!text.sliced(from).isValidUtf8() || (deferred && !locator.takeRules()))
         return fail();
+    mappings.reset();
+    if (locator.mappingsApart && !locator.takeMappings(mappings.emplace()))
+        return false;
     ruleJson.clear();
     for (PairsLocator::Range &range : locator.ranges)
         ruleJson.insert(range.list, std::move(range.ruleJson));

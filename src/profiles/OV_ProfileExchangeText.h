@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
+
+#include <optional>
 
 // The exchange file's text prepared for a fast read: each replace list's
 // pairs in the writer's own form are cut out (an empty array is left) and
@@ -10,6 +13,7 @@
 // (no JSON to it, "fieldMapping" twice) stays whole; so do pairs in any
 // other form.
 class OV_JsonDom;
+class OV_MappingDefinition;
 
 struct OV_ProfileExchangeText
 {
@@ -17,8 +21,11 @@ struct OV_ProfileExchangeText
     // split() and the fast reader's parse of the rest in one pass: the
     // document with the pairs arrays cut out left empty. False (split() and
     // Qt's parser decide) for text the fast reader does not take and text
-    // split() leaves whole.
-    static bool read(const QByteArray &content, OV_JsonDom &dom, QHash<qsizetype, QByteArray> &ruleJson);
+    // split() leaves whole. A mappings array in the writer's form is cut
+    // out as well, its elements read on the pool's threads while the parse
+    // goes on: then mappings holds them (else the document has them).
+    static bool read(const QByteArray &content, OV_JsonDom &dom, QHash<qsizetype, QByteArray> &ruleJson,
+                     std::optional<QList<OV_MappingDefinition>> &mappings);
 
     QByteArray rest;
     // By the list's place in "fieldMapping".
@@ -29,5 +36,5 @@ private:
     // goes on; on failure anotherForm tells whether arrays were passed over
     // unread (their pairs may be in another form).
     static bool readWith(const QByteArray &content, OV_JsonDom &dom, QHash<qsizetype, QByteArray> &ruleJson,
-                         bool deferred, bool &anotherForm);
+                         std::optional<QList<OV_MappingDefinition>> &mappings, bool deferred, bool &anotherForm);
 };

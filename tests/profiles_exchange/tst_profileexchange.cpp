@@ -904,14 +904,15 @@ private slots:
     // way each list's pairs are read: as the export wrote them, in another
     // order or layout, with the member twice, pairs under a calculation;
     // and whichever way the mappings are read (a member twice goes to Qt's
-    // parse; numbers that are no int read as Qt reads them).
+    // parse; numbers that are no int read as Qt reads them; the mappings
+    // array twice or with more than one element).
     void fileStoresWhatDocumentStores_data()
     {
         QTest::addColumn<QString>("variant");
         for (const char *variant : {"as written", "compact", "pairs descending and twice", "replaceStrings twice",
                                     "pairs under a calculation", "lone surrogate", "mapping member twice",
                                     "pairs of one list on one line",
-                                    "mapping numbers that are no int"})
+                                    "mapping numbers that are no int", "mappings twice", "copied mapping"})
             QTest::newRow(variant) << QString::fromLatin1(variant);
     }
     void fileStoresWhatDocumentStores()
@@ -975,6 +976,15 @@ private slots:
             QVERIFY(!pairs.isEmpty());
             QVERIFY(text.indexOf(closing, close) > close);
             text.replace(open, close - open, QJsonDocument(pairs).toJson(QJsonDocument::Compact));
+        } else if (variant == QLatin1String("mappings twice") || variant == QLatin1String("copied mapping")) {
+            const QByteArray array = "\"mappings\": [\n        ";
+            const qsizetype at = text.indexOf(array);
+            const qsizetype end = text.indexOf("\n    ]", at);
+            QVERIFY(at > 0 && end > at);
+            if (variant.endsWith(QLatin1String("twice")))
+                text.insert(at, "\"mappings\": [\n        {\n            \"name\": \"Erste\"\n        }\n    ],\n    ");
+            else
+                text.insert(end, ",\n        " + text.mid(at + array.size(), end - at - array.size()));
         } else if (variant == QLatin1String("replaceStrings twice")) {
             const qsizetype at = text.indexOf(member);
             QVERIFY(at > 0);
@@ -1018,7 +1028,7 @@ private slots:
             return rows;
         };
         const QStringList mappingsFromFile = mappingRows();
-        QCOMPARE(mappingsFromFile.size(), 1);
+        QCOMPARE(mappingsFromFile.size(), variant == QLatin1String("copied mapping") ? 2 : 1);
         for (const char *table : {"ImportReplaceLists", "ImportProfiles", "Mappings"})
             QCOMPARE(to.exec(QStringLiteral("DELETE FROM ") + to.q(QString::fromLatin1(table))), QString());
         OV_ProfileExchange again(to.connection);
