@@ -246,6 +246,7 @@ void Orvelo_DB_BaseObject::resetPreparedQueries()
 {
     m_insertMulti.reset();
     m_values.reset();
+    m_rows.reset();
     m_boundRows.reset();
     m_updates.reset();
 }
@@ -1599,7 +1600,8 @@ bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QV
         QSqlQuery binder(db);
         bindSelectValues(binder, whereDefId, values, filters);
         bool failed = false;
-        if (readNativeRows(sql, binder.boundValues(), columns, ids, true, sink, prefix, &failed))
+        if (readNativeRows(sql, binder.boundValues(), columns, ids, true, sink, prefix, &failed,
+                           m_holdNative ? &m_rows : nullptr))
             return !failed;
     }
     QSqlQuery query(db);
@@ -1676,8 +1678,10 @@ bool Orvelo_DB_BaseObject::selectRowsOfMasters(const MasterRows &masters, const 
 
 void Orvelo_DB_BaseObject::setHoldNativeStatements(bool on)
 {
-    if (on != m_holdNative)
+    if (on != m_holdNative) {
         m_values.reset();
+        m_rows.reset();
+    }
     m_holdNative = on;
 }
 

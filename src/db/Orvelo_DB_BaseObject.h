@@ -283,7 +283,8 @@ public:
     bool selectRowsByValues(const QHash<QString, QVariantList> &values, int count, int whereDefId,
                             const RowSink &sink);
     // Whether reads by value lists hold statements the reader's library
-    // prepared itself (SQLite; see OV_NativeRows::prepare), not Qt's. Only
+    // prepared itself (SQLite; see OV_NativeRows::prepare), not Qt's, and
+    // selects (selectRows, selectColumnRows) hold theirs likewise. Only
     // for an object dropped before its connection closes: Qt's driver does
     // not finalize such statements, and an open one keeps SQLite from
     // closing. Detail table objects an OV_DynamicDbObject makes later take it.
@@ -457,6 +458,8 @@ private:
     std::unique_ptr<Orvelo_DB_BaseObject> m_historyObject;
     std::unique_ptr<HeldStatement> m_insertMulti;
     std::unique_ptr<HeldStatement> m_values;
+    // Selects (loadRows) of an object that holds native statements.
+    std::unique_ptr<HeldStatement> m_rows;
     bool m_readingHeld = false; // a native read runs a held statement
     bool m_holdNative = false;  // see setHoldNativeStatements
     std::unique_ptr<HeldStatement> m_boundRows;

@@ -11,6 +11,7 @@
 #include "core/items/OrveloItem.h"
 #include "db/OV_NativeRows.h"
 #include "db/OV_SqlValueReader.h"
+#include "db/OV_TransactionScope.h"
 #include "core/datadef/OV_OrderEntry.h"
 #include "db/Orvelo_DB_Object.h"
 
@@ -618,6 +619,66 @@ private Q_SLOTS:
         QVERIFY(readKeys(keySets.first(), true).isEmpty());
         QVERIFY(!table->lastError().isEmpty());
         problem = BackendFixture::exec(connection.database(), table->createTableSql(connection.driverName()));
+    }
+
+    // Selects of a table holding the library's statements run the one held
+    // from the first select again, each with its own values and rows as
+    // QSqlQuery reads them, a row written in the transaction since
+    // included; dropping them leaves no statement open.
+    void selectsOfAHoldingTableRunTheirHeldStatementAgain()
+    {
+        table->resetPreparedQueries();
+        const int before = openStatements(connection.database());
+        table->setHoldNativeStatements(true);
+        const auto restore = qScopeGuard([this]() {
+            table->setHoldNativeStatements(false);
+            table->resetPreparedQueries();
+        });
+        const auto rowWith = [](int i) {
+            OrveloItem row;
+            row.setValue(Id, QUuid::createUuid());
+            row.setValue(Name, QStringLiteral("n%1").arg(i));
+            row.setValue(Count, i);
+            return row;
+        };
+        QList<OrveloItem> rows;
+        for (int i = 0; i < 4; ++i)
+            rows.append(rowWith(i));
+        QVERIFY2(table->insertMulti(rows), qPrintable(table->lastError()));
+        const auto readId = [&](const QVariant &id, bool native) {
+            OV_NativeRows::setAllowed(native);
+            table->clearCancel();
+            const QList<OrveloItem> read = table->select({id}, ValueTable::ById);
+            OV_NativeRows::setAllowed(true);
+            QStringList texts;
+            for (const OrveloItem &row : read)
+                texts.append(row.value(Name).toString() + QLatin1Char('/') + row.value(Count).toString());
+            return texts;
+        };
+        int held = -1;
+        for (int i = 0; i < 4; ++i) {
+            const QVariant id = rows.at(i).value(Id);
+            const QStringList expected = readId(id, false);
+            QCOMPARE(expected, QStringList{QStringLiteral("n%1/%1").arg(i)});
+            QCOMPARE(readId(id, true), expected);
+            QVERIFY2(table->lastError().isEmpty(), qPrintable(table->lastError()));
+            if (held < 0)
+                held = openStatements(connection.database());
+            QCOMPARE(openStatements(connection.database()), held);
+        }
+        if (isSqlite())
+            QCOMPARE(statementRuns(connection.database(), "TstNativeValues"), 4);
+        const OrveloItem added = rowWith(9);
+        {
+            OV_TransactionScope scope(connection);
+            QVERIFY2(table->insertMulti(QList<OrveloItem>{added}), qPrintable(table->lastError()));
+            QCOMPARE(readId(added.value(Id), true), QStringList{QStringLiteral("n9/9")});
+            scope.fail();
+        }
+        QCOMPARE(readId(added.value(Id), true), QStringList());
+        table->resetPreparedQueries();
+        if (isSqlite())
+            QCOMPARE(openStatements(connection.database()), before);
     }
 
     // A read stopped by the cancel flag brings the same rows both ways and
