@@ -584,7 +584,9 @@ bool Orvelo_Artikel_Db_Object::selectByIds(const QList<QUuid> &ids, ArticleList 
 {
     if (ids.isEmpty())
         return true;
-    resetPreparedQueries();
+    // An object holding its statements runs the held reads again.
+    if (!holdsNativeStatements())
+        resetPreparedQueries();
     QVariantList keys;
     for (const QUuid &id : ids)
         keys.append(id);
