@@ -379,6 +379,11 @@ const QVariant &OV_MariaDbRows::dateTimeOf(int index)
     return column.lastDateTime;
 }
 
+bool OV_MariaDbRows::isNull(int column)
+{
+    return m_columns[size_t(column)].isNull;
+}
+
 QVariant OV_MariaDbRows::value(int index, OV_SqlValueReader &reader)
 {
     Column &column = m_columns[size_t(index)];

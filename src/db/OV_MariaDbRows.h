@@ -32,6 +32,7 @@ public:
     int columnCount() const override;
     QSqlError error() const override { return m_error; }
     QVariant value(int column, OV_SqlValueReader &reader) override;
+    bool isNull(int column) override;
 
     struct Column;
 

@@ -89,4 +89,12 @@ public:
     virtual int columnCount() const = 0;
     // The item value of column (below columnCount) of the current row.
     virtual QVariant value(int column, OV_SqlValueReader &reader) = 0;
+    // Whether column of the current row is null (value then gives the
+    // reader's null of the column); false where the reader cannot tell
+    // cheaply.
+    virtual bool isNull(int column)
+    {
+        Q_UNUSED(column);
+        return false;
+    }
 };

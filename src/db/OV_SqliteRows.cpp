@@ -180,14 +180,23 @@ bool OV_SqliteRows::next()
     if (step == 0)
         step = sqlite3_step(m_statement);
     m_done = step != SQLITE_ROW;
+    m_cellColumn = -1;
     return !m_done;
+}
+
+bool OV_SqliteRows::isNull(int column)
+{
+    m_cell = sqlite3_column_value(m_statement, column);
+    m_cellColumn = column;
+    return sqlite3_value_type(m_cell) == SQLITE_NULL;
 }
 
 QVariant OV_SqliteRows::value(int column, OV_SqlValueReader &reader)
 {
     // One call of the statement (which takes the connection's lock) per
     // cell; the connection serves one thread, so its value is read unlocked.
-    sqlite3_value *cell = sqlite3_column_value(m_statement, column);
+    sqlite3_value *cell = column == m_cellColumn ? m_cell : sqlite3_column_value(m_statement, column);
+    m_cellColumn = -1;
     switch (sqlite3_value_type(cell)) {
     case SQLITE_NULL:
         return reader.takeNull(QMetaType::fromType<QString>(), column);

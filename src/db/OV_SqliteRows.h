@@ -8,6 +8,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 class OV_SqliteRows : public OV_NativeRows
 {
@@ -45,6 +46,7 @@ public:
     bool next() override;
     int columnCount() const override { return m_columns; }
     QVariant value(int column, OV_SqlValueReader &reader) override;
+    bool isNull(int column) override;
 
 private:
     OV_SqliteRows(sqlite3_stmt *statement, bool owned);
@@ -56,4 +58,7 @@ private:
     int m_columns = 0;
     int m_step = 0;      // the result of the step done ahead, 0 when none
     bool m_done = false; // past the last row or stopped by an error
+    // The cell isNull looked at last, for value of the same column.
+    sqlite3_value *m_cell = nullptr;
+    int m_cellColumn = -1;
 };

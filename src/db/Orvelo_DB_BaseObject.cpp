@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -1470,6 +1471,7 @@ struct QueryRows
     QSqlQuery &query;
     bool next() { return query.next(); }
     QVariant value(int column, OV_SqlValueReader &reader) { return reader.read(query, column); }
+    bool isNull(int) const { return false; }
 };
 
 // Each row of rows (a QSqlQuery's or an OV_NativeRows) into a new item from
@@ -1490,10 +1492,13 @@ bool readRowsOf(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> 
                                                                          : OV_DataDef();
     QList<int> orderedIds;
     QVariantList row;
+    // Per entry of row: it holds its column's null from an earlier row.
+    std::vector<char> nullHeld;
     if (sink.baseRowWrites) {
         for (int k : std::as_const(order))
             orderedIds.append(ids.at(k));
         row.resize(order.size());
+        nullHeld.assign(size_t(order.size()), 0);
     }
     const OrveloItem::RowShape shape(sink.baseRowWrites && !dataDefId.isNull() ? &dataDef : nullptr, orderedIds);
     int sinceReport = 0;
@@ -1505,8 +1510,16 @@ bool readRowsOf(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> 
         ++read;
         OrveloItem *item = sink();
         if (sink.baseRowWrites) {
-            for (qsizetype j = 0; j < order.size(); ++j)
-                row[j] = rows.value(order.at(j), reader);
+            for (qsizetype j = 0; j < order.size(); ++j) {
+                const int k = order.at(j);
+                // Most cells of wide tables are null: a null setReadRow
+                // left in place (not taken, so still valid) stays.
+                const QVariant *null = rows.isNull(k) ? reader.nullValue(k) : nullptr;
+                if (null && nullHeld[size_t(j)] && row.at(j).isValid())
+                    continue;
+                row[j] = null ? *null : rows.value(k, reader);
+                nullHeld[size_t(j)] = null != nullptr;
+            }
             item->setReadRow(shape, row);
             continue;
         }
