@@ -26,15 +26,16 @@ bool isHeldValueNull(const QVariant &v)
 
 bool isKeptValue(const QVariant &v)
 {
-    if (!isNull(v))
-        return true;
+    // The type alone answers for texts, dates and invalid variants.
     switch (v.metaType().id()) {
+    case QMetaType::UnknownType:
+        return false;
     case QMetaType::QString:
     case QMetaType::QDate:
     case QMetaType::QDateTime:
         return true;
     default:
-        return false;
+        return !isHeldValueNull(v);
     }
 }
 

@@ -13,26 +13,33 @@ class TestQtCompat : public QObject
 private Q_SLOTS:
     void isNull_data()
     {
+        // kept: what an item keeps when the value is written.
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<bool>("null");
-        QTest::newRow("invalid") << QVariant() << true;
-        QTest::newRow("null string") << QVariant(QString()) << true;
-        QTest::newRow("empty string") << QVariant(QString("")) << false;
-        QTest::newRow("text") << QVariant(QString("x")) << false;
-        QTest::newRow("null bytes") << QVariant(QByteArray()) << true;
-        QTest::newRow("null date") << QVariant(QDate()) << true;
-        QTest::newRow("date") << QVariant(QDate(2020, 1, 2)) << false;
-        QTest::newRow("null datetime") << QVariant(QDateTime()) << true;
-        QTest::newRow("null uuid") << QVariant(QUuid()) << true;
-        QTest::newRow("uuid") << QVariant(QUuid::createUuid()) << false;
-        QTest::newRow("zero int") << QVariant(0) << false;
-        QTest::newRow("typed null") << QVariant(QMetaType(QMetaType::Int)) << true;
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("invalid") << QVariant() << true << false;
+        QTest::newRow("null string") << QVariant(QString()) << true << true;
+        QTest::newRow("typed null string") << QVariant(QMetaType(QMetaType::QString)) << true << true;
+        QTest::newRow("empty string") << QVariant(QString("")) << false << true;
+        QTest::newRow("text") << QVariant(QString("x")) << false << true;
+        QTest::newRow("null bytes") << QVariant(QByteArray()) << true << false;
+        QTest::newRow("bytes") << QVariant(QByteArray("b")) << false << true;
+        QTest::newRow("null date") << QVariant(QDate()) << true << true;
+        QTest::newRow("date") << QVariant(QDate(2020, 1, 2)) << false << true;
+        QTest::newRow("null datetime") << QVariant(QDateTime()) << true << true;
+        QTest::newRow("null time") << QVariant(QTime()) << true << false;
+        QTest::newRow("null uuid") << QVariant(QUuid()) << true << false;
+        QTest::newRow("uuid") << QVariant(QUuid::createUuid()) << false << true;
+        QTest::newRow("zero int") << QVariant(0) << false << true;
+        QTest::newRow("typed null") << QVariant(QMetaType(QMetaType::Int)) << true << false;
     }
     void isNull()
     {
         QFETCH(QVariant, value);
         QFETCH(bool, null);
+        QFETCH(bool, kept);
         QCOMPARE(Qt5Compat::isNull(value), null);
+        QCOMPARE(Qt5Compat::isKeptValue(value), kept);
     }
 
     void equals_data()
