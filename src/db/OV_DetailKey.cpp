@@ -8,7 +8,7 @@
 namespace {
 
 // Appends QUuid::toString(QUuid::WithBraces) of uuid.
-void appendUuidText(QString &key, const QUuid &uuid)
+void appendUuidText(OV_DetailKey::Text &key, const QUuid &uuid)
 {
     static constexpr char16_t hex[] = u"0123456789abcdef";
     char16_t text[38];
@@ -30,7 +30,12 @@ void appendUuidText(QString &key, const QUuid &uuid)
         digits(uuid.data4[i], 2);
     }
     text[at++] = u'}';
-    key.append(reinterpret_cast<const QChar *>(text), at);
+    key.append(text, at);
+}
+
+void appendText(OV_DetailKey::Text &key, const QString &text)
+{
+    key.append(reinterpret_cast<const char16_t *>(text.utf16()), text.size());
 }
 
 } // namespace
@@ -57,6 +62,20 @@ QString OV_DetailKey::make(const QVariantList &values)
 
 void OV_DetailKey::append(QString &key, int value)
 {
+    Text text;
+    append(text, value);
+    key.append(reinterpret_cast<const QChar *>(text.constData()), text.size());
+}
+
+void OV_DetailKey::append(QString &key, const QVariant &value)
+{
+    Text text;
+    append(text, value);
+    key.append(reinterpret_cast<const QChar *>(text.constData()), text.size());
+}
+
+void OV_DetailKey::append(Text &key, int value)
+{
     // QString::number's text, written without a string of its own.
     char16_t text[12];
     qsizetype start = sizeof(text) / sizeof(text[0]);
@@ -69,22 +88,27 @@ void OV_DetailKey::append(QString &key, int value)
         text[--start] = u'-';
     const qsizetype length = qsizetype(sizeof(text) / sizeof(text[0])) - start;
     if (length >= 10)
-        key += QLatin1Char('1');
-    key += QChar(char16_t(u'0' + length % 10));
-    key += QLatin1Char(':');
-    key.append(reinterpret_cast<const QChar *>(text + start), length);
-    key += QLatin1Char('|');
+        key.append(u'1');
+    key.append(char16_t(u'0' + length % 10));
+    key.append(u':');
+    key.append(text + start, length);
+    key.append(u'|');
 }
 
-void OV_DetailKey::append(QString &key, const QVariant &value)
+void OV_DetailKey::append(Text &key, const QVariant &value)
 {
     // Ids are the usual link values: their text straight into the key.
     if (value.metaType().id() == QMetaType::QUuid && !Qt5Compat::isNull(value)) {
-        key += QLatin1String("38:");
+        key.append(u"38:", 3);
         appendUuidText(key, *static_cast<const QUuid *>(value.constData()));
-        key += QLatin1Char('|');
+        key.append(u'|');
         return;
     }
-    key += part(value);
-    key += QLatin1Char('|');
+    appendText(key, part(value));
+    key.append(u'|');
+}
+
+QString OV_DetailKey::toString(const Text &key)
+{
+    return QString(reinterpret_cast<const QChar *>(key.constData()), key.size());
 }

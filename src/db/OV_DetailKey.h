@@ -7,6 +7,7 @@
 // and a null value differs from an empty text.
 
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVariantList>
 
@@ -20,4 +21,9 @@ public:
     // list is the appends of its values in order.
     static void append(QString &key, const QVariant &value);
     static void append(QString &key, int value);
+    // A key being built without a string of its own until it is done.
+    using Text = QVarLengthArray<char16_t, 128>;
+    static void append(Text &key, const QVariant &value);
+    static void append(Text &key, int value);
+    static QString toString(const Text &key);
 };

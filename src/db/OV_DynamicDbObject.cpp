@@ -594,13 +594,12 @@ QString OV_DynamicDbObject::detailKey(const OrveloItem &item, const QHash<int, i
 
 QString OV_DynamicDbObject::detailKeyOf(const OrveloItem &item, const LinkList &ordered, bool masterSide)
 {
-    QString key;
-    key.reserve(48 * ordered.size());
+    OV_DetailKey::Text key;
     for (const auto &[masterField, detailField] : ordered) {
         OV_DetailKey::append(key, masterField);
         OV_DetailKey::append(key, item.value(masterSide ? masterField : detailField));
     }
-    return key;
+    return OV_DetailKey::toString(key);
 }
 
 void OV_DynamicDbObject::fileDetailItemsByKey(const OV_DataDef &detailDef,
