@@ -682,6 +682,94 @@ void OV_DynamicDbObject::fileRows(const MasterList &masters, const OV_DataDef &d
     fileDetailItemsByKey(def, rows, details.byKey);
 }
 
+namespace {
+
+// What buildGroups needs of one member definition, found once per load.
+struct GroupMemberShape
+{
+    std::shared_ptr<OrveloItem> blank;
+    // Group field -> entry field, in the order of the member's key fields;
+    // plain marks a field the group item holds itself (no group column and
+    // no link to one).
+    struct KeyField
+    {
+        int groupField;
+        int entryField;
+        bool plain;
+    };
+    QList<KeyField> keyFields;
+};
+
+GroupMemberShape memberShape(const OV_DataDef &member, int entryNo)
+{
+    GroupMemberShape shape;
+    shape.blank.reset(OV_DataObjectManager::instance()->createItem(member.dataDefId()));
+    if (!shape.blank)
+        return shape;
+    const OV_DataDef &def = shape.blank->dataDef();
+    const QHash<int, QHash<int, int>> &keyFields = member.detailKeyFields();
+    for (auto it = keyFields.cbegin(); it != keyFields.cend(); ++it) {
+        const auto field = it.value().constFind(entryNo);
+        if (field != it.value().constEnd())
+            shape.keyFields.append({it.key(), field.value(),
+                                    def.linkedGroupFieldId(it.key()) == it.key() && !def.isGroupField(it.key())});
+    }
+    return shape;
+}
+
+// The members of entries met so far by their values at the group
+// definition's default ids: alike entries have one member.
+class GroupMemberMemo
+{
+public:
+    struct Known
+    {
+        QVariantList values;
+        OV_DataDef member;
+        int found = -1; // the member in the index: -1 not asked yet
+    };
+
+    GroupMemberMemo(const QList<int> &fields) : m_fields(fields) {}
+
+    Known *find(const OrveloItem &entry)
+    {
+        m_values.resize(m_fields.size());
+        for (qsizetype i = 0; i < m_fields.size(); ++i)
+            m_values[i] = entry.value(m_fields.at(i));
+        for (Known &known : m_known) {
+            if (sameValues(known.values, m_values))
+                return &known;
+        }
+        return nullptr;
+    }
+    // Keeps member for the values find was last asked about.
+    Known *add(const OV_DataDef &member)
+    {
+        if (m_known.size() >= maxKnown)
+            return nullptr;
+        m_known.append({m_values, member, -1});
+        return &m_known.last();
+    }
+
+private:
+    static constexpr qsizetype maxKnown = 16;
+
+    static bool sameValues(const QVariantList &a, const QVariantList &b)
+    {
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (a.at(i).metaType() != b.at(i).metaType() || a.at(i) != b.at(i))
+                return false;
+        }
+        return true;
+    }
+
+    const QList<int> &m_fields;
+    QVariantList m_values;
+    QList<Known> m_known;
+};
+
+} // namespace
+
 void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDef &entryDef,
                                      const QList<OrveloItem> &entries, GroupsByKey &groupsByKey,
                                      bool *everyMemberFound)
@@ -700,41 +788,58 @@ void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDe
             it.value() = entry.value(it.key());
         return members.contains(OV_DefaultValueKey(values));
     };
+    const auto memberOf = [&](const OrveloItem &entry) {
+        return groupDef.groupMember(index, groupName, [&entry](int id) { return entry.value(id); });
+    };
+    // With the defaults taken above the member depends on the values at
+    // their ids alone.
+    const QList<int> defaultIds = ownDefaults.keys();
+    GroupMemberMemo memo(defaultIds);
     const int typeField = groupDef.groupEntryTypeFieldId();
     const int entryNo = groupDef.groupEntryDataDefNo();
     const LinkList links = orderedLinks(entryDef.masterFieldLinks());
     // One new group item per group definition; each entry's group starts
     // as a copy of it (defaults included), so its key is the key an import
     // gives the same group.
-    QHash<int, std::shared_ptr<OrveloItem>> blanks;
+    QHash<int, GroupMemberShape> shapes;
     DetailKeyRun<QHash<OV_GroupKey, OV_GroupItem>> run(groupsByKey, links);
     for (const OrveloItem &entry : entries) {
         QHash<OV_GroupKey, OV_GroupItem> &groups = run.entryFor(entry);
-        const OV_DataDef member = groupDef.groupMember(index, groupName, [&entry](int id) { return entry.value(id); });
-        if (everyMemberFound && *everyMemberFound && member.id() == groupDef.id() && !found(entry))
-            *everyMemberFound = false;
-        std::shared_ptr<OrveloItem> &blank = blanks[member.id()];
-        if (!blank)
-            blank.reset(OV_DataObjectManager::instance()->createItem(member.dataDefId()));
-        if (!blank)
+        GroupMemberMemo::Known *known = everyMemberFound ? memo.find(entry) : nullptr;
+        const OV_DataDef member = known ? known->member : memberOf(entry);
+        if (everyMemberFound && !known)
+            known = memo.add(member);
+        if (everyMemberFound && *everyMemberFound && member.id() == groupDef.id()) {
+            if (!known)
+                *everyMemberFound = found(entry);
+            else {
+                if (known->found == -1)
+                    known->found = found(entry) ? 1 : 0;
+                *everyMemberFound = known->found == 1;
+            }
+        }
+        auto shape = shapes.find(member.id());
+        if (shape == shapes.end())
+            shape = shapes.insert(member.id(), memberShape(member, entryNo));
+        if (!shape->blank)
             continue;
-        OV_GroupItem group(*blank);
-        const QHash<int, QHash<int, int>> &keyFields = member.detailKeyFields();
-        for (auto it = keyFields.cbegin(); it != keyFields.cend(); ++it) {
-            const auto field = it.value().constFind(entryNo);
-            if (field != it.value().constEnd())
-                group.setValue(it.key(), entry.value(field.value()));
+        OV_GroupItem group(*shape->blank);
+        for (const GroupMemberShape::KeyField &field : std::as_const(shape->keyFields)) {
+            if (field.plain)
+                group.OrveloItem::setValue(field.groupField, entry.value(field.entryField));
+            else
+                group.setValue(field.groupField, entry.value(field.entryField));
         }
         // A type that is no number files the entry under 0.
         const int type = entry.value(typeField).toInt();
-        const OV_GroupKey key = group.groupKey();
+        OV_GroupKey key = group.groupKey();
         const auto held = groups.find(key);
         if (held != groups.end()) {
             held->setItem(type, entry);
             continue;
         }
         group.setItem(type, entry);
-        groups.insert(key, group);
+        groups.emplace(std::move(key), std::move(group));
     }
 }
 
