@@ -139,6 +139,17 @@ class TestDbNativeRows : public QObject
         BackendFixture::exec(connection.database(), QStringLiteral("DROP TABLE TstNativeValues"));
         problem = BackendFixture::exec(connection.database(), table->createTableSql(connection.driverName()));
     }
+    // The table holds native statements (own) or not until the guard goes,
+    // its held statements dropped before and after.
+    auto holdingStatements(bool own)
+    {
+        table->resetPreparedQueries();
+        table->setHoldNativeStatements(own);
+        return qScopeGuard([this]() {
+            table->setHoldNativeStatements(false);
+            table->resetPreparedQueries();
+        });
+    }
     // The table's rows read through QSqlQuery (native false) or beneath it.
     QList<OrveloItem> read(bool native)
     {
@@ -563,11 +574,7 @@ private Q_SLOTS:
         QFETCH(bool, own);
         table->resetPreparedQueries();
         const int before = openStatements(connection.database());
-        table->setHoldNativeStatements(own);
-        const auto restore = qScopeGuard([this]() {
-            table->setHoldNativeStatements(false);
-            table->resetPreparedQueries();
-        });
+        const auto restore = holdingStatements(own);
         QList<OrveloItem> rows;
         QVariantList ids;
         for (int i = 0; i < 6; ++i) {
@@ -629,11 +636,7 @@ private Q_SLOTS:
     {
         table->resetPreparedQueries();
         const int before = openStatements(connection.database());
-        table->setHoldNativeStatements(true);
-        const auto restore = qScopeGuard([this]() {
-            table->setHoldNativeStatements(false);
-            table->resetPreparedQueries();
-        });
+        const auto restore = holdingStatements(true);
         const auto rowWith = [](int i) {
             OrveloItem row;
             row.setValue(Id, QUuid::createUuid());
