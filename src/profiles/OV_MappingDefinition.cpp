@@ -275,7 +275,7 @@ void OV_MappingDefinition::readFrom(const Object &object)
 
 void OV_MappingDefinition::readJson(const QJsonObject &object) { readFrom(object); }
 
-bool OV_MappingDefinition::readFast(const QByteArray &bytes)
+bool OV_MappingDefinition::readFast(QByteArrayView bytes)
 {
     OV_JsonDom dom;
     if (!dom.parse(bytes))

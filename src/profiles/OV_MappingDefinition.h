@@ -5,6 +5,7 @@
 #include "import/OV_ImportColumnDef.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QExplicitlySharedDataPointer>
 #include <QHash>
 #include <QJsonArray>
@@ -109,6 +110,9 @@ public:
     // Parses the stored document; false (with readError, readErrorCode and
     // readErrorJson set, everything else as it was) when it is not JSON.
     bool setJsonDocument(const QByteArray &bytes);
+    // setJsonDocument by rapidjson; false (the definition as it was) for
+    // text whose reading only Qt's parse decides.
+    bool readFast(QByteArrayView bytes);
 
     // The most columns a source file can have: an .xlsx sheet has 16,384,
     // an .xls sheet 256; CSV and fixed-length files are held to the same
@@ -158,9 +162,6 @@ private:
     // readJson for QJsonObject or OV_JsonView.
     template<typename Object>
     void readFrom(const Object &object);
-    // setJsonDocument by rapidjson; false (the definition as it was) for
-    // text whose reading only Qt's parse decides.
-    bool readFast(const QByteArray &bytes);
     template<typename Array>
     static void readArray(const Array &array, QList<OV_MappingDefinition> &out);
     static const QExplicitlySharedDataPointer<OV_MappingDefinitionData> &emptyData();

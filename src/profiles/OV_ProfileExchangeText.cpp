@@ -30,19 +30,10 @@ constexpr QByteArrayView kMappingsEnd = "\n    ]";
 // it; none for text the fast reader does not take alike.
 std::optional<OV_MappingDefinition> mappingOf(QByteArrayView element)
 {
-    QByteArray text;
-    text.reserve(element.size() + 8);
-    text += "{\"m\":[";
-    text += element;
-    text += "]}";
-    OV_JsonDom dom;
-    if (!dom.parse(text))
+    OV_MappingDefinition mapping;
+    if (!mapping.readFast(element))
         return std::nullopt;
-    QList<OV_MappingDefinition> read;
-    OV_MappingDefinition::fromJsonArray(dom.root().value(QLatin1String("m")).toArray(), read);
-    if (dom.ambiguous() || read.size() != 1)
-        return std::nullopt;
-    return read.first();
+    return mapping;
 }
 
 // The elements of a mappings array in the writer's form (text from its
