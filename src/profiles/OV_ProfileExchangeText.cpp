@@ -83,8 +83,10 @@ public:
     // on the pool's threads (taken by takeRules).
     // mappingsApart: a mappings array in the writer's form is passed over
     // too, its elements read on the pool's threads (taken by takeMappings).
-    PairsLocator(OV_JsonSkippingStream &stream, bool deferred, bool mappingsApart = false)
-        : m_stream(stream), m_deferred(deferred), m_readsMappings(mappingsApart)
+    // lists: each "fieldMapping" element handed over when it ends.
+    PairsLocator(OV_JsonSkippingStream &stream, bool deferred, bool mappingsApart = false,
+                 QByteArrayView text = {}, const OV_ProfileExchangeText::ListSink *lists = nullptr)
+        : m_stream(stream), m_deferred(deferred), m_readsMappings(mappingsApart), m_text(text), m_lists(lists)
     {
     }
     // The pool's work reads the text: it ends here at the latest.
@@ -156,9 +158,14 @@ public:
             parent.key = Member::Other;
         }
         if (object || array)
-            m_frames.push_back({kind, index});
+            m_frames.push_back({kind, index, Member::Other, false, qsizetype(m_stream.Tell())});
     }
-    void end() override { m_frames.pop_back(); }
+    void end() override
+    {
+        if (m_lists && *m_lists && m_frames.back().kind == Kind::List)
+            handOver(m_frames.back());
+        m_frames.pop_back();
+    }
     void key(QByteArrayView key) override
     {
         Frame &frame = m_frames.back();
@@ -188,7 +195,29 @@ private:
         qsizetype index = -1; // Lists: the last element's place; List: its own
         Member key = Member::Other;
         bool seen = false;
+        qsizetype begin = 0; // at the opening bracket
     };
+
+    // The list's element from its '{' to behind its '}', its pairs cut out.
+    void handOver(const Frame &frame)
+    {
+        qsizetype end = qsizetype(m_stream.Tell());
+        if (end < m_text.size() && m_text.at(end) == '}')
+            ++end;
+        OV_ProfileExchangeText::ListPiece piece;
+        piece.list = frame.index;
+        const bool cut = !ranges.empty() && ranges.back().list == frame.index && ranges.back().begin > frame.begin;
+        if (cut) {
+            const Range &range = ranges.back();
+            piece.text = m_text.sliced(frame.begin, range.begin - frame.begin).toByteArray();
+            piece.text += "[]";
+            piece.text += m_text.sliced(range.end, end - range.end);
+            piece.rule = range.made;
+        } else {
+            piece.text = m_text.sliced(frame.begin, end - frame.begin).toByteArray();
+        }
+        (*m_lists)(std::move(piece));
+    }
 
     // The stream is at the array's '['.
     void takePairs(qsizetype list)
@@ -228,6 +257,8 @@ private:
     OV_JsonSkippingStream &m_stream;
     const bool m_deferred;
     const bool m_readsMappings;
+    const QByteArrayView m_text;
+    const OV_ProfileExchangeText::ListSink *m_lists;
     bool m_mappingsSeen = false;
     std::vector<Frame> m_frames;
 };
@@ -298,24 +329,24 @@ OV_ProfileExchangeText OV_ProfileExchangeText::split(const QByteArray &content)
 }
 
 bool OV_ProfileExchangeText::read(const QByteArray &content, OV_JsonDom &dom, QHash<qsizetype, QByteArray> &ruleJson,
-                                  std::optional<QList<OV_MappingDefinition>> &mappings)
+                                  std::optional<QList<OV_MappingDefinition>> &mappings, const ListSink &lists)
 {
     // A failure where arrays were passed over unread (a list's pairs in
     // another form): the file read again with each list's pairs taken (or
     // left to the parse) as they come.
     bool anotherForm = false;
-    return readWith(content, dom, ruleJson, mappings, true, anotherForm)
+    return readWith(content, dom, ruleJson, mappings, true, anotherForm, lists)
            || (anotherForm && readWith(content, dom, ruleJson, mappings, false, anotherForm));
 }
 
 bool OV_ProfileExchangeText::readWith(const QByteArray &content, OV_JsonDom &dom,
                                       QHash<qsizetype, QByteArray> &ruleJson,
                                       std::optional<QList<OV_MappingDefinition>> &mappings, bool deferred,
-                                      bool &anotherForm)
+                                      bool &anotherForm, const ListSink &lists)
 {
     using exchangetext::PairsLocator;
     OV_JsonSkippingStream stream(content);
-    PairsLocator locator(stream, deferred, true);
+    PairsLocator locator(stream, deferred, true, content, &lists);
     // Arrays passed over unread may be what the reading fails on.
     const auto fail = [&] {
         anotherForm = deferred && !locator.ranges.empty();
