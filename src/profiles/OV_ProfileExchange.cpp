@@ -25,8 +25,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSemaphore>
+#include <QMutex>
 #include <QSet>
+#include <QThread>
 #include <QThreadPool>
+#include <QWaitCondition>
 #include <QtConcurrentMap>
 #include <QtConcurrentRun>
 
@@ -35,6 +38,8 @@
 #endif
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -106,25 +111,99 @@ QString parseErrorText(const QString &fileName, const QByteArray &content, const
                  .arg(fileName, error.errorString(), QString::number(error.offset), excerpt));
 }
 
-// Multi-row inserts of the rows, each statement of at most about 4 MB of
-// the field's text (a server's packet limit is often 16 MB).
-template<typename Table>
-bool insertInStatementsBySize(Table &table, const QList<OrveloItem> &rows, int largeField)
+constexpr qsizetype kStatementBytes = 4 * 1024 * 1024;
+
+// The end of the statement that starts at row from: at least one row, at
+// most about 4 MB of the field's text (a server's packet limit is often
+// 16 MB).
+qsizetype statementEnd(const QList<OrveloItem> &rows, qsizetype from, int largeField)
 {
-    constexpr qsizetype statementBytes = 4 * 1024 * 1024;
-    qsizetype from = 0;
+    qsizetype to = from;
+    qsizetype bytes = 0;
+    do {
+        bytes += rows.at(to).value(largeField).toByteArray().size();
+        ++to;
+    } while (to < rows.size() && bytes + rows.at(to).value(largeField).toByteArray().size() <= kStatementBytes);
+    return to;
+}
+
+// Multi-row inserts of the rows from row from on; with filledOnly only
+// the statements a later row closes (from is left at the first row not
+// inserted).
+template<typename Table>
+bool insertInStatementsBySize(Table &table, const QList<OrveloItem> &rows, int largeField, qsizetype &from,
+                              bool filledOnly = false)
+{
     while (from < rows.size()) {
-        qsizetype to = from;
-        qsizetype bytes = 0;
-        do {
-            bytes += rows.at(to).value(largeField).toByteArray().size();
-            ++to;
-        } while (to < rows.size() && bytes + rows.at(to).value(largeField).toByteArray().size() <= statementBytes);
+        const qsizetype to = statementEnd(rows, from, largeField);
+        if (filledOnly && to == rows.size())
+            return true;
         if (!table.insertMulti(rows.mid(from, to - from)))
             return false;
         from = to;
     }
     return true;
+}
+
+template<typename Table>
+bool insertInStatementsBySize(Table &table, const QList<OrveloItem> &rows, int largeField)
+{
+    qsizetype from = 0;
+    return insertInStatementsBySize(table, rows, largeField, from);
+}
+
+// The "fieldMapping" elements handed from the parsing thread, in order.
+class PieceQueue
+{
+public:
+    void put(OV_ProfileExchangeText::ListPiece &&piece)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pieces.push_back(std::move(piece));
+        m_changed.wakeOne();
+    }
+    void close()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_closed = true;
+        m_changed.wakeOne();
+    }
+    // The next piece; none once closed and all taken.
+    std::optional<OV_ProfileExchangeText::ListPiece> take()
+    {
+        QMutexLocker lock(&m_mutex);
+        while (m_pieces.empty() && !m_closed)
+            m_changed.wait(&m_mutex);
+        if (m_pieces.empty())
+            return std::nullopt;
+        OV_ProfileExchangeText::ListPiece piece = std::move(m_pieces.front());
+        m_pieces.pop_front();
+        return piece;
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_changed;
+    std::deque<OV_ProfileExchangeText::ListPiece> m_pieces;
+    bool m_closed = false;
+};
+
+// One "fieldMapping" element's text read as Qt's parser reads it.
+bool listOfText(const QByteArray &text, OV_ImportReplaceList &list)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text);
+    if (!document.isObject())
+        return false;
+    list.fromJson(document.object());
+    return true;
+}
+
+bool sameLists(const QList<OV_ImportReplaceList> &a, const QList<OV_ImportReplaceList> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const OV_ImportReplaceList &x, const OV_ImportReplaceList &y) {
+                          return x.toJson() == y.toJson();
+                      });
 }
 
 // The disk's writes of what was written to the file begin now, so that the
@@ -203,6 +282,17 @@ struct OV_ProfileExchange::Parts
     QList<Orvelo_Assortment> assortments;
     OV_ImportProfile stored; // entries by sequence
     QHash<QUuid, OV_MappingDefinition> mappingsById;
+};
+
+// The file's replace lists as they go to the database.
+struct OV_ProfileExchange::ListRows
+{
+    OV_ImportReplaceList_Db_Object table;
+    QSet<QString> names; // lower case, stored and planned
+    QSet<QUuid> storedIds;
+    QHash<QUuid, QUuid> ids; // file's id to the fresh one
+    QList<OrveloItem> rows;  // to insert
+    qsizetype inserted = 0;  // rows inserted so far
 };
 
 bool OV_ProfileExchange::readFailed(const OV_ImportProfileStore &store)
@@ -382,17 +472,10 @@ bool OV_ProfileExchange::importProfile(const QString &fileName, const QUuid &cli
     if (!file.open(QIODevice::ReadOnly))
         return fail(tr("Error"), tr("Can't open file: %1").arg(fileName));
     const QByteArray content = readWhole(file);
+    if (const std::optional<bool> imported = importWhileParsing(content, clientId, ask))
+        return *imported;
     QJsonObject fastDocument;
     QList<OV_MappingDefinition> mappings;
-    {
-        OV_JsonDom dom;
-        QHash<qsizetype, QByteArray> ruleJson;
-        std::optional<QList<OV_MappingDefinition>> readApart;
-        if (OV_ProfileExchangeText::read(content, dom, ruleJson, readApart)
-            && readDom(dom, fastDocument, mappings, std::move(readApart)))
-            return importParts(fastDocument, mappings, ruleJson, clientId, ask);
-        mappings.clear();
-    }
     // Qt's parser reads the file without the replace lists' pairs.
     const OV_ProfileExchangeText text = OV_ProfileExchangeText::split(content);
     if (readFast(text.rest, fastDocument, mappings))
@@ -412,6 +495,139 @@ bool OV_ProfileExchange::importProfile(const QString &fileName, const QUuid &cli
     return importParts(object, mappings, text.ruleJson, clientId, ask);
 }
 
+std::optional<bool> OV_ProfileExchange::importWhileParsing(const QByteArray &content, const QUuid &clientId,
+                                                           const ClashQuestion &ask)
+{
+    // A rollback to go on in the usual order must not end an outer
+    // transaction.
+    const bool early = OV_TransactionScope::depth(m_connection.connectionName()) == 0;
+    std::optional<OV_TransactionScope> scope;
+    const auto rollBack = [&scope] {
+        if (scope) {
+            scope->fail();
+            scope->end();
+        }
+    };
+    ListRows lists;
+    if (early) {
+        scope.emplace(m_connection);
+        if (!readStoredLists(lists)) {
+            rollBack();
+            return false;
+        }
+    }
+    PieceQueue queue;
+    OV_JsonDom dom;
+    QHash<qsizetype, QByteArray> ruleJson;
+    std::optional<QList<OV_MappingDefinition>> readApart;
+    QJsonObject document;
+    QList<OV_MappingDefinition> mappings;
+    QList<OV_ImportReplaceList> fileLists;
+    bool parsed = false;
+    // The document and its lists are read here too, while the connection writes.
+    const std::unique_ptr<QThread> parser(QThread::create([&] {
+        OV_ProfileExchangeText::ListSink sink;
+        if (early)
+            sink = [&queue](OV_ProfileExchangeText::ListPiece &&piece) { queue.put(std::move(piece)); };
+        parsed = OV_ProfileExchangeText::read(content, dom, ruleJson, readApart, sink)
+                 && readDom(dom, document, mappings, std::move(readApart));
+        if (parsed && early)
+            OV_ImportReplaceList::listFromJson(document.value(QLatin1String("fieldMapping")).toArray(), fileLists);
+        queue.close();
+    }));
+    parser->start();
+    // Each list planned as its element comes, whole statements written.
+    QList<OV_ImportReplaceList> planned;
+    bool fits = early;
+    QString writeError;
+    while (std::optional<OV_ProfileExchangeText::ListPiece> piece = queue.take()) {
+        OV_ImportReplaceList list;
+        fits = fits && writeError.isEmpty() && piece->list == planned.size() && listOfText(piece->text, list);
+        QByteArray rule;
+        const bool cut = piece->rule.isValid();
+        if (fits && cut)
+            fits = !(rule = piece->rule.result()).isEmpty();
+        if (!fits)
+            continue;
+        planned.append(list);
+        const bool useRule = cut && list.mapAction() == OV_ImportReplaceList::ReplaceStrings;
+        fits = planList(lists, list, useRule ? &rule : nullptr);
+        if (fits && !insertInStatementsBySize(lists.table, lists.rows, OV_ImportReplaceList_Db_Object::FieldJson,
+                                              lists.inserted, true))
+            writeError = lists.table.lastError();
+    }
+    parser->wait();
+    if (!parsed) {
+        rollBack();
+        return std::nullopt;
+    }
+    if (!writeError.isEmpty()) {
+        rollBack();
+        return fail(tr("Error"), tr("Import error : %1").arg(writeError), writeError);
+    }
+    if (!fits || !sameLists(planned, fileLists)) {
+        rollBack();
+        return importParts(document, mappings, ruleJson, clientId, ask);
+    }
+    if (importParts(document, mappings, ruleJson, clientId, ask, &lists)) {
+        if (scope->end()) {
+            OV_ImportMappingController::instance()->clearConstraints();
+            return true;
+        }
+        m_importedId = QUuid();
+        const QString error = scope->lastError().isEmpty() ? tr("the transaction was rolled back") : scope->lastError();
+        return fail(tr("Error"), tr("Import error : %1").arg(error), error);
+    }
+    rollBack();
+    if (!std::exchange(m_askInOrder, false))
+        return false;
+    return importParts(document, mappings, ruleJson, clientId, ask);
+}
+
+bool OV_ProfileExchange::readStoredLists(ListRows &lists)
+{
+    lists.table.setConnection(m_connection);
+    QList<OrveloItem> rows;
+    if (!lists.table.select(rows, QVariantList(), OV_ImportReplaceList_Db_Object::WhereNameList))
+        return fail(tr("Error"), tr("Import error : %1").arg(lists.table.lastError()));
+    for (const OrveloItem &row : std::as_const(rows)) {
+        lists.names.insert(row.value(OV_ImportReplaceList_Db_Object::FieldName).toString().toLower());
+        lists.storedIds.insert(OV_ImportMappingController::replaceListOf(row).id());
+    }
+    return true;
+}
+
+bool OV_ProfileExchange::planList(ListRows &lists, OV_ImportReplaceList list, const QByteArray *rule)
+{
+    const QUuid fileId = list.id();
+    // Only an id that is taken is read whole.
+    QList<OrveloItem> stored;
+    if (lists.storedIds.contains(fileId)
+        && !lists.table.select(stored, {QVariant(fileId)}, OV_ImportReplaceList_Db_Object::WhereById))
+        return fail(tr("Error"), tr("Import error : %1").arg(lists.table.lastError()));
+    if (!stored.isEmpty()) {
+        OV_ImportReplaceList whole = list;
+        if (rule)
+            whole.setRuleJson(*rule);
+        if (OV_ImportMappingController::replaceListOf(stored.first()).toJson() == whole.toJson())
+            return true;
+        list.setId(QUuid::createUuid());
+        lists.ids.insert(fileId, list.id());
+    }
+    if (lists.names.contains(list.name().toLower())) {
+        const QString name = uniqueName(list.name(), lists.names);
+        if (name.isEmpty())
+            return refuse(tr("Can not create a unique name for the replace list \"%1\".").arg(list.name()));
+        list.setName(name);
+    }
+    lists.names.insert(list.name().toLower());
+    OrveloItem row = OV_ImportMappingController::rowOf(list);
+    if (rule)
+        row.setValue(OV_ImportReplaceList_Db_Object::FieldJson, *rule);
+    lists.rows.append(row);
+    return true;
+}
+
 bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid &clientId, const ClashQuestion &ask)
 {
     QList<OV_MappingDefinition> mappings;
@@ -421,7 +637,7 @@ bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid
 
 bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_MappingDefinition> mappings,
                                      const QHash<qsizetype, QByteArray> &ruleJson, const QUuid &clientId,
-                                     const ClashQuestion &ask)
+                                     const ClashQuestion &ask, ListRows *early)
 {
     m_title.clear();
     m_message.clear();
@@ -439,7 +655,8 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
     QList<OV_ImportProfileEntry> entries;
     OV_ImportProfileEntry::listFromJson(profileObject.value(QLatin1String("entries")).toArray(), entries);
     QList<OV_ImportReplaceList> lists;
-    OV_ImportReplaceList::listFromJson(document.value(QLatin1String("fieldMapping")).toArray(), lists);
+    if (!early)
+        OV_ImportReplaceList::listFromJson(document.value(QLatin1String("fieldMapping")).toArray(), lists);
     QList<OV_ImportConstraint> constraints;
     QString error;
     if (!OV_ImportConstraint::listFromJson(document.value(QLatin1String("constraints")).toArray(), constraints,
@@ -481,56 +698,23 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
     // Replace lists: one stored under the file's id with the same content is
     // used; with other content the file's list gets a fresh id (and a free
     // name), so that no list other mappings use is overwritten.
-    OV_ImportReplaceList_Db_Object listTable;
-    listTable.setConnection(m_connection);
-    QList<OrveloItem> rows;
-    if (!listTable.select(rows, QVariantList(), OV_ImportReplaceList_Db_Object::WhereNameList))
-        return fail(tr("Error"), tr("Import error : %1").arg(listTable.lastError()));
-    QSet<QString> listNames;
-    QSet<QUuid> storedListIds;
-    for (const OrveloItem &row : std::as_const(rows)) {
-        listNames.insert(row.value(OV_ImportReplaceList_Db_Object::FieldName).toString().toLower());
-        storedListIds.insert(OV_ImportMappingController::replaceListOf(row).id());
-    }
-    QHash<QUuid, QUuid> listIds;
-    QList<OrveloItem> listsToInsert;
+    ListRows plannedHere;
+    ListRows &listRows = early ? *early : plannedHere;
+    if (!early && !readStoredLists(plannedHere))
+        return false;
     for (qsizetype i = 0; i < lists.size(); ++i) {
-        OV_ImportReplaceList list = lists.at(i);
-        const QUuid fileId = list.id();
         // The pairs cut out of the file, as stored.
-        const auto rule = list.mapAction() == OV_ImportReplaceList::ReplaceStrings ? ruleJson.constFind(i)
-                                                                                   : ruleJson.cend();
-        // Only an id that is taken is read whole.
-        QList<OrveloItem> stored;
-        if (storedListIds.contains(fileId)
-            && !listTable.select(stored, {QVariant(fileId)}, OV_ImportReplaceList_Db_Object::WhereById))
-            return fail(tr("Error"), tr("Import error : %1").arg(listTable.lastError()));
-        if (!stored.isEmpty()) {
-            OV_ImportReplaceList whole = list;
-            if (rule != ruleJson.cend())
-                whole.setRuleJson(rule.value());
-            if (OV_ImportMappingController::replaceListOf(stored.first()).toJson() == whole.toJson())
-                continue;
-            list.setId(QUuid::createUuid());
-            listIds.insert(fileId, list.id());
-        }
-        if (listNames.contains(list.name().toLower())) {
-            const QString name = uniqueName(list.name(), listNames);
-            if (name.isEmpty())
-                return refuse(tr("Can not create a unique name for the replace list \"%1\".").arg(list.name()));
-            list.setName(name);
-        }
-        listNames.insert(list.name().toLower());
-        OrveloItem row = OV_ImportMappingController::rowOf(list);
-        if (rule != ruleJson.cend())
-            row.setValue(OV_ImportReplaceList_Db_Object::FieldJson, rule.value());
-        listsToInsert.append(row);
+        const auto rule = lists.at(i).mapAction() == OV_ImportReplaceList::ReplaceStrings ? ruleJson.constFind(i)
+                                                                                          : ruleJson.cend();
+        if (!planList(plannedHere, lists.at(i), rule != ruleJson.cend() ? &rule.value() : nullptr))
+            return false;
     }
+    const QHash<QUuid, QUuid> &listIds = listRows.ids;
 
     // Constraints: by name (any letter case), then by conditions.
     OV_ImportConstraint_Db_Object constraintTable;
     constraintTable.setConnection(m_connection);
-    rows.clear();
+    QList<OrveloItem> rows;
     if (!constraintTable.select(rows, QVariantList(), -1))
         return fail(tr("Error"), tr("Import error : %1").arg(constraintTable.lastError()));
     QMultiHash<QString, OV_ImportConstraint> byName;
@@ -558,6 +742,11 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
         }
         if (!named.isEmpty()) {
             const auto existing = named.cbegin();
+            // No question while written rows wait in the transaction.
+            if (early && ask) {
+                m_askInOrder = true;
+                return false;
+            }
             const Clash answer = ask ? ask(constraint.name()) : Clash::NewName;
             if (answer == Clash::Cancel)
                 return fail(QString(), QString());
@@ -624,8 +813,9 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
     // The writes, all or none.
     OV_TransactionScope scope(m_connection);
     QString writeError;
-    if (!insertInStatementsBySize(listTable, listsToInsert, OV_ImportReplaceList_Db_Object::FieldJson))
-        writeError = listTable.lastError();
+    if (!insertInStatementsBySize(listRows.table, listRows.rows, OV_ImportReplaceList_Db_Object::FieldJson,
+                                  listRows.inserted))
+        writeError = listRows.table.lastError();
     if (writeError.isEmpty() && !constraintTable.insertMulti(constraintsToInsert))
         writeError = constraintTable.lastError();
     const QList<OrveloItem> mappingRows = mappingRowsMade.results();

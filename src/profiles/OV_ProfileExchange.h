@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 class OV_ImportProfileStore;
@@ -60,6 +61,7 @@ public:
 
 private:
     struct Parts;
+    struct ListRows;
     // All the file holds but the replace lists.
     bool collect(const QUuid &profileId, Parts &parts);
     // Whether the store's last call failed (a missing row is no failure);
@@ -68,8 +70,24 @@ private:
     // importDocument with the stored rule text of replace lists whose pairs
     // the document lacks, by the list's place in "fieldMapping".
     // The document's mappings come read.
+    // With early the lists are planned (and partly written) in the
+    // caller's transaction already; a question to ask then ends the call
+    // with m_askInOrder set, nothing asked.
     bool importParts(const QJsonObject &document, QList<OV_MappingDefinition> mappings,
-                     const QHash<qsizetype, QByteArray> &ruleJson, const QUuid &clientId, const ClashQuestion &ask);
+                     const QHash<qsizetype, QByteArray> &ruleJson, const QUuid &clientId, const ClashQuestion &ask,
+                     ListRows *early = nullptr);
+    // The file read by the fast reader on a thread of its own while the
+    // connection writes its lists, the rest as importParts does, all in one
+    // transaction. Where that order does not fit (an outer transaction, a
+    // list the first pass reads otherwise, a list refused, a question to
+    // ask) the writes are rolled back and importParts goes the usual order.
+    // None (nothing written) when the fast reader does not take the text.
+    std::optional<bool> importWhileParsing(const QByteArray &content, const QUuid &clientId, const ClashQuestion &ask);
+    // The stored lists' names and ids; false (message set) when the read failed.
+    bool readStoredLists(ListRows &lists);
+    // The list's row to insert (or the stored one taken), with the pairs cut
+    // out of the file (rule, null for none); false (message set) when refused.
+    bool planList(ListRows &lists, OV_ImportReplaceList list, const QByteArray *rule);
     // The file's text of the collected parts with the replace lists read
     // by store as they are written, QJsonDocument(exportDocument(profileId))
     // .toJson() byte for byte, written in pieces of about a megabyte (the
@@ -85,4 +103,5 @@ private:
     QString m_message;
     QString m_detail;
     QUuid m_importedId;
+    bool m_askInOrder = false;
 };

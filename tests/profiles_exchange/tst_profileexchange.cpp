@@ -9,6 +9,7 @@
 #include "core/items/OV_ImportProfileEntry.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Client.h"
+#include "db/OV_TransactionScope.h"
 #include "db/tables/OV_ImportConstraint_Db_Object.h"
 #include "db/tables/OV_ImportProfileEntry_DB_Object.h"
 #include "db/tables/OV_ImportProfile_DB_Object.h"
@@ -726,17 +727,27 @@ private slots:
                 c.setId(columnConstraint.id());
             QVERIFY(db.addConstraint(c));
         }
+        // From a file: the lists are written while it is read, the question
+        // is asked outside the transaction.
+        const QString file = dir.filePath(QStringLiteral("clash.json"));
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(QJsonDocument(exportedDocument()).toJson());
+        written.close();
         OV_ProfileExchange in(db.connection);
         QString asked;
-        QVERIFY2(in.importDocument(exportedDocument(), db.clientId,
-                                   [&](const QString &name) {
-                                       asked = name;
-                                       return OV_ProfileExchange::Clash(answer);
-                                   }),
+        int depthAsked = -1;
+        QVERIFY2(in.importProfile(file, db.clientId,
+                                  [&](const QString &name) {
+                                      depthAsked = OV_TransactionScope::depth(db.connection.connectionName());
+                                      asked = name;
+                                      return OV_ProfileExchange::Clash(answer);
+                                  }),
                  qPrintable(in.message() + in.detail()));
         names.sort();
         QCOMPARE(db.constraintNames(), names);
         QCOMPARE(asked, asks ? QStringLiteral("Check") : QString());
+        QCOMPARE(depthAsked, asks ? 0 : -1);
 
         // The imported mapping's column points at the constraint used.
         OV_ImportProfileStore store(db.connection);
@@ -1143,6 +1154,19 @@ private slots:
             QVERIFY(!full.exportProfile(profile.id(), QStringLiteral("/dev/full")));
             QCOMPARE(full.message(), QStringLiteral("Can't write file: /dev/full"));
         }
+        // The first list goes out while the file is read; a refusal found
+        // later takes it back.
+        OV_ImportProfile taken;
+        taken.setId(QUuid::createUuid());
+        taken.setName(profile.name());
+        QVERIFY(OV_ImportProfileStore(to.connection).save(taken));
+        const QStringList before = to.everything();
+        OV_ProfileExchange refused(to.connection);
+        QVERIFY(!refused.importProfile(file, to.clientId));
+        QCOMPARE(refused.title(), QStringLiteral("Profile already exists"));
+        QCOMPARE(to.everything(), before);
+        QVERIFY(OV_ImportProfileStore(to.connection).remove(taken.id()));
+
         OV_ProfileExchange in(to.connection);
         QVERIFY2(in.importProfile(file, to.clientId), qPrintable(in.message() + in.detail()));
         OV_ImportReplaceList_Db_Object table;
