@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QMetaType>
 #include <QScopeGuard>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -17,15 +18,18 @@ namespace {
 
 // Binds value at position (from 1) as Qt's SQLite driver binds it; false for
 // the types it formats itself (dates, times, the rest as text), left to it.
-bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value)
+// arena null: SQLite copies the bytes. Else the value and *arena outlive the
+// statement's bindings: bytes stay where they are, ASCII text is narrowed
+// to *arena (its size at least) and *arena moves past it.
+bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value, char **arena = nullptr)
 {
     if (Qt5Compat::isNull(value))
         return sqlite3_bind_null(statement, position) == SQLITE_OK;
+    const auto keep = arena ? SQLITE_STATIC : SQLITE_TRANSIENT;
     switch (value.metaType().id()) {
     case QMetaType::QByteArray: {
         const QByteArray *bytes = static_cast<const QByteArray *>(value.constData());
-        return sqlite3_bind_blob(statement, position, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT)
-               == SQLITE_OK;
+        return sqlite3_bind_blob(statement, position, bytes->constData(), int(bytes->size()), keep) == SQLITE_OK;
     }
     case QMetaType::Int:
     case QMetaType::Bool:
@@ -37,8 +41,21 @@ bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value)
         return sqlite3_bind_int64(statement, position, value.toLongLong()) == SQLITE_OK;
     case QMetaType::QString: {
         const QString *text = static_cast<const QString *>(value.constData());
-        return sqlite3_bind_text16(statement, position, text->unicode(), int(text->size() * sizeof(QChar)),
-                                   SQLITE_TRANSIENT)
+        // ASCII goes in as the file's UTF-8 as it is: the same bytes as
+        // from UTF-16, without SQLite converting each value on its own.
+        const qsizetype size = text->size();
+        QVarLengthArray<char, 256> scratch(arena ? 0 : size);
+        char *ascii = arena ? *arena : scratch.data();
+        const ushort *units = text->utf16();
+        qsizetype i = 0;
+        for (; i < size && units[i] < 0x80; ++i)
+            ascii[i] = char(units[i]);
+        if (i == size) {
+            if (arena)
+                *arena += size;
+            return sqlite3_bind_text(statement, position, ascii, int(size), keep) == SQLITE_OK;
+        }
+        return sqlite3_bind_text16(statement, position, text->unicode(), int(size * sizeof(QChar)), keep)
                == SQLITE_OK;
     }
     default:
@@ -120,12 +137,20 @@ bool OV_SqliteRows::run(sqlite3 *db, const Statement &statement, const QVariantL
     if (sqlite3_db_handle(handle) != db || sqlite3_stmt_busy(handle)
         || sqlite3_bind_parameter_count(handle) != values.size())
         return false;
+    // The values outlive the bindings, cleared before the texts' arena goes.
+    qsizetype textSize = 0;
+    for (const QVariant &value : values) {
+        if (value.metaType().id() == QMetaType::QString)
+            textSize += static_cast<const QString *>(value.constData())->size();
+    }
+    QVarLengthArray<char, 4096> texts(textSize);
+    char *arena = texts.data();
     const auto clear = qScopeGuard([handle]() {
         sqlite3_reset(handle);
         sqlite3_clear_bindings(handle);
     });
     for (qsizetype i = 0; i < values.size(); ++i) {
-        if (!bindAsQt(handle, int(i + 1), values.at(i)))
+        if (!bindAsQt(handle, int(i + 1), values.at(i), &arena))
             return false;
     }
     int step = SQLITE_ROW;
