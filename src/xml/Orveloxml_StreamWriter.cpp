@@ -65,21 +65,36 @@ qsizetype codeUnitsOf(const QString &text, qsizetype maxChars, qsizetype from = 
     return i;
 }
 
-// Whether text.simplified() is the text itself: no white space at either
-// end, none but single blanks inside.
-bool isSimplified(const QString &text)
+// The start of text.simplified(), at least units code units of it (all when
+// shorter); *whole: whether that is all of it. A blank stands only before
+// a character that follows it, as in the whole simplified text.
+QString simplifiedStart(const QString &text, qsizetype units, bool *whole)
 {
-    bool afterSpace = true;
-    for (const QChar c : text) {
-        if (!c.isSpace()) {
-            afterSpace = false;
+    const qsizetype size = text.size();
+    // Never longer than the text, nor than units and a blank with a character.
+    QString simple(qMin(size, units + 1), Qt::Uninitialized);
+    const QChar *in = text.constData();
+    QChar *const begin = simple.data();
+    QChar *out = begin;
+    bool blank = false;
+    *whole = true;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = in[i];
+        if (c.isSpace()) {
+            blank = out != begin;
             continue;
         }
-        if (afterSpace || c != QLatin1Char(' '))
-            return false;
-        afterSpace = true;
+        if (out - begin >= units) {
+            *whole = false;
+            break;
+        }
+        if (blank)
+            *out++ = QLatin1Char(' ');
+        blank = false;
+        *out++ = c;
     }
-    return !afterSpace;
+    simple.truncate(out - begin);
+    return simple;
 }
 
 // Where to cut a text to at most maxChars code points: the last grapheme
@@ -718,10 +733,12 @@ QString Orveloxml_StreamWriter::shortenText(const QString &text, int maxLength)
     const qsizetype fits = codeUnitsOf(text, maxLength);
     if (fits == text.size())
         return text;
-    const bool alreadySimple = isSimplified(text);
-    const QString simple = alreadySimple ? text : text.simplified();
-    const qsizetype end = alreadySimple ? fits : codeUnitsOf(simple, maxLength);
-    if (end == simple.size())
+    // Only the start of the simplified text is made: the cut looks at its
+    // first maxLength code points and the one after them.
+    bool whole = false;
+    const QString simple = simplifiedStart(text, 2 * (qsizetype(maxLength) + 2), &whole);
+    const qsizetype end = codeUnitsOf(simple, maxLength);
+    if (whole && end == simple.size())
         return simple;
     // At the last blank within the limit; else at the last grapheme boundary.
     const qsizetype blank = simple.lastIndexOf(QLatin1Char(' '), end);

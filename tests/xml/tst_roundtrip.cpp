@@ -229,6 +229,18 @@ private Q_SLOTS:
             << a20 + a20.left(10) + QChar(0xA0) + QString(10, QLatin1Char('b')) << 35 << a20 + a20.left(10);
         QTest::newRow("leading blank in a long text") << QLatin1Char(' ') + a20 + a20 << 35 << a20 + a20.left(15);
         QTest::newRow("two blanks in a long text") << a20 + QStringLiteral("  ") + a20 << 35 << a20;
+        // Only the simplified text's start decides, wherever the white space is.
+        QTest::newRow("fits once a run after the limit is simplified")
+            << a20 + a20.left(10) + QString(20, QLatin1Char(' ')) + QStringLiteral("b\n") << 35
+            << a20 + a20.left(10) + QStringLiteral(" b");
+        QTest::newRow("run of blanks right after the limit")
+            << a20 + a20.left(15) + QStringLiteral(" \t ") + QString(10, QLatin1Char('b')) << 35 << a20 + a20.left(15);
+        QTest::newRow("runs all through a long text")
+            << QString(a20.left(5) + QStringLiteral(" \n ")).repeated(30) << 35
+            << QString(a20.left(5) + QLatin1Char(' ')).repeated(5) + a20.left(5);
+        QTest::newRow("leading blanks before long characters")
+            << QString(8, QLatin1Char(' ')) + QStringLiteral("\U0001F600").repeated(40) << 35
+            << QStringLiteral("\U0001F600").repeated(35);
         // Lengths in characters; a cut never splits a surrogate pair, a
         // combining sequence or a flag.
         const QString a34(34, QLatin1Char('a'));
