@@ -46,10 +46,11 @@ bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value, char
         const qsizetype size = text->size();
         QVarLengthArray<char, 256> scratch(arena ? 0 : size);
         char *ascii = arena ? *arena : scratch.data();
-        const ushort *units = text->utf16();
+        // constData(): utf16() would copy a raw-data string in place.
+        const QChar *units = text->constData();
         qsizetype i = 0;
-        for (; i < size && units[i] < 0x80; ++i)
-            ascii[i] = char(units[i]);
+        for (; i < size && units[i].unicode() < 0x80; ++i)
+            ascii[i] = char(units[i].unicode());
         if (i == size) {
             if (arena)
                 *arena += size;
