@@ -7,6 +7,8 @@
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
 
+#include <algorithm>
+
 namespace {
 
 QString repeated(const QString &text, int count, const QString &separator)
@@ -196,6 +198,31 @@ QString OV_StatementBuilder::selectSql(int whereDefId, int limit, int offset,
     // A limit without an offset reads the first rows.
     const int from = offset < 0 && limit >= 0 ? 0 : offset;
     return text + order + m_dialect.pagingClause(from, limit, !order.isEmpty());
+}
+
+QString OV_StatementBuilder::pageByRowKeysSql(int whereDefId, int limit, int offset,
+                                              const QStringList &orderFields, bool descending,
+                                              const QList<OV_WhereElement> &filters) const
+{
+    const QString rowKey = m_dialect.rowKeyColumn();
+    const QList<OV_SqlField> columns = selectFields(whereDefId);
+    const bool plainColumns = std::all_of(columns.cbegin(), columns.cend(), [](const OV_SqlField &column) {
+        return !column.aggregateMax() && !column.name().contains(QLatin1Char('.'));
+    });
+    if (rowKey.isEmpty() || limit < 0 || orderFields.isEmpty() || !plainColumns || !joinSql(whereDefId).isEmpty())
+        return selectSql(whereDefId, limit, offset, orderFields, descending, filters);
+    const QString keys = m_dialect.quote(QStringLiteral("k"));
+    const QString key = m_dialect.quote(QStringLiteral("r"));
+    const QString table = tableReference();
+    // The keys' rows come as the keys do: CROSS JOIN keeps them the outer loop.
+    const QString sortedKeys = QStringLiteral("SELECT ") + rowKey + QStringLiteral(" AS ") + key
+                               + QStringLiteral(" FROM ") + table
+                               + descendingPageHintSql(whereDefId, limit, orderFields, descending)
+                               + whereWithFiltersSql(whereDefId, filters) + orderByFieldsSql(orderFields, descending)
+                               + m_dialect.pagingClause(offset < 0 ? 0 : offset, limit, true);
+    return QStringLiteral("SELECT ") + columnListSql(columns, true) + QStringLiteral(" FROM (") + sortedKeys
+           + QStringLiteral(") AS ") + keys + QStringLiteral(" CROSS JOIN ") + table + QStringLiteral(" ON ")
+           + quotedPath(m_tableName) + QLatin1Char('.') + rowKey + QLatin1Char('=') + keys + QLatin1Char('.') + key;
 }
 
 QString OV_StatementBuilder::descendingPageHintSql(int whereDefId, int limit, const QStringList &orderFields,

@@ -76,6 +76,12 @@ public:
     QString probeSql() const;
     QString selectSql(int whereDefId, int limit, int offset, const QStringList &orderFields,
                       bool descending, const QList<OV_WhereElement> &filters) const;
+    // selectSql of a page (a limit, orderFields given) that sorts the row
+    // keys of the page, not its whole rows, and then reads the rows by key
+    // in that order, where the dialect has row keys; else selectSql. For a
+    // sort the index leaves to the statement (the right part of the order).
+    QString pageByRowKeysSql(int whereDefId, int limit, int offset, const QStringList &orderFields,
+                             bool descending, const QList<OV_WhereElement> &filters) const;
     // The dialect's index hint for a descending page (a limit, orderFields
     // given) of a where definition of plain equalities, naming the table's
     // index on those columns followed by the first order field; else empty.

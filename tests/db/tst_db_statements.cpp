@@ -40,6 +40,11 @@ class TestDbStatements : public QObject
                  return texts->selectSql(WithArticle, -1, -1, {}, false,
                                          {OV_WhereElement(QStringLiteral("Body"), OV_WhereElement::Less)});
              }},
+            {"select_page_keys", [&] {
+                 return OV_StatementBuilder(articles->tableDef(), articles->tableName(), QString(),
+                                            OV_SqlDialect::sqlDialect())
+                     .pageByRowKeysSql(InStock, 10, -1, {"Name", "Id"}, false, keysetFilters());
+             }},
             {"select_values", [&] { return articles->selectByValuesSql({"EAN"}, ByEan, 3); }},
             {"insert_multi", [&] { return articles->insertMultiSql(-1, 2); }},
             {"insert_auto_key", [&] { return texts->insertSql(-1); }},
@@ -141,6 +146,11 @@ private Q_SLOTS:
         addRow("select_filtered", M, R"(SELECT `Id`,`Name`,`Stock` FROM `TstArticle` WHERE (`TstArticle`.`Stock`>=? AND `TstArticle`.`Name` IS NOT NULL) AND (`TstArticle`.`Name`>? OR (`TstArticle`.`Name`=? AND `TstArticle`.`Id`>?)) ORDER BY `Name` ASC)");
         addRow("select_only_filters", M, R"(SELECT `Id`,`EAN`,`Name`,`Price`,`Active`,`Stock`,`Changed`,`Secret` FROM `TstArticle` WHERE `TstArticle`.`Name`>? OR (`TstArticle`.`Name`=? AND `TstArticle`.`Id`>?) ORDER BY `EAN` ASC)");
         addRow("select_join_filtered", Q, R"(SELECT "TstText"."Id","TstText"."ArticleId","TstText"."Lang","TstText"."Body","A"."EAN" FROM "TstText" INNER JOIN "TstArticle" AS "A" ON "TstText"."ArticleId" = "A"."Id" WHERE ("A"."Active"=? AND "TstText"."Lang"=?) AND ("TstText"."Body"<?) ORDER BY "Body" ASC)");
+
+        // SQLite sorts the page's row keys, then reads their rows in that
+        // order; elsewhere the plain paged select.
+        addRow("select_page_keys", S, R"(SELECT "TstArticle"."Id","TstArticle"."Name","TstArticle"."Stock" FROM (SELECT rowid AS "r" FROM "TstArticle" WHERE ("TstArticle"."Stock">=? AND "TstArticle"."Name" IS NOT NULL) AND ("TstArticle"."Name">? OR ("TstArticle"."Name"=? AND "TstArticle"."Id">?)) ORDER BY "Name" ASC,"Id" ASC LIMIT 10 OFFSET 0) AS "k" CROSS JOIN "TstArticle" ON "TstArticle".rowid="k"."r")");
+        addRow("select_page_keys", M, R"(SELECT `Id`,`Name`,`Stock` FROM `TstArticle` WHERE (`TstArticle`.`Stock`>=? AND `TstArticle`.`Name` IS NOT NULL) AND (`TstArticle`.`Name`>? OR (`TstArticle`.`Name`=? AND `TstArticle`.`Id`>?)) ORDER BY `Name` ASC,`Id` ASC LIMIT 10 OFFSET 0)");
 
         addRow("select_values", S, R"(SELECT "Id","EAN","Name","Price","Active","Stock","Changed","Secret" FROM "TstArticle" WHERE "EAN" IN(?,?,?))");
         addRow("select_values", M, R"(SELECT `Id`,`EAN`,`Name`,`Price`,`Active`,`Stock`,`Changed`,`Secret` FROM `TstArticle` WHERE `EAN` IN(?,?,?))");

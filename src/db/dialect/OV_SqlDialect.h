@@ -133,6 +133,9 @@ public:
     // Long lists (the article list of an assortment) are read in one query
     // rather than page by page.
     virtual bool readsListsUnpaged() const { return false; }
+    // A column every table has that finds its row by itself (SQLite's
+    // rowid); empty where there is none.
+    virtual QString rowKeyColumn() const { return QString(); }
     // Text after a SELECT's table that makes the server read a descending
     // page through the named index; empty where the server seeks on its own.
     virtual QString descendingPageIndexHint(const QString &index) const

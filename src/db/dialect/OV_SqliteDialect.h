@@ -16,6 +16,7 @@ public:
     QString autoIncrementKeyword() const override { return QStringLiteral("AUTOINCREMENT"); }
 
     QString pagingClause(int offset, int limit, bool hasOrderBy) const override;
+    QString rowKeyColumn() const override { return QStringLiteral("rowid"); }
     QString updateFromTableSql(const QString &schema, const QString &table,
                                const QString &sourceSchema, const QString &source,
                                const QStringList &setColumns, const QStringList &matchColumns,
