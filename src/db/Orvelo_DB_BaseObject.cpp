@@ -1398,6 +1398,22 @@ bool Orvelo_DB_BaseObject::selectRows(const QVariantList &values, int whereDefId
                                       const QStringList &orderFields, bool descending,
                                       const QList<OV_WhereElement> &filters, const RowSink &sink)
 {
+    return filtersKnown(whereDefId, filters)
+           && loadRows(selectSql(whereDefId, limit, offset, orderFields, descending, filters), whereDefId, values,
+                       filters, sink);
+}
+
+bool Orvelo_DB_BaseObject::selectPageRows(const QVariantList &values, int whereDefId, int limit, int offset,
+                                          const QStringList &orderFields, bool descending,
+                                          const QList<OV_WhereElement> &filters, const RowSink &sink)
+{
+    return filtersKnown(whereDefId, filters)
+           && loadRows(statements().pageByRowKeysSql(whereDefId, limit, offset, orderFields, descending, filters),
+                       whereDefId, values, filters, sink);
+}
+
+bool Orvelo_DB_BaseObject::filtersKnown(int whereDefId, const QList<OV_WhereElement> &filters)
+{
     const QHash<QString, OV_SqlField> &columns = tableDefinition.fieldsByName();
     QSet<QString> selected;
     if (!filters.isEmpty()) {
@@ -1416,8 +1432,7 @@ bool Orvelo_DB_BaseObject::selectRows(const QVariantList &values, int whereDefId
             return false;
         }
     }
-    const QString sql = selectSql(whereDefId, limit, offset, orderFields, descending, filters);
-    return loadRows(sql, whereDefId, values, filters, sink);
+    return true;
 }
 
 void Orvelo_DB_BaseObject::bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,

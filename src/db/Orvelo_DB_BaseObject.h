@@ -280,6 +280,12 @@ public:
     bool selectRows(const QVariantList &values, int whereDefId, int limit, int offset,
                     const QStringList &orderFields, bool descending,
                     const QList<OV_WhereElement> &filters, const RowSink &sink);
+    // selectRows of a page (a limit and orderFields): the same rows in the
+    // same order, sorted by their row keys where the dialect has them (see
+    // OV_StatementBuilder::pageByRowKeysSql).
+    bool selectPageRows(const QVariantList &values, int whereDefId, int limit, int offset,
+                        const QStringList &orderFields, bool descending,
+                        const QList<OV_WhereElement> &filters, const RowSink &sink);
     bool selectRowsByValues(const QHash<QString, QVariantList> &values, int count, int whereDefId,
                             const RowSink &sink);
     // Whether reads by value lists hold statements the reader's library
@@ -424,6 +430,9 @@ private:
     // columns); the columns it does not write are looked at here.
     QSet<int> nullInsertFieldIdsFromHistory(const QSet<int> &historyNulls, const RowList &rows, int whereDefId,
                                             const KeyMap &keyMap);
+    // Whether filters name only columns of the table or of the where
+    // definition's select list, compared with values; else false and the error.
+    bool filtersKnown(int whereDefId, const QList<OV_WhereElement> &filters);
     // SELECT of a where definition, each row into a new item from sink.
     bool loadRows(const QString &sql, int whereDefId, const QVariantList &values,
                   const QList<OV_WhereElement> &filters, const RowSink &sink);

@@ -125,6 +125,14 @@ public:
             return selectRows(values, whereDefId, limit, offset, orderFields, descending, filters, sink);
         });
     }
+    // select of a page through selectPageRows.
+    bool selectPage(QList<DbItem> &out, const QVariantList &values, int whereDefId, int limit,
+                    const QStringList &orderFields, const QList<OV_WhereElement> &filters)
+    {
+        return readInto(out, [&](const RowSink &sink) {
+            return selectPageRows(values, whereDefId, limit, -1, orderFields, false, filters, sink);
+        });
+    }
     // select reading only the named columns (see selectColumnRows).
     bool selectColumns(QList<DbItem> &out, const QStringList &columnNames, const QVariantList &values,
                        int whereDefId = -1)

@@ -231,6 +231,66 @@ private Q_SLOTS:
             QVERIFY(idSet(out).contains(ids.at(i)));
     }
 
+    // A page sorted by its row keys (selectPage) holds the rows of the plain
+    // select in its order: EANs shared by rows stored against the order of
+    // their ids, a limit ending inside them, a keyset filter starting there.
+    void pageAsPlainSelect_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("afterFirstTied");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("all rows") << 100 << false << 7;
+        QTest::newRow("limit inside a shared EAN") << 4 << false << 4;
+        QTest::newRow("from inside a shared EAN") << 100 << true << 3;
+        QTest::newRow("from inside, limit inside") << 1 << true << 1;
+    }
+    void pageAsPlainSelect()
+    {
+        QFETCH(int, limit);
+        QFETCH(bool, afterFirstTied);
+        QFETCH(int, rows);
+        const QUuid assortment = backend.addAssortment(QUuid::createUuid());
+        const char *eans[] = {"200", "100", "200", "300", "100", "200", "050"};
+        QList<Orvelo_Artikel> items;
+        for (int i = 0; i < 7; ++i) {
+            // Falling ids: each EAN's rows are stored against their id order.
+            const QUuid id(0xf0000000u - 0x10000000u * unsigned(i), 0, 0x4000, 0x80, 0, 0, 0, 0, 0, 0, 0);
+            items.append(article(assortment, QString::fromLatin1(eans[i]), {{"Id", id}}));
+        }
+        QCOMPARE(backend.store(items), QString());
+        const int where = Orvelo_Artikel_Db_Object::WhereAssortment;
+        const QStringList order{QStringLiteral("EAN"), QStringLiteral("Id")};
+        QList<OV_WhereElement> filters;
+        if (afterFirstTied) {
+            // EAN >= 200 AND (EAN > 200 OR Id > the first id of EAN 200).
+            const QList<Orvelo_Artikel> all = backend.articles->select({assortment}, where, -1, -1, order);
+            const auto first = std::find_if(all.cbegin(), all.cend(),
+                                            [](const Orvelo_Artikel &a) { return a.ean() == QLatin1String("200"); });
+            QVERIFY(first != all.cend());
+            const QString ean = QStringLiteral("EAN");
+            OV_WhereElement later(ean, OV_WhereElement::Greater, first->ean());
+            later.openBrackets = 1;
+            OV_WhereElement sameEan(QStringLiteral("Id"), OV_WhereElement::Greater, idOf(*first));
+            sameEan.orConnected = true;
+            sameEan.closeBrackets = 1;
+            filters << OV_WhereElement(ean, OV_WhereElement::GreaterOrEqual, first->ean()) << later << sameEan;
+        }
+        QList<Orvelo_Artikel> plain;
+        QList<Orvelo_Artikel> page;
+        QVERIFY2(backend.articles->select(plain, {assortment}, where, limit, -1, order, false, filters),
+                 qPrintable(backend.articles->lastError()));
+        QVERIFY2(backend.articles->selectPage(page, {assortment}, where, limit, order, filters),
+                 qPrintable(backend.articles->lastError()));
+        QCOMPARE(page.size(), rows);
+        QList<QUuid> plainIds;
+        QList<QUuid> pageIds;
+        for (qsizetype i = 0; i < page.size(); ++i) {
+            plainIds.append(idOf(plain.value(i)));
+            pageIds.append(idOf(page.at(i)));
+        }
+        QCOMPARE(pageIds, plainIds);
+    }
+
     // EAN reads stay within the assortment.
     void selectByEansOfAssortment()
     {
