@@ -918,7 +918,7 @@ bool OV_ExportProfileWorker::readAssortmentPage(Orvelo_Artikel_Db_Object &articl
             }
             order = QStringList{ean, id};
         }
-        table->select(page, values, where, DetailSlice, -1, order, false, filters);
+        table->selectPage(page, values, where, DetailSlice, order, filters);
         if (!table->lastError().isEmpty())
             return false;
         if (page.isEmpty())
