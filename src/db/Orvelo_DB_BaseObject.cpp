@@ -1507,15 +1507,21 @@ bool readRowsOf(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> 
                                                                          : OV_DataDef();
     QList<int> orderedIds;
     QVariantList row;
-    // Per entry of row: it holds its column's null from an earlier row.
-    std::vector<char> nullHeld;
+    // Per entry of row: its column's null, when that does not depend on the
+    // cell (an invalid entry of row then stands for it).
+    QVariantList nulls;
     if (sink.baseRowWrites) {
-        for (int k : std::as_const(order))
+        orderedIds.reserve(order.size());
+        nulls.reserve(order.size());
+        for (int k : std::as_const(order)) {
             orderedIds.append(ids.at(k));
+            const QVariant *null = reader.nullValue(k);
+            nulls.append(null ? *null : QVariant());
+        }
         row.resize(order.size());
-        nullHeld.assign(size_t(order.size()), 0);
     }
-    const OrveloItem::RowShape shape(sink.baseRowWrites && !dataDefId.isNull() ? &dataDef : nullptr, orderedIds);
+    const OrveloItem::RowShape shape(sink.baseRowWrites && !dataDefId.isNull() ? &dataDef : nullptr, orderedIds,
+                                     nulls);
     int sinceReport = 0;
     int read = 0;
     while (rows.next()) {
@@ -1525,15 +1531,18 @@ bool readRowsOf(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> 
         ++read;
         OrveloItem *item = sink();
         if (sink.baseRowWrites) {
+            // Most cells of wide tables are null: such a cell is left
+            // invalid (setReadRow takes the values it keeps, leaving them
+            // so), no null copied.
+            QVariant *cells = row.data();
             for (qsizetype j = 0; j < order.size(); ++j) {
                 const int k = order.at(j);
-                // Most cells of wide tables are null: a null setReadRow
-                // left in place (not taken, so still valid) stays.
-                const QVariant *null = rows.isNull(k) ? reader.nullValue(k) : nullptr;
-                if (null && nullHeld[size_t(j)] && row.at(j).isValid())
+                if (nulls.at(j).isValid() && rows.isNull(k)) {
+                    if (cells[j].isValid())
+                        cells[j] = QVariant();
                     continue;
-                row[j] = null ? *null : rows.value(k, reader);
-                nullHeld[size_t(j)] = null != nullptr;
+                }
+                cells[j] = rows.value(k, reader);
             }
             item->setReadRow(shape, row);
             continue;

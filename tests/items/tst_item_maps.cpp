@@ -201,31 +201,48 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<QVariantList>("values");
         QTest::addColumn<bool>("heldBefore");
+        // Per column the null an invalid value stands for (none: empty).
+        QTest::addColumn<QVariantList>("nulls");
         const QVariant nullText = QVariant(QMetaType::fromType<QString>());
         QTest::newRow("defaults overridden and left")
             << QStringList{"Id", "Name", "Amount", "Flag"}
-            << QVariantList{QUuid::createUuid(), "n", 3, true} << false;
+            << QVariantList{QUuid::createUuid(), "n", 3, true} << false << QVariantList{};
         QTest::newRow("a null clears a default")
-            << QStringList{"Id", "Code", "Note"} << QVariantList{QUuid::createUuid(), nullText, QVariant()} << false;
+            << QStringList{"Id", "Code", "Note"} << QVariantList{QUuid::createUuid(), nullText, QVariant()}
+            << false << QVariantList{};
         QTest::newRow("a column unknown to the definition")
-            << QStringList{"Id", "Price", "?"} << QVariantList{QUuid::createUuid(), 2.25, "x"} << false;
+            << QStringList{"Id", "Price", "?"} << QVariantList{QUuid::createUuid(), 2.25, "x"}
+            << false << QVariantList{};
         QTest::newRow("a column given twice")
-            << QStringList{"Id", "Amount", "Amount"} << QVariantList{QUuid::createUuid(), 4, 5} << false;
+            << QStringList{"Id", "Amount", "Amount"} << QVariantList{QUuid::createUuid(), 4, 5}
+            << false << QVariantList{};
         QTest::newRow("a column given twice, null the second time")
-            << QStringList{"Id", "Amount", "Amount"} << QVariantList{QUuid::createUuid(), 4, QVariant()} << false;
+            << QStringList{"Id", "Amount", "Amount"} << QVariantList{QUuid::createUuid(), 4, QVariant()}
+            << false << QVariantList{};
         QTest::newRow("columns out of key order")
             << QStringList{"Note", "Id", "Code", "Amount"}
-            << QVariantList{"late", QUuid::createUuid(), "c", QVariant()} << false;
-        QTest::newRow("no auto id in the row") << QStringList{"Name"} << QVariantList{"only"} << false;
+            << QVariantList{"late", QUuid::createUuid(), "c", QVariant()} << false << QVariantList{};
+        QTest::newRow("no auto id in the row") << QStringList{"Name"} << QVariantList{"only"}
+            << false << QVariantList{};
         QTest::newRow("a value held before")
-            << QStringList{"Id", "Name"} << QVariantList{QUuid::createUuid(), "n"} << true;
-        QTest::newRow("no columns") << QStringList{} << QVariantList{} << false;
+            << QStringList{"Id", "Name"} << QVariantList{QUuid::createUuid(), "n"} << true << QVariantList{};
+        QTest::newRow("no columns") << QStringList{} << QVariantList{} << false << QVariantList{};
+        QTest::newRow("invalid values stand for their column's null")
+            << QStringList{"Id", "Code", "Amount", "Note", "Name"}
+            << QVariantList{QUuid::createUuid(), QVariant(), QVariant(), QVariant(), QVariant()} << false
+            << QVariantList{QVariant(), nullText, QVariant(QMetaType::fromType<int>()), QVariant(),
+                            QVariant(QMetaType::fromType<QDate>())};
+        QTest::newRow("a value given besides a column's null")
+            << QStringList{"Id", "Code", "Amount"} << QVariantList{QUuid::createUuid(), "x", 7} << false
+            << QVariantList{QVariant(), nullText, QVariant(QMetaType::fromType<int>())};
     }
+
     void readRowAsValueByValue()
     {
         QFETCH(QStringList, columns);
         QFETCH(QVariantList, values);
         QFETCH(bool, heldBefore);
+        QFETCH(QVariantList, nulls);
         OV_DataDef def = OV_DataObjectManager::instance()->dataDef(QStringLiteral("IvMaster"));
         def.setDefault(QStringLiteral("Code"), QStringLiteral("C"));
         def.setDefault(QStringLiteral("Note"), QStringLiteral("N"));
@@ -241,10 +258,13 @@ private Q_SLOTS:
             stepwise.setValue(stamp, QDateTime(QDate(2024, 5, 6), QTime(7, 8)));
         }
         QVariantList row = values;
-        filled.setReadRow(OrveloItem::RowShape(&def, ids), row);
+        const OrveloItem::RowShape shape(&def, ids, nulls);
+        filled.setReadRow(shape, row);
         stepwise.setDataDef(def);
-        for (qsizetype k = 0; k < ids.size(); ++k)
-            stepwise.setValue(ids.at(k), values.at(k));
+        for (qsizetype k = 0; k < ids.size(); ++k) {
+            const bool null = !values.at(k).isValid() && k < nulls.size();
+            stepwise.setValue(ids.at(k), null ? nulls.at(k) : values.at(k));
+        }
         const auto texts = [&def](const OrveloItem &item) {
             QStringList list;
             for (auto it = item.values().cbegin(); it != item.values().cend(); ++it) {

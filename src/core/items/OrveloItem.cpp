@@ -383,15 +383,62 @@ void OrveloItem::applyDataDef(const OV_DataDef &dataDef, const QMap<int, QVarian
         setValue(autoId, createUuid(1));
 }
 
-OrveloItem::RowShape::RowShape(const OV_DataDef *dataDef, const QList<int> &ids)
-    : dataDef(dataDef), ids(ids), idsInOrder(std::is_sorted(ids.cbegin(), ids.cend()))
+OrveloItem::RowShape::RowShape(const OV_DataDef *dataDef, const QList<int> &ids, const QVariantList &nulls)
+    : dataDef(dataDef), ids(ids), idsInOrder(std::is_sorted(ids.cbegin(), ids.cend())), nulls(nulls)
 {
+    keptNulls.reserve(nulls.size());
+    for (const QVariant &null : nulls)
+        keptNulls.append(Qt5Compat::isKeptValue(null) ? null : QVariant());
     if (!dataDef)
         return;
     defaults = dataDef->defaultValuesById();
     const int autoId = dataDef->autoIdFieldId();
     makeAutoId = autoId == -1 || !ids.contains(autoId);
 }
+
+namespace {
+
+// The merge of setReadRow: held and the row's cells into target, the cells
+// it keeps moved out.
+template<bool InOrder>
+void mergeReadRow(const OrveloItem::RowShape &shape, const OV_ValueMap &held, QVariant *cells, OV_ValueMap &target)
+{
+    const auto put = [&target](int id, QVariant &&value) {
+        if constexpr (InOrder)
+            target.insertLast(id, std::move(value));
+        else
+            target.insert(id, std::move(value));
+    };
+    const QList<int> &ids = shape.ids;
+    auto next = held.cbegin();
+    for (qsizetype k = 0; k < ids.size(); ++k) {
+        const int id = ids.at(k);
+        for (; next != held.cend() && next.key() <= id; ++next) {
+            if (next.key() < id)
+                put(next.key(), QVariant(next.value()));
+        }
+        QVariant &value = cells[k];
+        if (!value.isValid() && k < shape.keptNulls.size()) {
+            // A null cell: the shape's null, when kept, is copied.
+            const QVariant &null = shape.keptNulls.at(k);
+            if (null.isValid()) {
+                put(id, QVariant(null));
+                continue;
+            }
+        } else if (Qt5Compat::isKeptValue(value)) {
+            put(id, std::move(value));
+            continue;
+        }
+        if constexpr (InOrder)
+            target.removeLast(id);
+        else
+            target.remove(id);
+    }
+    for (; next != held.cend(); ++next)
+        put(next.key(), QVariant(next.value()));
+}
+
+} // namespace
 
 void OrveloItem::setReadRow(const RowShape &shape, QVariantList &values)
 {
@@ -402,39 +449,17 @@ void OrveloItem::setReadRow(const RowShape &shape, QVariantList &values)
     if (d->hasChildren()) {
         // Values pass on to the details as setValue passes them.
         for (qsizetype k = 0; k < ids.size(); ++k)
-            OrveloItem::setValue(ids.at(k), values.at(k));
+            OrveloItem::setValue(ids.at(k), shape.cell(values, k));
         return;
     }
     // The values held (defaults, an id) and the row's merge in key order:
-    // every entry is appended.
-    // Rows in key order append without a search.
+    // rows in key order append every entry without a search.
     const OV_ValueMap held = std::exchange(d->values, OV_ValueMap());
-    OV_ValueMap &target = d->values;
-    target.reserve(held.size() + ids.size());
-    const bool inOrder = shape.idsInOrder;
-    const auto put = [&](int id, QVariant &&value) {
-        if (inOrder)
-            target.insertLast(id, std::move(value));
-        else
-            target.insert(id, std::move(value));
-    };
-    auto next = held.cbegin();
-    for (qsizetype k = 0; k < ids.size(); ++k) {
-        const int id = ids.at(k);
-        for (; next != held.cend() && next.key() <= id; ++next) {
-            if (next.key() < id)
-                put(next.key(), QVariant(next.value()));
-        }
-        QVariant &value = values[k];
-        if (Qt5Compat::isKeptValue(value))
-            put(id, std::move(value));
-        else if (inOrder)
-            target.removeLast(id);
-        else
-            target.remove(id);
-    }
-    for (; next != held.cend(); ++next)
-        put(next.key(), QVariant(next.value()));
+    d->values.reserve(held.size() + ids.size());
+    if (shape.idsInOrder)
+        mergeReadRow<true>(shape, held, values.data(), d->values);
+    else
+        mergeReadRow<false>(shape, held, values.data(), d->values);
 }
 
 void OrveloItem::setDataDefOnNewItem(const OV_DataDef &dataDef, qsizetype valueRoom)

@@ -195,10 +195,18 @@ public:
     // values, made in the one copy of the defaults.
     void setDataDefOnNewItem(const OV_DataDef &dataDef, qsizetype valueRoom = 0);
     // What the rows of one read share, resolved once: their definition
-    // (null: none) with its defaults, and their field ids.
+    // (null: none) with its defaults, their field ids and, per id, the null
+    // an invalid value of a row stands for (none given or invalid: none).
     struct RowShape
     {
-        RowShape(const OV_DataDef *dataDef, const QList<int> &ids);
+        RowShape(const OV_DataDef *dataDef, const QList<int> &ids, const QVariantList &nulls = {});
+
+        // The value written for values[k] of a row.
+        const QVariant &cell(const QVariantList &values, qsizetype k) const
+        {
+            const QVariant &value = values.at(k);
+            return value.isValid() || k >= nulls.size() ? value : nulls.at(k);
+        }
 
         const OV_DataDef *dataDef;
         QMap<int, QVariant> defaults;
@@ -207,11 +215,15 @@ public:
         bool makeAutoId = false;
         QList<int> ids;
         bool idsInOrder;
+        QVariantList nulls;
+        // Per id: the null an item keeps (Qt5Compat::isKeptValue), else invalid.
+        QVariantList keptNulls;
     };
     // A row read into an item of a class that keeps the base setValue(int),
     // value(int) and setDataDef(QString) (OV_ItemClass::keepsBaseRowWrites):
     // setDataDef(*shape.dataDef) unless none, then setValue(shape.ids[k],
-    // values[k]) for each k in turn, the values moved out of values.
+    // shape.cell(values, k)) for each k in turn, the values moved out of
+    // values (the nulls of the shape are copied).
     void setReadRow(const RowShape &shape, QVariantList &values);
 
     // ---- states and flags ----
