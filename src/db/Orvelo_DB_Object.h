@@ -305,10 +305,7 @@ private:
     }
     static RowSink sinkFor(QList<DbItem> &items)
     {
-        return RowSink{[&items]() -> OrveloItem * {
-                           items.append(DbItem());
-                           return &items.last();
-                       },
+        return RowSink{[&items]() -> OrveloItem * { return &items.emplaceBack(); },
                        OV_ItemClass::keepsBaseRowWrites<DbItem>()};
     }
 };
