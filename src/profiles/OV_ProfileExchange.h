@@ -13,6 +13,7 @@
 #include <optional>
 
 class QIODevice;
+class OV_ImportReplaceList;
 class OV_ImportProfileStore;
 
 // The import profile exchange file: one profile with its entries and what
