@@ -9,9 +9,8 @@ namespace Qt5Compat {
 
 bool isHeldValueNull(const QVariant &v)
 {
-    if (v.isNull())
-        return true;
-    // Read in place: no copy of the held value.
+    // Read in place: no copy of the held value. A variant made null holds
+    // a default value, which these types call null themselves.
     const void *held = v.constData();
     switch (v.metaType().id()) {
     case QMetaType::QString: return static_cast<const QString *>(held)->isNull();
@@ -20,7 +19,7 @@ bool isHeldValueNull(const QVariant &v)
     case QMetaType::QTime: return static_cast<const QTime *>(held)->isNull();
     case QMetaType::QDateTime: return static_cast<const QDateTime *>(held)->isNull();
     case QMetaType::QUuid: return static_cast<const QUuid *>(held)->isNull();
-    default: return false;
+    default: return v.isNull();
     }
 }
 

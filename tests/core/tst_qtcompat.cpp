@@ -32,6 +32,15 @@ private Q_SLOTS:
         QTest::newRow("uuid") << QVariant(QUuid::createUuid()) << false << true;
         QTest::newRow("zero int") << QVariant(0) << false << true;
         QTest::newRow("typed null") << QVariant(QMetaType(QMetaType::Int)) << true << false;
+        // Made null from the type alone: the held default answers.
+        QTest::newRow("typed null bytes") << QVariant(QMetaType(QMetaType::QByteArray)) << true << false;
+        QTest::newRow("typed null date") << QVariant(QMetaType(QMetaType::QDate)) << true << true;
+        QTest::newRow("typed null time") << QVariant(QMetaType(QMetaType::QTime)) << true << false;
+        QTest::newRow("typed null datetime") << QVariant(QMetaType(QMetaType::QDateTime)) << true << true;
+        QTest::newRow("typed null uuid") << QVariant(QMetaType::fromType<QUuid>()) << true << false;
+        QTest::newRow("typed null double") << QVariant(QMetaType(QMetaType::Double)) << true << false;
+        QTest::newRow("null pointer") << QVariant::fromValue<QObject *>(nullptr) << true << false;
+        QTest::newRow("pointer") << QVariant::fromValue<QObject *>(this) << false << true;
     }
     void isNull()
     {
