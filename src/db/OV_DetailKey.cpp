@@ -54,10 +54,10 @@ QString OV_DetailKey::part(const QVariant &value)
 
 QString OV_DetailKey::make(const QVariantList &values)
 {
-    QString key;
+    Text key;
     for (const QVariant &value : values)
         append(key, value);
-    return key;
+    return toString(key);
 }
 
 void OV_DetailKey::append(QString &key, int value)

@@ -553,7 +553,7 @@ void OV_ExportProfileWorker::collectPublishStates(const QUuid &assortmentId, con
         const bool deleted = a.value(deletedField).toBool();
         const int action = deleted ? PublishedDeletedAction : PublishedAction;
         const QUuid id = a.id();
-        auto it = states.isEmpty() ? states.constEnd() : states.constFind(id);
+        auto it = states.constFind(id);
         if (it == states.constEnd()) {
             OrveloItem row = deleted ? publishedDeleted : published;
             row.setValue(articleField, id);

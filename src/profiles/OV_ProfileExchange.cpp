@@ -118,12 +118,15 @@ constexpr qsizetype kStatementBytes = 4 * 1024 * 1024;
 // 16 MB).
 qsizetype statementEnd(const QList<OrveloItem> &rows, qsizetype from, int largeField)
 {
-    qsizetype to = from;
-    qsizetype bytes = 0;
-    do {
-        bytes += rows.at(to).value(largeField).toByteArray().size();
-        ++to;
-    } while (to < rows.size() && bytes + rows.at(to).value(largeField).toByteArray().size() <= kStatementBytes);
+    const auto size = [&](qsizetype row) { return rows.at(row).value(largeField).toByteArray().size(); };
+    qsizetype bytes = size(from);
+    qsizetype to = from + 1;
+    for (; to < rows.size(); ++to) {
+        const qsizetype next = size(to);
+        if (bytes + next > kStatementBytes)
+            break;
+        bytes += next;
+    }
     return to;
 }
 
