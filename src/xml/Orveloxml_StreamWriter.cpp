@@ -530,11 +530,11 @@ void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Obj
         else
             findGroupValues(list, item, held.data());
     }
+    const bool passing = (lookedUp || grouped) && !base;
     for (qsizetype i = 0; i < list.children.size(); ++i) {
-        const Orveloxml_ChildElement &child = list.children.at(i);
-        if ((lookedUp || grouped) && !held[i] && !base && child.kind == Orveloxml_ChildElement::Value
-            && !child.priceStart)
+        if (passing && !held[i] && list.passable[size_t(i)])
             continue;
+        const Orveloxml_ChildElement &child = list.children.at(i);
         writeChild(elementName, hasLocale, child, item, base, cmfAttributes, lookedUp ? &held[i] : nullptr);
         if (xml.hasError())
             noteWriteError(child.elementName);
@@ -853,8 +853,12 @@ const Orveloxml_StreamWriter::ChildList &Orveloxml_StreamWriter::childElements(c
     auto made = keep ? std::make_shared<ChildList>() : nullptr;
     ChildList &list = keep ? *made : scratch.emplace();
     list.children.reserve(names.size());
-    for (const QString &name : names)
+    list.passable.reserve(size_t(names.size()));
+    for (const QString &name : names) {
         list.children.append(makeChildElement(node, context, name));
+        const Orveloxml_ChildElement &child = list.children.constLast();
+        list.passable.push_back(child.kind == Orveloxml_ChildElement::Value && !child.priceStart);
+    }
     list.hasLocale = hasChild(list.children, QStringLiteral("LOCALE"));
     if (keep)
         childCache.insert(key, made);

@@ -33,6 +33,9 @@ struct Orveloxml_ChildList
 {
     QList<Orveloxml_ChildElement> children;
     bool hasLocale = false;
+    // passable[i]: child i is a value child an item without a stored value
+    // for it (and without a base) does not write.
+    std::vector<unsigned char> passable;
     // The value children's field ids in one definition, in id order,
     // each with the child's index (made again for another definition).
     mutable std::vector<std::pair<int, qsizetype>> fieldPlan;
