@@ -574,7 +574,8 @@ void Orveloxml_StreamWriter::writeList(const Orveloxml_ChildElement &child, cons
     QList<OrveloItem> entries = item.list(child.listDefNo);
     if (entries.isEmpty() && base)
         entries = base->list(child.listDefNo);
-    if (item.dataDefName() == QLatin1String("Medien"))
+    // One entry needs no sorting (nor its item's definition name).
+    if (entries.size() > 1 && item.dataDefName() == QLatin1String("Medien"))
         sortByLanguage(entries);
     if (!entries.isEmpty() && !entries.first().dataDef().attributeChildren().isEmpty()
         && entries.first().dataDefName() != QLatin1String("CMF")) {
