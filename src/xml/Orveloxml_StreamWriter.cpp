@@ -57,9 +57,11 @@ int shortenedLength(const QString &context, const QString &element)
 // The end of the first maxChars code points from the code unit from on.
 qsizetype codeUnitsOf(const QString &text, qsizetype maxChars, qsizetype from = 0)
 {
+    const QChar *s = text.constData();
+    const qsizetype size = text.size();
     qsizetype i = from;
-    for (qsizetype n = 0; n < maxChars && i < text.size(); ++n, ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+    for (qsizetype n = 0; n < maxChars && i < size; ++n, ++i) {
+        if (s[i].isHighSurrogate() && i + 1 < size && s[i + 1].isLowSurrogate())
             ++i;
     }
     return i;
@@ -728,22 +730,23 @@ QString Orveloxml_StreamWriter::shortenText(const QString &text, int maxLength)
 {
     // Lengths count characters (code points), as the schema's maxLength does;
     // a cut falls only between user-perceived characters.
-    // A text fits when its first maxLength code points reach its end.
+    // A text fits when its first maxLength code points reach its end (they
+    // take at most twice as many code units).
     if (text.size() <= maxLength)
         return text;
-    const qsizetype fits = codeUnitsOf(text, maxLength);
-    if (fits == text.size())
+    if (text.size() <= 2 * qsizetype(maxLength) && codeUnitsOf(text, maxLength) == text.size())
         return text;
     // Only the start of the simplified text is made: the cut looks at its
     // first maxLength code points and the one after them.
     bool whole = false;
-    const QString simple = simplifiedStart(text, 2 * (qsizetype(maxLength) + 2), &whole);
+    QString simple = simplifiedStart(text, 2 * (qsizetype(maxLength) + 2), &whole);
     const qsizetype end = codeUnitsOf(simple, maxLength);
     if (whole && end == simple.size())
         return simple;
     // At the last blank within the limit; else at the last grapheme boundary.
     const qsizetype blank = simple.lastIndexOf(QLatin1Char(' '), end);
-    return simple.left(blank > 0 ? blank : cutPosition(simple, maxLength));
+    simple.truncate(blank > 0 ? blank : cutPosition(simple, maxLength));
+    return simple;
 }
 
 // ---------------------------------------------------------------- child elements

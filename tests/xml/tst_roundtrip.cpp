@@ -274,6 +274,24 @@ private Q_SLOTS:
             << a34.left(33) + QChar(0xD800) + QLatin1Char('b') << 35 << a34.left(33) + QChar(0xD800) + QLatin1Char('b');
         QTest::newRow("blank after an emoji") << QStringLiteral("\U0001F600 ") + QString(40, QLatin1Char('c')) << 35
                                               << QStringLiteral("\U0001F600");
+        // Around twice the limit in code units: a text there may still fit
+        // and is then kept as it is, blanks at its ends included.
+        const QString emoji34 = QStringLiteral("\U0001F600").repeated(34);
+        QTest::newRow("34 emoji and a trailing blank fit") << emoji34 + QLatin1Char(' ') << 35
+                                                           << emoji34 + QLatin1Char(' ');
+        QTest::newRow("a leading blank and 34 emoji fit") << QLatin1Char(' ') + emoji34 << 35
+                                                          << QLatin1Char(' ') + emoji34;
+        QTest::newRow("35 emoji fit") << emoji34 + QStringLiteral("\U0001F600") << 35
+                                      << emoji34 + QStringLiteral("\U0001F600");
+        QTest::newRow("35 emoji and a letter") << emoji34 + QStringLiteral("\U0001F600b") << 35
+                                               << emoji34 + QStringLiteral("\U0001F600");
+        QTest::newRow("34 emoji, a blank and a letter") << emoji34 + QStringLiteral(" b") << 35 << emoji34;
+        QTest::newRow("umlauts cut at a blank")
+            << QStringLiteral("Größenverstellbarer Türstopper aus Edelstahl, gebürstet") << 35
+            << QStringLiteral("Größenverstellbarer Türstopper aus");
+        QTest::newRow("umlauts at the limit fit")
+            << QStringLiteral("ÄÖÜäöüß ").repeated(4) + QStringLiteral("äöü") << 35
+            << QStringLiteral("ÄÖÜäöüß ").repeated(4) + QStringLiteral("äöü");
     }
     void shortening()
     {
