@@ -59,6 +59,10 @@ qsizetype codeUnitsOf(const QString &text, qsizetype maxChars, qsizetype from = 
 {
     const QChar *s = text.constData();
     const qsizetype size = text.size();
+    // Without a high surrogate there each code point is one code unit.
+    const qsizetype end = qMin(size, from + maxChars);
+    if (std::none_of(s + from, s + end, [](QChar c) { return c.isHighSurrogate(); }))
+        return end;
     qsizetype i = from;
     for (qsizetype n = 0; n < maxChars && i < size; ++n, ++i) {
         if (s[i].isHighSurrogate() && i + 1 < size && s[i + 1].isLowSurrogate())
