@@ -17,7 +17,7 @@ struct Orveloxml_ChildElement
     QString typeName;
     bool simplify = false;
     bool isList = false;
-    int listDefNo = 0;
+    int listDefNo = 0;   // the list written from (list, section and media children)
     Xsd_Object node;
     enum Kind { Value, List, Simplified, Unmapped, MediaDetails, MediaLanguages,
                 TradeItem, Regulation, ProductModules, Sustainability };

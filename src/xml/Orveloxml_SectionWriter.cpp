@@ -138,9 +138,9 @@ void Orveloxml_SectionWriter::writeTypedValues(const OrveloItem &item, const QSt
 
 // ---------------------------------------------------------------- regulation
 
-bool Orveloxml_SectionWriter::writeRegulationList(const OrveloItem &article)
+bool Orveloxml_SectionWriter::writeRegulationList(const QList<OrveloItem> &entries)
 {
-    for (const OrveloItem &entry : article.list(QStringLiteral("RegulationList")))
+    for (const OrveloItem &entry : entries)
         writeRegulation(entry);
     return true;
 }
@@ -256,9 +256,9 @@ void Orveloxml_SectionWriter::writeGhs(const OrveloItem &entry)
 
 // ---------------------------------------------------------------- sustainability
 
-bool Orveloxml_SectionWriter::writeSustainabilityList(const OrveloItem &article)
+bool Orveloxml_SectionWriter::writeSustainabilityList(const QList<OrveloItem> &entries)
 {
-    for (const OrveloItem &entry : article.list(QStringLiteral("SustainabilityList")))
+    for (const OrveloItem &entry : entries)
         writeSustainability(entry);
     return true;
 }
@@ -343,9 +343,8 @@ void Orveloxml_SectionWriter::writePcf(const OrveloItem &entry)
 
 // ---------------------------------------------------------------- tradeItem
 
-bool Orveloxml_SectionWriter::writeTradeItemContactInformationList(const OrveloItem &article)
+bool Orveloxml_SectionWriter::writeTradeItemContactInformationList(const QList<OrveloItem> &contacts)
 {
-    const QList<OrveloItem> contacts = article.list(QStringLiteral("TradeItemContactInformationList"));
     if (contacts.isEmpty())
         return true;
     xml.writeStartElement(QStringLiteral("tradeItem"));
@@ -391,9 +390,8 @@ void Orveloxml_SectionWriter::writeContactAddress(const OrveloItem &address)
 
 // ---------------------------------------------------------------- productModules
 
-bool Orveloxml_SectionWriter::writeProductModulesList(const OrveloItem &article)
+bool Orveloxml_SectionWriter::writeProductModulesList(const QList<OrveloItem> &modules)
 {
-    const QList<OrveloItem> modules = article.list(QStringLiteral("ProductModulesList"));
     if (modules.isEmpty())
         return true;
     xml.writeStartElement(QStringLiteral("productModules"));

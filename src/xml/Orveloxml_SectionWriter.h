@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,10 +15,13 @@ class Orveloxml_SectionWriter
 public:
     explicit Orveloxml_SectionWriter(Orveloxml_XmlWriter &writer) : xml(writer) {}
 
-    bool writeRegulationList(const OrveloItem &article);
-    bool writeSustainabilityList(const OrveloItem &article);
-    bool writeTradeItemContactInformationList(const OrveloItem &article);
-    bool writeProductModulesList(const OrveloItem &article);
+    // Each from the entries of the article's list of that name
+    // (RegulationList, SustainabilityList, TradeItemContactInformationList,
+    // ProductModulesList).
+    bool writeRegulationList(const QList<OrveloItem> &entries);
+    bool writeSustainabilityList(const QList<OrveloItem> &entries);
+    bool writeTradeItemContactInformationList(const QList<OrveloItem> &contacts);
+    bool writeProductModulesList(const QList<OrveloItem> &modules);
 
     // True when one of the names holds a non-empty list or a non-empty value.
     static bool hasAnyContent(const OrveloItem &item, const QStringList &names);

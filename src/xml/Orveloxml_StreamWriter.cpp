@@ -6,6 +6,7 @@
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/OV_ClassificationAttribute.h"
 #include "core/items/OV_DebugItem.h"
+#include "core/items/OV_DefinitionLookup.h"
 #include "core/items/OV_DynamicDataObject.h"
 #include "core/items/OV_GroupItem.h"
 #include "core/items/OV_GroupMap.h"
@@ -195,6 +196,20 @@ Orveloxml_ChildElement::Kind childKind(const QString &context, const Orveloxml_C
         && c.fieldName.compare(QLatin1String("MEDIENSPRACHE"), Qt::CaseInsensitive) == 0)
         return Orveloxml_ChildElement::MediaLanguages;
     return c.isList ? Orveloxml_ChildElement::List : Orveloxml_ChildElement::Value;
+}
+
+// The item's list a section or media child is written from.
+QString sourceListName(Orveloxml_ChildElement::Kind kind)
+{
+    switch (kind) {
+    case Orveloxml_ChildElement::TradeItem: return QStringLiteral("TradeItemContactInformationList");
+    case Orveloxml_ChildElement::Regulation: return QStringLiteral("RegulationList");
+    case Orveloxml_ChildElement::ProductModules: return QStringLiteral("ProductModulesList");
+    case Orveloxml_ChildElement::Sustainability: return QStringLiteral("SustainabilityList");
+    case Orveloxml_ChildElement::MediaDetails: return QStringLiteral("MedienDetails");
+    case Orveloxml_ChildElement::MediaLanguages: return QStringLiteral("MedienSprache");
+    default: return QString();
+    }
 }
 
 // Whether item.value(name) is item.value(id of name in its definition, else 0):
@@ -557,16 +572,20 @@ void Orveloxml_StreamWriter::writeChild(const QString &elementName, bool parentH
 {
     Orveloxml_SectionWriter sections(xml);
     switch (child.kind) {
-    case Orveloxml_ChildElement::TradeItem: sections.writeTradeItemContactInformationList(item); break;
-    case Orveloxml_ChildElement::Regulation: sections.writeRegulationList(item); break;
-    case Orveloxml_ChildElement::ProductModules: sections.writeProductModulesList(item); break;
-    case Orveloxml_ChildElement::Sustainability: sections.writeSustainabilityList(item); break;
+    case Orveloxml_ChildElement::TradeItem:
+        sections.writeTradeItemContactInformationList(item.list(child.listDefNo));
+        break;
+    case Orveloxml_ChildElement::Regulation: sections.writeRegulationList(item.list(child.listDefNo)); break;
+    case Orveloxml_ChildElement::ProductModules: sections.writeProductModulesList(item.list(child.listDefNo)); break;
+    case Orveloxml_ChildElement::Sustainability: sections.writeSustainabilityList(item.list(child.listDefNo)); break;
     case Orveloxml_ChildElement::Simplified:
         writeItem(child.elementName, child.node, item, nullptr, QXmlStreamAttributes(), &child);
         break;
     case Orveloxml_ChildElement::Unmapped: break;
-    case Orveloxml_ChildElement::MediaDetails: writeMediaDetails(item); break;
-    case Orveloxml_ChildElement::MediaLanguages: writeMediaLanguages(child.fieldName, item); break;
+    case Orveloxml_ChildElement::MediaDetails: writeMediaDetails(item.list(child.listDefNo)); break;
+    case Orveloxml_ChildElement::MediaLanguages:
+        writeMediaLanguages(child.fieldName, item.list(child.listDefNo));
+        break;
     case Orveloxml_ChildElement::List: writeList(child, item, base); break;
     case Orveloxml_ChildElement::Value:
         writeValue(elementName, parentHasLocale, child, item, base, cmfAttributes, held);
@@ -701,18 +720,18 @@ QString Orveloxml_StreamWriter::fieldText(const QString &context, const QString 
     return Orveloxml_TagMap::toElementText(v, def.fieldType(field), QString(), context, column);
 }
 
-void Orveloxml_StreamWriter::writeMediaDetails(const OrveloItem &item)
+void Orveloxml_StreamWriter::writeMediaDetails(const QList<OrveloItem> &details)
 {
-    for (const OrveloItem &detail : item.list(QStringLiteral("MedienDetails"))) {
+    for (const OrveloItem &detail : details) {
         xml.writeEmptyElement(QStringLiteral("MEDIENDETAILS"));
         xml.writeAttribute(QStringLiteral("key"), Orveloxml_Codes::fieldText(detail, QStringLiteral("Key")));
         xml.writeAttribute(QStringLiteral("value"), Orveloxml_Codes::fieldText(detail, QStringLiteral("Value")));
     }
 }
 
-void Orveloxml_StreamWriter::writeMediaLanguages(const QString &fieldName, const OrveloItem &item)
+void Orveloxml_StreamWriter::writeMediaLanguages(const QString &fieldName, const QList<OrveloItem> &languages)
 {
-    for (const OrveloItem &language : item.list(QStringLiteral("MedienSprache")))
+    for (const OrveloItem &language : languages)
         xml.writeTextElement(fieldName.toUpper(),
                              Orveloxml_Codes::languageIso(language.value(QStringLiteral("Sprache"))).toUpper());
 }
@@ -958,6 +977,10 @@ Orveloxml_ChildElement Orveloxml_StreamWriter::makeChildElement(const Xsd_Object
     if (c.simplify || c.isList)
         c.node = c.typeName.isEmpty() ? declared : schema.findNode(c.typeName);
     c.kind = childKind(context, c);
+    // Looked up once, as list(name) would look it up for every item.
+    const QString source = sourceListName(c.kind);
+    if (!source.isEmpty())
+        c.listDefNo = OV_DefinitionLookup::numberOf(source, -1);
     const bool price = isPriceElement(context);
     c.priceStart = price && name == QLatin1String("GUELTIGKEITSBEGINN");
     c.priceTax = price && name == QLatin1String("UMSATZSTEUER");

@@ -153,8 +153,8 @@ private:
                     QXmlStreamAttributes &cmfAttributes, const QVariant *const *held);
     void writeAttributeChildren(const Orveloxml_ChildElement &child, const QList<OrveloItem> &entries,
                                 const OrveloItem *base);
-    void writeMediaDetails(const OrveloItem &item);
-    void writeMediaLanguages(const QString &fieldName, const OrveloItem &item);
+    void writeMediaDetails(const QList<OrveloItem> &details);
+    void writeMediaLanguages(const QString &fieldName, const QList<OrveloItem> &languages);
     QString mediaSource(const OrveloItem &item, const QString &source) const;
     QString fieldText(const QString &context, const QString &column, const OrveloItem &entry,
                       const OrveloItem *base);
