@@ -171,6 +171,12 @@ public:
         m_closed = true;
         m_changed.wakeOne();
     }
+    // Whether the next piece waits with its rule text made.
+    bool nextReady()
+    {
+        QMutexLocker lock(&m_mutex);
+        return !m_pieces.empty() && (!m_pieces.front().rule.isValid() || m_pieces.front().rule.isFinished());
+    }
     // The next piece; none once closed and all taken.
     std::optional<OV_ProfileExchangeText::ListPiece> take()
     {
@@ -539,7 +545,9 @@ std::optional<bool> OV_ProfileExchange::importWhileParsing(const QByteArray &con
         queue.close();
     }));
     parser->start();
-    // Each list planned as its element comes, whole statements written.
+    // Each list planned as its element comes. The server is kept busy: a
+    // statement goes out when full, or with the rows planned so far when
+    // the next element is not ready yet.
     QList<OV_ImportReplaceList> planned;
     bool fits = early;
     QString writeError;
@@ -556,7 +564,7 @@ std::optional<bool> OV_ProfileExchange::importWhileParsing(const QByteArray &con
         const bool useRule = cut && list.mapAction() == OV_ImportReplaceList::ReplaceStrings;
         fits = planList(lists, list, useRule ? &rule : nullptr);
         if (fits && !insertInStatementsBySize(lists.table, lists.rows, OV_ImportReplaceList_Db_Object::FieldJson,
-                                              lists.inserted, true))
+                                              lists.inserted, queue.nextReady()))
             writeError = lists.table.lastError();
     }
     parser->wait();
