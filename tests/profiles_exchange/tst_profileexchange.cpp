@@ -1166,6 +1166,19 @@ private slots:
         QCOMPARE(refused.title(), QStringLiteral("Profile already exists"));
         QCOMPARE(to.everything(), before);
         QVERIFY(OV_ImportProfileStore(to.connection).remove(taken.id()));
+        // A write failing after the lists went out (the last table is
+        // gone) takes them back too.
+        QCOMPARE(to.exec(QStringLiteral("DROP TABLE ") + to.q(QStringLiteral("ImportProfileEntries"))), QString());
+        const QStringList beforeFailure = to.everything();
+        OV_ProfileExchange failing(to.connection);
+        const bool failedImport = failing.importProfile(file, to.clientId);
+        const QStringList afterFailure = to.everything();
+        OV_ImportProfileEntry_DB_Object entries;
+        entries.setConnection(to.connection);
+        QCOMPARE(TableTestSupport::createNamedTable(entries, to.connection.database()), QString());
+        QVERIFY(!failedImport);
+        QVERIFY2(failing.message().startsWith(QStringLiteral("Import error : ")), qPrintable(failing.message()));
+        QCOMPARE(afterFailure, beforeFailure);
 
         OV_ProfileExchange in(to.connection);
         QVERIFY2(in.importProfile(file, to.clientId), qPrintable(in.message() + in.detail()));
