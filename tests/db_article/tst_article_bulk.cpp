@@ -36,6 +36,53 @@ private:
         return out.value(0);
     }
 
+    // One publish case (see publishStateCases) of assortment s1 or, with
+    // everyAssortment, of all.
+    void publishCase(const QString &place, const QList<int> &before, const QList<int> &actions, const QList<int> &days,
+                     const QList<int> &after, bool everyAssortment)
+    {
+        const QUuid client = QUuid::createUuid();
+        const QUuid s1 = backend.addAssortment(client);
+        const QUuid s2 = backend.addAssortment(client);
+        const QUuid s3 = backend.addAssortment(QUuid::createUuid());
+        const QDateTime base(QDate(2026, 3, 1), QTime(10, 0, 0));
+        const auto day = [&base](int d) { return d < 0 ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(base.addDays(d)); };
+        const QUuid home = place == QStringLiteral("assortment") ? s2 : place == QStringLiteral("client") ? s3 : s1;
+        const QUuid stateAssortment = place.startsWith(QStringLiteral("published")) && place != QStringLiteral("published")
+                                          ? s2
+                                          : home;
+        const Orvelo_Artikel subject = article(home, "1",
+                                               {{QStringLiteral("ArticleState"), before.at(0)},
+                                                {QStringLiteral("Published"), bool(before.at(1))},
+                                                {QStringLiteral("LastPublished"), day(before.at(2))}});
+        // A published neighbour in s1: the statement has more than one row.
+        const Orvelo_Artikel neighbour = article(s1, "2");
+        QCOMPARE(backend.store({subject, neighbour}), QString());
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            QCOMPARE(backend.addPublishState(idOf(subject), QUuid::createUuid(), stateAssortment, actions.at(i),
+                                             day(days.at(i)).toDateTime()),
+                     QString());
+        }
+        QCOMPARE(backend.addPublishState(idOf(neighbour), QUuid::createUuid(), s1, 30, base), QString());
+
+        QVERIFY2(backend.articles->updateArticlePublishState(everyAssortment ? QUuid() : s1),
+                 qPrintable(backend.articles->lastError()));
+        const Orvelo_Artikel row = stored(idOf(subject));
+        QCOMPARE(row.value(int(Orvelo_Artikel_Db_Object::FieldArticleState)).toInt(), after.at(0));
+        QCOMPARE(backend.column(idOf(subject), "Published").toBool(), bool(after.at(1)));
+        const QVariant last = row.value(int(Orvelo_Artikel_Db_Object::FieldLastPublished));
+        if (after.at(2) < 0)
+            QVERIFY2(!last.toDateTime().isValid(), qPrintable(last.toString()));
+        else
+            QCOMPARE(last.toDateTime(), base.addDays(after.at(2)));
+        QCOMPARE(backend.column(idOf(neighbour), "ArticleState").toInt(), 40);
+        QCOMPARE(backend.column(idOf(neighbour), "Published").toBool(), true);
+        // The publish states themselves stay as they were.
+        QCOMPARE(backend.count(QStringLiteral("ArticlePublishState")), int(actions.size()) + 1);
+        QCOMPARE(backend.count(QStringLiteral("ArticlePublishState"), QStringLiteral(" WHERE PublishAction = ?"), {30}),
+                 int(actions.count(30)) + 1);
+    }
+
 private Q_SLOTS:
     void initTestCase() { problem = backend.setUp(QStringLiteral("artbulk")); }
     void init()
@@ -189,45 +236,37 @@ private Q_SLOTS:
         QFETCH(QList<int>, actions);
         QFETCH(QList<int>, days);
         QFETCH(QList<int>, after);
-        const QUuid client = QUuid::createUuid();
-        const QUuid s1 = backend.addAssortment(client);
-        const QUuid s2 = backend.addAssortment(client);
-        const QUuid s3 = backend.addAssortment(QUuid::createUuid());
-        const QDateTime base(QDate(2026, 3, 1), QTime(10, 0, 0));
-        const auto day = [&base](int d) { return d < 0 ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(base.addDays(d)); };
-        const QUuid home = place == QStringLiteral("assortment") ? s2 : place == QStringLiteral("client") ? s3 : s1;
-        const QUuid stateAssortment = place.startsWith(QStringLiteral("published")) && place != QStringLiteral("published")
-                                          ? s2
-                                          : home;
-        const Orvelo_Artikel subject = article(home, "1",
-                                               {{QStringLiteral("ArticleState"), before.at(0)},
-                                                {QStringLiteral("Published"), bool(before.at(1))},
-                                                {QStringLiteral("LastPublished"), day(before.at(2))}});
-        // A published neighbour in s1: the statement has more than one row.
-        const Orvelo_Artikel neighbour = article(s1, "2");
-        QCOMPARE(backend.store({subject, neighbour}), QString());
-        for (qsizetype i = 0; i < actions.size(); ++i) {
-            QCOMPARE(backend.addPublishState(idOf(subject), QUuid::createUuid(), stateAssortment, actions.at(i),
-                                             day(days.at(i)).toDateTime()),
-                     QString());
-        }
-        QCOMPARE(backend.addPublishState(idOf(neighbour), QUuid::createUuid(), s1, 30, base), QString());
+        publishCase(place, before, actions, days, after, false);
+    }
 
-        QVERIFY2(backend.articles->updateArticlePublishState(s1), qPrintable(backend.articles->lastError()));
-        const Orvelo_Artikel row = stored(idOf(subject));
-        QCOMPARE(row.value(int(Orvelo_Artikel_Db_Object::FieldArticleState)).toInt(), after.at(0));
-        QCOMPARE(backend.column(idOf(subject), "Published").toBool(), bool(after.at(1)));
-        const QVariant last = row.value(int(Orvelo_Artikel_Db_Object::FieldLastPublished));
-        if (after.at(2) < 0)
-            QVERIFY2(!last.toDateTime().isValid(), qPrintable(last.toString()));
-        else
-            QCOMPARE(last.toDateTime(), base.addDays(after.at(2)));
-        QCOMPARE(backend.column(idOf(neighbour), "ArticleState").toInt(), 40);
-        QCOMPARE(backend.column(idOf(neighbour), "Published").toBool(), true);
-        // The publish states themselves stay as they were.
-        QCOMPARE(backend.count(QStringLiteral("ArticlePublishState")), int(actions.size()) + 1);
-        QCOMPARE(backend.count(QStringLiteral("ArticlePublishState"), QStringLiteral(" WHERE PublishAction = ?"), {30}),
-                 int(actions.count(30)) + 1);
+    // Without an assortment every article counts: one with an action above
+    // 0 takes the published values wherever it is, one without keeps its
+    // own three values.
+    void publishStateOfEveryAssortment_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<QList<int>>("actions");
+        QTest::addColumn<QList<int>>("days");
+        QTest::addColumn<QList<int>>("after");
+        const QString other = QStringLiteral("assortment");
+        QTest::newRow("pending elsewhere") << other << QList<int>{1, 0, -1} << QList<int>{20, 30} << QList<int>{2, 3}
+                                           << QList<int>{40, 1, 3};
+        QTest::newRow("no state elsewhere") << other << QList<int>{7, 1, 2} << QList<int>{} << QList<int>{}
+                                            << QList<int>{7, 1, 2};
+        QTest::newRow("only action 0 elsewhere") << other << QList<int>{5, 0, 3} << QList<int>{0, -1}
+                                                 << QList<int>{4, 6} << QList<int>{5, 0, 3};
+        QTest::newRow("other client, state without date")
+            << QStringLiteral("client") << QList<int>{1, 1, 2} << QList<int>{20} << QList<int>{-1} << QList<int>{1, 1, -1};
+    }
+    void publishStateOfEveryAssortment()
+    {
+        QFETCH(QString, place);
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, actions);
+        QFETCH(QList<int>, days);
+        QFETCH(QList<int>, after);
+        publishCase(place, before, actions, days, after, true);
     }
 
     // The id form: state, undeleted, change time (now when null), then

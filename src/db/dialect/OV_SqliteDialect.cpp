@@ -109,6 +109,20 @@ QString OV_SqliteDialect::updateFromSelectSql(const QString &table, const QStrin
            + condition;
 }
 
+QString OV_SqliteDialect::updateFromRowSql(const QString &table, const QStringList &columns, const QString &select,
+                                           const QString &condition) const
+{
+    // A row value on the left of SET (SQLite 3.15).
+    QStringList quoted;
+    for (const QString &column : columns)
+        quoted << quote(column);
+    QString text = QStringLiteral("UPDATE ") + quote(table) + QStringLiteral(" SET (") + quoted.join(QLatin1Char(','))
+                   + QStringLiteral(")=(") + select + QLatin1Char(')');
+    if (!condition.isEmpty())
+        text += QStringLiteral(" WHERE ") + condition;
+    return text;
+}
+
 bool OV_SqliteDialect::isDuplicateKeyError(const QSqlError &error) const
 {
     // Extended result codes: SQLITE_CONSTRAINT_UNIQUE and _PRIMARYKEY.

@@ -24,6 +24,8 @@ public:
     QString withoutIndex(const QString &term) const override { return QLatin1Char('+') + term; }
     QString updateFromSelectSql(const QString &table, const QString &select, const QString &alias,
                                 const QList<Assignment> &assignments, const QString &condition) const override;
+    QString updateFromRowSql(const QString &table, const QStringList &columns, const QString &select,
+                             const QString &condition) const override;
 
     // The documented SQLite limit (Debian's build allows 250000).
     int maxBoundValues() const override { return 32766; }

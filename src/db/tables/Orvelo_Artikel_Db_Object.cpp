@@ -923,10 +923,59 @@ QString publishedSql(const OV_ArticleStatements &sql, const QString &articleCond
 
 } // namespace
 
+namespace {
+
+// The articles of the assortment, its id appended to values; none for
+// every assortment.
+QString assortmentCondition(const QUuid &assortmentId, const OV_ArticleStatements &sql, QVariantList &values)
+{
+    if (assortmentId.isNull())
+        return QString();
+    values.append(sql.uuid(assortmentId));
+    return sql.quote(kTable) + QLatin1Char('.') + sql.quote(QStringLiteral("AssortmentId")) + QStringLiteral(" = ?");
+}
+
+} // namespace
+
 bool Orvelo_Artikel_Db_Object::updateArticlePublishState(const QUuid &assortmentId)
 {
     clearLastError();
     OV_ArticleStatements sql = bulk();
+    QVariantList values{sql.flag(true), publishActionPending, publishedState};
+    const QString condition = assortmentCondition(assortmentId, sql, values);
+    QString text = publishStateRowSql(sql, condition);
+    if (text.isEmpty())
+        text = publishStateGroupSql(sql, condition);
+    return sql.run(publishPrefix, text, values);
+}
+
+// Per article its own publish states in one row: published, the latest
+// publish date and the published state if one of its actions is pending,
+// each where it has an action above 0 (else its own values stay). Every
+// article of the condition gets its row: no grouping of all states, no
+// join.
+QString Orvelo_Artikel_Db_Object::publishStateRowSql(const OV_ArticleStatements &sql, const QString &condition) const
+{
+    const QString article = sql.quote(kTable);
+    const QString ps = sql.quote(kPublishState);
+    const auto own = [&](const char *column) -> QString { return article + QLatin1Char('.') + sql.quote(str(column)); };
+    const auto state = [&](const char *column) -> QString { return ps + QLatin1Char('.') + sql.quote(str(column)); };
+    const QString stated = QStringLiteral("COUNT(*) > 0");
+    const QString select =
+        QStringLiteral("SELECT CASE WHEN ") + stated + QStringLiteral(" THEN ? ELSE ") + own("Published")
+        + QStringLiteral(" END, COALESCE(MAX(CASE WHEN ") + state("PublishAction") + QStringLiteral(" = ? THEN ? END), ")
+        + own("ArticleState") + QStringLiteral("), CASE WHEN ") + stated + QStringLiteral(" THEN MAX(")
+        + state("PublishDate") + QStringLiteral(") ELSE ") + own("LastPublished") + QStringLiteral(" END FROM ") + ps
+        + QStringLiteral(" WHERE ") + state("ArticleId") + QStringLiteral(" = ") + own("Id") + QStringLiteral(" AND ")
+        + state("PublishAction") + QStringLiteral(" > 0");
+    return dialect().updateFromRowSql(
+        kTable, {QStringLiteral("Published"), QStringLiteral("ArticleState"), QStringLiteral("LastPublished")}, select,
+        condition);
+}
+
+// The same through one grouped select of all publish states, joined.
+QString Orvelo_Artikel_Db_Object::publishStateGroupSql(const OV_ArticleStatements &sql, const QString &condition) const
+{
     const QString articleId = sql.quote(QStringLiteral("ArticleId"));
     const QString action = sql.quote(QStringLiteral("PublishAction"));
     const QString published = sql.quote(QStringLiteral("Published"));
@@ -948,21 +997,17 @@ bool Orvelo_Artikel_Db_Object::updateArticlePublishState(const QUuid &assortment
     // rewrote them in random order, far slower. The assortment index keeps
     // its rows in stored order and spares the other assortments' rows.
     const OV_SqlDialect &d = dialect();
-    QString condition = d.withoutIndex(of(article, sql.quote(QStringLiteral("Id")))) + QStringLiteral(" = ")
-                        + of(source, articleId);
-    QVariantList values{sql.flag(true), publishActionPending, publishedState};
-    if (!assortmentId.isNull()) {
-        condition += QStringLiteral(" AND ") + of(article, sql.quote(QStringLiteral("AssortmentId"))) + QStringLiteral(" = ?");
-        values.append(sql.uuid(assortmentId));
-    }
-    const QString text = d.updateFromSelectSql(
+    QString match = d.withoutIndex(of(article, sql.quote(QStringLiteral("Id")))) + QStringLiteral(" = ")
+                    + of(source, articleId);
+    if (!condition.isEmpty())
+        match += QStringLiteral(" AND ") + condition;
+    return d.updateFromSelectSql(
         kTable, select, QStringLiteral("s"),
         {{QStringLiteral("ArticleState"), QStringLiteral("COALESCE(") + of(source, state) + QStringLiteral(", ")
                                               + of(article, state) + QLatin1Char(')')},
          {QStringLiteral("Published"), of(source, published)},
          {QStringLiteral("LastPublished"), of(source, lastPublished)}},
-        condition);
-    return sql.run(publishPrefix, text, values);
+        match);
 }
 
 bool Orvelo_Artikel_Db_Object::updateArticlePublishState(const QList<QUuid> &articleIds, int articleState,

@@ -241,6 +241,11 @@ private:
     bool markDependentRows(int whereDefId, const QVariant &value, QSet<QUuid> &visited);
     bool failWith(const Orvelo_DB_BaseObject &other);
     OV_ArticleStatements bulk();
+    // The assortment form of updateArticlePublishState: per article from
+    // its own publish states (empty where the server has no such form), or
+    // from all of them grouped.
+    QString publishStateRowSql(const OV_ArticleStatements &sql, const QString &condition) const;
+    QString publishStateGroupSql(const OV_ArticleStatements &sql, const QString &condition) const;
 
     std::unique_ptr<OV_DynamicDbObject> m_details;
 };
