@@ -12,7 +12,7 @@ bool isHeldValueNull(const QVariant &v)
     // Read in place: no copy of the held value. A variant made null holds
     // a default value, which these types call null themselves.
     const void *held = v.constData();
-    switch (v.metaType().id()) {
+    switch (typeId(v)) {
     case QMetaType::QString: return static_cast<const QString *>(held)->isNull();
     case QMetaType::QByteArray: return static_cast<const QByteArray *>(held)->isNull();
     case QMetaType::QDate: return static_cast<const QDate *>(held)->isNull();
@@ -26,7 +26,7 @@ bool isHeldValueNull(const QVariant &v)
 bool isKeptValue(const QVariant &v)
 {
     // The type alone answers for texts, dates and invalid variants.
-    switch (v.metaType().id()) {
+    switch (typeId(v)) {
     case QMetaType::UnknownType:
         return false;
     case QMetaType::QString:

@@ -15,11 +15,22 @@
 
 namespace Qt5Compat {
 
+// QVariant::isValid and QVariant::typeId answered inline: Qt 6.4 takes a call
+// into its library for each (QMetaType::isValid, QVariant::metaType).
+inline bool isValid(const QVariant &v)
+{
+    return v.data_ptr().typeInterface() != nullptr;
+}
+inline int typeId(const QVariant &v)
+{
+    return v.data_ptr().typeId();
+}
+
 // The held value's own null test; isNull answers an invalid variant inline.
 bool isHeldValueNull(const QVariant &v);
 inline bool isNull(const QVariant &v)
 {
-    return !v.isValid() || isHeldValueNull(v);
+    return !isValid(v) || isHeldValueNull(v);
 }
 
 // Number types of QMetaType: whole (bool and chars included) and floating.

@@ -1537,8 +1537,8 @@ bool readRowsOf(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> 
             QVariant *cells = row.data();
             for (qsizetype j = 0; j < order.size(); ++j) {
                 const int k = order.at(j);
-                if (nulls.at(j).isValid() && rows.isNull(k)) {
-                    if (cells[j].isValid())
+                if (Qt5Compat::isValid(nulls.at(j)) && rows.isNull(k)) {
+                    if (Qt5Compat::isValid(cells[j]))
                         cells[j] = QVariant();
                     continue;
                 }

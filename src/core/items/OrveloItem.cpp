@@ -418,10 +418,10 @@ void mergeReadRow(const OrveloItem::RowShape &shape, const OV_ValueMap &held, QV
                 put(next.key(), QVariant(next.value()));
         }
         QVariant &value = cells[k];
-        if (!value.isValid() && k < shape.keptNulls.size()) {
+        if (!Qt5Compat::isValid(value) && k < shape.keptNulls.size()) {
             // A null cell: the shape's null, when kept, is copied.
             const QVariant &null = shape.keptNulls.at(k);
-            if (null.isValid()) {
+            if (Qt5Compat::isValid(null)) {
                 put(id, QVariant(null));
                 continue;
             }
