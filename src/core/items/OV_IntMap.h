@@ -49,6 +49,11 @@ struct OV_IntMapEntry
     int key;
     T value;
 
+    OV_IntMapEntry() = default;
+    // For QList::emplaceBack(key, value), which builds the entry in place.
+    OV_IntMapEntry(int k, const T &v) : key(k), value(v) {}
+    OV_IntMapEntry(int k, T &&v) : key(k), value(std::move(v)) {}
+
     friend bool operator==(const OV_IntMapEntry &a, const OV_IntMapEntry &b)
     {
         return a.key == b.key && a.value == b.value;
@@ -203,7 +208,7 @@ public:
         if (!m_entries.isEmpty() && m_entries.constLast().key == key)
             m_entries.last().value = std::move(value);
         else
-            m_entries.emplaceBack(Entry{key, std::move(value)});
+            m_entries.emplaceBack(key, std::move(value));
     }
     // remove of a key not below any held.
     void removeLast(int key)
