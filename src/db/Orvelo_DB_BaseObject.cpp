@@ -1480,6 +1480,37 @@ void Orvelo_DB_BaseObject::bindSelectValues(QSqlQuery &query, int whereDefId, co
 
 namespace {
 
+// The bound values from first on in ascending order, when all are bytes
+// (uuids), texts or whole numbers of one type; else left as they are.
+void sortInList(QVariantList &bound, qsizetype first)
+{
+    if (bound.size() - first < 2)
+        return;
+    const int type = Qt5Compat::typeId(bound.at(first));
+    for (qsizetype i = first + 1; i < bound.size(); ++i) {
+        if (Qt5Compat::typeId(bound.at(i)) != type)
+            return;
+    }
+    const auto sortAs = [&](auto held) {
+        using T = decltype(held);
+        std::sort(bound.begin() + first, bound.end(), [](const QVariant &a, const QVariant &b) {
+            return *static_cast<const T *>(a.constData()) < *static_cast<const T *>(b.constData());
+        });
+    };
+    switch (type) {
+    case QMetaType::QByteArray:
+        return sortAs(QByteArray());
+    case QMetaType::QString:
+        return sortAs(QString());
+    case QMetaType::Int:
+        return sortAs(int());
+    case QMetaType::LongLong:
+        return sortAs(qlonglong());
+    default:
+        return;
+    }
+}
+
 // A QSqlQuery's rows as readRowsOf reads them.
 struct QueryRows
 {
@@ -1756,8 +1787,11 @@ bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList>
         if (list == values.constEnd())
             continue;
         const int type = builder.columnTypeByName(element.fieldName);
+        const qsizetype first = bound.size();
         for (const QVariant &value : list.value())
             bound.append(OV_SqlValue::toSql(value, type, d, drv));
+        if (d.bindsInListsSorted())
+            sortInList(bound, first);
     }
     QSqlDatabase &db = m_connection.database();
     // The database's own reader needs no statement held: Qt's prepare of a

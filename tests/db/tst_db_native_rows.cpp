@@ -10,10 +10,12 @@
 #include "core/QtCompat.h"
 #include "core/items/OrveloItem.h"
 #include "db/OV_NativeRows.h"
+#include "db/OV_SqlValue.h"
 #include "db/OV_SqlValueReader.h"
 #include "db/OV_TransactionScope.h"
 #include "core/datadef/OV_OrderEntry.h"
 #include "db/Orvelo_DB_Object.h"
+#include "db/dialect/OV_SqlDriver.h"
 
 #include <QDateTime>
 #include <QSqlDriver>
@@ -37,6 +39,7 @@ class ValueTable : public Orvelo_DB_Object<OrveloItem>
 {
 public:
     static constexpr int ById = 1;
+    static constexpr int ByRef = 2;
     ValueTable() { setTableName(QStringLiteral("TstNativeValues")); }
     void defineTable() override
     {
@@ -54,6 +57,7 @@ public:
         def.addField(QStringLiteral("Ref"), Ref, QMetaType::QUuid);
         def.addUpdateWhere(QStringLiteral("Id"), -1);
         def.addWhere(QStringLiteral("Id"), ById);
+        def.addWhere(QStringLiteral("Ref"), ByRef);
         def.orderBy().append(OV_OrderEntry(QStringLiteral("Id"), true));
     }
     // Sets the cancel flag at the first progress report, after rows + 1 rows.
@@ -626,6 +630,92 @@ private Q_SLOTS:
         QVERIFY(readKeys(keySets.first(), true).isEmpty());
         QVERIFY(!table->lastError().isEmpty());
         problem = BackendFixture::exec(connection.database(), table->createTableSql(connection.driverName()));
+    }
+
+    // A read by a list of key values gives the rows, in the order and with
+    // the values, that its statement gives with the list bound as listed:
+    // keys of several rows (ties), of none, a null key and rows without one,
+    // through the column's index and without it.
+    void readByValuesAsTheListedBinding_data()
+    {
+        QTest::addColumn<QList<int>>("order");
+        QTest::addColumn<bool>("indexed");
+        const QList<int> listed{0, 1, 2, 3, 4, 5};
+        const QList<int> reversed{5, 4, 3, 2, 1, 0};
+        const QList<int> mixed{3, 0, 5, 1, 4, 2};
+        for (const bool indexed : {true, false}) {
+            const char *how = indexed ? "indexed" : "not indexed";
+            QTest::addRow("as listed, %s", how) << listed << indexed;
+            QTest::addRow("reversed, %s", how) << reversed << indexed;
+            QTest::addRow("mixed, %s", how) << mixed << indexed;
+        }
+    }
+    void readByValuesAsTheListedBinding()
+    {
+        QFETCH(QList<int>, order);
+        QFETCH(bool, indexed);
+        QSqlDatabase &db = connection.database();
+        const QString index = QStringLiteral("TstNativeValues_ref");
+        if (indexed)
+            QVERIFY2(BackendFixture::exec(db, QStringLiteral("CREATE INDEX %1 ON TstNativeValues (Ref)").arg(index))
+                         .isEmpty(),
+                     "index not made");
+        const auto dropIndex = qScopeGuard([&]() { recreateTable(); });
+        // Keys 0-3 with 3, 1, 2 and 0 rows, key 4 null, key 5 of no row;
+        // two rows without a key.
+        QVariantList keys;
+        for (int k = 0; k < 4; ++k)
+            keys.append(QUuid::createUuid());
+        keys << QVariant(QMetaType::fromType<QUuid>()) << QUuid::createUuid();
+        QList<OrveloItem> rows;
+        int n = 0;
+        const auto add = [&](const QVariant &ref) {
+            OrveloItem row;
+            row.setValue(Id, QUuid::createUuid());
+            row.setValue(Ref, ref);
+            row.setValue(Name, QStringLiteral("r%1").arg(n));
+            row.setValue(Count, n++ % 2 ? QVariant(n) : QVariant());
+            rows.append(row);
+        };
+        for (const int k : {2, 0, 1, 0, 2, 0, -1, -1})
+            add(k < 0 ? QVariant(QMetaType::fromType<QUuid>()) : keys.at(k));
+        QVERIFY2(table->insertMulti(rows), qPrintable(table->lastError()));
+        QVariantList listed;
+        for (const int k : std::as_const(order))
+            listed.append(keys.at(k));
+        // A row as name/count/ref, a null as "-" whatever its type.
+        const auto rowText = [](const QVariant &name, const QVariant &count, const QUuid &ref) -> QString {
+            const QString shownCount = Qt5Compat::isNull(count) ? QStringLiteral("-") : count.toString();
+            return name.toString() + QLatin1Char('/') + shownCount + QLatin1Char('/') + ref.toString();
+        };
+        const auto texts = [&](const QList<OrveloItem> &read) {
+            QStringList out;
+            for (const OrveloItem &row : read)
+                out.append(rowText(row.value(Name), row.value(Count), OV_SqlDialect::variantToUuid(row.value(Ref))));
+            return out;
+        };
+        // The statement's own rows with the values bound as listed.
+        QSqlQuery query(db);
+        QVERIFY2(query.prepare(table->selectByValuesSql({QStringLiteral("Ref")}, ValueTable::ByRef,
+                                                        int(listed.size()))),
+                 qPrintable(query.lastError().text()));
+        const OV_SqlDriver driver(connection.driverName());
+        for (qsizetype i = 0; i < listed.size(); ++i)
+            query.bindValue(int(i), OV_SqlValue::toSql(listed.at(i), QMetaType::QUuid, fixture.dialect(), driver));
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        QStringList expected;
+        while (query.next())
+            expected.append(rowText(query.value(QStringLiteral("Name")), query.value(QStringLiteral("Count")),
+                                    OV_SqlDialect::variantToUuid(query.value(QStringLiteral("Ref")))));
+        QCOMPARE(expected.size(), 6);
+        for (const bool native : {false, true}) {
+            OV_NativeRows::setAllowed(native);
+            const QList<OrveloItem> read
+                = table->selectByValues({{QStringLiteral("Ref"), listed}}, int(listed.size()), ValueTable::ByRef);
+            OV_NativeRows::setAllowed(true);
+            QVERIFY2(table->lastError().isEmpty(), qPrintable(table->lastError()));
+            QCOMPARE(texts(read), expected);
+        }
     }
 
     // Selects of a table holding the library's statements run the one held

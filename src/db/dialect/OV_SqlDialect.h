@@ -113,6 +113,10 @@ public:
     virtual bool indexesInCreateTable() const { return false; }
     // The server makes an index for a foreign key's columns itself.
     virtual bool indexesForeignKeys() const { return false; }
+    // An IN list's values are best bound in ascending order: the database
+    // files them into an index of its own, which takes an ascending value
+    // without a search. The rows read do not depend on the list's order.
+    virtual bool bindsInListsSorted() const { return false; }
     // The value bound for a uuid: its text without braces, or the 16 bytes
     // of RFC 4122.
     QVariant uuidValue(const QUuid &uuid) const;

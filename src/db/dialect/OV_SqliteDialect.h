@@ -37,6 +37,7 @@ public:
     // one by one: preparing grows with the square of the markers. Around a
     // thousand values per statement inserts fastest.
     int valuesPerInsert() const override { return 999; }
+    bool bindsInListsSorted() const override { return true; }
 
     bool isDuplicateKeyError(const QSqlError &error) const override;
     QString collationQuery() const override { return QString(); }
