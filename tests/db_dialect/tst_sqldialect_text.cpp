@@ -417,6 +417,32 @@ private Q_SLOTS:
                  expected);
     }
 
+    // Servers without a column list on the left of SET give no text: the
+    // caller takes its other form.
+    void updateFromRow_data()
+    {
+        QTest::addColumn<OV_SqlDialect::Kind>("kind");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("expected");
+        const QString select = QStringLiteral("SELECT MAX(v), ? FROM S WHERE S.k = T.k");
+        QTest::newRow("mysql") << OV_SqlDialect::MySql << "T.g = ?" << QString();
+        QTest::newRow("sqlserver") << OV_SqlDialect::SqlServer << "T.g = ?" << QString();
+        QTest::newRow("sqlite") << OV_SqlDialect::Sqlite << "T.g = ?"
+                                << "UPDATE \"T\" SET (\"a\",\"b\")=(" + select + ") WHERE T.g = ?";
+        QTest::newRow("sqlite, every row") << OV_SqlDialect::Sqlite << QString()
+                                           << "UPDATE \"T\" SET (\"a\",\"b\")=(" + select + ")";
+    }
+    void updateFromRow()
+    {
+        QFETCH(OV_SqlDialect::Kind, kind);
+        QFETCH(QString, condition);
+        QFETCH(QString, expected);
+        QCOMPARE(dialectOf(kind).updateFromRowSql(QStringLiteral("T"), {QStringLiteral("a"), QStringLiteral("b")},
+                                                  QStringLiteral("SELECT MAX(v), ? FROM S WHERE S.k = T.k"),
+                                                  condition),
+                 expected);
+    }
+
     void updateFromWithoutMatchIsRefused()
     {
         for (const auto kind : {OV_SqlDialect::MySql, OV_SqlDialect::Sqlite, OV_SqlDialect::SqlServer}) {
