@@ -943,7 +943,10 @@ bool Orvelo_Artikel_Db_Object::updateArticlePublishState(const QUuid &assortment
     OV_ArticleStatements sql = bulk();
     QVariantList values{sql.flag(true), publishActionPending, publishedState};
     const QString condition = assortmentCondition(assortmentId, sql, values);
-    QString text = publishStateRowSql(sql, condition);
+    // The row form writes every article of the condition; without an
+    // assortment (after an import) the grouped form writes only those
+    // with a publish state.
+    QString text = assortmentId.isNull() ? QString() : publishStateRowSql(sql, condition);
     if (text.isEmpty())
         text = publishStateGroupSql(sql, condition);
     return sql.run(publishPrefix, text, values);
