@@ -36,11 +36,15 @@ private:
         return out.value(0);
     }
 
-    // One publish case (see publishStateCases) of assortment s1 or, with
-    // everyAssortment, of all.
-    void publishCase(const QString &place, const QList<int> &before, const QList<int> &actions, const QList<int> &days,
-                     const QList<int> &after, bool everyAssortment)
+    // The current publish case (see publishStateCases) of assortment s1 or,
+    // with everyAssortment, of all.
+    void publishCase(bool everyAssortment)
     {
+        QFETCH(QString, place);
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, actions);
+        QFETCH(QList<int>, days);
+        QFETCH(QList<int>, after);
         const QUuid client = QUuid::createUuid();
         const QUuid s1 = backend.addAssortment(client);
         const QUuid s2 = backend.addAssortment(client);
@@ -231,12 +235,7 @@ private Q_SLOTS:
     }
     void publishStateCases()
     {
-        QFETCH(QString, place);
-        QFETCH(QList<int>, before);
-        QFETCH(QList<int>, actions);
-        QFETCH(QList<int>, days);
-        QFETCH(QList<int>, after);
-        publishCase(place, before, actions, days, after, false);
+        publishCase(false);
     }
 
     // Without an assortment every article counts: one with an action above
@@ -261,12 +260,7 @@ private Q_SLOTS:
     }
     void publishStateOfEveryAssortment()
     {
-        QFETCH(QString, place);
-        QFETCH(QList<int>, before);
-        QFETCH(QList<int>, actions);
-        QFETCH(QList<int>, days);
-        QFETCH(QList<int>, after);
-        publishCase(place, before, actions, days, after, true);
+        publishCase(true);
     }
 
     // The id form: state, undeleted, change time (now when null), then

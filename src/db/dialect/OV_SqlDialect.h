@@ -172,13 +172,9 @@ public:
     // which may name the table's row, on the rows of condition (every row
     // when empty). Empty where the server takes no list of columns on the
     // left of SET.
-    virtual QString updateFromRowSql(const QString &table, const QStringList &columns, const QString &select,
-                                     const QString &condition) const
+    virtual QString updateFromRowSql(const QString & /*table*/, const QStringList & /*columns*/,
+                                     const QString & /*select*/, const QString & /*condition*/) const
     {
-        Q_UNUSED(table);
-        Q_UNUSED(columns);
-        Q_UNUSED(select);
-        Q_UNUSED(condition);
         return QString();
     }
     // A column term of a condition the planner is not to look up through an

@@ -113,10 +113,7 @@ QString OV_SqliteDialect::updateFromRowSql(const QString &table, const QStringLi
                                            const QString &condition) const
 {
     // A row value on the left of SET (SQLite 3.15).
-    QStringList quoted;
-    for (const QString &column : columns)
-        quoted << quote(column);
-    QString text = QStringLiteral("UPDATE ") + quote(table) + QStringLiteral(" SET (") + quoted.join(QLatin1Char(','))
+    QString text = QStringLiteral("UPDATE ") + quote(table) + QStringLiteral(" SET (") + quotedList(columns)
                    + QStringLiteral(")=(") + select + QLatin1Char(')');
     if (!condition.isEmpty())
         text += QStringLiteral(" WHERE ") + condition;

@@ -921,10 +921,6 @@ QString publishedSql(const OV_ArticleStatements &sql, const QString &articleCond
            + QStringLiteral(" > 0)") + articleCondition;
 }
 
-} // namespace
-
-namespace {
-
 // The articles of the assortment, its id appended to values; none for
 // every assortment.
 QString assortmentCondition(const QUuid &assortmentId, const OV_ArticleStatements &sql, QVariantList &values)
