@@ -552,11 +552,17 @@ void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Obj
             findGroupValues(list, item, held.data());
     }
     const bool passing = (lookedUp || grouped) && !base;
+    // Most list children of an item have no rows: one look at its lists
+    // tells which ones do.
+    ListNumbers numbers;
+    if (list.hasLists)
+        listNumbers(item, base, numbers);
     for (qsizetype i = 0; i < list.children.size(); ++i) {
         if (passing && !held[i] && list.passable[size_t(i)])
             continue;
         const Orveloxml_ChildElement &child = list.children.at(i);
-        writeChild(elementName, hasLocale, child, item, base, cmfAttributes, lookedUp ? &held[i] : nullptr);
+        if (child.kind != Orveloxml_ChildElement::List || numbers.contains(child.listDefNo))
+            writeChild(elementName, hasLocale, child, item, base, cmfAttributes, lookedUp ? &held[i] : nullptr);
         if (xml.hasError())
             noteWriteError(child.elementName);
     }
@@ -620,6 +626,24 @@ void Orveloxml_StreamWriter::writeList(const Orveloxml_ChildElement &child, cons
     sortByLanguage(groups);
     for (const OV_GroupItem &group : std::as_const(groups))
         writeItem(child.elementName, child.node, group, nullptr, QXmlStreamAttributes(), &child);
+}
+
+void Orveloxml_StreamWriter::listNumbers(const OrveloItem &item, const OrveloItem *base, ListNumbers &numbers)
+{
+    // As writeList reads them: list(no) from the item's detail lists, and
+    // the item's groups.
+    for (const OrveloItem *from : {&item, base}) {
+        if (!from)
+            continue;
+        const OV_ListMap &lists = from->dynamicLists();
+        for (auto it = lists.constBegin(); it != lists.constEnd(); ++it) {
+            if (!it.value().isEmpty())
+                numbers.append(it.key());
+        }
+        const OV_GroupMap &groups = from->groups();
+        for (auto it = groups.constBegin(); it != groups.constEnd(); ++it)
+            numbers.append(it.value().dataDefNo());
+    }
 }
 
 void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentHasLocale,
@@ -887,6 +911,9 @@ const Orveloxml_StreamWriter::ChildList &Orveloxml_StreamWriter::childElements(c
         list.passable.push_back(child.kind == Orveloxml_ChildElement::Value && !child.priceStart);
     }
     list.hasLocale = hasChild(list.children, QStringLiteral("LOCALE"));
+    list.hasLists = std::any_of(list.children.cbegin(), list.children.cend(), [](const Orveloxml_ChildElement &c) {
+        return c.kind == Orveloxml_ChildElement::List;
+    });
     if (keep)
         childCache.insert(key, made);
     return list;

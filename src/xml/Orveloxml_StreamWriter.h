@@ -13,6 +13,7 @@
 #include <QPair>
 #include <QString>
 #include <QUuid>
+#include <QVarLengthArray>
 #include <QXmlStreamAttributes>
 
 #include <functional>
@@ -33,6 +34,8 @@ struct Orveloxml_ChildList
 {
     QList<Orveloxml_ChildElement> children;
     bool hasLocale = false;
+    // Whether a child is written from a detail list (kind List).
+    bool hasLists = false;
     // passable[i]: child i is a value child an item without a stored value
     // for it (and without a base) does not write.
     std::vector<unsigned char> passable;
@@ -148,6 +151,10 @@ private:
                     const Orveloxml_ChildElement &child, const OrveloItem &item, const OrveloItem *base,
                     QXmlStreamAttributes &cmfAttributes, const QVariant *const *held);
     void writeList(const Orveloxml_ChildElement &child, const OrveloItem &item, const OrveloItem *base);
+    // The definition numbers writeList finds rows or groups of for the item
+    // (and its base); a list child of another number writes nothing.
+    using ListNumbers = QVarLengthArray<int, 16>;
+    static void listNumbers(const OrveloItem &item, const OrveloItem *base, ListNumbers &numbers);
     void writeValue(const QString &elementName, bool parentHasLocale,
                     const Orveloxml_ChildElement &child, const OrveloItem &item, const OrveloItem *base,
                     QXmlStreamAttributes &cmfAttributes, const QVariant *const *held);
