@@ -120,6 +120,28 @@ qsizetype cutPosition(const QString &text, qsizetype maxChars)
     return previous > 0 ? previous : units;
 }
 
+// Whether text's first units + 1 code units are the start of
+// text.simplified() as they stand: no surrogate, no white space but single
+// blanks between other characters.
+bool isSimpleStart(const QString &text, qsizetype units)
+{
+    const QChar *s = text.constData();
+    bool blank = true;
+    for (qsizetype i = 0; i <= units; ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char(' ')) {
+            if (blank)
+                return false;
+            blank = true;
+        } else if (c.isSpace() || c.isSurrogate()) {
+            return false;
+        } else {
+            blank = false;
+        }
+    }
+    return !blank;
+}
+
 // "EAN 4006381333931", or the position when the article has no EAN.
 QString articleLabel(const Orvelo_Artikel &article, int position)
 {
@@ -781,10 +803,16 @@ QString Orveloxml_StreamWriter::shortenText(const QString &text, int maxLength)
     // take at most twice as many code units).
     if (text.size() <= maxLength)
         return text;
+    // The cut looks at the first maxLength code points of the simplified
+    // text and the one after them: where the text starts with those as they
+    // stand, it is cut without a simplified copy.
+    if (isSimpleStart(text, maxLength)) {
+        const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), maxLength);
+        return text.left(blank > 0 ? blank : cutPosition(text, maxLength));
+    }
     if (text.size() <= 2 * qsizetype(maxLength) && codeUnitsOf(text, maxLength) == text.size())
         return text;
-    // Only the start of the simplified text is made: the cut looks at its
-    // first maxLength code points and the one after them.
+    // Else only the start of the simplified text is made.
     bool whole = false;
     QString simple = simplifiedStart(text, 2 * (qsizetype(maxLength) + 2), &whole);
     const qsizetype end = codeUnitsOf(simple, maxLength);

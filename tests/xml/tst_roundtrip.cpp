@@ -219,6 +219,10 @@ private Q_SLOTS:
         QTest::newRow("one word") << QString(40, QLatin1Char('x')) << 35 << QString(35, QLatin1Char('x'));
         QTest::newRow("first blank after the limit")
             << QString(36, QLatin1Char('y')) + QStringLiteral(" z") << 35 << QString(35, QLatin1Char('y'));
+        QTest::newRow("first blank right at the limit")
+            << QString(35, QLatin1Char('y')) + QStringLiteral(" z") << 35 << QString(35, QLatin1Char('y'));
+        QTest::newRow("blank as the 35th character")
+            << QString(34, QLatin1Char('y')) + QStringLiteral(" zz") << 35 << QString(34, QLatin1Char('y'));
         QTest::newRow("fits once white space is simplified")
             << QStringLiteral("  Schlitz   5,5 mm  ") << 14 << QStringLiteral("Schlitz 5,5 mm");
         // White space other than single blanks inside is simplified before a long text is cut.
