@@ -15,6 +15,9 @@ struct Orveloxml_ChildElement
     QString elementName;
     QString fieldName;
     QString typeName;
+    // "<elementName>" and "</elementName>", for value children.
+    QString startTag;
+    QString endTag;
     bool simplify = false;
     bool isList = false;
     int listDefNo = 0;   // the list written from (list, section and media children)

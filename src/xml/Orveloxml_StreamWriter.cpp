@@ -742,7 +742,7 @@ void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentH
     // LOCALE precedes the language element, as the schema orders them.
     if (!locale.isEmpty())
         xml.writeTextElement(QStringLiteral("LOCALE"), locale);
-    xml.writeTextElement(name, text);
+    xml.writeTextElement(name, text, child.startTag, child.endTag);
 }
 
 void Orveloxml_StreamWriter::writeAttributeChildren(const Orveloxml_ChildElement &child,
@@ -1059,5 +1059,9 @@ Orveloxml_ChildElement Orveloxml_StreamWriter::makeChildElement(const Xsd_Object
     c.keyValuesLocale = name == QLatin1String("LOCALE")
                         && context.compare(QLatin1String("KEYVALUES"), Qt::CaseInsensitive) == 0;
     c.maxLength = shortenedLength(context, name);
+    if (c.kind == Orveloxml_ChildElement::Value) {
+        c.startTag = QLatin1Char('<') + name + QLatin1Char('>');
+        c.endTag = QLatin1String("</") + name + QLatin1Char('>');
+    }
     return c;
 }

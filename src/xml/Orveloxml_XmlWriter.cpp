@@ -389,6 +389,12 @@ void Orveloxml_XmlWriter::put(std::initializer_list<QStringView> parts)
 
 void Orveloxml_XmlWriter::writeTextElement(const QString &name, const QString &text)
 {
+    writeTextElement(name, text, QStringView(), QStringView());
+}
+
+void Orveloxml_XmlWriter::writeTextElement(const QString &name, const QString &text, QStringView startTag,
+                                           QStringView endTag)
+{
     const TextKind kind = target ? textKind(text) : TextKind::Other;
     if (!target || (kind == TextKind::Other && text.contains(QLatin1Char('\r')))) {
         writeStartElement(name);
@@ -400,7 +406,10 @@ void Orveloxml_XmlWriter::writeTextElement(const QString &name, const QString &t
     const bool indented = !finishStartElement(false) && autoFormatting;
     const QStringView lead = indented ? indentation(openTags.size()) : QStringView();
     emptyElement.clear();
-    if (kind == TextKind::Plain) {
+    const bool tagged = !startTag.isEmpty();
+    if (kind == TextKind::Plain && tagged) {
+        put({lead, startTag, text, endTag});
+    } else if (kind == TextKind::Plain) {
         put({lead, u"<", name, u">", text, u"</", name, u">"});
     } else {
         put({lead, u"<", name, u">"});

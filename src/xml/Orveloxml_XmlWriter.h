@@ -55,6 +55,9 @@ public:
     void writeAttributes(const QXmlStreamAttributes &attributes);
     void writeCharacters(const QString &text);
     void writeTextElement(const QString &name, const QString &text);
+    // The same with the element's start and end tags made before ("<name>",
+    // "</name>").
+    void writeTextElement(const QString &name, const QString &text, QStringView startTag, QStringView endTag);
 
     // Code units replaced since construction or the last reset.
     qsizetype replacedCount() const { return replaced; }
