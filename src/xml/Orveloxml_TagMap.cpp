@@ -778,6 +778,9 @@ QString Orveloxml_TagMap::toElementText(const QVariant &value, int fieldType, co
         return dateTime.toString(format);
     }
     default:
+        // A text is written as it is held.
+        if (value.metaType().id() == QMetaType::QString)
+            return *static_cast<const QString *>(value.constData());
         return value.toString();
     }
 }
