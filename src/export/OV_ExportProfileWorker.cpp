@@ -1522,14 +1522,25 @@ void OV_ExportProfileWorker::inheritPackageTexts(ArticleList &articles, const QU
     QHash<QString, Orvelo_Artikel> referenced;
     QSet<QString> packed;
     QStringList references;
-    for (const Orvelo_Artikel &a : std::as_const(articles)) {
+    QStringList eans;
+    eans.reserve(articles.size());
+    std::vector<bool> isPacked(size_t(articles.size()), false);
+    for (qsizetype i = 0; i < articles.size(); ++i) {
+        const Orvelo_Artikel &a = articles.at(i);
         const QString outer = a.value(QStringLiteral("UMVERPACKUNGEAN")).toString();
-        if (outer.isEmpty()) {
-            referenced.insert(a.ean(), a);
-        } else {
-            packed.insert(a.ean());
+        eans.append(a.ean());
+        if (!outer.isEmpty()) {
+            isPacked[size_t(i)] = true;
+            packed.insert(eans.constLast());
             references.append(outer);
         }
+    }
+    // Only the articles another one names as its outer packaging are kept
+    // (the last one of an EAN, as the list has them).
+    const QSet<QString> named(references.cbegin(), references.cend());
+    for (qsizetype i = 0; i < articles.size(); ++i) {
+        if (!isPacked[size_t(i)] && named.contains(eans.at(i)))
+            referenced.insert(eans.at(i), articles.at(i));
     }
     // Outer packaging articles outside the list come with their texts, as
     // those in it do: the result does not depend on where a batch ends.
