@@ -418,6 +418,41 @@ private Q_SLOTS:
         QCOMPARE(back.articles.at(1).value(field).toString(), written);
     }
 
+    // An article without rows of a list (or groups of a definition) writes
+    // its base's; its own rows stand before the base's.
+    void articleListsFromBase_data()
+    {
+        QTest::addColumn<bool>("ownLists");
+        QTest::addColumn<QList<QByteArray>>("present");
+        QTest::addColumn<QByteArray>("absent");
+        QTest::newRow("own price, the base's others") << true
+            << QList<QByteArray>{"<PREIS>59.90</PREIS>", "<PREIS>3.50</PREIS>", "<ARTIKELTEXTE>", "<MEDIEN>"}
+            << QByteArray("<PREIS>6.99</PREIS>");
+        QTest::newRow("no own lists") << false
+            << QList<QByteArray>{"<PREIS>6.99</PREIS>", "<PREIS>3.50</PREIS>", "<ARTIKELTEXTE>", "<MEDIEN>"}
+            << QByteArray("<PREIS>59.90</PREIS>");
+    }
+    void articleListsFromBase()
+    {
+        QFETCH(bool, ownLists);
+        QFETCH(QList<QByteArray>, present);
+        QFETCH(QByteArray, absent);
+        const Assortment a = sampleAssortment();
+        Orvelo_Artikel base = a.articles.at(0);
+        base.detach();
+        base.setId(QUuid::createUuid());
+        Orvelo_Artikel variant = a.articles.at(1);
+        variant.detach();
+        variant.setBaseArticleId(base.id());
+        if (!ownLists)
+            variant.setDynamicLists(OV_ListMap());
+        const QList<QByteArray> elements = articleElements(writeArticles(a.header, {variant}, {{base.id(), base}}));
+        QCOMPARE(elements.size(), 1);
+        for (const QByteArray &part : present)
+            QVERIFY2(elements.at(0).contains(part), part.constData());
+        QVERIFY(!elements.at(0).contains(absent));
+    }
+
     // In buffer mode a small document reaches the device only at the end, or
     // when the writer goes away.
     void bufferReachesDeviceLate()
