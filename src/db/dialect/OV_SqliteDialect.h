@@ -50,10 +50,10 @@ public:
     QString connectOptions() const override;
     QList<Statement> sessionStatements(const QString &mainDatabase,
                                        const QString &schema) const override;
-    // An 8 MiB page cache (the session's is 64 MiB).
+    // A 16 MiB page cache (the session's is 64 MiB).
     QList<Statement> longTransactionStatements() const override
     {
-        return {{QStringLiteral("PRAGMA cache_size = -8192"), {}}};
+        return {{QStringLiteral("PRAGMA cache_size = -16384"), {}}};
     }
     // Both files' write-ahead logs written back into the files.
     QList<Statement> closingStatements(const QString &schema) const override;
