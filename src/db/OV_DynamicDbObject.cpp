@@ -73,6 +73,57 @@ QString groupBuildShape(const OV_DataDef &groupDef)
     return shape;
 }
 
+// The members of rows met so far by their values at a definition's default
+// ids (a group definition's, or a dbGroup's): alike rows have one member.
+class GroupMemberMemo
+{
+public:
+    struct Known
+    {
+        QVariantList values;
+        OV_DataDef member;
+        int found = -1; // the member in the index: -1 not asked yet
+    };
+
+    GroupMemberMemo(const QList<int> &fields) : m_fields(fields) {}
+
+    Known *find(const OrveloItem &entry)
+    {
+        m_values.resize(m_fields.size());
+        for (qsizetype i = 0; i < m_fields.size(); ++i)
+            m_values[i] = entry.value(m_fields.at(i));
+        for (Known &known : m_known) {
+            if (sameValues(known.values, m_values))
+                return &known;
+        }
+        return nullptr;
+    }
+    // Keeps member for the values find was last asked about.
+    Known *add(const OV_DataDef &member)
+    {
+        if (m_known.size() >= maxKnown)
+            return nullptr;
+        m_known.append({m_values, member, -1});
+        return &m_known.last();
+    }
+
+private:
+    static constexpr qsizetype maxKnown = 16;
+
+    static bool sameValues(const QVariantList &a, const QVariantList &b)
+    {
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (a.at(i).metaType() != b.at(i).metaType() || a.at(i) != b.at(i))
+                return false;
+        }
+        return true;
+    }
+
+    const QList<int> &m_fields;
+    QVariantList m_values;
+    QList<Known> m_known;
+};
+
 // A detail row's entry in a hash by detail key. Rows of one master mostly
 // come one after the other: a row whose link values equal those of the row
 // before (same type, not null) gets that row's entry without its key built
@@ -568,8 +619,19 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::takeRows(const OV_DataDef &def, QLi
     const bool dbGroup = !def.dbGroup().isEmpty();
     MasterList loaded;
     loaded.reserve(rows.size());
+    // Rows alike at the definition's default ids have one member.
+    const QList<int> defaultIds = dbGroup ? def.defaultValuesById().keys() : QList<int>();
+    GroupMemberMemo memo(defaultIds);
     for (OrveloItem &row : rows) {
-        row.setDataDef(dbGroup ? def.dbGroupMemberFor(row) : def);
+        if (dbGroup) {
+            const GroupMemberMemo::Known *known = memo.find(row);
+            const OV_DataDef member = known ? known->member : def.dbGroupMemberFor(row);
+            if (!known)
+                memo.add(member);
+            row.setDataDef(member);
+        } else {
+            row.setDataDef(def);
+        }
         loaded.append(&row);
     }
     if (!siblings.isEmpty()) {
@@ -716,57 +778,6 @@ GroupMemberShape memberShape(const OV_DataDef &member, int entryNo)
     }
     return shape;
 }
-
-// The members of entries met so far by their values at the group
-// definition's default ids: alike entries have one member.
-class GroupMemberMemo
-{
-public:
-    struct Known
-    {
-        QVariantList values;
-        OV_DataDef member;
-        int found = -1; // the member in the index: -1 not asked yet
-    };
-
-    GroupMemberMemo(const QList<int> &fields) : m_fields(fields) {}
-
-    Known *find(const OrveloItem &entry)
-    {
-        m_values.resize(m_fields.size());
-        for (qsizetype i = 0; i < m_fields.size(); ++i)
-            m_values[i] = entry.value(m_fields.at(i));
-        for (Known &known : m_known) {
-            if (sameValues(known.values, m_values))
-                return &known;
-        }
-        return nullptr;
-    }
-    // Keeps member for the values find was last asked about.
-    Known *add(const OV_DataDef &member)
-    {
-        if (m_known.size() >= maxKnown)
-            return nullptr;
-        m_known.append({m_values, member, -1});
-        return &m_known.last();
-    }
-
-private:
-    static constexpr qsizetype maxKnown = 16;
-
-    static bool sameValues(const QVariantList &a, const QVariantList &b)
-    {
-        for (qsizetype i = 0; i < a.size(); ++i) {
-            if (a.at(i).metaType() != b.at(i).metaType() || a.at(i) != b.at(i))
-                return false;
-        }
-        return true;
-    }
-
-    const QList<int> &m_fields;
-    QVariantList m_values;
-    QList<Known> m_known;
-};
 
 } // namespace
 
