@@ -23,21 +23,6 @@ bool isHeldValueNull(const QVariant &v)
     }
 }
 
-bool isKeptValue(const QVariant &v)
-{
-    // The type alone answers for texts, dates and invalid variants.
-    switch (typeId(v)) {
-    case QMetaType::UnknownType:
-        return false;
-    case QMetaType::QString:
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return true;
-    default:
-        return !isHeldValueNull(v);
-    }
-}
-
 bool isIntegralType(int id)
 {
     switch (id) {

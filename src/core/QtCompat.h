@@ -26,11 +26,24 @@ inline int typeId(const QVariant &v)
     return v.data_ptr().typeId();
 }
 
-// The held value's own null test; isNull answers an invalid variant inline.
+// The held value's own null test; isNull answers an invalid variant, the
+// number types and texts inline.
 bool isHeldValueNull(const QVariant &v);
 inline bool isNull(const QVariant &v)
 {
-    return !isValid(v) || isHeldValueNull(v);
+    switch (typeId(v)) {
+    case QMetaType::UnknownType:
+        return true;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return v.data_ptr().is_null;
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    default:
+        return isHeldValueNull(v);
+    }
 }
 
 // Number types of QMetaType: whole (bool and chars included) and floating.
@@ -38,8 +51,21 @@ bool isIntegralType(int id);
 bool isFloatingType(int id);
 
 // A value an item keeps when it is written: not null, or a typed null string,
-// date or date-time (an invalid variant is never kept).
-bool isKeptValue(const QVariant &v);
+// date or date-time (an invalid variant is never kept). The type alone
+// answers for texts, dates and invalid variants.
+inline bool isKeptValue(const QVariant &v)
+{
+    switch (typeId(v)) {
+    case QMetaType::UnknownType:
+        return false;
+    case QMetaType::QString:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return !isHeldValueNull(v);
+    }
+}
 
 // Qt 5 QVariant equality: same type compares natively, numbers compare by
 // value across types, otherwise both sides are compared as text.

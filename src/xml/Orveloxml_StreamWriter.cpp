@@ -149,22 +149,6 @@ QString articleLabel(const Orvelo_Artikel &article, int position)
     return ean.isEmpty() ? QStringLiteral("#%1").arg(position + 1) : QStringLiteral("EAN ") + ean;
 }
 
-// Qt5Compat::isNull, the number types answered in place.
-inline bool isNullValue(const QVariant &v)
-{
-    switch (Qt5Compat::typeId(v)) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-    case QMetaType::Bool:
-        return v.data_ptr().is_null;
-    case QMetaType::QString:
-        return static_cast<const QString *>(v.constData())->isNull();
-    default:
-        return Qt5Compat::isNull(v);
-    }
-}
-
 bool hasChild(const QList<Orveloxml_ChildElement> &children, const QString &name)
 {
     return std::any_of(children.cbegin(), children.cend(),
@@ -700,7 +684,7 @@ void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentH
         changed = childValue(child, resolved, item, base, held);
         v = &changed;
     }
-    if (isNullValue(*v)) {
+    if (Qt5Compat::isNull(*v)) {
         // The schema requires a price's start date; it may be empty.
         if (child.priceStart)
             xml.writeTextElement(name, QString());
@@ -882,7 +866,7 @@ QVariant Orveloxml_StreamWriter::childValue(const Orveloxml_ChildElement &child,
         if (place < 0)
             return nullptr;
         const QVariant &value = (first + place)->value;
-        return isNullValue(value) ? nullptr : &value;
+        return Qt5Compat::isNull(value) ? nullptr : &value;
     };
     QVariant v;
     if (readsStoredValues(item)) {
@@ -991,7 +975,7 @@ void Orveloxml_StreamWriter::findStoredValues(const ChildList &list, const Orvel
         } else if (field->first < id) {
             ++field;
         } else {
-            if (!isNullValue(value.base()->value))
+            if (!Qt5Compat::isNull(value.base()->value))
                 held[field->second] = &value.base()->value;
             ++field;
         }
@@ -1026,7 +1010,7 @@ void Orveloxml_StreamWriter::findGroupValues(const ChildList &list, const Orvelo
             continue;
         }
         const auto value = values.constFind(field.id);
-        if (value != values.constEnd() && !isNullValue(value.value()))
+        if (value != values.constEnd() && !Qt5Compat::isNull(value.value()))
             held[field.child] = &value.value();
     }
 }

@@ -425,7 +425,7 @@ void mergeReadRow(const OrveloItem::RowShape &shape, const OV_ValueMap &held, QV
                 put(id, QVariant(null));
                 continue;
             }
-        } else if (Qt5Compat::typeId(value) == QMetaType::QString || Qt5Compat::isKeptValue(value)) {
+        } else if (Qt5Compat::isKeptValue(value)) {
             // Texts, most cells, are kept whatever they hold.
             put(id, std::move(value));
             continue;
