@@ -10,7 +10,9 @@
 #include "core/items/Orvelo_Client.h"
 #include "core/datadef/OV_WhereElement.h"
 #include "db/OV_DynamicDbObject.h"
+#include "db/OV_NativeRows.h"
 #include "db/OV_SqlValue.h"
+#include "db/OV_SqlValueReader.h"
 #include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -57,6 +59,73 @@ QUuid uuidOf(const QVariant &value)
 {
     return OV_UuidValue::read(value);
 }
+
+// The rows of a select of an EAN and an id column, through the database
+// library's own reader where the driver has one (a row's values are read
+// only when asked for), else through QSqlQuery.
+class KeyRows
+{
+public:
+    KeyRows(const QSqlDatabase &db, const QList<OV_SqlField> &fields, const QString &ean, const QString &id)
+        : m_db(db), m_query(db), m_reader(keyColumns(fields, ean, id))
+    {
+    }
+
+    // sql run with values bound by position; false with error() set.
+    bool exec(const QString &sql, const QVariantList &values)
+    {
+        if (m_reader.columnType(0) == QMetaType::QString && m_reader.columnType(1) == QMetaType::QUuid) {
+            m_native = OV_NativeRows::open(m_db, sql, values, &m_error, OV_NativeRows::Reading::Streamed);
+            if (m_error.isValid())
+                return false;
+            if (m_native && m_native->columnCount() >= 2)
+                return true;
+            m_native.reset();
+        }
+        m_query.setForwardOnly(true);
+        bool ok = m_query.prepare(sql);
+        if (ok) {
+            for (const QVariant &value : values)
+                m_query.addBindValue(value);
+            ok = m_query.exec();
+        }
+        if (!ok)
+            m_error = m_query.lastError();
+        return ok;
+    }
+    bool next() { return m_native ? m_native->next() : m_query.next(); }
+    // The error of exec, or the one that ended the rows early.
+    QSqlError error() const { return m_native && !m_error.isValid() ? m_native->error() : m_error; }
+    QString ean()
+    {
+        return (m_native ? m_native->value(0, m_reader) : OV_SqlValue::fromSql(m_query.value(0), QMetaType::QString))
+            .toString();
+    }
+    QUuid id()
+    {
+        return uuidOf(m_native ? m_native->value(1, m_reader) : OV_SqlValue::fromSql(m_query.value(1), QMetaType::QUuid));
+    }
+
+private:
+    // The table's columns ean and id (a column not found stays untyped).
+    static QList<OV_SqlField> keyColumns(const QList<OV_SqlField> &fields, const QString &ean, const QString &id)
+    {
+        QList<OV_SqlField> columns{OV_SqlField(), OV_SqlField()};
+        for (const OV_SqlField &field : fields) {
+            if (field.name() == ean)
+                columns[0] = field;
+            else if (field.name() == id)
+                columns[1] = field;
+        }
+        return columns;
+    }
+
+    QSqlDatabase m_db;
+    QSqlQuery m_query;
+    OV_SqlValueReader m_reader;
+    std::unique_ptr<OV_NativeRows> m_native;
+    QSqlError m_error;
+};
 
 bool isEmptyValue(const QVariant &value)
 {
@@ -952,6 +1021,9 @@ bool OV_ExportProfileWorker::pageStarts(const QUuid &assortmentId, bool withDele
     const int where = withDeleted ? Orvelo_Artikel_Db_Object::WhereAssortment : Orvelo_Artikel_Db_Object::WhereAssortmentActive;
     const QString ean = QStringLiteral("EAN");
     const QString id = QStringLiteral("Id");
+    QVariantList values{OV_SqlValue::toSql(QVariant(assortmentId), QMetaType::QUuid, dialect, driver)};
+    if (!withDeleted)
+        values.append(OV_SqlValue::toSql(QVariant(false), QMetaType::Bool, dialect, driver));
     // The key columns in the order of the pages' selects: without EAN by
     // id, then by EAN and id.
     PageKey key;
@@ -960,18 +1032,11 @@ bool OV_ExportProfileWorker::pageStarts(const QUuid &assortmentId, bool withDele
             OV_WhereElement(ean, withoutEan ? OV_WhereElement::IsNull : OV_WhereElement::IsNotNull)};
         const QString rows = table->selectSql(where, -1, -1, withoutEan ? QStringList{id} : QStringList{ean, id},
                                               false, filters);
-        QSqlQuery query(m_connection.database());
-        query.setForwardOnly(true);
-        bool ok = query.prepare(QStringLiteral("SELECT ") + dialect.quote(ean) + QStringLiteral(", ")
-                                + dialect.quote(id) + rows.mid(rows.indexOf(QStringLiteral(" FROM "))));
-        if (ok) {
-            query.addBindValue(OV_SqlValue::toSql(QVariant(assortmentId), QMetaType::QUuid, dialect, driver));
-            if (!withDeleted)
-                query.addBindValue(OV_SqlValue::toSql(QVariant(false), QMetaType::Bool, dialect, driver));
-            ok = query.exec();
-        }
-        if (!ok) {
-            reportError(OV_Error(query.lastError().text(), table->tableName(), OV_Error::WorkerErrorCode));
+        KeyRows query(m_connection.database(), table->fieldsRef(), ean, id);
+        if (!query.exec(QStringLiteral("SELECT ") + dialect.quote(ean) + QStringLiteral(", ") + dialect.quote(id)
+                            + rows.mid(rows.indexOf(QStringLiteral(" FROM "))),
+                        values)) {
+            reportError(OV_Error(query.error().text(), table->tableName(), OV_Error::WorkerErrorCode));
             return false;
         }
         // Each full page gives the start of the next one, as its read does.
@@ -979,10 +1044,13 @@ bool OV_ExportProfileWorker::pageStarts(const QUuid &assortmentId, bool withDele
         while (query.next()) {
             if (++rowsInPage < DetailSlice)
                 continue;
-            advanceKey(key, rowsInPage, OV_SqlValue::fromSql(query.value(0), QMetaType::QString).toString(),
-                       uuidOf(OV_SqlValue::fromSql(query.value(1), QMetaType::QUuid)));
+            advanceKey(key, rowsInPage, query.ean(), query.id());
             found(key);
             rowsInPage = 0;
+        }
+        if (query.error().isValid()) {
+            reportError(OV_Error(query.error().text(), table->tableName(), OV_Error::WorkerErrorCode));
+            return false;
         }
         // The rest of the last page follows from the chain.
         if (!withoutEan)
