@@ -4,10 +4,12 @@
 
 #include "core/items/OV_GroupItem.h"
 #include "core/items/OV_GroupMap.h"
+#include "core/items/OV_ItemMerger.h"
 #include "core/items/OrveloItem.h"
 
 #include <QDateTime>
 #include <QTest>
+#include <QUuid>
 
 // Merging an imported item into a stored one, in every import option.
 class TestItemMerge : public QObject
@@ -417,6 +419,76 @@ private Q_SLOTS:
         QCOMPARE(target.items().value(5).value(QStringLiteral("Value")).toString(), QStringLiteral("sub"));
         QCOMPARE(target.state(), 0);
         QVERIFY(!target.isChanged());
+    }
+
+    // copyPlainFrom leaves an item as copyFrom does: values, kept original
+    // values and the details' key values (target: Name "orig" changed to
+    // "a" unless the row names Name).
+    void copyPlainFromAsCopyFrom_data()
+    {
+        QTest::addColumn<QVariantMap>("target");
+        QTest::addColumn<QVariantMap>("source");
+        QTest::addColumn<bool>("withDetails");
+        const QVariant nullText{QMetaType::fromType<QString>()};
+        const QVariant nullInt{QMetaType::fromType<int>()};
+        QTest::newRow("nothing in the source") << QVariantMap{} << QVariantMap{} << false;
+        QTest::newRow("new, equal and missing values")
+            << QVariantMap{{"Code", "T"}, {"Amount", 5}, {"Price", 1.5}}
+            << QVariantMap{{"Code", "S"}, {"Amount", 5}, {"Note", "n"}} << false;
+        QTest::newRow("nulls in the source keep the target's")
+            << QVariantMap{{"Code", "T"}, {"Amount", 5}}
+            << QVariantMap{{"Name", nullText}, {"Code", nullText}, {"Amount", nullInt}} << false;
+        QTest::newRow("a null in the target is replaced") << QVariantMap{{"Note", nullText}}
+                                                          << QVariantMap{{"Note", "n"}} << false;
+        QTest::newRow("equal after conversion") << QVariantMap{{"Amount", 5}} << QVariantMap{{"Amount", "5"}}
+                                                << false;
+        QTest::newRow("back to the original value") << QVariantMap{} << QVariantMap{{"Name", "orig"}} << false;
+        QTest::newRow("a second change keeps the first original")
+            << QVariantMap{} << QVariantMap{{"Name", "b"}} << false;
+        QTest::newRow("false over true") << QVariantMap{{"Flag", true}} << QVariantMap{{"Flag", false}} << false;
+        QTest::newRow("the id is not copied") << QVariantMap{{"Id", QUuid::createUuid()}}
+                                              << QVariantMap{{"Id", QUuid::createUuid()}, {"Code", "S"}} << false;
+        QTest::newRow("key values reach the details")
+            << QVariantMap{{"Code", "T"}, {"Stamp", QDateTime(QDate(2024, 1, 2), QTime(3, 4))}}
+            << QVariantMap{{"Code", "S"}, {"Stamp", QDateTime(QDate(2025, 1, 2), QTime(3, 4))}} << true;
+    }
+    void copyPlainFromAsCopyFrom()
+    {
+        QFETCH(QVariantMap, target);
+        QFETCH(QVariantMap, source);
+        QFETCH(bool, withDetails);
+        // Two equal targets that share nothing (new items get new ids).
+        const QUuid id = QUuid::createUuid();
+        const QList<QUuid> detailIds{QUuid::createUuid(), QUuid::createUuid()};
+        const auto make = [&]() {
+            OrveloItem item = ItemFixture::item("IvMaster", target);
+            if (!target.contains(QStringLiteral("Id")))
+                item.setValue(QStringLiteral("Id"), id);
+            if (!target.contains(QStringLiteral("Name"))) {
+                item.setValue(QStringLiteral("Name"), QStringLiteral("orig"));
+                item.changeValue(QStringLiteral("Name"), QStringLiteral("a"));
+            }
+            if (withDetails) {
+                QList<OrveloItem> details;
+                for (const QUuid &detailId : detailIds)
+                    details.append(ItemFixture::item("IvDetail", {{"DetailId", detailId}, {"Kind", "k"}}));
+                item.setList(detailNo(), details);
+            }
+            return item;
+        };
+        const OrveloItem from = ItemFixture::item("IvMaster", source);
+        OrveloItem byField = make();
+        OrveloItem plain = make();
+        QVERIFY(byField.copyFrom(from));
+        QVERIFY(OV_ItemMerger::copyPlainFrom(plain, from));
+        QCOMPARE(plain.values(), byField.values());
+        QCOMPARE(plain.originalValues(), byField.originalValues());
+        QCOMPARE(plain.isChanged(), byField.isChanged());
+        const QList<OrveloItem> details = plain.list(detailNo());
+        const QList<OrveloItem> expected = byField.list(detailNo());
+        QCOMPARE(details.size(), expected.size());
+        for (qsizetype i = 0; i < details.size(); ++i)
+            QCOMPARE(details.at(i).values(), expected.at(i).values());
     }
 
     // The merge reaches entries of entries with the same mode and lists:

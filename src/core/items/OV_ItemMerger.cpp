@@ -9,6 +9,9 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -152,6 +155,30 @@ bool mergeByKey(OrveloItem &item, Map &stored, const Map incoming,
     return result;
 }
 
+// The fields of ids (rising) whose value changeValue(id, value, false)
+// changes from mine to theirs: theirs holds one that is not null and not
+// equal to mine's. One pass over both value maps.
+QVarLengthArray<int, 16> changedFields(const QList<int> &ids, const OV_ValueMap &mine, const OV_ValueMap &theirs)
+{
+    QVarLengthArray<int, 16> changed;
+    auto held = mine.constBegin();
+    auto given = theirs.constBegin();
+    for (int id : ids) {
+        while (given != theirs.constEnd() && given.key() < id)
+            ++given;
+        if (given == theirs.constEnd())
+            break;
+        if (given.key() != id || Qt5Compat::isNull(given.value()))
+            continue;
+        while (held != mine.constEnd() && held.key() < id)
+            ++held;
+        const bool holds = held != mine.constEnd() && held.key() == id;
+        if (!Qt5Compat::equals(holds ? held.value() : QVariant(), given.value()))
+            changed.append(id);
+    }
+    return changed;
+}
+
 } // namespace
 
 bool OV_ItemMerger::copyFrom(OrveloItem &item, const OrveloItem &other)
@@ -159,6 +186,23 @@ bool OV_ItemMerger::copyFrom(OrveloItem &item, const OrveloItem &other)
     const QList<int> ids = item.fieldIdList();
     for (int id : ids)
         item.changeValue(id, other.value(id), false);
+    copyChildrenFrom(item, other);
+    return true;
+}
+
+bool OV_ItemMerger::copyPlainFrom(OrveloItem &item, const OrveloItem &other)
+{
+    const QList<int> ids = item.fieldIdList();
+    if (!std::is_sorted(ids.cbegin(), ids.cend()))
+        return copyFrom(item, other);
+    for (int id : changedFields(ids, item.values(), other.values()))
+        item.changeValue(id, other.value(id), false);
+    copyChildrenFrom(item, other);
+    return true;
+}
+
+void OV_ItemMerger::copyChildrenFrom(OrveloItem &item, const OrveloItem &other)
+{
     item.detach();
     OrveloItemData *d = item.d.data();
     const OV_ListMap &lists = other.dynamicLists();
@@ -172,7 +216,6 @@ bool OV_ItemMerger::copyFrom(OrveloItem &item, const OrveloItem &other)
     const OV_ItemMap &items = other.items();
     for (auto it = items.constBegin(); it != items.constEnd(); ++it)
         d->items.insert(it.key(), it.value());
-    return true;
 }
 
 bool OV_ItemMerger::mergeFrom(OrveloItem &item, const OrveloItem &other, int mode, QSet<int> &lists,

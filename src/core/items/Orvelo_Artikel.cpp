@@ -5,6 +5,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_SqlField.h"
 #include "core/items/OV_GroupItem.h"
+#include "core/items/OV_ItemMerger.h"
 #include "core/items/OV_UiParameter.h"
 #include "core/items/OV_UuidValue.h"
 
@@ -402,7 +403,8 @@ bool Orvelo_Artikel::resolveOriginAndPackages(QList<Orvelo_Artikel> &articles,
         if (base == bases.constEnd())
             continue;
         Orvelo_Artikel copy = base.value();
-        copy.copyFrom(article);
+        // Both are articles: values by field id as OrveloItem keeps them.
+        OV_ItemMerger::copyPlainFrom(copy, article);
         copy.setId(article.id());
         article = std::move(copy);
     }
