@@ -12,6 +12,8 @@
 #include <QTime>
 #include <QUuid>
 
+#include <time.h>
+
 namespace {
 
 using Read = QPair<int, QVariant>; // column index, value as delivered
@@ -33,8 +35,16 @@ void compareWithConversion(OV_SqlValueReader &reader, const QList<int> &types, c
     QCOMPARE(got.metaType(), expected.metaType());
     QCOMPARE(got.isNull(), expected.isNull());
     QCOMPARE(got, expected);
-    if (expected.metaType().id() == QMetaType::QDateTime)
-        QCOMPARE(got.toDateTime().timeSpec(), expected.toDateTime().timeSpec());
+    if (expected.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime gotTime = got.toDateTime();
+        const QDateTime expectedTime = expected.toDateTime();
+        QCOMPARE(gotTime.timeSpec(), expectedTime.timeSpec());
+        QCOMPARE(gotTime.isValid(), expectedTime.isValid());
+        QCOMPARE(gotTime.offsetFromUtc(), expectedTime.offsetFromUtc());
+        QCOMPARE(gotTime.toMSecsSinceEpoch(), expectedTime.toMSecsSinceEpoch());
+        QCOMPARE(gotTime.date(), expectedTime.date());
+        QCOMPARE(gotTime.time(), expectedTime.time());
+    }
     // The moving form gives the same.
     const QVariant taken = reader.take(QVariant(read.second), read.first);
     QCOMPARE(taken.metaType(), expected.metaType());
@@ -58,7 +68,14 @@ void compareWithConversion(OV_SqlValueReader &reader, const QList<int> &types, c
 class TestSqlValueReader : public QObject
 {
     Q_OBJECT
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // A zone with daylight saving time, before any local time is made.
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
     void readsLikeOneConversion_data()
     {
         QTest::addColumn<QList<int>>("types");
@@ -164,6 +181,41 @@ private Q_SLOTS:
             QCOMPARE(*kept, expected);
             // The reader's own read of the null agrees as well.
             compareWithConversion(reader, types, {0, null});
+        }
+    }
+
+    // Stored date-time texts, the drivers' forms and odd ones, in a local
+    // zone with daylight saving time: each reads as Qt converts it.
+    void dateTimeTextsReadLikeOneConversion_data()
+    {
+        QTest::addColumn<QString>("text");
+        const char *texts[] = {
+            "2024-03-01T08:30:05", "2024-03-01T08:30:05.123", "2024-03-01 08:30:05", "2024-03-01 08:30:05.007",
+            "2024-12-31T23:59:59.999", "0001-01-01T00:00:00", "9999-12-31T23:59:59",
+            // the spring gap and the autumn fold of Europe/Berlin
+            "2024-03-31T02:30:00", "2024-03-31T01:59:59.999", "2024-03-31T03:00:00", "2024-10-27T02:30:00",
+            "2024-10-27T02:59:59.500", "2024-10-27T03:00:00", "2024-02-29T12:00:00", "2023-02-29T12:00:00",
+            "0000-01-01T00:00:00", "2024-13-01T00:00:00", "2024-04-31T00:00:00", "2024-03-01T24:00:00",
+            "2024-03-01T24:00:00.000", "2024-03-01T23:60:00", "2024-03-01T23:59:60", "2024-03-01T08:30:05.12",
+            "2024-03-01T08:30:05.1234", "2024-03-01T08:30:05,123", "2024-03-01t08:30:05", "2024-03-01T08:30:05Z",
+            "2024-03-01T08:30:05.123Z", "2024-03-01T08:30:05+02:00", "2024-03-01T08:30:05.000-01:30",
+            "2024-03-01T08:30", "2024-03-01", "2024-03-01X08:30:05", "2024/03/01T08:30:05", "+024-03-01T08:30:05",
+            "2024-03-01T08:30:5 ", "2024-03-01T-8:30:05", "2024-0a-01T08:30:05", "2024-03-01T08:30:05.12a",
+            "\u0662024-03-01T08:30:05" // an Arabic-Indic digit
+        };
+        for (const char *text : texts)
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+    void dateTimeTextsReadLikeOneConversion()
+    {
+        QFETCH(QString, text);
+        const QList<int> types{QMetaType::QDateTime, QMetaType::QDateTime};
+        OV_SqlValueReader reader(columnsOf(types));
+        // Read first, again from the kept value, and in a second column.
+        for (const Read &read : QList<Read>{{0, text}, {0, text}, {1, text}}) {
+            compareWithConversion(reader, types, read);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
