@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -90,6 +91,7 @@ OV_SqlValueReader::OV_SqlValueReader(const QList<OV_SqlField> &columns)
         m_slots.append(slotOf(type));
         m_nulls.append(OV_SqlValue::readNull(type));
     }
+    m_lastTexts.resize(columns.size());
 }
 
 QVariant OV_SqlValueReader::read(const QVariant &value, qsizetype column)
@@ -176,6 +178,18 @@ QVariant OV_SqlValueReader::takeText(QString &&text, qsizetype column)
     if (m_types.at(column) == QMetaType::QString && !text.isNull())
         return QVariant(std::move(text));
     return take(QVariant(std::move(text)), column);
+}
+
+void OV_SqlValueReader::keepText(qsizetype column, QByteArrayView utf8, const QVariant &value)
+{
+    if (m_slots.at(column) < 0)
+        return;
+    LastText &last = m_lastTexts[column];
+    // The buffer of the text before is reused.
+    last.utf8.resize(utf8.size());
+    if (!utf8.isEmpty())
+        std::memcpy(last.utf8.data(), utf8.data(), size_t(utf8.size()));
+    last.value = value;
 }
 
 QVariant OV_SqlValueReader::parsed(const QVariant &text, int slot, int type)

@@ -7,6 +7,8 @@
 
 #include "core/datadef/OV_SqlField.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -47,6 +49,18 @@ public:
     QVariant takeDouble(double value, qsizetype column);
     QVariant takeBytes(const char *data, qsizetype size, qsizetype column);
     QVariant takeText(QString &&text, qsizetype column);
+    // For a column whose values are parsed from text: what takeText gave
+    // for the column's text kept last by keepText, when utf8 is that
+    // text's UTF-8; else nullptr.
+    const QVariant *sameText(qsizetype column, QByteArrayView utf8) const
+    {
+        if (m_slots.at(column) < 0)
+            return nullptr;
+        const LastText &last = m_lastTexts.at(column);
+        return last.value.isValid() && QByteArrayView(last.utf8) == utf8 ? &last.value : nullptr;
+    }
+    // Keeps value, what takeText gave for the text of utf8, for sameText.
+    void keepText(qsizetype column, QByteArrayView utf8, const QVariant &value);
 
 private:
     // Parsed texts kept per type; the memory is bounded by clearing.
@@ -54,8 +68,15 @@ private:
 
     QVariant parsed(const QVariant &text, int slot, int type);
 
+    struct LastText
+    {
+        QByteArray utf8;
+        QVariant value;
+    };
+
     QList<int> m_types;
     QList<int> m_slots; // index into m_parsed, -1: not a type parsed from text
     QList<QVariant> m_nulls; // per column: see nullValue (invalid: none)
     std::array<QHash<QString, QVariant>, 3> m_parsed;
+    QList<LastText> m_lastTexts; // per column, see sameText
 };

@@ -237,8 +237,14 @@ QVariant OV_SqliteRows::value(int column, OV_SqlValueReader &reader)
     default: {
         // The UTF-8 SQLite holds decoded here is quicker than its UTF-16.
         const QByteArrayView utf8(sqlite3_value_text(cell), sqlite3_value_bytes(cell));
-        if (decodesAlike(utf8))
-            return reader.takeText(QString::fromUtf8(utf8), column);
+        // A date or time column mostly repeats the text of the row before.
+        if (const QVariant *same = reader.sameText(column, utf8))
+            return *same;
+        if (decodesAlike(utf8)) {
+            QVariant value = reader.takeText(QString::fromUtf8(utf8), column);
+            reader.keepText(column, utf8, value);
+            return value;
+        }
         const QChar *text = static_cast<const QChar *>(sqlite3_value_text16(cell));
         const int bytes = sqlite3_value_bytes16(cell);
         return reader.takeText(QString(text, bytes / qsizetype(sizeof(QChar))), column);
