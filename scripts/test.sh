@@ -12,7 +12,11 @@ avail_kb="$(df -Pk "$root" | awk 'NR==2 {print $4}')"
 if [ "${avail_kb:-0}" -lt $((4 * 1024 * 1024)) ]; then
   echo "test.sh: WARNING: only $((avail_kb / 1024)) MB free on the disk of $root; the build and the test databases need about 4 GB" >&2
 fi
-"$root/scripts/build.sh"
+# In CI (CI=true) the benchmarks are built only for their one tiny run below,
+# with the tests' compile flags (bench/CMakeLists.txt: IV_BENCH_SMOKE_BUILD).
+build_args=()
+[ "${CI:-}" != true ] || build_args+=(-DIV_BENCH_SMOKE_BUILD=ON)
+"$root/scripts/build.sh" "${build_args[@]}"
 
 # Each product source compiles alone, not only inside its unity batch: the
 # sources changed against main (IV_SELF_CONTAINED=all: every source, about
