@@ -12,10 +12,13 @@ avail_kb="$(df -Pk "$root" | awk 'NR==2 {print $4}')"
 if [ "${avail_kb:-0}" -lt $((4 * 1024 * 1024)) ]; then
   echo "test.sh: WARNING: only $((avail_kb / 1024)) MB free on the disk of $root; the build and the test databases need about 4 GB" >&2
 fi
-# In CI (CI=true) the benchmarks are built only for their one tiny run below,
-# with the tests' compile flags (bench/CMakeLists.txt: IV_BENCH_SMOKE_BUILD).
+# In CI (.ci/run sets IV_BENCH_SMOKE_BUILD=ON; CI=true does too) the
+# benchmarks are built only for their one tiny run below, with the tests'
+# compile flags (bench/CMakeLists.txt).
 build_args=()
-[ "${CI:-}" != true ] || build_args+=(-DIV_BENCH_SMOKE_BUILD=ON)
+smoke="${IV_BENCH_SMOKE_BUILD:-}"
+[ -n "$smoke" ] || [ "${CI:-}" != true ] || smoke=ON
+[ -z "$smoke" ] || build_args+=(-DIV_BENCH_SMOKE_BUILD="$smoke")
 "$root/scripts/build.sh" "${build_args[@]}"
 
 # Each product source compiles alone, not only inside its unity batch: the
