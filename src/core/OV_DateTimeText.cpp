@@ -2,6 +2,19 @@
 
 namespace {
 
+// The digits of text from position at, count of them; -1 when one is none.
+int digitsAt(QStringView text, qsizetype at, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
 // Writes value as exactly digits decimal digits.
 char16_t *putDigits(char16_t *out, int value, int digits)
 {
@@ -93,4 +106,28 @@ QString OV_DateTimeText::isoRepeated(const QDateTime &dateTime)
     slot.msecs = msecs;
     slot.spec = spec;
     return slot.text;
+}
+
+bool OV_DateTimeText::readLocalIso(QStringView text, QDateTime &result)
+{
+    if ((text.size() != 19 && text.size() != 23) || text[4] != u'-' || text[7] != u'-'
+        || (text[10] != u'T' && text[10] != u' ') || text[13] != u':' || text[16] != u':'
+        || (text.size() == 23 && text[19] != u'.'))
+        return false;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    const int msec = text.size() == 23 ? digitsAt(text, 20, 3) : 0;
+    if (year < 1 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0
+        || second > 59 || msec < 0)
+        return false;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return false;
+    // A time in the local zone's gap is invalid: Qt's conversion then keeps the text.
+    result = QDateTime(date, QTime(hour, minute, second, msec), Qt::LocalTime, 0);
+    return result.isValid();
 }

@@ -16,4 +16,10 @@ public:
     // remembered, so a value repeated row after row (a time stamp) is
     // formatted once.
     static QString isoRepeated(const QDateTime &dateTime);
+    // A local "yyyy-MM-ddThh:mm:ss" with "T" or a space, optionally ".zzz"
+    // (the forms Qt's drivers store) into result, as
+    // QDateTime::fromString(Qt::ISODate) reads it; false for any other text
+    // (24:00, other fractions, zones, an invalid date or time, a local time
+    // that does not exist), which is left to Qt.
+    static bool readLocalIso(QStringView text, QDateTime &result);
 };

@@ -1,5 +1,6 @@
 #include "db/OV_SqlValue.h"
 
+#include "core/OV_DateTimeText.h"
 #include "core/QtCompat.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -61,6 +62,13 @@ QVariant OV_SqlValue::fromSql(const QVariant &value, int columnType)
         QVariant null = readNull(columnType);
         if (null.isValid())
             return null;
+    }
+    // A date-time text of the drivers' own stored forms without Qt's
+    // general parser.
+    if (columnType == QMetaType::QDateTime && value.metaType().id() == QMetaType::QString) {
+        QDateTime local;
+        if (OV_DateTimeText::readLocalIso(*static_cast<const QString *>(value.constData()), local))
+            return QVariant(local);
     }
     switch (columnType) {
     case QMetaType::Bool:

@@ -4,7 +4,6 @@
 #include "db/OV_SqlValue.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QMetaType>
 #include <QSqlQuery>
 #include <QUuid>
@@ -27,56 +26,6 @@ int slotOf(int type)
     default:
         return -1;
     }
-}
-
-// The digits of text from position at, count of them; -1 when one is none.
-int digitsAt(QStringView text, qsizetype at, qsizetype count)
-{
-    int value = 0;
-    for (qsizetype i = at; i < at + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
-// A local "yyyy-MM-ddThh:mm:ss" with "T" or a space, optionally ".zzz" (the
-// forms Qt's drivers store), as QDateTime::fromString(Qt::ISODate) reads
-// it; false for any other text (24:00, other fractions, zones, an invalid
-// date or time, a local time that does not exist), left to Qt.
-bool readLocalIsoDateTime(QStringView text, QDateTime &result)
-{
-    if ((text.size() != 19 && text.size() != 23) || text[4] != u'-' || text[7] != u'-'
-        || (text[10] != u'T' && text[10] != u' ') || text[13] != u':' || text[16] != u':'
-        || (text.size() == 23 && text[19] != u'.'))
-        return false;
-    const int year = digitsAt(text, 0, 4);
-    const int month = digitsAt(text, 5, 2);
-    const int day = digitsAt(text, 8, 2);
-    const int hour = digitsAt(text, 11, 2);
-    const int minute = digitsAt(text, 14, 2);
-    const int second = digitsAt(text, 17, 2);
-    const int msec = text.size() == 23 ? digitsAt(text, 20, 3) : 0;
-    if (year < 1 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0
-        || second > 59 || msec < 0)
-        return false;
-    const QDate date(year, month, day);
-    if (!date.isValid())
-        return false;
-    // A time in the local zone's gap is invalid: Qt's conversion then keeps the text.
-    result = QDateTime(date, QTime(hour, minute, second, msec), Qt::LocalTime, 0);
-    return result.isValid();
-}
-
-// fromSql of a text into a column of type.
-QVariant fromText(const QVariant &text, int type)
-{
-    QDateTime local;
-    if (type == QMetaType::QDateTime && readLocalIsoDateTime(*static_cast<const QString *>(text.constData()), local))
-        return QVariant(local);
-    return OV_SqlValue::fromSql(text, type);
 }
 
 } // namespace
@@ -204,7 +153,7 @@ QVariant OV_SqlValueReader::parsed(const QVariant &text, int slot, int type)
         return found.value();
     if (known.size() >= maxRemembered)
         known.clear();
-    const QVariant value = fromText(text, type);
+    const QVariant value = OV_SqlValue::fromSql(text, type);
     known.insert(key, value);
     return value;
 }

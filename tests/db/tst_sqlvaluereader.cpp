@@ -26,6 +26,17 @@ QList<OV_SqlField> columnsOf(const QList<int> &types)
     return columns;
 }
 
+// Two date-times alike in every part a reader could get wrong.
+void compareDateTimes(const QDateTime &got, const QDateTime &expected)
+{
+    QCOMPARE(got.timeSpec(), expected.timeSpec());
+    QCOMPARE(got.isValid(), expected.isValid());
+    QCOMPARE(got.offsetFromUtc(), expected.offsetFromUtc());
+    QCOMPARE(got.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+    QCOMPARE(got.date(), expected.date());
+    QCOMPARE(got.time(), expected.time());
+}
+
 // The reader must give exactly what a single conversion gives, type,
 // value and time spec.
 void compareWithConversion(OV_SqlValueReader &reader, const QList<int> &types, const Read &read)
@@ -36,14 +47,9 @@ void compareWithConversion(OV_SqlValueReader &reader, const QList<int> &types, c
     QCOMPARE(got.isNull(), expected.isNull());
     QCOMPARE(got, expected);
     if (expected.metaType().id() == QMetaType::QDateTime) {
-        const QDateTime gotTime = got.toDateTime();
-        const QDateTime expectedTime = expected.toDateTime();
-        QCOMPARE(gotTime.timeSpec(), expectedTime.timeSpec());
-        QCOMPARE(gotTime.isValid(), expectedTime.isValid());
-        QCOMPARE(gotTime.offsetFromUtc(), expectedTime.offsetFromUtc());
-        QCOMPARE(gotTime.toMSecsSinceEpoch(), expectedTime.toMSecsSinceEpoch());
-        QCOMPARE(gotTime.date(), expectedTime.date());
-        QCOMPARE(gotTime.time(), expectedTime.time());
+        compareDateTimes(got.toDateTime(), expected.toDateTime());
+        if (QTest::currentTestFailed())
+            return;
     }
     // The moving form gives the same.
     const QVariant taken = reader.take(QVariant(read.second), read.first);
@@ -210,6 +216,18 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         const QList<int> types{QMetaType::QDateTime, QMetaType::QDateTime};
+        // The conversion itself reads the text as Qt's own conversion does.
+        QVariant qt(text);
+        if (!qt.convert(QMetaType(QMetaType::QDateTime)))
+            qt = QVariant(text);
+        const QVariant converted = OV_SqlValue::fromSql(QVariant(text), QMetaType::QDateTime);
+        QCOMPARE(converted.metaType(), qt.metaType());
+        QCOMPARE(converted, qt);
+        if (qt.metaType().id() == QMetaType::QDateTime) {
+            compareDateTimes(converted.toDateTime(), qt.toDateTime());
+            if (QTest::currentTestFailed())
+                return;
+        }
         OV_SqlValueReader reader(columnsOf(types));
         // Read first, again from the kept value, and in a second column.
         for (const Read &read : QList<Read>{{0, text}, {0, text}, {1, text}}) {
