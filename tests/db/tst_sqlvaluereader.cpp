@@ -37,20 +37,24 @@ void compareDateTimes(const QDateTime &got, const QDateTime &expected)
     QCOMPARE(got.time(), expected.time());
 }
 
+// Type, nullness, value and, for date-times, every part of them.
+void compareValue(const QVariant &got, const QVariant &expected)
+{
+    QCOMPARE(got.metaType(), expected.metaType());
+    QCOMPARE(got.isNull(), expected.isNull());
+    QCOMPARE(got, expected);
+    if (expected.metaType().id() == QMetaType::QDateTime)
+        compareDateTimes(got.toDateTime(), expected.toDateTime());
+}
+
 // The reader must give exactly what a single conversion gives, type,
 // value and time spec.
 void compareWithConversion(OV_SqlValueReader &reader, const QList<int> &types, const Read &read)
 {
-    const QVariant got = reader.read(read.second, read.first);
     const QVariant expected = OV_SqlValue::fromSql(read.second, types.at(read.first));
-    QCOMPARE(got.metaType(), expected.metaType());
-    QCOMPARE(got.isNull(), expected.isNull());
-    QCOMPARE(got, expected);
-    if (expected.metaType().id() == QMetaType::QDateTime) {
-        compareDateTimes(got.toDateTime(), expected.toDateTime());
-        if (QTest::currentTestFailed())
-            return;
-    }
+    compareValue(reader.read(read.second, read.first), expected);
+    if (QTest::currentTestFailed())
+        return;
     // The moving form gives the same.
     const QVariant taken = reader.take(QVariant(read.second), read.first);
     QCOMPARE(taken.metaType(), expected.metaType());
@@ -220,14 +224,9 @@ private Q_SLOTS:
         QVariant qt(text);
         if (!qt.convert(QMetaType(QMetaType::QDateTime)))
             qt = QVariant(text);
-        const QVariant converted = OV_SqlValue::fromSql(QVariant(text), QMetaType::QDateTime);
-        QCOMPARE(converted.metaType(), qt.metaType());
-        QCOMPARE(converted, qt);
-        if (qt.metaType().id() == QMetaType::QDateTime) {
-            compareDateTimes(converted.toDateTime(), qt.toDateTime());
-            if (QTest::currentTestFailed())
-                return;
-        }
+        compareValue(OV_SqlValue::fromSql(QVariant(text), QMetaType::QDateTime), qt);
+        if (QTest::currentTestFailed())
+            return;
         OV_SqlValueReader reader(columnsOf(types));
         // Read first, again from the kept value, and in a second column.
         for (const Read &read : QList<Read>{{0, text}, {0, text}, {1, text}}) {
