@@ -18,14 +18,14 @@ namespace {
 
 // Binds value at position (from 1) as Qt's SQLite driver binds it; false for
 // the types it formats itself (dates, times, the rest as text), left to it.
-// arena null: SQLite copies the bytes. Else the value and *arena outlive the
-// statement's bindings: bytes stay where they are, ASCII text is narrowed
-// to *arena (its size at least) and *arena moves past it.
-bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value, char **arena = nullptr)
+// The value and *arena outlive the statement's bindings: bytes stay where
+// they are, ASCII text is narrowed to *arena (its size at least) and *arena
+// moves past it.
+bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value, char **arena)
 {
     if (Qt5Compat::isNull(value))
         return sqlite3_bind_null(statement, position) == SQLITE_OK;
-    const auto keep = arena ? SQLITE_STATIC : SQLITE_TRANSIENT;
+    const auto keep = SQLITE_STATIC;
     switch (value.metaType().id()) {
     case QMetaType::QByteArray: {
         const QByteArray *bytes = static_cast<const QByteArray *>(value.constData());
@@ -44,16 +44,14 @@ bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value, char
         // ASCII goes in as the file's UTF-8 as it is: the same bytes as
         // from UTF-16, without SQLite converting each value on its own.
         const qsizetype size = text->size();
-        QVarLengthArray<char, 256> scratch(arena ? 0 : size);
-        char *ascii = arena ? *arena : scratch.data();
+        char *ascii = *arena;
         // constData(): utf16() would copy a raw-data string in place.
         const QChar *units = text->constData();
         qsizetype i = 0;
         for (; i < size && units[i].unicode() < 0x80; ++i)
             ascii[i] = char(units[i].unicode());
         if (i == size) {
-            if (arena)
-                *arena += size;
+            *arena += size;
             return sqlite3_bind_text(statement, position, ascii, int(size), keep) == SQLITE_OK;
         }
         return sqlite3_bind_text16(statement, position, text->unicode(), int(size * sizeof(QChar)), keep)
@@ -75,6 +73,28 @@ bool decodesAlike(QByteArrayView bytes)
     for (const char *p = bytes.data(); (p = static_cast<const char *>(std::memchr(p, '\xEF', size_t(end - p))));
          ++p) {
         if (end - p >= 3 && p[1] == '\xBF' && (p[2] == '\xBE' || p[2] == '\xBF'))
+            return false;
+    }
+    return true;
+}
+
+// Room for the ASCII texts of values that bindAll narrows into an arena.
+qsizetype textArenaSize(const QVariantList &values)
+{
+    qsizetype size = 0;
+    for (const QVariant &value : values) {
+        if (value.metaType().id() == QMetaType::QString)
+            size += static_cast<const QString *>(value.constData())->size();
+    }
+    return size;
+}
+
+// bindAsQt of every value in turn, the texts narrowed to arena (of
+// textArenaSize(values) at least); values and arena outlive the bindings.
+bool bindAll(sqlite3_stmt *statement, const QVariantList &values, char *arena)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (!bindAsQt(statement, int(i + 1), values.at(i), &arena))
             return false;
     }
     return true;
@@ -139,21 +159,13 @@ bool OV_SqliteRows::run(sqlite3 *db, const Statement &statement, const QVariantL
         || sqlite3_bind_parameter_count(handle) != values.size())
         return false;
     // The values outlive the bindings, cleared before the texts' arena goes.
-    qsizetype textSize = 0;
-    for (const QVariant &value : values) {
-        if (value.metaType().id() == QMetaType::QString)
-            textSize += static_cast<const QString *>(value.constData())->size();
-    }
-    QVarLengthArray<char, 4096> texts(textSize);
-    char *arena = texts.data();
+    QVarLengthArray<char, 4096> texts(textArenaSize(values));
     const auto clear = qScopeGuard([handle]() {
         sqlite3_reset(handle);
         sqlite3_clear_bindings(handle);
     });
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        if (!bindAsQt(handle, int(i + 1), values.at(i), &arena))
-            return false;
-    }
+    if (!bindAll(handle, values, texts.data()))
+        return false;
     int step = SQLITE_ROW;
     while (step == SQLITE_ROW)
         step = sqlite3_step(handle);
@@ -170,10 +182,12 @@ bool OV_SqliteRows::start(const QVariantList &values)
     // Qt refuses a count of values other than the markers'.
     if (sqlite3_bind_parameter_count(m_statement) != values.size())
         return false;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        if (!bindAsQt(m_statement, int(i + 1), values.at(i)))
-            return false;
-    }
+    // The values and the texts' arena are held until the bindings are
+    // cleared (in the destructor): SQLite copies none of them.
+    m_values = values;
+    m_texts.resize(textArenaSize(values));
+    if (!bindAll(m_statement, m_values, m_texts.data()))
+        return false;
     // As QSqlQuery::exec, the first step comes now: its failure is Qt's to report.
     m_step = sqlite3_step(m_statement);
     if (m_step != SQLITE_ROW && m_step != SQLITE_DONE)

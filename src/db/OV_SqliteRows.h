@@ -4,6 +4,8 @@
 
 #include "db/OV_NativeRows.h"
 
+#include <QVarLengthArray>
+
 #include <utility>
 
 struct sqlite3;
@@ -54,6 +56,9 @@ private:
     bool start(const QVariantList &values);
 
     sqlite3_stmt *m_statement = nullptr;
+    // What the bindings point into, held until they are cleared.
+    QVariantList m_values;
+    QVarLengthArray<char, 512> m_texts;
     bool m_owned = true; // finalized at the end, else reset
     int m_columns = 0;
     int m_step = 0;      // the result of the step done ahead, 0 when none
