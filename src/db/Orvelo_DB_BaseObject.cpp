@@ -1781,8 +1781,13 @@ bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList>
     const OV_SqlDialect &d = dialect();
     const OV_SqlDriver drv = driver();
     // The values by position, in the order of the where definition's markers.
+    const QList<OV_WhereElement> elements = tableDefinition.whereElements(whereDefId);
+    qsizetype boundCount = 0;
+    for (const OV_WhereElement &element : elements)
+        boundCount += values.value(element.fieldName).size();
     QVariantList bound;
-    for (const OV_WhereElement &element : tableDefinition.whereElements(whereDefId)) {
+    bound.reserve(boundCount);
+    for (const OV_WhereElement &element : elements) {
         const auto list = values.constFind(element.fieldName);
         if (list == values.constEnd())
             continue;
