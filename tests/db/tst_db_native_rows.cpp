@@ -561,6 +561,52 @@ private Q_SLOTS:
         QCOMPARE(rest, (QStringList{"b", "c"}));
     }
 
+    // The values a read binds may go with the caller's list before its
+    // rows are stepped: each later row is still compared with them.
+    void boundValuesOutliveTheCallersList_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("ASCII text") << QStringLiteral("Name") << QVariant(QStringLiteral("matching name"));
+        QTest::newRow("other text") << QStringLiteral("Name") << QVariant(QStringLiteral("gr\u00FC\u00DFe \U0001F33F"));
+        QTest::newRow("bytes") << QStringLiteral("Bytes") << QVariant(QByteArray("\x01\x02matching\x00" "bytes", 16));
+    }
+    void boundValuesOutliveTheCallersList()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        if (!OV_NativeRows::reads(connection.database()))
+            QSKIP("no native reader for this driver");
+        QSqlDatabase db = connection.database();
+        const QString insert = QStringLiteral("INSERT INTO TstNativeValues (Id, %1) VALUES (?, ?)").arg(column);
+        const QVariant other = value.typeId() == QMetaType::QString ? QVariant(QStringLiteral("other"))
+                                                                    : QVariant(QByteArray("other"));
+        for (const QVariant &cell : {value, other, value, value})
+            QCOMPARE(BackendFixture::exec(db, insert, {fixture.dialect().uuidValue(QUuid::createUuid()), cell}),
+                     QString());
+        // A copy of its own (not the literal's static data), gone after open.
+        const auto ownCopy = [&value]() {
+            return value.typeId() == QMetaType::QString ? QVariant(QString::fromUtf8(value.toString().toUtf8()))
+                                                        : QVariant(QByteArray(value.toByteArray().constData(),
+                                                                              value.toByteArray().size()));
+        };
+        const std::unique_ptr<OV_NativeRows> rows = OV_NativeRows::open(
+            db, QStringLiteral("SELECT Id FROM TstNativeValues WHERE %1 = ? ORDER BY Id").arg(column),
+            QVariantList{ownCopy()});
+        QVERIFY(rows);
+        // The freed memory is taken by other texts and bytes.
+        QList<QVariant> scribbles;
+        for (int i = 0; i < 64; ++i) {
+            scribbles.append(QString(value.toString().size(), QLatin1Char('x')));
+            scribbles.append(QByteArray(value.toByteArray().size(), 'x'));
+        }
+        int matched = 0;
+        while (rows->next())
+            ++matched;
+        QVERIFY(!rows->error().isValid());
+        QCOMPARE(matched, 3);
+    }
+
     // Reads by key values of one statement text run the statement held from
     // the first read again (on SQLite: no second prepare), each with its own
     // values and rows as QSqlQuery reads them; the held statement of a table
