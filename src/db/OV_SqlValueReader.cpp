@@ -131,7 +131,7 @@ QVariant OV_SqlValueReader::takeText(QString &&text, qsizetype column)
 
 void OV_SqlValueReader::keepText(qsizetype column, QByteArrayView utf8, const QVariant &value)
 {
-    if (m_slots.at(column) < 0)
+    if (!keepsText(column))
         return;
     LastText &last = m_lastTexts[column];
     // The buffer of the text before is reused.

@@ -49,12 +49,13 @@ public:
     QVariant takeDouble(double value, qsizetype column);
     QVariant takeBytes(const char *data, qsizetype size, qsizetype column);
     QVariant takeText(QString &&text, qsizetype column);
-    // For a column whose values are parsed from text: what takeText gave
-    // for the column's text kept last by keepText, when utf8 is that
-    // text's UTF-8; else nullptr.
+    // For a text column or one whose values are parsed from text: what
+    // takeText gave for the column's text kept last by keepText, when utf8
+    // is that text's UTF-8; else nullptr. A text repeated row after row is
+    // then shared, not decoded and allocated again.
     const QVariant *sameText(qsizetype column, QByteArrayView utf8) const
     {
-        if (m_slots.at(column) < 0)
+        if (!keepsText(column))
             return nullptr;
         const LastText &last = m_lastTexts.at(column);
         return last.value.isValid() && QByteArrayView(last.utf8) == utf8 ? &last.value : nullptr;
@@ -67,6 +68,10 @@ private:
     static constexpr qsizetype maxRemembered = 4096;
 
     QVariant parsed(const QVariant &text, int slot, int type);
+    bool keepsText(qsizetype column) const
+    {
+        return m_slots.at(column) >= 0 || m_types.at(column) == QMetaType::QString;
+    }
 
     struct LastText
     {
