@@ -138,6 +138,48 @@ private Q_SLOTS:
         QVERIFY(!a.isBaseArticle());
     }
 
+    // The accessors that read a field by name follow each article's
+    // definition, read in turn: one holding the fields under other ids, one
+    // without them (null), and one whose name table changed since.
+    void namedAccessorsFollowTheDefinition()
+    {
+        const QUuid linkedBase = QUuid::createUuid();
+        const QUuid movedBase = QUuid::createUuid();
+        const QString outer = QStringLiteral(" 4000000000017 ");
+        OV_DataDef moved;
+        moved.setFieldIdsByName({{QStringLiteral("BaseArticleId"), 20001}, {QStringLiteral("UMVERPACKUNGEAN"), 20002}});
+        OV_DataDef bare;
+        bare.setFieldIdsByName({{QStringLiteral("EAN"), 10316}});
+        // Each article holds a value under every id any of them uses.
+        const auto article = [&](const OV_DataDef *def) {
+            Orvelo_Artikel a;
+            if (def)
+                a.setDataDef(*def);
+            a.setValue(10308, linkedBase);
+            a.setValue(20001, movedBase);
+            a.setValue(20002, outer);
+            return a;
+        };
+        const Orvelo_Artikel linkedArticle = article(nullptr);
+        const Orvelo_Artikel movedArticle = article(&moved);
+        const Orvelo_Artikel bareArticle = article(&bare);
+        const struct
+        {
+            const Orvelo_Artikel *article;
+            QUuid base;
+            QString outer;
+        } reads[] = {{&linkedArticle, linkedBase, QString()}, {&movedArticle, movedBase, outer},
+                     {&bareArticle, QUuid(), QString()},      {&movedArticle, movedBase, outer},
+                     {&linkedArticle, linkedBase, QString()}};
+        for (const auto &read : reads) {
+            QCOMPARE(read.article->baseArticleId(), read.base);
+            QCOMPARE(read.article->outerPackageEan(), read.outer);
+        }
+        moved.setFieldIdsByName({{QStringLiteral("BaseArticleId"), 10308}});
+        QCOMPARE(movedArticle.baseArticleId(), linkedBase);
+        QCOMPARE(movedArticle.outerPackageEan(), QString());
+    }
+
     // Every by-name operation of an article resolves through its definition
     // (linked column ids), not through the built-in field table.
     void byNameOperationsUseDefinition_data()

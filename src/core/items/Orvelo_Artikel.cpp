@@ -177,6 +177,15 @@ void rebuildFieldNames(ArticleTables &t)
         t.fieldNames.insert(it.value(), it.key());
 }
 
+// The two fields the accessors read by name, resolved per definition.
+enum NamedField { BaseArticleIdField, OuterPackageEanField };
+
+int namedFieldId(const OV_DataDef &definition, NamedField field)
+{
+    thread_local OV_NamedFieldIds ids(QStringList{kBaseArticleId, kOuterPackageEan});
+    return ids.in(definition.fieldIdsByName()).at(field);
+}
+
 bool isReplacingExistingMode(int mode)
 {
     return mode == OrveloItem::OptionReplaceExisting
@@ -359,12 +368,15 @@ QHash<QString, int> Orvelo_Artikel::fieldIdsByName() const
 QString Orvelo_Artikel::ean() const { return value(eanFieldId()).toString(); }
 QUuid Orvelo_Artikel::id() const { return OV_UuidValue::read(value(idFieldId())); }
 QUuid Orvelo_Artikel::assortmentId() const { return OV_UuidValue::read(value(assortmentIdFieldId())); }
-QUuid Orvelo_Artikel::baseArticleId() const { return OV_UuidValue::read(value(kBaseArticleId)); }
+QUuid Orvelo_Artikel::baseArticleId() const
+{
+    return OV_UuidValue::read(value(namedFieldId(dataDef(), BaseArticleIdField)));
+}
 bool Orvelo_Artikel::isBaseArticle() const { return baseArticleId().isNull(); }
 
 QString Orvelo_Artikel::outerPackageEan() const
 {
-    const QString text = value(kOuterPackageEan).toString();
+    const QString text = value(namedFieldId(dataDef(), OuterPackageEanField)).toString();
     return text.trimmed().isEmpty() ? QString() : text;
 }
 
