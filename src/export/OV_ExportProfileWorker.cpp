@@ -171,9 +171,16 @@ const FlagRow kFlagRows[] = {
 };
 
 // Fields a packed article takes over from its content article when empty.
-const char *const kInheritedFields[] = {"HERSTELLER", "ARTIKELNUMMERHST", "MARKENNAME", "TEXT1",
-                                        "TEXT2", "ZOLLTARIFNUMMER", "URSPRUNGSLAND", "ZZNICHTLIEFERBAR",
-                                        "STATUS", "ARTIKELNUMMERGH"};
+// The fields a package takes from its content article, then the field that
+// names the content article.
+QStringList packageFieldNames()
+{
+    return {QStringLiteral("HERSTELLER"),     QStringLiteral("ARTIKELNUMMERHST"), QStringLiteral("MARKENNAME"),
+            QStringLiteral("TEXT1"),          QStringLiteral("TEXT2"),            QStringLiteral("ZOLLTARIFNUMMER"),
+            QStringLiteral("URSPRUNGSLAND"),  QStringLiteral("ZZNICHTLIEFERBAR"), QStringLiteral("STATUS"),
+            QStringLiteral("ARTIKELNUMMERGH"), QStringLiteral("UMVERPACKUNGEAN")};
+}
+const qsizetype kOuterEanField = 10;
 
 // A whole number above zero from a count value; -1 otherwise.
 int pieceCount(const QVariant &value)
@@ -1573,14 +1580,14 @@ void OV_ExportProfileWorker::loadArticlesByEan(QHash<QString, Orvelo_Artikel> &c
 // ---------------------------------------------------------------------------
 // Texts
 
-void OV_ExportProfileWorker::copyFieldIfEmpty(Orvelo_Artikel &target, const Orvelo_Artikel &source,
-                                              const QString &field)
+void OV_ExportProfileWorker::copyFieldIfEmpty(Orvelo_Artikel &target, int targetField, const Orvelo_Artikel &source,
+                                              int sourceField)
 {
-    if (!isEmptyValue(target.value(field)))
+    if (!isEmptyValue(target.value(targetField)))
         return;
-    const QVariant value = source.value(field);
+    const QVariant value = source.value(sourceField);
     if (!isEmptyValue(value))
-        target.setValueShared(field, value.toString());
+        target.setValueShared(targetField, value.toString());
 }
 
 void OV_ExportProfileWorker::inheritPackageTexts(ArticleList &articles, const QUuid &assortmentId)
@@ -1593,9 +1600,12 @@ void OV_ExportProfileWorker::inheritPackageTexts(ArticleList &articles, const QU
     QStringList eans;
     eans.reserve(articles.size());
     std::vector<bool> isPacked(size_t(articles.size()), false);
+    // By name as value(name) reads them, resolved once per definition.
+    OV_NamedFieldIds targetFields(packageFieldNames());
+    OV_NamedFieldIds sourceFields(packageFieldNames());
     for (qsizetype i = 0; i < articles.size(); ++i) {
         const Orvelo_Artikel &a = articles.at(i);
-        const QString outer = a.value(QStringLiteral("UMVERPACKUNGEAN")).toString();
+        const QString outer = a.value(targetFields.in(a.dataDef().fieldIdsByName()).at(kOuterEanField)).toString();
         eans.append(a.ean());
         if (!outer.isEmpty()) {
             isPacked[size_t(i)] = true;
@@ -1619,25 +1629,32 @@ void OV_ExportProfileWorker::inheritPackageTexts(ArticleList &articles, const QU
     if (referenced.isEmpty() || packed.isEmpty())
         return;
     const int textGroup = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("ArtikelTextGroup"), 0);
-    for (Orvelo_Artikel &a : articles) {
-        if (!packed.contains(a.ean()))
+    OV_NamedFieldIds languageField({QStringLiteral("SPRACHE")});
+    const auto language = [&languageField](const OV_GroupItem &text) {
+        return text.value(languageField.in(text.dataDef().fieldIdsByName()).at(0)).toString();
+    };
+    for (qsizetype i = 0; i < articles.size(); ++i) {
+        if (!isPacked[size_t(i)])
             continue;
-        const auto source = referenced.constFind(a.value(QStringLiteral("UMVERPACKUNGEAN")).toString());
+        Orvelo_Artikel &a = articles[i];
+        const QList<int> &own = targetFields.in(a.dataDef().fieldIdsByName());
+        const auto source = referenced.constFind(a.value(own.at(kOuterEanField)).toString());
         if (source == referenced.constEnd())
             continue;
-        for (const char *field : kInheritedFields)
-            copyFieldIfEmpty(a, source.value(), QString::fromLatin1(field));
+        const QList<int> &from = sourceFields.in(source->dataDef().fieldIdsByName());
+        for (qsizetype f = 0; f < kOuterEanField; ++f)
+            copyFieldIfEmpty(a, own.at(f), source.value(), from.at(f));
         if (textGroup <= 0)
             continue;
         const QList<OV_GroupItem> sourceTexts = source->groupsOf(textGroup);
         if (sourceTexts.isEmpty())
             continue;
         QSet<QString> languages;
-        for (const OV_GroupItem &own : a.groupsOf(textGroup))
-            languages.insert(own.value(QStringLiteral("SPRACHE")).toString());
+        for (const OV_GroupItem &ownText : a.groupsOf(textGroup))
+            languages.insert(language(ownText));
         QHash<OV_GroupKey, OV_GroupItem> added;
         for (const OV_GroupItem &text : sourceTexts) {
-            if (!languages.contains(text.value(QStringLiteral("SPRACHE")).toString()))
+            if (!languages.contains(language(text)))
                 added.insert(text.groupKey(), text);
         }
         if (!added.isEmpty())

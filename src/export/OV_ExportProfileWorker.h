@@ -150,7 +150,9 @@ public:
 
     // ---- texts ----
     void inheritPackageTexts(ArticleList &articles, const QUuid &assortmentId);
-    static void copyFieldIfEmpty(Orvelo_Artikel &target, const Orvelo_Artikel &source, const QString &field);
+    // Fields by id, each in its article's definition.
+    static void copyFieldIfEmpty(Orvelo_Artikel &target, int targetField, const Orvelo_Artikel &source,
+                                 int sourceField);
 
     // ---- classifications ----
     // Class names into GroupDescription and property names into the
