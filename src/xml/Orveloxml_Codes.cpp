@@ -67,6 +67,15 @@ QString Orveloxml_Codes::canonicalLocale(const QString &locale)
 
 QString Orveloxml_Codes::fieldText(const OrveloItem &item, const QString &name)
 {
-    const QVariant v = item.value(name);
-    return Qt5Compat::isNull(v) ? QString() : v.toString();
+    return textOf(item.value(name));
+}
+
+QString Orveloxml_Codes::fieldText(const OrveloItem &item, int fieldId)
+{
+    return textOf(item.value(fieldId));
+}
+
+QString Orveloxml_Codes::textOf(const QVariant &value)
+{
+    return Qt5Compat::isNull(value) ? QString() : value.toString();
 }

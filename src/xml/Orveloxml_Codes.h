@@ -30,4 +30,6 @@ public:
     static QString canonicalLocale(const QString &locale);
     // A value as text: empty for an unset value.
     static QString fieldText(const OrveloItem &item, const QString &name);
+    static QString fieldText(const OrveloItem &item, int fieldId);
+    static QString textOf(const QVariant &value);
 };

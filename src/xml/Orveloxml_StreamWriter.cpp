@@ -495,6 +495,9 @@ void Orveloxml_StreamWriter::writeArtikelList(QList<Orvelo_Artikel> &articles,
 {
     const Xsd_Object node = schema.findNode(QStringLiteral("ARTIKELType"));
     emit bytesAvailable(int(articles.size()));
+    // The fields read by name below, as value(name) resolves them.
+    enum { Ean, Deleted, Origin };
+    OV_NamedFieldIds named({QStringLiteral("EAN"), QStringLiteral("Deleted"), QStringLiteral("URSPRUNGSSORTIMENT")});
     int i = 0;
     for (; i < articles.size(); ++i) {
         if (stopCheck && stopCheck())
@@ -510,11 +513,12 @@ void Orveloxml_StreamWriter::writeArtikelList(QList<Orvelo_Artikel> &articles,
             if (it != baseArticles.cend())
                 base = &it.value();
         }
-        if (articleMode == 2 && !Orveloxml_Codes::fieldText(article, QStringLiteral("URSPRUNGSSORTIMENT")).isEmpty()) {
-            article.setValue(QStringLiteral("URSPRUNGSARTIKEL_EAN"), article.value(QStringLiteral("EAN")));
+        const QList<int> &ids = named.in(article.dataDef().fieldIdsByName());
+        if (articleMode == 2 && !Orveloxml_Codes::fieldText(article, ids.at(Origin)).isEmpty()) {
+            article.setValue(QStringLiteral("URSPRUNGSARTIKEL_EAN"), article.value(ids.at(Ean)));
             base = nullptr;
         }
-        if (article.value(QStringLiteral("Deleted")).toBool())
+        if (article.value(ids.at(Deleted)).toBool())
             article.setState(OrveloItem::StateRemove);
         QXmlStreamAttributes attributes;
         attributes.append(QStringLiteral("mode"), modeForState(article.state()));
