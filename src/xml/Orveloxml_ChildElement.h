@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/datadef/OV_DataDef.h"
+#include "xml/Orveloxml_TagMap.h"
 #include "xml/Xsd_Object.h"
 
 #include <QString>
@@ -31,6 +32,7 @@ struct Orveloxml_ChildElement
     bool mediaSource = false;       // QUELLE of MEDIEN
     bool keyValuesLocale = false;   // LOCALE of KEYVALUES
     int maxLength = 0;              // the length texts are shortened to (0: none)
+    Orveloxml_TagMap::ElementFormat format;   // the tag map's writing format here
     // The writer's kept child list of node in this element's context, once
     // looked up (the writer keeps both as long as its lists).
     mutable const Orveloxml_ChildList *content = nullptr;

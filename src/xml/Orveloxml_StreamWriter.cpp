@@ -1047,6 +1047,7 @@ Orveloxml_ChildElement Orveloxml_StreamWriter::makeChildElement(const Xsd_Object
     c.keyValuesLocale = name == QLatin1String("LOCALE")
                         && context.compare(QLatin1String("KEYVALUES"), Qt::CaseInsensitive) == 0;
     c.maxLength = shortenedLength(context, name);
+    c.format = Orveloxml_TagMap::elementFormat(c.typeName, context, name);
     if (c.kind == Orveloxml_ChildElement::Value) {
         c.startTag = QLatin1Char('<') + name + QLatin1Char('>');
         c.endTag = QLatin1String("</") + name + QLatin1Char('>');

@@ -739,21 +739,36 @@ bool Orveloxml_TagMap::fromMappingList(const QString &text, int fieldId, const F
 QString Orveloxml_TagMap::toElementText(const QVariant &value, int fieldType, const QString &schemaType,
                                         const QString &context, const QString &fieldName)
 {
+    return toElementText(value, fieldType, elementFormat(schemaType, context, fieldName));
+}
+
+Orveloxml_TagMap::ElementFormat Orveloxml_TagMap::elementFormat(const QString &schemaType, const QString &context,
+                                                                const QString &fieldName)
+{
+    ElementFormat format;
+    format.boolMapping = boolMappingsByField().value(context).value(fieldName);
+    if (format.boolMapping.isEmpty())
+        format.boolMapping = boolMappingsBySchemaType().value(schemaType);
+    format.decimals = decimals(context, fieldName);
+    format.price = fieldName == QLatin1String("PREIS");
+    format.dateFormat = dateFormatForWriting(context, fieldName);
+    return format;
+}
+
+QString Orveloxml_TagMap::toElementText(const QVariant &value, int fieldType, const ElementFormat &format)
+{
     switch (fieldType) {
     case TBool: {
-        QString mapping = boolMappingsByField().value(context).value(fieldName);
-        if (mapping.isEmpty())
-            mapping = boolMappingsBySchemaType().value(schemaType);
         bool found = false;
-        const QString text = boolText(mapping, value.toBool(), &found);
+        const QString text = boolText(format.boolMapping, value.toBool(), &found);
         return found ? text : value.toString();
     }
     case TDouble: {
-        const int places = decimals(context, fieldName);
+        const int places = format.decimals;
         QString text = QString::number(value.toDouble(), 'f', places);
         // Prices keep up to four decimals but are written with two at least:
         // 12.3456, 12.345, 12.50.
-        if (places > 2 && fieldName == QLatin1String("PREIS")) {
+        if (places > 2 && format.price) {
             const qsizetype point = text.indexOf(QLatin1Char('.'));
             qsizetype end = text.size();
             while (end > point + 3 && text.at(end - 1) == QLatin1Char('0'))
@@ -765,17 +780,17 @@ QString Orveloxml_TagMap::toElementText(const QVariant &value, int fieldType, co
     case TDate:
     case TTime:
     case TDateTime: {
-        const QString format = dateFormatForWriting(context, fieldName);
-        if (format.isEmpty())
+        const QString &pattern = format.dateFormat;
+        if (pattern.isEmpty())
             return value.toString();
         if (fieldType == TDate)
-            return formattedDate(value.toDate(), format);
+            return formattedDate(value.toDate(), pattern);
         if (fieldType == TTime)
-            return value.toTime().toString(format);
+            return value.toTime().toString(pattern);
         const QDateTime dateTime = value.toDateTime();
-        if (format == kDayMonthYear && dateTime.isValid())
-            return formattedDate(dateTime.date(), format);
-        return dateTime.toString(format);
+        if (pattern == kDayMonthYear && dateTime.isValid())
+            return formattedDate(dateTime.date(), pattern);
+        return dateTime.toString(pattern);
     }
     default:
         // A text is written as it is held.

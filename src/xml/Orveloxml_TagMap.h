@@ -42,6 +42,16 @@ public:
                              int fieldId);
     static QString toElementText(const QVariant &value, int fieldType, const QString &schemaType,
                                  const QString &context, const QString &fieldName);
+    // What toElementText looks up by schema type, context and field name.
+    struct ElementFormat
+    {
+        QString boolMapping;
+        int decimals = 2;
+        bool price = false;   // a PREIS element: trailing zeros past two decimals go
+        QString dateFormat;
+    };
+    static ElementFormat elementFormat(const QString &schemaType, const QString &context, const QString &fieldName);
+    static QString toElementText(const QVariant &value, int fieldType, const ElementFormat &format);
 
     // ---- Lookups (never add to a table) ----
     // The writer's child order of a container; a shared empty list for others.
