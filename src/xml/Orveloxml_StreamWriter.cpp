@@ -566,8 +566,8 @@ void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Obj
     // looked up in one pass, and those without one (and without a base to
     // fall back on) are passed over.
     const bool lookedUp = readsStoredValues(item);
-    // A group item's value children are passed over the same way, with
-    // only whether a value can be there known.
+    // A group item's value children are looked up the same way, from its
+    // entry rows where it reads them there.
     const bool grouped = !lookedUp && typeid(item) == typeid(OV_GroupItem);
     QVarLengthArray<const QVariant *, 192> held;
     if (lookedUp || grouped) {
@@ -588,7 +588,8 @@ void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Obj
             continue;
         const Orveloxml_ChildElement &child = list.children.at(i);
         if (child.kind != Orveloxml_ChildElement::List || numbers.contains(child.listDefNo))
-            writeChild(elementName, hasLocale, child, item, base, cmfAttributes, lookedUp ? &held[i] : nullptr);
+            writeChild(elementName, hasLocale, child, item, base, cmfAttributes,
+                       lookedUp || grouped ? &held[i] : nullptr);
         if (xml.hasError())
             noteWriteError(child.elementName);
     }
@@ -708,7 +709,7 @@ void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentH
         changed = tax;
         v = &changed;
     }
-    QString text = Orveloxml_TagMap::toElementText(*v, type, child.typeName, elementName, name);
+    QString text = Orveloxml_TagMap::toElementText(*v, type, child.format);
     if (child.priceStart && text == QLatin1String("11111911"))
         text.clear();
     if (resolved.cmf) {
@@ -999,23 +1000,33 @@ void Orveloxml_StreamWriter::findGroupValues(const ChildList &list, const Orvelo
                 continue;
             const int id = child.fieldFor(def).id;
             const int column = def.linkedGroupFieldId(id);
-            list.groupPlan.push_back({i, def.isGroupField(column) ? column : -1, id});
+            const bool grouped = def.isGroupField(column);
+            const int entryId = !grouped || id == column ? -1 : def.mapToGroupEntryFieldId(id);
+            list.groupPlan.push_back({i, grouped ? column : -1, id, entryId});
         }
+        list.groupEntryField.emplace(QStringList{def.groupEntryField()});
         list.groupPlanDef = def;
         list.groupPlanned = true;
     }
     std::fill(held, held + list.children.size(), nullptr);
-    static const QVariant entryRow(true);
-    const OV_ValueMap &values = item.values();
+    const auto storedIn = [](const OrveloItem &from, int id) -> const QVariant * {
+        const OV_ValueMap &values = from.values();
+        const auto value = values.constFind(id);
+        return value == values.constEnd() || Qt5Compat::isNull(value.value()) ? nullptr : &value.value();
+    };
+    const OV_ItemMap &entries = item.items();
     for (const Orveloxml_ChildList::GroupField &field : list.groupPlan) {
-        if (field.column >= 0) {
-            if (item.items().contains(field.column))
-                held[field.child] = &entryRow;
+        if (field.column < 0) {
+            held[field.child] = storedIn(item, field.id);
             continue;
         }
-        const auto value = values.constFind(field.id);
-        if (value != values.constEnd() && !Qt5Compat::isNull(value.value()))
-            held[field.child] = &value.value();
+        const auto entry = entries.constFind(field.column);
+        if (entry == entries.constEnd())
+            continue;
+        const OrveloItem &row = entry.value();
+        const int id = field.entryId >= 0 ? field.entryId
+                                          : list.groupEntryField->in(row.dataDef().fieldIdsByName()).at(0);
+        held[field.child] = storedIn(row, id);
     }
 }
 

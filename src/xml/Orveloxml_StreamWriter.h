@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/Orvelo_Artikel.h"
 #include "xml/Orvelo_Header.h"
 #include "xml/Orveloxml_ChildElement.h"
 #include "xml/Orveloxml_XmlWriter.h"
@@ -45,16 +46,20 @@ struct Orveloxml_ChildList
     mutable OV_DataDef planDef;
     mutable bool planned = false;
     // For group items: each value child's index, the group column it is
-    // read from (-1: a field of the item itself) and its field id.
+    // read from (-1: a field of the item itself), its field id and the id
+    // it has in the column's entry row (-1: the definition's group entry
+    // field, by name in the row's definition).
     struct GroupField
     {
         qsizetype child;
         int column;
         int id;
+        int entryId;
     };
     mutable std::vector<GroupField> groupPlan;
     mutable OV_DataDef groupPlanDef;
     mutable bool groupPlanned = false;
+    mutable std::optional<OV_NamedFieldIds> groupEntryField;
 };
 
 // Writes exchange XML documents: the prologue, the root ORVELOXML with its
