@@ -181,10 +181,14 @@ void sortByLanguage(QList<Item> &entries)
     static const QString language = QStringLiteral("SPRACHE");
     if (entries.size() < 2 || !entries.first().dataDef().fieldIdsByName().contains(language))
         return;
+    // By name as value(name) reads it, resolved once per definition.
+    thread_local OV_NamedFieldIds languageField({language});
     std::vector<std::pair<int, qsizetype>> keys;
     keys.reserve(size_t(entries.size()));
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        keys.emplace_back(entries.at(i).value(language).toInt(), i);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Item &entry = entries.at(i);
+        keys.emplace_back(entry.value(languageField.in(entry.dataDef().fieldIdsByName()).at(0)).toInt(), i);
+    }
     const auto byLanguage = [](const auto &a, const auto &b) { return a.first < b.first; };
     if (std::is_sorted(keys.cbegin(), keys.cend(), byLanguage))
         return;
