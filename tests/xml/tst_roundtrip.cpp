@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "core/datadef/OV_DataObjectManager.h"
+
 #include "ExchangeFixture.h"
 #include "TagMapFixture.h"
 #include "XsdValidation.h"
@@ -451,6 +453,51 @@ private Q_SLOTS:
         for (const QByteArray &part : present)
             QVERIFY2(elements.at(0).contains(part), part.constData());
         QVERIFY(!elements.at(0).contains(absent));
+    }
+
+    // A text group writes the columns its entry rows hold a text for: a
+    // column whose row holds none writes no element, the others stay.
+    void groupColumnsFromEntryRows_data()
+    {
+        QTest::addColumn<QString>("cleared");
+        QTest::newRow("none") << QString();
+        QTest::newRow("TEXT2") << "TEXT2";
+        QTest::newRow("MARKENNAME") << "MARKENNAME";
+    }
+    void groupColumnsFromEntryRows()
+    {
+        QFETCH(QString, cleared);
+        const Assortment a = sampleAssortment();
+        const int textGroup = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("ArtikelTextGroup"), 0);
+        const QString text1 = QStringLiteral("Slotted screwdriver 5.5 mm");
+        Orvelo_Artikel article;
+        OV_GroupItem *english = nullptr;
+        for (const Orvelo_Artikel &candidate : a.articles) {
+            article = candidate;
+            article.detach();
+            for (OV_GroupItem *group : article.groupList(textGroup)) {
+                if (group->value(QStringLiteral("TEXT1")).toString() == text1)
+                    english = group;
+            }
+            if (english)
+                break;
+        }
+        QVERIFY(english);
+        if (!cleared.isEmpty())
+            english->setValue(english->fieldId(cleared), QVariant());
+        const QList<QByteArray> elements = articleElements(writeArticles(a.header, {article}, {}));
+        QCOMPARE(elements.size(), 1);
+        const qsizetype at = elements.at(0).indexOf(text1.toUtf8());
+        QVERIFY(at >= 0);
+        const qsizetype start = elements.at(0).lastIndexOf("<ARTIKELTEXTE>", at);
+        const QByteArray texts = elements.at(0).mid(start, elements.at(0).indexOf("</ARTIKELTEXTE>", at) - start);
+        const QList<QPair<QString, QByteArray>> columns{{QStringLiteral("TEXT2"), "<TEXT2>with two-component handle</TEXT2>"},
+                                                        {QStringLiteral("MARKENNAME"), "<MARKENNAME>Werkprofi</MARKENNAME>"},
+                                                        {QStringLiteral("BONTEXT"), "<BONTEXT>Screwdriver 5.5</BONTEXT>"}};
+        for (const auto &[column, element] : columns) {
+            QCOMPARE(texts.contains(element), column != cleared);
+            QCOMPARE(texts.contains(QByteArray("<" + column.toUtf8() + ">")), column != cleared);
+        }
     }
 
     // In buffer mode a small document reaches the device only at the end, or
