@@ -1005,9 +1005,18 @@ bool Orvelo_DB_BaseObject::insertValueRows(const QList<int> &fieldIds, qsizetype
     const QList<QMetaType::Type> types = columnTypes(fieldIds);
     QVariantList row(k);
     QVariantList values;
+    // One text for the statements of perStatement rows; only the last one
+    // may have fewer.
+    QString text;
+    int textRows = 0;
+    const QString prefix = objectPrefix + QStringLiteral("insertValueRows: error ");
     return inTransaction([&]() {
         for (qsizetype first = 0; first < rowCount; first += perStatement) {
             const int rows = int(qMin<qsizetype>(perStatement, rowCount - first));
+            if (rows != textRows) {
+                text = builder.insertMultiSql(-1, rows, nullIds, nullptr);
+                textRows = rows;
+            }
             values.clear();
             values.reserve(qsizetype(rows) * k);
             for (int r = 0; r < rows; ++r) {
@@ -1017,8 +1026,7 @@ bool Orvelo_DB_BaseObject::insertValueRows(const QList<int> &fieldIds, qsizetype
                     values.append(OV_SqlValue::toSql(row.at(c), types.at(c), d, drv));
                 }
             }
-            if (!runHeld(m_boundRows, builder.insertMultiSql(-1, rows, nullIds, nullptr), values,
-                         objectPrefix + QStringLiteral("insertValueRows: error ")))
+            if (!runHeld(m_boundRows, text, values, prefix))
                 return false;
         }
         return true;
