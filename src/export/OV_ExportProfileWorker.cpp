@@ -170,7 +170,6 @@ const FlagRow kFlagRows[] = {
     {40, "AG_MARKETINGARTIKELZUO", "AG_MARTIKELGRUPPENZUO"},
 };
 
-// Fields a packed article takes over from its content article when empty.
 // The fields a package takes from its content article, then the field that
 // names the content article.
 QStringList packageFieldNames()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/items/Orvelo_Artikel.h"
+#include "core/datadef/OV_NamedFieldIds.h"
 #include "xml/Orvelo_Header.h"
 #include "xml/Orveloxml_ChildElement.h"
 #include "xml/Orveloxml_XmlWriter.h"
