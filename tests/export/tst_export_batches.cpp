@@ -105,6 +105,23 @@ class TestExportBatches : public QObject
     ExportDb m_db;
     QString m_problem;
 
+    // The pool of that size exported with its pages read ahead and inside
+    // an open transaction (own reads): the same file, every article once.
+    void compareReadAheadWithOwnReads(int articles)
+    {
+        const QString seeded = m_db.seed(articles);
+        QVERIFY2(seeded.isEmpty(), qPrintable(seeded));
+        QString error;
+        const QByteArray ahead = exportPoolPages(m_db, false, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QByteArray here = exportPoolPages(m_db, true, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(!ahead.isEmpty());
+        QCOMPARE(ahead.count("<ARTIKEL>") + ahead.count("<ARTIKEL "), qsizetype(articles));
+        QVERIFY(ahead == here);
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -272,30 +289,26 @@ private Q_SLOTS:
     // The next pages are read on threads of their own while one is
     // written, except while a transaction is open on the connection (its
     // rows are seen there alone): both ways give the same file, over one
-    // page, over several, and over more pages than there are readers (each
-    // reader reads again once its page was handed over).
+    // page, over several, and over as many pages as there are readers.
     void readAheadWritesSameFile_data()
     {
         QTest::addColumn<int>("articles");
         QTest::newRow("one page") << 40;
         QTest::newRow("three pages") << 2 * OV_ExportProfileWorker::DetailSlice + 300;
-        QTest::newRow("six pages, the last one short") << 5 * OV_ExportProfileWorker::DetailSlice + 17;
         QTest::newRow("exactly four pages") << 4 * OV_ExportProfileWorker::DetailSlice;
     }
     void readAheadWritesSameFile()
     {
         QFETCH(int, articles);
-        const QString seeded = m_db.seed(articles);
-        QVERIFY2(seeded.isEmpty(), qPrintable(seeded));
-        QString error;
-        const QByteArray ahead = exportPoolPages(m_db, false, error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        const QByteArray here = exportPoolPages(m_db, true, error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY(!ahead.isEmpty());
-        QCOMPARE(ahead.count("<ARTIKEL>") + ahead.count("<ARTIKEL "), qsizetype(articles));
-        QVERIFY(ahead == here);
-        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
+        compareReadAheadWithOwnReads(articles);
+    }
+
+    // Over more pages than there are readers (six, the last one short),
+    // each reader reads again once its page was handed over: still the same
+    // file.
+    void readAheadOverMorePagesThanReaders()
+    {
+        compareReadAheadWithOwnReads(5 * OV_ExportProfileWorker::DetailSlice + 17);
     }
 
     // An export inside an open transaction writes what the transaction
