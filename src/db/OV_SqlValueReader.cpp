@@ -49,7 +49,7 @@ QVariant OV_SqlValueReader::read(const QVariant &value, qsizetype column)
     const int slot = m_slots.at(column);
     if (slot < 0 || value.metaType().id() != QMetaType::QString)
         return OV_SqlValue::fromSql(value, type);
-    return parsed(value, slot, type);
+    return parsed(value, column, slot, type);
 }
 
 QVariant OV_SqlValueReader::read(const QSqlQuery &query, int column)
@@ -134,6 +134,8 @@ void OV_SqlValueReader::keepText(qsizetype column, QByteArrayView utf8, const QV
     if (!keepsText(column))
         return;
     LastText &last = m_lastTexts[column];
+    if (!last.texts.open())
+        return;
     // The buffer of the text before is reused.
     last.utf8.resize(utf8.size());
     if (!utf8.isEmpty())
@@ -141,14 +143,19 @@ void OV_SqlValueReader::keepText(qsizetype column, QByteArrayView utf8, const QV
     last.value = value;
 }
 
-QVariant OV_SqlValueReader::parsed(const QVariant &text, int slot, int type)
+QVariant OV_SqlValueReader::parsed(const QVariant &text, qsizetype column, int slot, int type)
 {
+    Repeats &parses = m_lastTexts[column].parses;
+    // Parsed as they come: texts a column never repeats (time stamps).
+    if (!parses.open())
+        return OV_SqlValue::fromSql(text, type);
     const QString key = text.toString();
     // A null text and an empty one read differently but hash alike.
     if (key.isEmpty())
         return OV_SqlValue::fromSql(text, type);
     QHash<QString, QVariant> &known = m_parsed[size_t(slot)];
     const auto found = known.constFind(key);
+    parses.look(found != known.constEnd());
     if (found != known.constEnd())
         return found.value();
     if (known.size() >= maxRemembered)

@@ -52,31 +52,54 @@ public:
     // For a text column or one whose values are parsed from text: what
     // takeText gave for the column's text kept last by keepText, when utf8
     // is that text's UTF-8; else nullptr. A text repeated row after row is
-    // then shared, not decoded and allocated again.
-    const QVariant *sameText(qsizetype column, QByteArrayView utf8) const
+    // then shared, not decoded and allocated again. A column whose first
+    // probeTexts texts repeat none stops keeping its texts.
+    const QVariant *sameText(qsizetype column, QByteArrayView utf8)
     {
         if (!keepsText(column))
             return nullptr;
-        const LastText &last = m_lastTexts.at(column);
-        return last.value.isValid() && QByteArrayView(last.utf8) == utf8 ? &last.value : nullptr;
+        LastText &last = m_lastTexts[column];
+        if (!last.value.isValid() || !last.texts.open())
+            return nullptr;
+        const bool same = QByteArrayView(last.utf8) == utf8;
+        last.texts.look(same);
+        return same ? &last.value : nullptr;
     }
     // Keeps value, what takeText gave for the text of utf8, for sameText.
     void keepText(qsizetype column, QByteArrayView utf8, const QVariant &value);
+
+    // Texts looked at before a column that repeated none is no longer
+    // looked at (kept or remembered parsed).
+    static constexpr int probeTexts = 64;
 
 private:
     // Parsed texts kept per type; the memory is bounded by clearing.
     static constexpr qsizetype maxRemembered = 4096;
 
-    QVariant parsed(const QVariant &text, int slot, int type);
+    QVariant parsed(const QVariant &text, qsizetype column, int slot, int type);
     bool keepsText(qsizetype column) const
     {
         return m_slots.at(column) >= 0 || m_types.at(column) == QMetaType::QString;
     }
 
+    // Whether a column's texts repeat: open until probeTexts looks found none.
+    struct Repeats
+    {
+        int looks = 0;
+        bool found = false;
+        bool open() const { return found || looks < probeTexts; }
+        void look(bool hit)
+        {
+            ++looks;
+            found = found || hit;
+        }
+    };
     struct LastText
     {
         QByteArray utf8;
         QVariant value;
+        Repeats texts;  // sameText's
+        Repeats parses; // the remembered parsed texts'
     };
 
     QList<int> m_types;

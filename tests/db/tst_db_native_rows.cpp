@@ -333,6 +333,38 @@ private Q_SLOTS:
         compareReads();
     }
 
+    // Texts and time stamps distinct for more rows than the reader probes,
+    // then repeated (from the row before and from early rows): each row
+    // reads alike both ways after the reader stopped keeping them.
+    void distinctTextsPastTheProbeBothWays()
+    {
+        const int distinct = OV_SqlValueReader::probeTexts * 2;
+        const QDateTime start(QDate(2024, 3, 30), QTime(23, 0, 0, 250));
+        QList<OrveloItem> rows;
+        for (int i = 0; i < distinct + 40; ++i) {
+            // Past the distinct rows: pairs of a text repeated, then an early one.
+            const int k = i < distinct ? i : (i % 4 < 2 ? distinct : i % 7);
+            OrveloItem row;
+            row.setValue(Id, QUuid(uint(i + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+            row.setValue(Name, QStringLiteral("name %1 \u00FC").arg(k));
+            // Hours apart: the rows cross the spring gap of Europe/Berlin.
+            row.setValue(Moment, start.addSecs(qint64(k) * 1801));
+            rows.append(row);
+        }
+        QVERIFY2(table->insertMulti(rows), qPrintable(table->lastError()));
+        compareReads();
+        // The native read gives the values written, typed as written.
+        const QList<OrveloItem> native = read(true);
+        QCOMPARE(native.size(), rows.size());
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            for (const int field : {int(Name), int(Moment)}) {
+                const QVariant actual = native.at(r).value(field);
+                QCOMPARE(actual.metaType(), rows.at(r).value(field).metaType());
+                QCOMPARE(actual, rows.at(r).value(field));
+            }
+        }
+    }
+
     // SQLite keeps what a statement stores, whatever the column's declared
     // type: each value of another storage class reads alike both ways.
     void sqliteStorageClassesBothWays_data()

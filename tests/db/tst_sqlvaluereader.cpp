@@ -236,6 +236,26 @@ private Q_SLOTS:
         }
     }
 
+    // Texts each read once, more than the reader probes for repeats, then
+    // repeated: every one reads as the conversion gives it.
+    void distinctTextsReadOnce()
+    {
+        const QList<int> types{QMetaType::QDateTime, QMetaType::QDate};
+        OV_SqlValueReader reader(columnsOf(types));
+        const QDateTime first(QDate(2024, 3, 30), QTime(22, 0, 0, 5));
+        for (int i = 0; i < OV_SqlValueReader::probeTexts * 3; ++i) {
+            const int k = i < OV_SqlValueReader::probeTexts * 2 ? i : i % 5;
+            const QDateTime moment = first.addSecs(qint64(k) * 1800);
+            for (const Read &read :
+                 {Read{0, moment.toString(Qt::ISODateWithMs)}, Read{1, moment.date().toString(Qt::ISODate)}}) {
+                compareValue(reader.read(read.second, read.first),
+                             OV_SqlValue::fromSql(read.second, types.at(read.first)));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+    }
+
     // More distinct texts than the reader keeps: early texts still read right.
     void manyDistinctTexts()
     {
