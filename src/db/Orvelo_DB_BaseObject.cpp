@@ -1519,6 +1519,74 @@ void sortInList(QVariantList &bound, qsizetype first)
     }
 }
 
+// The bound form of an IN list (toSql of each value, sorted where the
+// dialect binds them so), made once for the detail tables one chunk of
+// masters reads in turn: the last list converted on this thread is kept
+// with the values it was made of.
+class InListMemo
+{
+public:
+    // Appends the bound form of values (for a column of type) to bound.
+    static void append(QVariantList &bound, const QVariantList &values, int type, const OV_SqlDialect &dialect,
+                       const OV_SqlDriver &driver)
+    {
+        thread_local InListMemo last;
+        if (!last.holds(values, type, dialect, driver)) {
+            last.values = values;
+            last.type = type;
+            last.dialect = dialect.kind();
+            last.driverName = driver.name();
+            last.converted.clear();
+            last.converted.reserve(values.size());
+            for (const QVariant &value : values)
+                last.converted.append(OV_SqlValue::toSql(value, type, dialect, driver));
+            if (dialect.bindsInListsSorted())
+                sortInList(last.converted, 0);
+        }
+        bound.append(last.converted);
+    }
+
+private:
+    bool holds(const QVariantList &other, int otherType, const OV_SqlDialect &otherDialect,
+               const OV_SqlDriver &otherDriver) const
+    {
+        if (otherType != type || otherDialect.kind() != dialect || otherDriver.name() != driverName
+            || other.size() != values.size())
+            return false;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (!alike(values.at(i), other.at(i)))
+                return false;
+        }
+        return true;
+    }
+    // Whether toSql surely gives the same for a and b: of one type whose
+    // equality is exact, equal, and both null or neither.
+    static bool alike(const QVariant &a, const QVariant &b)
+    {
+        if (a.metaType() != b.metaType() || Qt5Compat::isNull(a) != Qt5Compat::isNull(b))
+            return false;
+        switch (a.metaType().id()) {
+        case QMetaType::QUuid:
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            return a == b;
+        default:
+            return false;
+        }
+    }
+
+    QVariantList values;
+    int type = QMetaType::UnknownType;
+    OV_SqlDialect::Kind dialect = OV_SqlDialect::Kind();
+    QString driverName;
+    QVariantList converted;
+};
+
 // A QSqlQuery's rows as readRowsOf reads them.
 struct QueryRows
 {
@@ -1799,12 +1867,7 @@ bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList>
         const auto list = values.constFind(element.fieldName);
         if (list == values.constEnd())
             continue;
-        const int type = builder.columnTypeByName(element.fieldName);
-        const qsizetype first = bound.size();
-        for (const QVariant &value : list.value())
-            bound.append(OV_SqlValue::toSql(value, type, d, drv));
-        if (d.bindsInListsSorted())
-            sortInList(bound, first);
+        InListMemo::append(bound, list.value(), builder.columnTypeByName(element.fieldName), d, drv);
     }
     QSqlDatabase &db = m_connection.database();
     // The database's own reader needs no statement held: Qt's prepare of a
