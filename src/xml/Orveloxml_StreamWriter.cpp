@@ -305,7 +305,7 @@ void Orveloxml_StreamWriter::setBufferedDevice(QIODevice *device)
     directDevice = nullptr;
     buffer.clear();
     buffer.reserve(BufferReserve / 2);
-    xml.setString(&buffer);
+    xml.setBuffer(&buffer);
 }
 
 void Orveloxml_StreamWriter::writeStart(const Orvelo_Header &header)
@@ -330,18 +330,17 @@ void Orveloxml_StreamWriter::flush()
 {
     if (!bufferedDevice || buffer.isEmpty())
         return;
-    const QByteArray bytes = buffer.toUtf8();
-    highWater = qMax(highWater, qint64(bytes.size()));
+    highWater = qMax(highWater, qint64(buffer.size()));
     // A short write (a disk that filled up) carries no reason: what is
     // left is tried again, and that failure names it.
     qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = bufferedDevice->write(bytes.constData() + written, bytes.size() - written);
+    while (written < buffer.size()) {
+        const qint64 n = bufferedDevice->write(buffer.constData() + written, buffer.size() - written);
         if (n <= 0)
             break;
         written += n;
     }
-    if (written != bytes.size() && error.isEmpty())
+    if (written != buffer.size() && error.isEmpty())
         error = writeErrorText(QString(), bufferedDevice->errorString());
     // Emptied, not released: the reserved capacity serves the next chunk.
     buffer.truncate(0);

@@ -97,8 +97,7 @@ public:
     void flush();
 
     // The largest chunk in bytes handed to the device by a flush (buffer
-    // mode); a chunk is flushed once its text reaches FlushThreshold / 2
-    // code units.
+    // mode); a chunk is flushed once it reaches FlushThreshold / 2 bytes.
     qint64 bufferHighWater() const { return highWater; }
     static constexpr int FlushThreshold = 2097152;
     static QString shortenText(const QString &text, int maxLength);
@@ -201,9 +200,8 @@ private:
     void flushWhenFull();
 
     Orveloxml_XmlWriter xml;
-    // Buffer mode: the document's text since the last flush, handed to the
-    // device as UTF-8.
-    QString buffer;
+    // Buffer mode: the document's UTF-8 since the last flush.
+    QByteArray buffer;
     QIODevice *bufferedDevice = nullptr;
     QIODevice *directDevice = nullptr;
     // Held by pointer: a list stays in place while items nested in its

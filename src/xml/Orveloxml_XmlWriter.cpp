@@ -63,6 +63,78 @@ TextKind textKind(const QString &text)
     return kind;
 }
 
+// A code unit at or above 0x80 (its low surrogate after s taken too) as
+// UTF-8; a lone surrogate becomes '?', as QString::toUtf8 writes it.
+char *encodeWide(char *out, char16_t c, const char16_t *&s, const char16_t *end)
+{
+    if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (!QChar::isSurrogate(c)) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (QChar::isHighSurrogate(c) && s != end && QChar::isLowSurrogate(*s)) {
+        const char32_t u = QChar::surrogateToUcs4(c, *s++);
+        *out++ = char(0xF0 | (u >> 18));
+        *out++ = char(0x80 | ((u >> 12) & 0x3F));
+        *out++ = char(0x80 | ((u >> 6) & 0x3F));
+        *out++ = char(0x80 | (u & 0x3F));
+    } else {
+        *out++ = '?';
+    }
+    return out;
+}
+
+// The text as UTF-8 at out, which has room for three bytes a code unit.
+char *encodeUtf8(char *out, QStringView text)
+{
+    const char16_t *s = text.utf16();
+    const char16_t *const end = s + text.size();
+    while (s != end) {
+        const char16_t c = *s++;
+        if (c < 0x80)
+            *out++ = char(c);
+        else
+            out = encodeWide(out, c, s, end);
+    }
+    return out;
+}
+
+// The same with '<', '>', '&' and '"' as entities and, in an attribute,
+// tab, line feed and carriage return as character references; out has room
+// for six bytes a code unit.
+char *encodeEscaped(char *out, QStringView text, bool inAttribute)
+{
+    const char16_t *s = text.utf16();
+    const char16_t *const end = s + text.size();
+    while (s != end) {
+        const char16_t c = *s++;
+        if (c >= 0x80) {
+            out = encodeWide(out, c, s, end);
+            continue;
+        }
+        const char *entity = nullptr;
+        switch (c) {
+        case u'<': entity = "&lt;"; break;
+        case u'>': entity = "&gt;"; break;
+        case u'&': entity = "&amp;"; break;
+        case u'"': entity = "&quot;"; break;
+        case u'\t': entity = inAttribute ? "&#9;" : nullptr; break;
+        case u'\n': entity = inAttribute ? "&#10;" : nullptr; break;
+        case u'\r': entity = inAttribute ? "&#13;" : nullptr; break;
+        default: break;
+        }
+        if (!entity) {
+            *out++ = char(c);
+            continue;
+        }
+        while (*entity)
+            *out++ = *entity++;
+    }
+    return out;
+}
+
 } // namespace
 
 Orveloxml_XmlWriter::Orveloxml_XmlWriter() : xml(std::make_unique<QXmlStreamWriter>()) {}
@@ -82,9 +154,9 @@ void Orveloxml_XmlWriter::setDevice(QIODevice *device)
     xml->setDevice(device);
 }
 
-void Orveloxml_XmlWriter::setString(QString *text)
+void Orveloxml_XmlWriter::setBuffer(QByteArray *buffer)
 {
-    target = text;
+    target = buffer;
     openTags.clear();
     inStartElement = inEmptyElement = lastWasStartElement = wroteSomething = false;
 }
@@ -108,9 +180,8 @@ void Orveloxml_XmlWriter::writeStartDocument(const QString &version)
         xml->writeStartDocument(version);
         return;
     }
-    // A stream writer on a text leaves the encoding out; the text becomes
-    // UTF-8, as a device's would.
-    target->append(QStringLiteral("<?xml version=\"") + version + QStringLiteral("\" encoding=\"UTF-8\"?>"));
+    // As a stream writer on a device writes it.
+    put({u"<?xml version=\"", version, u"\" encoding=\"UTF-8\"?>"});
 }
 
 bool Orveloxml_XmlWriter::finishStartElement(bool contents)
@@ -120,11 +191,11 @@ bool Orveloxml_XmlWriter::finishStartElement(bool contents)
     if (!inStartElement)
         return hadSomethingWritten;
     if (inEmptyElement) {
-        target->append(QLatin1String("/>"));
+        putLatin1("/>");
         openTags.removeLast();
         lastWasStartElement = false;
     } else {
-        target->append(QLatin1Char('>'));
+        putLatin1(">");
     }
     inStartElement = inEmptyElement = false;
     return hadSomethingWritten;
@@ -141,33 +212,15 @@ QStringView Orveloxml_XmlWriter::indentation(qsizetype level)
 
 void Orveloxml_XmlWriter::indent(qsizetype level)
 {
-    target->append(indentation(level));
+    put(indentation(level));
 }
 
-void Orveloxml_XmlWriter::appendEscaped(const QString &text, bool inAttribute)
+void Orveloxml_XmlWriter::appendEscaped(QStringView text, bool inAttribute)
 {
-    const QChar *s = text.constData();
-    const qsizetype n = text.size();
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        QLatin1String entity;
-        switch (s[i].unicode()) {
-        case u'<': entity = QLatin1String("&lt;"); break;
-        case u'>': entity = QLatin1String("&gt;"); break;
-        case u'&': entity = QLatin1String("&amp;"); break;
-        case u'"': entity = QLatin1String("&quot;"); break;
-        case u'\t': entity = inAttribute ? QLatin1String("&#9;") : QLatin1String(); break;
-        case u'\n': entity = inAttribute ? QLatin1String("&#10;") : QLatin1String(); break;
-        case u'\r': entity = inAttribute ? QLatin1String("&#13;") : QLatin1String(); break;
-        default: break;
-        }
-        if (entity.isEmpty())
-            continue;
-        target->append(QStringView(s + from, i - from));
-        target->append(entity);
-        from = i + 1;
-    }
-    target->append(QStringView(s + from, n - from));
+    const qsizetype size = target->size();
+    target->resize(size + 6 * text.size());
+    char *const out = encodeEscaped(target->data() + size, text, inAttribute);
+    target->resize(out - target->constData());
 }
 
 void Orveloxml_XmlWriter::writeStartElement(const QString &name)
@@ -210,7 +263,7 @@ void Orveloxml_XmlWriter::writeEndElement()
         return;
     // Nothing written inside: closed as an empty tag.
     if (inStartElement && !inEmptyElement) {
-        target->append(QLatin1String("/>"));
+        putLatin1("/>");
         lastWasStartElement = inStartElement = false;
         openTags.removeLast();
         return;
@@ -218,7 +271,7 @@ void Orveloxml_XmlWriter::writeEndElement()
     const bool indented = !finishStartElement(false) && !lastWasStartElement && autoFormatting;
     const QStringView lead = indented ? indentation(openTags.size() - 1) : QStringView();
     if (openTags.isEmpty()) {
-        target->append(lead);
+        put(lead);
         return;
     }
     lastWasStartElement = false;
@@ -234,7 +287,7 @@ void Orveloxml_XmlWriter::writeEndDocument()
     }
     while (!openTags.isEmpty())
         writeEndElement();
-    target->append(QLatin1Char('\n'));
+    putLatin1("\n");
 }
 
 void Orveloxml_XmlWriter::writeDTD(const QString &dtd)
@@ -245,10 +298,10 @@ void Orveloxml_XmlWriter::writeDTD(const QString &dtd)
     }
     finishStartElement();
     if (autoFormatting)
-        target->append(QLatin1Char('\n'));
-    target->append(dtd);
+        putLatin1("\n");
+    put(dtd);
     if (autoFormatting)
-        target->append(QLatin1Char('\n'));
+        putLatin1("\n");
 }
 
 void Orveloxml_XmlWriter::writeComment(const QString &text)
@@ -259,9 +312,7 @@ void Orveloxml_XmlWriter::writeComment(const QString &text)
     }
     if (!finishStartElement(false) && autoFormatting)
         indent(openTags.size());
-    target->append(QLatin1String("<!--"));
-    target->append(text);
-    target->append(QLatin1String("-->"));
+    put({u"<!--", text, u"-->"});
     inStartElement = lastWasStartElement = false;
 }
 
@@ -272,9 +323,7 @@ void Orveloxml_XmlWriter::writeReference(const QString &name)
         return;
     }
     finishStartElement();
-    target->append(QLatin1Char('&'));
-    target->append(name);
-    target->append(QLatin1Char(';'));
+    put({u"&", name, u";"});
 }
 
 QString Orveloxml_XmlWriter::cleanText(const QString &text, qsizetype *replaced)
@@ -337,11 +386,9 @@ void Orveloxml_XmlWriter::writeAttribute(const QString &name, const QString &val
         xml->writeAttribute(name, cleanAt(value, name));
         return;
     }
-    target->append(QLatin1Char(' '));
-    target->append(name);
-    target->append(QLatin1String("=\""));
+    put({u" ", name, u"=\""});
     appendEscaped(cleanAt(value, name), true);
-    target->append(QLatin1Char('"'));
+    putLatin1("\"");
 }
 
 void Orveloxml_XmlWriter::writeAttributes(const QXmlStreamAttributes &attributes)
@@ -381,10 +428,11 @@ void Orveloxml_XmlWriter::put(std::initializer_list<QStringView> parts)
     for (const QStringView part : parts)
         n += part.size();
     const qsizetype size = target->size();
-    target->resize(size + n);
-    QChar *out = target->data() + size;
+    target->resize(size + 3 * n);
+    char *out = target->data() + size;
     for (const QStringView part : parts)
-        out = std::copy_n(part.data(), part.size(), out);
+        out = encodeUtf8(out, part);
+    target->resize(out - target->constData());
 }
 
 void Orveloxml_XmlWriter::writeTextElement(const QString &name, const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -20,9 +21,10 @@ class QIODevice;
 // written as the character reference &#13;, which a parser keeps (a literal
 // one is turned into a line feed).
 //
-// Into a text it writes what a QXmlStreamWriter would, but appends to the
-// text directly (the stream writer makes a string of every piece it writes
-// there).
+// Into a byte buffer it writes the UTF-8 a QXmlStreamWriter would write
+// into a device, but appends to the buffer directly, escaping and encoding
+// each piece in one pass (the stream writer makes a string of every piece
+// it writes).
 class Orveloxml_XmlWriter
 {
 public:
@@ -36,10 +38,9 @@ public:
     static QString cleanText(const QString &text, qsizetype *replaced);
 
     void setDevice(QIODevice *device);
-    // Writes into text instead of a device (before anything is written):
-    // the caller hands the text on as UTF-8. The document's prologue
-    // still names UTF-8 as its encoding.
-    void setString(QString *text);
+    // Appends UTF-8 to buffer instead of writing into a device (before
+    // anything is written); the caller hands the bytes on.
+    void setBuffer(QByteArray *buffer);
     void setAutoFormatting(bool on);
     void setAutoFormattingIndent(int spaces);
     bool hasError() const { return !target && xml->hasError(); }
@@ -80,16 +81,18 @@ private:
     bool finishStartElement(bool contents = true);
     QStringView indentation(qsizetype level);
     void indent(qsizetype level);
-    void appendEscaped(const QString &text, bool inAttribute);
+    void appendEscaped(QStringView text, bool inAttribute);
     void writeReference(const QString &name);
-    // The parts appended to the target in one go.
+    // The parts appended to the target as UTF-8 in one go.
     void put(std::initializer_list<QStringView> parts);
+    void put(QStringView part) { put({part}); }
+    void putLatin1(const char *text) { target->append(text); }
 
     // cleanText with the place of a replacement noted.
     QString cleanAt(const QString &text, const QString &attribute = QString());
 
     std::unique_ptr<QXmlStreamWriter> xml;
-    QString *target = nullptr;
+    QByteArray *target = nullptr;
     qsizetype replaced = 0;
     std::function<QString()> placeLabel;
     // The open elements in both modes, and an empty element just started.

@@ -101,7 +101,7 @@ void runScript(Orveloxml_XmlWriter &xml, const QStringList &script)
     }
 }
 
-// The script's bytes written into a device and into a text, as UTF-8.
+// The script's bytes written into a device and into a byte buffer.
 QPair<QByteArray, QByteArray> scriptBothWays(const QStringList &script, bool formatting, int indent)
 {
     QBuffer buffer;
@@ -111,13 +111,13 @@ QPair<QByteArray, QByteArray> scriptBothWays(const QStringList &script, bool for
     onDevice.setAutoFormattingIndent(indent);
     onDevice.setDevice(&buffer);
     runScript(onDevice, script);
-    QString text;
+    QByteArray bytes;
     Orveloxml_XmlWriter onText;
     onText.setAutoFormatting(formatting);
     onText.setAutoFormattingIndent(indent);
-    onText.setString(&text);
+    onText.setBuffer(&bytes);
     runScript(onText, script);
-    return {buffer.data(), text.toUtf8()};
+    return {buffer.data(), bytes};
 }
 
 } // namespace
@@ -341,6 +341,12 @@ private Q_SLOTS:
                            QStringLiteral("<C"), QStringLiteral("<D"), QStringLiteral("=E <&>"), QStringLiteral("/"),
                            QStringLiteral("=F x\ry"), QStringLiteral("/"), QStringLiteral("=G last"),
                            QStringLiteral("-H"), QStringLiteral("=I after empty"), QStringLiteral("$")}
+            << true << -1;
+        QTest::newRow("non-ASCII names, attributes and comments")
+            << QStringList{QStringLiteral("!Gr\u00f6\u00dfe \u20ac"), QStringLiteral("<Ma\u00df"),
+                           QStringLiteral("@schl\u00fcssel \u00c4<\u20ac\U0001F600\t"),
+                           QStringLiteral("=L\u00e4nge 5 \u20ac"), QStringLiteral("-\u00d6l"),
+                           QStringLiteral("@\u00e9 \u00e9&"), QStringLiteral("$")}
             << true << -1;
         QTest::newRow("DTD and comments")
             << QStringList{QStringLiteral("#<!DOCTYPE A>"), QStringLiteral("!top"), QStringLiteral("<A"),
