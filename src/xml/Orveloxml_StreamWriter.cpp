@@ -712,21 +712,33 @@ void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentH
         changed = tax;
         v = &changed;
     }
-    QString text = Orveloxml_TagMap::toElementText(*v, type, child.format);
-    if (child.priceStart && text == QLatin1String("11111911"))
-        text.clear();
+    // A text value is written where it is held; a text made or changed
+    // here is kept in made.
+    QString made;
+    const QString *text = Orveloxml_TagMap::heldElementText(*v, type);
+    if (!text) {
+        made = Orveloxml_TagMap::toElementText(*v, type, child.format);
+        text = &made;
+    }
+    if (child.priceStart && *text == QLatin1String("11111911")) {
+        made.clear();
+        text = &made;
+    }
     if (resolved.cmf) {
-        cmfAttributes.append(name, text);
+        cmfAttributes.append(name, *text);
         if (!locale.isEmpty())
             cmfAttributes.append(QStringLiteral("LOCALE"), locale);
         return;
     }
+    // A text within the limit stays as it is.
     const int maxLength = shortening ? child.maxLength : 0;
-    if (maxLength > 0)
-        text = shortenText(text, maxLength);
+    if (maxLength > 0 && text->size() > maxLength) {
+        made = shortenText(*text, maxLength);
+        text = &made;
+    }
     if (child.keyValuesLocale) {
         // The locale itself, as the other locale elements carry it.
-        const QString written = locale.isEmpty() ? text : locale;
+        const QString &written = locale.isEmpty() ? *text : locale;
         if (written.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0)
             xml.writeTextElement(name, written);
         return;
@@ -734,7 +746,7 @@ void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentH
     // LOCALE precedes the language element, as the schema orders them.
     if (!locale.isEmpty())
         xml.writeTextElement(QStringLiteral("LOCALE"), locale);
-    xml.writeTextElement(name, text, child.startTag, child.endTag);
+    xml.writeTextElement(name, *text, child.startTag, child.endTag);
 }
 
 void Orveloxml_StreamWriter::writeAttributeChildren(const Orveloxml_ChildElement &child,

@@ -794,8 +794,22 @@ QString Orveloxml_TagMap::toElementText(const QVariant &value, int fieldType, co
     }
     default:
         // A text is written as it is held.
-        if (value.metaType().id() == QMetaType::QString)
-            return *static_cast<const QString *>(value.constData());
+        if (const QString *held = heldElementText(value, fieldType))
+            return *held;
         return value.toString();
+    }
+}
+
+const QString *Orveloxml_TagMap::heldElementText(const QVariant &value, int fieldType)
+{
+    switch (fieldType) {
+    case TBool:
+    case TDouble:
+    case TDate:
+    case TTime:
+    case TDateTime: return nullptr;
+    default:
+        return value.metaType().id() == QMetaType::QString ? static_cast<const QString *>(value.constData())
+                                                            : nullptr;
     }
 }

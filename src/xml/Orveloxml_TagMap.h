@@ -52,6 +52,9 @@ public:
     };
     static ElementFormat elementFormat(const QString &schemaType, const QString &context, const QString &fieldName);
     static QString toElementText(const QVariant &value, int fieldType, const ElementFormat &format);
+    // The text toElementText gives when it is the value's own string (a
+    // string in a field of no bool, number or date type), else null.
+    static const QString *heldElementText(const QVariant &value, int fieldType);
 
     // ---- Lookups (never add to a table) ----
     // The writer's child order of a container; a shared empty list for others.
