@@ -179,7 +179,17 @@ template<typename Item>
 void sortByLanguage(QList<Item> &entries)
 {
     static const QString language = QStringLiteral("SPRACHE");
-    if (entries.size() < 2 || !entries.first().dataDef().fieldIdsByName().contains(language))
+    if (entries.size() < 2)
+        return;
+    // Whether the name table asked last has the field, kept for that table.
+    thread_local QHash<QString, int> lastTable;
+    thread_local bool lastHasLanguage = false;
+    const QHash<QString, int> &table = entries.first().dataDef().fieldIdsByName();
+    if (!lastTable.isSharedWith(table)) {
+        lastTable = table;
+        lastHasLanguage = table.contains(language);
+    }
+    if (!lastHasLanguage)
         return;
     // By name as value(name) reads it, resolved once per definition.
     thread_local OV_NamedFieldIds languageField({language});

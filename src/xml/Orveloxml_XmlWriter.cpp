@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool isXmlChar(char16_t c)
@@ -86,12 +90,35 @@ char *encodeWide(char *out, char16_t c, const char16_t *&s, const char16_t *end)
     return out;
 }
 
+// Eight code units below 0x80 at s as bytes at out; false (nothing
+// written) when one of them is not.
+inline bool putAsciiBlock(char *out, const char16_t *s)
+{
+#if defined(__SSE2__)
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+    const __m128i high = _mm_and_si128(units, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
+    return true;
+#else
+    Q_UNUSED(out);
+    Q_UNUSED(s);
+    return false;
+#endif
+}
+
 // The text as UTF-8 at out, which has room for three bytes a code unit.
 char *encodeUtf8(char *out, QStringView text)
 {
     const char16_t *s = text.utf16();
     const char16_t *const end = s + text.size();
     while (s != end) {
+        if (end - s >= 8 && putAsciiBlock(out, s)) {
+            s += 8;
+            out += 8;
+            continue;
+        }
         const char16_t c = *s++;
         if (c < 0x80)
             *out++ = char(c);
