@@ -1594,10 +1594,8 @@ void OV_ExportProfileWorker::inheritPackageTexts(ArticleList &articles, const QU
     if (articles.isEmpty())
         return;
     QHash<QString, Orvelo_Artikel> referenced;
-    QSet<QString> packed;
+    bool anyPacked = false;
     QStringList references;
-    QStringList eans;
-    eans.reserve(articles.size());
     std::vector<bool> isPacked(size_t(articles.size()), false);
     // By name as value(name) reads them, resolved once per definition.
     OV_NamedFieldIds targetFields(packageFieldNames());
@@ -1605,19 +1603,21 @@ void OV_ExportProfileWorker::inheritPackageTexts(ArticleList &articles, const QU
     for (qsizetype i = 0; i < articles.size(); ++i) {
         const Orvelo_Artikel &a = articles.at(i);
         const QString outer = a.value(targetFields.in(a.dataDef().fieldIdsByName()).at(kOuterEanField)).toString();
-        eans.append(a.ean());
         if (!outer.isEmpty()) {
             isPacked[size_t(i)] = true;
-            packed.insert(eans.constLast());
+            anyPacked = true;
             references.append(outer);
         }
     }
-    // Only the articles another one names as its outer packaging are kept
-    // (the last one of an EAN, as the list has them).
+    // Only the unpacked articles another one names as its outer packaging
+    // are kept (the last one of an EAN, as the list has them).
     const QSet<QString> named(references.cbegin(), references.cend());
-    for (qsizetype i = 0; i < articles.size(); ++i) {
-        if (!isPacked[size_t(i)] && named.contains(eans.at(i)))
-            referenced.insert(eans.at(i), articles.at(i));
+    for (qsizetype i = 0; i < articles.size() && !named.isEmpty(); ++i) {
+        if (isPacked[size_t(i)])
+            continue;
+        const QString ean = articles.at(i).ean();
+        if (named.contains(ean))
+            referenced.insert(ean, articles.at(i));
     }
     // Outer packaging articles outside the list come with their texts, as
     // those in it do: the result does not depend on where a batch ends.
@@ -1625,7 +1625,7 @@ void OV_ExportProfileWorker::inheritPackageTexts(ArticleList &articles, const QU
                                      ? QStringList{QStringLiteral("ArtikelTextGroup")}
                                      : QStringList();
     loadArticlesByEan(referenced, references, assortmentId, textDefs);
-    if (referenced.isEmpty() || packed.isEmpty())
+    if (referenced.isEmpty() || !anyPacked)
         return;
     const int textGroup = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("ArtikelTextGroup"), 0);
     OV_NamedFieldIds languageField({QStringLiteral("SPRACHE")});
