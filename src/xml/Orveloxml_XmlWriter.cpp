@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 bool isXmlChar(char16_t c)
@@ -67,99 +63,20 @@ TextKind textKind(const QString &text)
     return kind;
 }
 
-// A code unit at or above 0x80 (its low surrogate after s taken too) as
-// UTF-8; a lone surrogate becomes '?', as QString::toUtf8 writes it.
-char *encodeWide(char *out, char16_t c, const char16_t *&s, const char16_t *end)
+// The entity or character reference written for c, or null: '<', '>',
+// '&' and '"', and in an attribute tab, line feed and carriage return.
+const char *escapeOf(char16_t c, bool inAttribute)
 {
-    if (c < 0x800) {
-        *out++ = char(0xC0 | (c >> 6));
-        *out++ = char(0x80 | (c & 0x3F));
-    } else if (!QChar::isSurrogate(c)) {
-        *out++ = char(0xE0 | (c >> 12));
-        *out++ = char(0x80 | ((c >> 6) & 0x3F));
-        *out++ = char(0x80 | (c & 0x3F));
-    } else if (QChar::isHighSurrogate(c) && s != end && QChar::isLowSurrogate(*s)) {
-        const char32_t u = QChar::surrogateToUcs4(c, *s++);
-        *out++ = char(0xF0 | (u >> 18));
-        *out++ = char(0x80 | ((u >> 12) & 0x3F));
-        *out++ = char(0x80 | ((u >> 6) & 0x3F));
-        *out++ = char(0x80 | (u & 0x3F));
-    } else {
-        *out++ = '?';
+    switch (c) {
+    case u'<': return "&lt;";
+    case u'>': return "&gt;";
+    case u'&': return "&amp;";
+    case u'"': return "&quot;";
+    case u'\t': return inAttribute ? "&#9;" : nullptr;
+    case u'\n': return inAttribute ? "&#10;" : nullptr;
+    case u'\r': return inAttribute ? "&#13;" : nullptr;
+    default: return nullptr;
     }
-    return out;
-}
-
-// Eight code units below 0x80 at s as bytes at out; false (nothing
-// written) when one of them is not.
-inline bool putAsciiBlock(char *out, const char16_t *s)
-{
-#if defined(__SSE2__)
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
-    const __m128i high = _mm_and_si128(units, _mm_set1_epi16(short(0xFF80)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
-        return false;
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
-    return true;
-#else
-    Q_UNUSED(out);
-    Q_UNUSED(s);
-    return false;
-#endif
-}
-
-// The text as UTF-8 at out, which has room for three bytes a code unit.
-char *encodeUtf8(char *out, QStringView text)
-{
-    const char16_t *s = text.utf16();
-    const char16_t *const end = s + text.size();
-    while (s != end) {
-        if (end - s >= 8 && putAsciiBlock(out, s)) {
-            s += 8;
-            out += 8;
-            continue;
-        }
-        const char16_t c = *s++;
-        if (c < 0x80)
-            *out++ = char(c);
-        else
-            out = encodeWide(out, c, s, end);
-    }
-    return out;
-}
-
-// The same with '<', '>', '&' and '"' as entities and, in an attribute,
-// tab, line feed and carriage return as character references; out has room
-// for six bytes a code unit.
-char *encodeEscaped(char *out, QStringView text, bool inAttribute)
-{
-    const char16_t *s = text.utf16();
-    const char16_t *const end = s + text.size();
-    while (s != end) {
-        const char16_t c = *s++;
-        if (c >= 0x80) {
-            out = encodeWide(out, c, s, end);
-            continue;
-        }
-        const char *entity = nullptr;
-        switch (c) {
-        case u'<': entity = "&lt;"; break;
-        case u'>': entity = "&gt;"; break;
-        case u'&': entity = "&amp;"; break;
-        case u'"': entity = "&quot;"; break;
-        case u'\t': entity = inAttribute ? "&#9;" : nullptr; break;
-        case u'\n': entity = inAttribute ? "&#10;" : nullptr; break;
-        case u'\r': entity = inAttribute ? "&#13;" : nullptr; break;
-        default: break;
-        }
-        if (!entity) {
-            *out++ = char(c);
-            continue;
-        }
-        while (*entity)
-            *out++ = *entity++;
-    }
-    return out;
 }
 
 } // namespace
@@ -244,9 +161,22 @@ void Orveloxml_XmlWriter::indent(qsizetype level)
 
 void Orveloxml_XmlWriter::appendEscaped(QStringView text, bool inAttribute)
 {
+    // Six bytes at most for a code unit ("&quot;"); the runs between the
+    // escaped characters are encoded as they are.
     const qsizetype size = target->size();
     target->resize(size + 6 * text.size());
-    char *const out = encodeEscaped(target->data() + size, text, inAttribute);
+    char *out = target->data() + size;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char *escape = escapeOf(text[i].unicode(), inAttribute);
+        if (!escape)
+            continue;
+        out = utf8.appendToBuffer(out, text.sliced(from, i - from));
+        while (*escape)
+            *out++ = *escape++;
+        from = i + 1;
+    }
+    out = utf8.appendToBuffer(out, text.sliced(from));
     target->resize(out - target->constData());
 }
 
@@ -455,10 +385,10 @@ void Orveloxml_XmlWriter::put(std::initializer_list<QStringView> parts)
     for (const QStringView part : parts)
         n += part.size();
     const qsizetype size = target->size();
-    target->resize(size + 3 * n);
+    target->resize(size + utf8.requiredSpace(n));
     char *out = target->data() + size;
     for (const QStringView part : parts)
-        out = encodeUtf8(out, part);
+        out = utf8.appendToBuffer(out, part);
     target->resize(out - target->constData());
 }
 

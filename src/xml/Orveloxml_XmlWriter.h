@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 #include <QStringView>
 #include <QXmlStreamAttributes>
@@ -93,6 +94,9 @@ private:
 
     std::unique_ptr<QXmlStreamWriter> xml;
     QByteArray *target = nullptr;
+    // Each piece on its own (a lone surrogate, which cleaned texts never
+    // hold, becomes U+FFFD).
+    QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     qsizetype replaced = 0;
     std::function<QString()> placeLabel;
     // The open elements in both modes, and an empty element just started.
