@@ -760,7 +760,63 @@ struct GroupMemberShape
         bool plain;
     };
     QList<KeyField> keyFields;
+    // Per key field and fallback key field of the group (in their order):
+    // the entry field whose write lands last in the group's own values, or
+    // -1 where the group keeps the blank's value.
+    struct KeySource
+    {
+        int entryField;
+        QVariant blankValue;
+    };
+    QList<KeySource> keySources;
+    QList<KeySource> fallbackSources;
+    QList<int> keyIds;
+    QList<int> fallbackIds;
+    int dataDefNo = 0;
+
+    // The key of the group an entry fills: groupKey() of the blank's copy
+    // after the writes of keyFields, without the copy.
+    OV_GroupKey keyOf(const OrveloItem &entry) const
+    {
+        const auto valueOf = [&entry](const KeySource &source) {
+            if (source.entryField < 0)
+                return source.blankValue;
+            QVariant value = entry.value(source.entryField);
+            return Qt5Compat::isKeptValue(value) ? value : QVariant();
+        };
+        return OV_GroupKey::ofFields(keyIds, fallbackIds, dataDefNo, [&](bool fallback, qsizetype i) {
+            return valueOf(fallback ? fallbackSources.at(i) : keySources.at(i));
+        });
+    }
 };
+
+// Whether OV_GroupItem::setValue(groupField) writes the group's own values
+// (no entry row takes the column).
+bool writesOwnValue(const OV_DataDef &def, const GroupMemberShape::KeyField &field, bool entriesCreated)
+{
+    if (field.plain)
+        return true;
+    const int column = def.linkedGroupFieldId(field.groupField);
+    return !entriesCreated || !def.isGroupField(def.linkedGroupFieldId(column));
+}
+
+QList<GroupMemberShape::KeySource> keySourcesOf(const OrveloItem &blank, const QList<int> &ids,
+                                                 const QList<GroupMemberShape::KeyField> &ownWrites)
+{
+    QList<GroupMemberShape::KeySource> sources;
+    sources.reserve(ids.size());
+    for (const int id : ids) {
+        GroupMemberShape::KeySource source{-1, blank.values().value(id)};
+        for (const GroupMemberShape::KeyField &field : ownWrites) {
+            if (field.groupField == id)
+                source.entryField = field.entryField;
+        }
+        if (source.entryField >= 0)
+            source.blankValue = QVariant();
+        sources.append(source);
+    }
+    return sources;
+}
 
 GroupMemberShape memberShape(const OV_DataDef &member, int entryNo)
 {
@@ -776,6 +832,18 @@ GroupMemberShape memberShape(const OV_DataDef &member, int entryNo)
             shape.keyFields.append({it.key(), field.value(),
                                     def.linkedGroupFieldId(it.key()) == it.key() && !def.isGroupField(it.key())});
     }
+    // Without a creatable entry row every column write lands in the values.
+    const std::unique_ptr<OrveloItem> entryRow(OV_DataObjectManager::instance()->createItem(def.groupEntryDataDefId()));
+    QList<GroupMemberShape::KeyField> ownWrites;
+    for (const GroupMemberShape::KeyField &field : std::as_const(shape.keyFields)) {
+        if (writesOwnValue(def, field, entryRow != nullptr))
+            ownWrites.append(field);
+    }
+    shape.keyIds = def.keyFieldIds();
+    shape.fallbackIds = def.fallbackKeyFieldIds();
+    shape.dataDefNo = def.id();
+    shape.keySources = keySourcesOf(*shape.blank, shape.keyIds, ownWrites);
+    shape.fallbackSources = keySourcesOf(*shape.blank, shape.fallbackIds, ownWrites);
     return shape;
 }
 
@@ -834,20 +902,20 @@ void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDe
             shape = shapes.insert(member.id(), memberShape(member, entryNo));
         if (!shape->blank)
             continue;
+        // A type that is no number files the entry under 0.
+        const int type = entry.value(typeField).toInt();
+        OV_GroupKey key = shape->keyOf(entry);
+        const auto held = groups.find(key);
+        if (held != groups.end()) {
+            held->setItem(type, entry);
+            continue;
+        }
         OV_GroupItem group(*shape->blank);
         for (const GroupMemberShape::KeyField &field : std::as_const(shape->keyFields)) {
             if (field.plain)
                 group.OrveloItem::setValue(field.groupField, entry.value(field.entryField));
             else
                 group.setValue(field.groupField, entry.value(field.entryField));
-        }
-        // A type that is no number files the entry under 0.
-        const int type = entry.value(typeField).toInt();
-        OV_GroupKey key = group.groupKey();
-        const auto held = groups.find(key);
-        if (held != groups.end()) {
-            held->setItem(type, entry);
-            continue;
         }
         group.setItem(type, entry);
         groups.emplace(std::move(key), std::move(group));

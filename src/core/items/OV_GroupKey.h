@@ -27,6 +27,25 @@ public:
     OV_GroupKey(const OV_ValueMap &values, const QList<int> &keyFieldIds,
                 const QList<int> &fallbackKeyFieldIds, int dataDefNo = 0);
 
+    // The key of the values valueAt(fallback, position) gives for the key
+    // fields (fallback false) and fallback key fields at their positions:
+    // the constructor above with valueAt reading the value map.
+    template<typename ValueAt>
+    static OV_GroupKey ofFields(const QList<int> &keyFieldIds, const QList<int> &fallbackKeyFieldIds,
+                                int dataDefNo, ValueAt valueAt)
+    {
+        OV_GroupKey key;
+        key.m_hasDefinition = true;
+        key.m_dataDefNo = dataDefNo;
+        key.m_keyValues.reserve(keyFieldIds.size());
+        for (qsizetype i = 0; i < keyFieldIds.size(); ++i)
+            key.m_keyValues.append(OV_KeyValue(valueAt(false, i), false));
+        key.m_fallbackValues.reserve(fallbackKeyFieldIds.size());
+        for (qsizetype i = 0; i < fallbackKeyFieldIds.size(); ++i)
+            key.m_fallbackValues.append(OV_KeyValue(valueAt(true, i), true));
+        return key;
+    }
+
     bool isDefault() const { return !m_hasDefinition; }
     int dataDefNo() const { return m_dataDefNo; }
 
