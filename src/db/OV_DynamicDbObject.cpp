@@ -877,13 +877,14 @@ void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDe
     const int typeField = groupDef.groupEntryTypeFieldId();
     const int entryNo = groupDef.groupEntryDataDefNo();
     const LinkList links = orderedLinks(entryDef.masterFieldLinks());
-    // One new group item per group definition; each entry's group starts
-    // as a copy of it (defaults included), so its key is the key an import
-    // gives the same group.
+    // One new group item per group definition; each new group starts as a
+    // copy of it (defaults included), so its key is the key an import gives
+    // the same group. An entry finds a filed group by the key its copy would
+    // get, without the copy.
     QHash<int, GroupMemberShape> shapes;
-    DetailKeyRun<QHash<OV_GroupKey, OV_GroupItem>> run(groupsByKey, links);
+    DetailKeyRun<OV_GroupMap> run(groupsByKey, links);
     for (const OrveloItem &entry : entries) {
-        QHash<OV_GroupKey, OV_GroupItem> &groups = run.entryFor(entry);
+        OV_GroupMap &groups = run.entryFor(entry);
         GroupMemberMemo::Known *known = everyMemberFound ? memo.find(entry) : nullptr;
         const OV_DataDef member = known ? known->member : memberOf(entry);
         if (everyMemberFound && !known)
@@ -918,7 +919,7 @@ void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDe
                 group.setValue(field.groupField, entry.value(field.entryField));
         }
         group.setItem(type, entry);
-        groups.emplace(std::move(key), std::move(group));
+        groups.tryInsert(key, group);
     }
 }
 
@@ -1012,7 +1013,7 @@ void OV_DynamicDbObject::assignGroups(const QStringList &detailDataDefIds, const
         for (qsizetype i = 0; i < masters.size(); ++i) {
             const auto found = groupsByKey.constFind(masterKeys.at(i));
             if (found != groupsByKey.constEnd())
-                masters.at(i)->addGroups(found.value());
+                masters.at(i)->addGroupMap(found.value());
         }
     }
 }

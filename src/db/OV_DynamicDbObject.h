@@ -20,6 +20,7 @@
 #include "core/datadef/OV_TableDef.h"
 #include "core/items/OV_GroupItem.h"
 #include "core/items/OV_GroupKey.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -45,7 +46,7 @@ public:
     // Detail key -> data-definition number -> rows (the shape of detail lists).
     using DetailsByKey = QHash<QString, OV_ListMap>;
     // Detail key -> the groups of a master.
-    using GroupsByKey = QHash<QString, QHash<OV_GroupKey, OV_GroupItem>>;
+    using GroupsByKey = QHash<QString, OV_GroupMap>;
 
     // Masters per detail select, unless the dialect's bound-value limit
     // allows fewer.

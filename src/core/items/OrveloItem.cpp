@@ -954,6 +954,19 @@ bool OrveloItem::addGroups(const QHash<OV_GroupKey, OV_GroupItem> &groups)
     return true;
 }
 
+bool OrveloItem::addGroupMap(const OV_GroupMap &groups)
+{
+    detach();
+    // Distinct keys filed one by one into no groups give the same array.
+    if (d->groups.isEmpty()) {
+        d->groups = groups;
+        return true;
+    }
+    for (auto it = groups.constBegin(); it != groups.constEnd(); ++it)
+        d->insertGroup(it.key(), it.value());
+    return true;
+}
+
 QList<OV_GroupItem *> OrveloItem::groupList(int groupDataDefNo)
 {
     return d->groupList(groupDataDefNo);

@@ -250,6 +250,8 @@ public:
     void propagateMasterValue(int fieldId, const QVariant &value);
     void updateDetailMasterValues();
     bool addGroups(const QHash<OV_GroupKey, OV_GroupItem> &groups);
+    // addGroups for groups in filing order, taken in that order.
+    bool addGroupMap(const OV_GroupMap &groups);
     void setItem(int key, const OrveloItem &item);
     QList<OV_GroupItem *> groupList(int groupDataDefNo);
     // The groups of one group definition, newest first, as copies.
