@@ -41,22 +41,6 @@ QString columnOf(const OV_DataDef &def, const QString &fieldName)
     return def.fieldToTableField().value(fieldName, fieldName);
 }
 
-// Types whose equal non-null values always give equal detail key parts.
-bool isPlainLinkType(int type)
-{
-    switch (type) {
-    case QMetaType::QUuid:
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // What building the groups of a group definition reads of it: two
 // definitions alike in this build the same groups from the same entries as
@@ -154,7 +138,7 @@ private:
         for (qsizetype i = 0; i < m_links.size(); ++i) {
             const QVariant value = row.value(m_links.at(i).second);
             const QVariant &last = m_values.at(i);
-            if (value.metaType() != last.metaType() || !isPlainLinkType(value.metaType().id())
+            if (value.metaType() != last.metaType() || !OV_SqlValue::hasExactEquality(value.metaType().id())
                 || Qt5Compat::isNull(value) || Qt5Compat::isNull(last) || value != last)
                 return false;
         }

@@ -36,6 +36,23 @@ QVariant OV_SqlValue::toSql(const QVariant &value, int columnType, const OV_SqlD
     return driver.bindValue(value, dialect.kind());
 }
 
+bool OV_SqlValue::hasExactEquality(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::QUuid:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QVariant OV_SqlValue::readNull(int columnType)
 {
     switch (columnType) {

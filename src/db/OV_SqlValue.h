@@ -31,4 +31,8 @@ public:
     static QVariant readNull(int columnType);
     // A null of the column's type.
     static QVariant nullOf(int columnType, const OV_SqlDialect &dialect);
+    // Whether two equal values of the type are the same value to every
+    // conversion here (texts, bytes, uuids, integers and bools; not
+    // numbers or dates, which compare equal across forms).
+    static bool hasExactEquality(int typeId);
 };

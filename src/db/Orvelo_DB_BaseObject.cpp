@@ -1563,21 +1563,8 @@ private:
     // equality is exact, equal, and both null or neither.
     static bool alike(const QVariant &a, const QVariant &b)
     {
-        if (a.metaType() != b.metaType() || Qt5Compat::isNull(a) != Qt5Compat::isNull(b))
-            return false;
-        switch (a.metaType().id()) {
-        case QMetaType::QUuid:
-        case QMetaType::QString:
-        case QMetaType::QByteArray:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Bool:
-            return a == b;
-        default:
-            return false;
-        }
+        return a.metaType() == b.metaType() && Qt5Compat::isNull(a) == Qt5Compat::isNull(b)
+               && OV_SqlValue::hasExactEquality(a.metaType().id()) && a == b;
     }
 
     QVariantList values;
