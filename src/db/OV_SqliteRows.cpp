@@ -25,11 +25,11 @@ bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value, char
 {
     if (Qt5Compat::isNull(value))
         return sqlite3_bind_null(statement, position) == SQLITE_OK;
-    const auto keep = SQLITE_STATIC;
     switch (value.metaType().id()) {
     case QMetaType::QByteArray: {
         const QByteArray *bytes = static_cast<const QByteArray *>(value.constData());
-        return sqlite3_bind_blob(statement, position, bytes->constData(), int(bytes->size()), keep) == SQLITE_OK;
+        return sqlite3_bind_blob(statement, position, bytes->constData(), int(bytes->size()), SQLITE_STATIC)
+               == SQLITE_OK;
     }
     case QMetaType::Int:
     case QMetaType::Bool:
@@ -52,9 +52,9 @@ bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value, char
             ascii[i] = char(units[i].unicode());
         if (i == size) {
             *arena += size;
-            return sqlite3_bind_text(statement, position, ascii, int(size), keep) == SQLITE_OK;
+            return sqlite3_bind_text(statement, position, ascii, int(size), SQLITE_STATIC) == SQLITE_OK;
         }
-        return sqlite3_bind_text16(statement, position, text->unicode(), int(size * sizeof(QChar)), keep)
+        return sqlite3_bind_text16(statement, position, text->unicode(), int(size * sizeof(QChar)), SQLITE_STATIC)
                == SQLITE_OK;
     }
     default:

@@ -1594,7 +1594,7 @@ void OV_ExportProfileWorker::inheritPackageTexts(ArticleList &articles, const QU
     if (articles.isEmpty())
         return;
     QHash<QString, Orvelo_Artikel> referenced;
-    bool anyPacked = false;
+    // The outer EANs the packed articles name.
     QStringList references;
     std::vector<bool> isPacked(size_t(articles.size()), false);
     // By name as value(name) reads them, resolved once per definition.
@@ -1605,7 +1605,6 @@ void OV_ExportProfileWorker::inheritPackageTexts(ArticleList &articles, const QU
         const QString outer = a.value(targetFields.in(a.dataDef().fieldIdsByName()).at(kOuterEanField)).toString();
         if (!outer.isEmpty()) {
             isPacked[size_t(i)] = true;
-            anyPacked = true;
             references.append(outer);
         }
     }
@@ -1625,7 +1624,7 @@ void OV_ExportProfileWorker::inheritPackageTexts(ArticleList &articles, const QU
                                      ? QStringList{QStringLiteral("ArtikelTextGroup")}
                                      : QStringList();
     loadArticlesByEan(referenced, references, assortmentId, textDefs);
-    if (referenced.isEmpty() || !anyPacked)
+    if (referenced.isEmpty() || references.isEmpty())
         return;
     const int textGroup = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("ArtikelTextGroup"), 0);
     OV_NamedFieldIds languageField({QStringLiteral("SPRACHE")});

@@ -181,18 +181,11 @@ void sortByLanguage(QList<Item> &entries)
     static const QString language = QStringLiteral("SPRACHE");
     if (entries.size() < 2)
         return;
-    // Whether the name table asked last has the field, kept for that table.
-    thread_local QHash<QString, int> lastTable;
-    thread_local bool lastHasLanguage = false;
-    const QHash<QString, int> &table = entries.first().dataDef().fieldIdsByName();
-    if (!lastTable.isSharedWith(table)) {
-        lastTable = table;
-        lastHasLanguage = table.contains(language);
-    }
-    if (!lastHasLanguage)
-        return;
-    // By name as value(name) reads it, resolved once per definition.
+    // By name as value(name) reads it, resolved once per definition (0: the
+    // definition has no such field).
     thread_local OV_NamedFieldIds languageField({language});
+    if (languageField.in(entries.first().dataDef().fieldIdsByName()).at(0) == 0)
+        return;
     std::vector<std::pair<int, qsizetype>> keys;
     keys.reserve(size_t(entries.size()));
     for (qsizetype i = 0; i < entries.size(); ++i) {
