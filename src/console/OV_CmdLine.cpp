@@ -2,6 +2,7 @@
 
 #include "console/OV_CmdActions.h"
 #include "console/OV_CmdExitCode.h"
+#include "core/OV_Version.h"
 #include "core/shell/OV_ServerEnvironment.h"
 
 #include <QCommandLineOption>
@@ -153,7 +154,8 @@ OV_CmdLine::Result OV_CmdLine::parse(const QStringList &arguments, const QString
     }
     if (parser.isSet(QStringLiteral("version"))) {
         result.exitCode = OV_CmdExitCode::Ran;
-        result.output = QCoreApplication::applicationName() + QLatin1Char('\n');
+        // The program's name first, as before, then its version.
+        result.output = QCoreApplication::applicationName() + QLatin1Char(' ') + OV_Version::program + QLatin1Char('\n');
         return result;
     }
     result.environment = OV_ServerEnvironment::fromConsoleOption(parser.value(env));

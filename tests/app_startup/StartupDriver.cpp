@@ -4,6 +4,7 @@
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "db/ORV_Db_Controller.h"
 #include "gui/dialogs/formDatabaseSettings.h"
@@ -32,6 +33,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QStyledItemDelegate>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QRegularExpression>
@@ -164,9 +166,15 @@ void useFilterPanel(MainWindow *window)
     Ui::MainWindow *form = window->form();
     form->cB_Show_Filters->click();
     form->sparPart_rb->click();
+    QTreeView *list = form->tvArticles;
+    // A large list is searched in the background: the shot waits for the
+    // filtered rows.
+    auto *proxy = qobject_cast<OV_ArticleListTreeProxyModel *>(list->model());
+    QSignalSpy applied(proxy, &OV_ArticleListTreeProxyModel::searchApplied);
     form->edSearch->setText(QStringLiteral("M8/9"));
     form->pb_Search_Grid->click();
-    QTreeView *list = form->tvArticles;
+    if (proxy && proxy->searchPending() && applied.isEmpty())
+        applied.wait(IvTest::scaledTimeout(IvTest::programWaitMs));
     list->expand(list->model()->index(0, 0));
     report(QStringLiteral("count"), form->lbArticleCount->text());
 }

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 
 #include "console/OV_CmdActions.h"
+#include "core/OV_Version.h"
 #include "db/dialect/OV_SqlDialect.h"
 
 #include <QRegularExpression>
@@ -176,7 +177,8 @@ private Q_SLOTS:
                            stored}
             << 1 << "Unknown option 'assortment-short-code'" << "";
         QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << "" << "Itemvault command line tool";
-        QTest::newRow("version") << QStringList{QStringLiteral("-v")} << 0 << "" << "Itemvault";
+        QTest::newRow("version") << QStringList{QStringLiteral("-v")} << 0 << "" << "Itemvault " + OV_Version::program;
+        QTest::newRow("long version") << QStringList{QStringLiteral("--version")} << 0 << "" << "Itemvault " + OV_Version::program;
     }
 
     void commandLine()
