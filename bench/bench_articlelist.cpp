@@ -23,12 +23,15 @@
 //   each round's keys over the rounds;
 // - a sort by another column's header and back (the view's repaint
 //   included), as many rounds as the search;
-// - peak memory of the load per 100,000 rows (VmHWM, reset before the load).
+// - the memory of one load (the freed heap given back first, the resident
+//   set sampled while it runs): peak, growth, and anonymous growth per
+//   100,000 rows.
 //
 //   bench_articlelist [N]   N from the argument, else BENCH_N, else 100000
 //   BENCH_LIST_VIEW=0       the model alone; =proxy: model and proxy, no view
 
 #include "ArticleGenerator.h"
+#include "BenchMemory.h"
 #include "BenchPool.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
@@ -73,27 +76,6 @@ const QStringList kBenchLoaderFields{"Id",       "AssortmentId",     "BaseArticl
                                      "HERSTELLER", "MARKENNAME"};
 const QStringList kBenchViewFields{"EAN",   "AssortmentId", "UMVERPACKUNGEAN", "ARTIKELNUMMERHST", "TEXT1",
                                    "TEXT2", "HERSTELLER",   "MARKENNAME",      "Deleted"};
-
-// A field of /proc/self/status in kB; -1 when missing.
-qint64 benchStatusKb(const char *field)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// Resets the peak resident size to the current one (Linux 4.0 and later).
-bool benchResetPeak()
-{
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
-}
 
 // Reads every column of the statement into one flat vector.
 qint64 benchReadAll(QSqlDatabase &db, const QString &sql, const QVariantList &values,
@@ -331,7 +313,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     const Bench::Spread firstPage = Bench::spreadOf(firstPageMs);
 
     bool listOk = true;
-    qint64 peakKb = -1;
+    Bench::MemorySide loadMemory;
     // The loaded view's repaint and relayout, in ms; none without a view.
     std::optional<std::pair<Bench::Spread, Bench::Spread>> viewTurn;
     qint64 topRows = 0;
@@ -349,12 +331,14 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
         OV_ArticleListTreeProxyModel &proxy = listParts.proxy;
         QTreeView &view = listParts.view;
         const bool attach = listParts.attach;
-        const bool peakReset = benchResetPeak();
-        const qint64 rssBefore = benchStatusKb("VmRSS");
+        // The passes before freed their heap: given back first, the load's
+        // growth is its own and not hidden in reused free blocks.
+        Bench::releaseFreedHeap();
+        Bench::PeakSampler sampler;
         qint64 unusedFirstPage = -1;
         listOk = listParts.load(poolId, unusedFirstPage);
-        if (peakReset && rssBefore >= 0)
-            peakKb = benchStatusKb("VmHWM") - rssBefore;
+        sampler.stop();
+        loadMemory.add(sampler);
         topRows = model.rowCount();
         allRows = benchCountRows(model);
         // What each turn of a load costs the view at the end: a repaint and
@@ -470,9 +454,11 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     std::printf("%s search keystroke: median of %lld keys %.1f ms (%.1f-%.1f over %lld rounds)\n", qPrintable(label),
                 static_cast<long long>(roundKeyMs.value(0).size()), keystroke.median, keystroke.min, keystroke.max,
                 static_cast<long long>(medians.size()));
-    if (peakKb >= 0)
-        std::printf("%s peak memory: %.1f MB per 100,000 rows\n", qPrintable(label),
-                    double(peakKb) / 1024.0 * 100000.0 / double(n));
+    Bench::printMemory(label + QStringLiteral(" load"), n, loadMemory);
+    const double anonymous = loadMemory.anonymousMiB.value(0, -1);
+    if (anonymous >= 0)
+        std::printf("%s peak memory: %.1f MiB anonymous per 100,000 rows\n", qPrintable(label),
+                    anonymous * 100000.0 / double(n));
     else
         std::printf("%s peak memory: not measurable here\n", qPrintable(label));
     controller.closeConnection();

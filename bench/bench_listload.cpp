@@ -8,7 +8,7 @@
 // - search: a search word entered (Return) and cleared again;
 // - switch: another assortment chosen, until its list is loaded;
 // - refresh: F5 until the list is loaded again.
-// Per step it prints the time, the longest gap, the 99th percentile gap, the
+// Per step it prints the time, the longest gap, the count of gaps over 30 ms, the
 // ticks and the main thread's CPU time (its own work, waits for other
 // threads not counted); the load through Connect is compared with the F5
 // load.
@@ -163,13 +163,11 @@ public:
         const std::vector<double> gaps = gapsAfter(fromMs);
         return gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
     }
-    double percentile(double p, double fromMs = -1) const
+    // How many gaps that began at fromMs or later were longer than ms.
+    size_t gapsOver(double ms, double fromMs = -1) const
     {
-        std::vector<double> sorted = gapsAfter(fromMs);
-        if (sorted.empty())
-            return 0;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
+        const std::vector<double> gaps = gapsAfter(fromMs);
+        return size_t(std::count_if(gaps.begin(), gaps.end(), [ms](double gap) { return gap > ms; }));
     }
     size_t ticks() const { return m_gaps.size(); }
 
@@ -227,7 +225,7 @@ struct ListLoadStep
 {
     double ms = 0;
     double longest = 0;
-    double p99 = 0;
+    size_t over30 = 0;
     size_t ticks = 0;
     double mainCpuMs = 0;
 };
@@ -267,7 +265,7 @@ ListLoadStep listLoadFinish(ListLoadHeartbeat &beat)
     step.ms = beat.stop();
     step.mainCpuMs = beat.cpuMsSinceStart();
     step.longest = beat.longest();
-    step.p99 = beat.percentile(0.99);
+    step.over30 = beat.gapsOver(30);
     step.ticks = beat.ticks();
     return step;
 }
@@ -275,8 +273,8 @@ ListLoadStep listLoadFinish(ListLoadHeartbeat &beat)
 void listLoadPrint(const QString &label, const char *name, const ListLoadStep &step)
 {
     listLoadMark(name, "end");
-    std::printf("%s %-8s %9.1f ms  longest gap %7.1f ms  p99 gap %6.1f ms  (%zu ticks)  main thread CPU %7.1f ms\n",
-                qPrintable(label), name, step.ms, step.longest, step.p99, step.ticks, step.mainCpuMs);
+    std::printf("%s %-8s %9.1f ms  longest gap %7.1f ms  gaps over 30 ms %zu  (%zu ticks)  main thread CPU %7.1f ms\n",
+                qPrintable(label), name, step.ms, step.longest, step.over30, step.ticks, step.mainCpuMs);
 }
 
 // The whole list is in and shown: no load running and the count settled.
@@ -430,8 +428,8 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
                 qPrintable(label), constructed, shown, firstPaint.ms, connect.ms);
     listLoadPrint(label, "connect", connect);
     listLoadShot(view, label, "connect");
-    std::printf("%s connect after the window was shown: longest gap %.1f ms, p99 gap %.1f ms\n", qPrintable(label),
-                beat.longest(shown), beat.percentile(0.99, shown));
+    std::printf("%s connect after the window was shown: longest gap %.1f ms, gaps over 30 ms %zu\n", qPrintable(label),
+                beat.longest(shown), beat.gapsOver(30, shown));
     std::printf("%s status during the load: %lld texts, first \"%s\", last \"%s\"\n", qPrintable(label),
                 qlonglong(statusTexts.size()), qPrintable(statusTexts.value(0)), qPrintable(statusTexts.value(statusTexts.size() - 1)));
 
