@@ -202,8 +202,8 @@ private Q_SLOTS:
     }
 
     // The pool's media rows from the media folder: a file there gives its
-    // size, a missing one AssetExists false; without the folder the window
-    // says so.
+    // size and AssetExists true, a missing one AssetExists false; without
+    // the folder the window says so.
     void importImagesReadsTheMediaFolder_data()
     {
         QTest::addColumn<bool>("withFolder");
@@ -229,7 +229,7 @@ private Q_SLOTS:
         if (withFolder) {
             QTRY_COMPARE(listsFileState(QStringLiteral("liste-0-2.jpg")), QStringLiteral("null/false"));
             QTRY_COMPARE(listsFileState(QStringLiteral("liste-0-1.jpg")),
-                         QString::number(QFileInfo(present).size()) + QStringLiteral("/null"));
+                         QString::number(QFileInfo(present).size()) + QStringLiteral("/true"));
             QCOMPARE(dialogs.boxes, QStringList());
         } else {
             QTRY_COMPARE(dialogs.boxes,
