@@ -44,7 +44,11 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSysInfo>
 #include "publishing/ORVConnect.h"
+#include "publishing/ORVInterface.h"
+#include "publishing/ORVInterfacePlugin.h"
+#include "core/OV_Version.h"
 #include "publishing/Orvelo_Sync_Manager.h"
 
 #include <QJsonArray>
@@ -380,6 +384,9 @@ void MainController::dbConnected(bool ok)
             return StepEndTurn;
         },
         [this]() -> StartStepResult {
+            // The heartbeat host exists from here on (it only fixes its
+            // plug-in folder).
+            ORVInterface::instance();
             Q_EMIT readyToStartGetConfig(true);
             return StepEndTurn;
         },
@@ -418,6 +425,8 @@ void MainController::dbConnected(bool ok)
             return StepEndTurn;
         },
         [this]() -> StartStepResult {
+            if (connected)
+                sendStartupEvent();
             finishAttempt(connected);
             startSyncWhenReady();
             return StepDone;
@@ -589,6 +598,23 @@ void MainController::showDefinitionProblems()
     ImportErrorDialog dialog;
     dialog.setMessages(problems);
     dialog.exec();
+}
+
+void MainController::sendStartupEvent()
+{
+    const QList<Orvelo_Client> clients = Orvelo_Client_Db_Object::instance()->select(QVariantList());
+    const QMap<QString, QString> properties{
+        {QStringLiteral("start_system_os"), QSysInfo::productType() + QLatin1Char(' ') + QSysInfo::productVersion()},
+        {QStringLiteral("start_system_cpu_arch"), QSysInfo::currentCpuArchitecture()},
+        {QStringLiteral("start_system_hostname"), QSysInfo::machineHostName()},
+        {QStringLiteral("start_db_username"), dbUserName},
+        {QStringLiteral("app_version"), OV_Version::program},
+        {QStringLiteral("client_id"),
+         clients.isEmpty() ? QString() : clients.first().value(Orvelo_Client::FieldClientId).toString()},
+        {QStringLiteral("device_id"), QString::fromLatin1(QSysInfo::machineUniqueId())}};
+    ORVInterface::instance()->sendEvent(0, QStringLiteral("STARTUP"), QStringLiteral("IV was started up, DB connection ok"),
+                                        QStringLiteral("INFO"), QStringLiteral("8c85e272-4830-46b0-ec65-c730ae054b44"),
+                                        properties);
 }
 
 bool MainController::checkDbVersion()

@@ -282,6 +282,8 @@ private:
     // Ends the attempt unconnected with the message as startRefusal().
     void refuseStart(const QString &message);
     bool checkDbVersion();
+    // The heartbeat host's start-up event of a connection.
+    void sendStartupEvent();
     // The problems recorded in the loaded data definitions, one a line, in
     // the modal import error list.
     void showDefinitionProblems();

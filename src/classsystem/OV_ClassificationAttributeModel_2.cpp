@@ -665,6 +665,7 @@ bool OV_ClassificationAttributeModel_2::writeItem(OV_ClassificationAttribute_2 *
 void OV_ClassificationAttributeModel_2::removeAttributeValues(const QModelIndexList &indexes)
 {
     const int idField = OrveloItem(classattrmodel::attributeDef).fieldId(QStringLiteral("Id"));
+    bool removed = false;
     for (const QModelIndex &index : indexes) {
         OV_ClassificationAttribute_2 *row = rowNode(index);
         if (!row)
@@ -687,5 +688,8 @@ void OV_ClassificationAttributeModel_2::removeAttributeValues(const QModelIndexL
         const QModelIndex first = this->index(index.row(), 0, index.parent());
         const QModelIndex last = this->index(index.row(), columnCount() - 1, index.parent());
         Q_EMIT dataChanged(first, last);
+        removed = removed || !id.isNull();
     }
+    if (removed)
+        Q_EMIT classificationAttribValueChanged();
 }

@@ -89,6 +89,7 @@ void ORV_Db_Controller::databaseConnectFinished()
     const QFuture<Orvelo_DB_Connection> future = watcher->future();
     if (future.isCanceled() || future.resultCount() == 0) {
         reportError(-1, QStringLiteral("time out "));
+        Q_EMIT dbConnected(false);
         return;
     }
     finishConnect(future.result(), generalConnectError());

@@ -44,6 +44,12 @@ void ORVInterface::setConnectionTexts(const QStringList &texts, const QVariantMa
     m_connectionMap = map;
 }
 
+void ORVInterface::sendEvent(int number, const QString &source, const QString &message, const QString &level,
+                             const QString &eventId, const QMap<QString, QString> &properties)
+{
+    m_lastEvent = Event{number, source, message, level, eventId, properties};
+}
+
 void ORVInterface::setEnvironmentSecrets(const QString &stage, const QString &production)
 {
     m_stageSecret = stage;

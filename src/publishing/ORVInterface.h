@@ -7,6 +7,7 @@
 // connects that object's signals.
 
 #include <QDateTime>
+#include <QMap>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
@@ -37,6 +38,22 @@ public:
 
     // What the last init_success could not store; empty when it stored the token.
     QString lastStoreError() const { return m_lastStoreError; }
+
+    // An event for the heartbeat (the start-up event after each database
+    // connection). No plug-in takes it in this program: the host keeps the
+    // last one and does nothing else with it.
+    struct Event
+    {
+        int number = 0;
+        QString source;
+        QString message;
+        QString level;
+        QString eventId;
+        QMap<QString, QString> properties;
+    };
+    void sendEvent(int number, const QString &source, const QString &message, const QString &level,
+                   const QString &eventId, const QMap<QString, QString> &properties);
+    Event lastEvent() const { return m_lastEvent; }
 
 public Q_SLOTS:
     void init_success(const QString &token, const QDateTime &expiry);
@@ -69,4 +86,5 @@ private:
     QString m_stageSecret;
     QString m_productionSecret;
     QString m_lastStoreError;
+    Event m_lastEvent;
 };

@@ -14,6 +14,8 @@
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/tables/OV_ValidationGroup_db_Object.h"
 #include "db/ORV_Db_Controller.h"
+#include "publishing/ORVInterface.h"
+#include "publishing/ORVInterfacePlugin.h"
 #include "db/OV_ConfigManager.h"
 #include "core/datadef/OV_TableDef.h"
 #include "gui/import/ImportErrorDialog.h"
@@ -35,6 +37,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStringListModel>
@@ -187,6 +190,28 @@ private Q_SLOTS:
         QCOMPARE(controller->selectAssortmentProxyModel.rowCount(), 1);
         QCOMPARE(controller->viewDefinitionModel.rowCount(), 1);
         QCOMPARE(controller->viewDefinitionModel.rows.first().name(), QStringLiteral("default"));
+    }
+
+    // Every connection hands the heartbeat host the start-up event; the
+    // host keeps it and loads no plug-in.
+    void startupEventReachesTheHeartbeatHost()
+    {
+        ORVInterface *host = ORVInterface::instance();
+        host->sendEvent(-1, QString(), QString(), QString(), QString(), {});
+        controller->dbUserName = QStringLiteral("tester");
+        QVERIFY(reconnect(fixture.connectionText()));
+        const ORVInterface::Event event = host->lastEvent();
+        QCOMPARE(event.number, 0);
+        QCOMPARE(event.source, QStringLiteral("STARTUP"));
+        QCOMPARE(event.message, QStringLiteral("IV was started up, DB connection ok"));
+        QCOMPARE(event.level, QStringLiteral("INFO"));
+        QCOMPARE(event.eventId, QStringLiteral("8c85e272-4830-46b0-ec65-c730ae054b44"));
+        QCOMPARE(event.properties.value(QStringLiteral("client_id")), QStringLiteral("DEFAULTCLIENT"));
+        QCOMPARE(event.properties.value(QStringLiteral("start_db_username")), QStringLiteral("tester"));
+        QCOMPARE(event.properties.value(QStringLiteral("app_version")), QStringLiteral("5.21.0.373"));
+        QCOMPARE(event.properties.value(QStringLiteral("start_system_hostname")), QSysInfo::machineHostName());
+        QCOMPARE(event.properties.size(), 7);
+        QVERIFY(host->plugin() == nullptr);
     }
 
     // The editor's pictures from the web go through the controller's web

@@ -425,8 +425,11 @@ private Q_SLOTS:
         auto m = model();
         const int row = rowOf(*m, colour);
         QSignalSpy cellsChanged(m.get(), &QAbstractItemModel::dataChanged);
+        QSignalSpy valuesChanged(m.get(), &OV_ClassificationAttributeModel_2::classificationAttribValueChanged);
         m->removeValues({m->index(row, 0)});
         QCOMPARE(cellsChanged.count(), 1);
+        // The article that holds them takes the change.
+        QCOMPARE(valuesChanged.count(), 1);
         QCOMPARE(storedAttributes(), 0);
         QCOMPARE(storedValues(), 0);
         QCOMPARE(m->index(row, 8).data().toString(), QString());

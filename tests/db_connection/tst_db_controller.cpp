@@ -6,6 +6,8 @@
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/dialect/OV_SqlDialect.h"
 
+#include <QFutureInterface>
+#include <QFutureWatcher>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -164,6 +166,26 @@ private Q_SLOTS:
         QCOMPARE(controller.errorText(), outcome.error);
         QVERIFY(controller.connection().sharesDataWith(before));
         QVERIFY(controller.connection().isOpen());
+    }
+
+    // A connect task that ends cancelled (the connection refuses a second
+    // task while one runs) ends like a failed one.
+    void cancelledConnectReportsNotConnected()
+    {
+        ORV_Db_Controller controller;
+        const Outcome outcome = connectWith(controller, [&] {
+            QFutureInterface<Orvelo_DB_Connection> cancelled;
+            cancelled.reportStarted();
+            cancelled.reportCanceled();
+            cancelled.reportFinished();
+            auto *watcher = new QFutureWatcher<Orvelo_DB_Connection>(&controller);
+            connect(watcher, &QFutureWatcher<Orvelo_DB_Connection>::finished, &controller,
+                    &ORV_Db_Controller::databaseConnectFinished);
+            watcher->setFuture(cancelled.future());
+        });
+        QCOMPARE(outcome.order, (QStringList{QStringLiteral("error"), QStringLiteral("not connected")}));
+        QCOMPARE(outcome.errorId, -1);
+        QVERIFY(!controller.connection().isOpen());
     }
 
     void odbcTextWithTrailingSemicolon()

@@ -13,6 +13,8 @@
 #include "db/OV_DynamicDbObject.h"
 #include "eclassmigration/OV_eClassMigration_Tables.h"
 #include "gui/eclassmigration/OV_AttributeValueWizard.h"
+#include "gui/eclassmigration/OV_AttributeWizard_Models.h"
+#include "gui/eclassmigration/OV_eClassMigration_ClassWizard_Model.h"
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Attributes_List.h"
 #include "gui/widgets/OV_SmoothProgressBar.h"
@@ -1374,6 +1376,110 @@ private Q_SLOTS:
                         id + QStringLiteral(" = ?"), {db.id(QStringLiteral("A"))})
                     .toString()
                 != QLatin1String("1"));
+    }
+
+    // One incompatible value as the model keeps it: a value-list text is
+    // shown whole and kept as its code, the value row takes the old value's
+    // Sequence, the row's language and the target attribute's Id, and a
+    // second input keeps the row's Id; "no value" decides without counting.
+    void incompatibleModelKeepsTheInput()
+    {
+        const OV_ClassMigration_Item row = wizardRow();
+        if (QTest::currentTestFailed())
+            return;
+        OV_AttributeWizard_Incompatible_Model model;
+        QVERIFY(!model.allValuesSet());
+        const OV_DataDef valuesDef = OV_eClassMigration::dataDef(OV_eClassMigration::valueDefName());
+        const auto valueField = [&valuesDef](const char *name) {
+            return OV_eClassMigration::fieldId(valuesDef, QLatin1String(name));
+        };
+        OV_AttributeWizard_Incompatible_Model_Entry entry;
+        entry.migrationRow = row;
+        entry.migrationRow.language = QStringLiteral("DE");
+        entry.migrationRow.needsValueWizard = true;
+        entry.attributeRow = row.attributes.first();
+        entry.oldValue = row.attributes.first().valuesByLanguage.value(QStringLiteral("DE")).first();
+        entry.hasValueList = true;
+        entry.propertyCode = QStringLiteral("9999-1#02-ZZB002#001");
+        model.resetRows({entry});
+        const QModelIndex cell = model.index(0, 4);
+        QCOMPARE(model.data(cell, OV_eClassMigration_Invalid_Delegate::RoleOpen).toBool(), true);
+        QCOMPARE(model.data(cell, OV_eClassMigration_Invalid_Delegate::RolePropertyCode).toString(), entry.propertyCode);
+        QVERIFY(model.flags(cell) & Qt::ItemIsEditable);
+        QVERIFY(!(model.flags(model.index(0, 3)) & Qt::ItemIsEditable));
+        QVERIFY(!model.setData(cell, QString()));
+
+        QVERIFY(model.setData(cell, QStringLiteral("BAA001 - red")));
+        const OrveloItem first = model.rows.first().newValue;
+        QCOMPARE(cell.data().toString(), QStringLiteral("BAA001 - red"));
+        QCOMPARE(first.value(valueField("Value")).toString(), QStringLiteral("BAA001"));
+        QCOMPARE(first.value(valueField("Sequence")), entry.oldValue.value(valueField("Sequence")));
+        QCOMPARE(first.value(valueField("Language")).toString(), QStringLiteral("DE"));
+        QCOMPARE(first.value(valueField("InternalAttrId")).toUuid(), db.id(QStringLiteral("TA")));
+        QCOMPARE(model.data(cell, OV_eClassMigration_Invalid_Delegate::RoleOpen).toBool(), false);
+        QVERIFY(model.allValuesSet());
+        QCOMPARE(model.doneCount(), 1);
+        QVERIFY(model.setData(cell, QStringLiteral("BAA002 - blue")));
+        QCOMPARE(model.rows.first().newValue.value(valueField("Id")), first.value(valueField("Id")));
+
+        model.setNoValue(cell);
+        QCOMPARE(cell.data().toString(), QStringLiteral("<Empty Value>"));
+        QVERIFY(model.allValuesSet());
+        QCOMPARE(model.doneCount(), 0);
+    }
+
+    // The split page's product model: an attribute column per title, one
+    // for attributes of equal title, the "DE" value in its cells (empty
+    // without one), cells of other classifications kept; the target text in
+    // its column; the search over GroupDescription.
+    void splitModelColumnsAndSearch()
+    {
+        const OV_DataDef classificationDef = OV_eClassMigration::dataDef(OV_eClassMigration::classificationDefName());
+        const OV_DataDef attributesDef = OV_eClassMigration::dataDef(OV_eClassMigration::attributeDefName());
+        const OV_DataDef valuesDef = OV_eClassMigration::dataDef(OV_eClassMigration::valueDefName());
+        const auto item = [](const OV_DataDef &def, const QList<std::pair<const char *, QVariant>> &fields) {
+            OrveloItem row;
+            for (const auto &[name, value] : fields)
+                row.setValue(OV_eClassMigration::fieldId(def, QLatin1String(name)), value);
+            return row;
+        };
+        const QUuid c1 = QUuid::createUuid();
+        const QUuid c2 = QUuid::createUuid();
+        const QUuid a1 = QUuid::createUuid();
+        const QUuid a2 = QUuid::createUuid();
+        OV_eClassMigration_ClassWizard_Model model;
+        model.setSourceRows({item(classificationDef, {{"Id", c1}, {"GroupDescription", QStringLiteral("Bolts")}}),
+                             item(classificationDef, {{"Id", c2}, {"GroupDescription", QStringLiteral("Nuts")}})});
+        model.setAttributeValues({{a1,
+                                   {item(valuesDef, {{"Language", QStringLiteral("EN")}, {"Value", QStringLiteral("12.5")}}),
+                                    item(valuesDef, {{"Language", QStringLiteral("DE")}, {"Value", QStringLiteral("12,5")}})}}});
+        const auto attribute = [&](const QUuid &id, const QUuid &classId) {
+            return item(attributesDef, {{"Id", id},
+                                        {"InternalClassId", classId},
+                                        {"AttributeId", QStringLiteral("ZZA001")},
+                                        {"Description", QStringLiteral("Length")}});
+        };
+        model.addAttributeColumns({{c1, {attribute(a1, c1)}}});
+        model.addAttributeColumns({{c2, {attribute(a2, c2)}}});
+        QCOMPARE(model.columnCount(), 5);
+        QCOMPARE(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("ZZA001 - Length"));
+        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Target"));
+        QCOMPARE(model.index(0, 4).data().toString(), QStringLiteral("12,5"));
+        QCOMPARE(model.index(1, 4).data().toString(), QString());
+        model.setTarget(1, QStringLiteral("27010202 - Part"));
+        QCOMPARE(model.index(1, model.targetColumn()).data().toString(), QStringLiteral("27010202 - Part"));
+        QCOMPARE(model.index(0, model.targetColumn()).data().toString(), QString());
+        QVERIFY(!(model.flags(model.index(0, 3)) & Qt::ItemIsEditable));
+
+        OV_eClassMigration_ClassWizard_Model_Proxy proxy;
+        proxy.setSourceModel(&model);
+        proxy.setSearchPattern(QStringLiteral("*ut*"));
+        QCOMPARE(proxy.rowCount(), 1);
+        QCOMPARE(proxy.index(0, 2).data().toString(), QStringLiteral("Nuts"));
+        proxy.setSearchPattern(QStringLiteral("*UT*"));
+        QCOMPARE(proxy.rowCount(), 0);
+        proxy.setSearchPattern(QString());
+        QCOMPARE(proxy.rowCount(), 2);
     }
 
     // Typed values by the target data type.

@@ -17,6 +17,9 @@
 #include "validation/OV_ValidationGroup.h"
 #include "validation/OV_ValidationProfileEntry.h"
 #include "core/shell/OV_PathSettings.h"
+#include "core/items/Orvelo_Assortment.h"
+#include "core/Uuid.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/ORV_Db_Controller.h"
 #include "BlockedEanProfile.h"
 #include "gui/validation/ExecuteValidationDialog.h"
@@ -369,6 +372,49 @@ private Q_SLOTS:
         QTRY_COMPARE(grid->rowCount(), allRows);
     }
 
+    // F5 reads the assortments again when the import profile window is
+    // open but hidden (it may have changed them); while it shows, the list
+    // of assortments stays as it is.
+    void refreshReadsAssortmentsBehindAHiddenProfileWindow_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("window hidden") << true;
+        QTest::newRow("window shown") << false;
+    }
+    void refreshReadsAssortmentsBehindAHiddenProfileWindow()
+    {
+        QFETCH(bool, hidden);
+        auto w = fixture.open();
+        w->show();
+        QTRY_VERIFY_WITH_TIMEOUT(actionsListLoaded(), 20000);
+        w->form()->actionCSV_Import_Profiles->trigger();
+        QWidget *profiles = nullptr;
+        for (QWidget *child : w->findChildren<QWidget *>()) {
+            if (child->isWindow() && className(child) == QLatin1String("ImportProfileDialog"))
+                profiles = child;
+        }
+        QVERIFY(profiles);
+        const auto closeProfiles = qScopeGuard([profiles] { profiles->close(); });
+        if (hidden)
+            profiles->hide();
+        MainController *controller = MainController::instance();
+        Orvelo_Assortment assortment;
+        assortment.setId(createUuid(1));
+        assortment.setClientId(controller->clientId());
+        assortment.setName(QStringLiteral("Hinter dem Fenster"));
+        assortment.setGln(QStringLiteral("40123450%1").arg(hidden ? 1 : 2, 5, 10, QLatin1Char('0')));
+        QVERIFY(Orvelo_Assortment_Db_Object::instance()->insertAssortment(assortment));
+        QComboBox *assortments = w->form()->cbAssortments;
+        const int before = assortments->count();
+        const int current = assortments->currentIndex();
+        QTest::keyClick(w.get(), Qt::Key_F5);
+        QCOMPARE(assortments->count(), before + (hidden ? 1 : 0));
+        QCOMPARE(assortments->currentIndex(), current);
+        QTRY_VERIFY_WITH_TIMEOUT(actionsListLoaded(), 20000);
+        // The next open window reads them all.
+        controller->updateAssortmentModel();
+    }
+
     // "Calculate Maintenance Status" is offered only when the client
     // calculates data states and the view shows the status column; the tool
     // tip says why not. The column shows only while the calculation is on.
@@ -432,6 +478,14 @@ private Q_SLOTS:
         if (statusView)
             QCOMPARE(w->form()->tvArticles->isColumnHidden(int(columns.indexOf(QStringLiteral("PFLEGESTATUS")))),
                      !calculate);
+        // Resetting the status filter reloads the list and follows the
+        // client's setting as it is now.
+        ORV_Db_Controller::instance()->setCalcDataStatus(!calculate);
+        QSignalSpy loads(&actionsListModel(), &OV_ArticleListTreeModel::loadArticleStarted);
+        w->resetDataStatusFilter();
+        QCOMPARE(run->isEnabled(), !calculate && statusView);
+        QVERIFY(loads.size() > 0 || actionsListModel().isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(actionsListLoaded(), 20000);
         views->setCurrentIndex(views->findText(QStringLiteral("default")));
         w->on_cbViews_activated(views->currentIndex());
     }

@@ -19,6 +19,7 @@
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_SqlValue.h"
 #include "db/dialect/OV_SqlDriver.h"
+#include "gui/datastate/DataStatusProgressDialog.h"
 #include "gui/editor/OV_ItemObject.h"
 
 #include "ui_MainWindow.h"
@@ -32,6 +33,8 @@
 #include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -345,6 +348,14 @@ private Q_SLOTS:
                              statusSqlValue(QStringLiteral("ECLASS-13.0"), QMetaType::QString),
                              statusSqlValue(QStringLiteral("23110101"), QMetaType::QString)}),
                  QString());
+        // The run reports through the window's signals; its message window
+        // lists what they carried.
+        QSignalSpy started(window.get(), &MainWindow::startedBA);
+        QSignalSpy done(window.get(), &MainWindow::doneBA);
+        QSignalSpy texts(window.get(), &MainWindow::progressTextChangedBA);
+        QSignalSpy infos(window.get(), &MainWindow::articleDataStatusInfoMsg);
+        QSignalSpy successes(window.get(), &MainWindow::articleDataStatusSuccessMsg);
+        QSignalSpy errors(window.get(), &MainWindow::articleDataStatusErrorMsg);
         {
             DataStatusAnswers answers(QStringLiteral("Calculate Data status"), button);
             window->form()->actionAssortment_Data_Status->trigger();
@@ -352,6 +363,20 @@ private Q_SLOTS:
             QCOMPARE(answers.boxes.first().section(QLatin1Char('|'), 0, 0), QStringLiteral("Calculate Data Status"));
         }
         QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), IvTest::scaledTimeout(20000));
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(texts.last().first().toString(), QStringLiteral("Finished extracting classification data from base articles..."));
+        QCOMPARE(infos.first().at(3).toString(), QStringLiteral("Start extracting base articles from current assortement..."));
+        QTRY_VERIFY_WITH_TIMEOUT(!successes.isEmpty(), IvTest::scaledTimeout(20000));
+        QTableWidget *listed = nullptr;
+        for (auto *messages : window->findChildren<DataStatusProgressDialog *>()) {
+            if (messages->isVisible())
+                listed = messages->findChild<QTableWidget *>(QStringLiteral("twProgress"));
+        }
+        QVERIFY(listed);
+        QTRY_COMPARE(listed->rowCount(), int(infos.size() + successes.size() + errors.size()));
+        for (auto *messages : window->findChildren<DataStatusProgressDialog *>())
+            messages->close();
         QVERIFY2(isCalculated(storedStatus(changed).first), qPrintable(storedStatus(changed).first.toString()));
         QCOMPARE(storedStatus(package).first.toInt(), notCalculated);
         QCOMPARE(isCalculated(storedStatus(fresh).first), freshCalculated);

@@ -1,7 +1,8 @@
 // The media list actions of the real window: "Delete images with import"
 // asks with the number of rows it found before it deletes them (Cancel
 // deletes nothing), "Import file list of missing assets" marks the listed
-// rows changed and says how many were found.
+// rows changed and says how many were found, "Import images" reads the
+// file attributes of an assortment's media rows from the media folder.
 
 #include "FileDialogChoice.h"
 #include "MainWindowFixture.h"
@@ -20,6 +21,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSqlError>
@@ -44,6 +47,20 @@ QString listsExec(const QString &sql, const QVariantList &values)
     for (const QVariant &value : values)
         query.addBindValue(value);
     return query.exec() ? QString() : query.lastError().text();
+}
+
+// FileSize and AssetExists of the media row with the source, "missing"
+// when there is none.
+QString listsFileState(const QString &source)
+{
+    QSqlQuery query(ORV_Db_Controller::instance()->connection().database());
+    query.prepare(QStringLiteral("SELECT FileSize, AssetExists FROM Medien WHERE QUELLE = ?"));
+    query.addBindValue(source);
+    if (!query.exec() || !query.next())
+        return QStringLiteral("missing");
+    const QVariant exists = query.value(1);
+    return (query.value(0).isNull() ? QStringLiteral("null") : query.value(0).toString()) + QLatin1Char('/')
+        + (exists.isNull() ? QStringLiteral("null") : (exists.toBool() ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 int listsMediaCount(const QUuid &article)
@@ -182,6 +199,44 @@ private Q_SLOTS:
         QCOMPARE(dialogs.boxes, expected);
         QCOMPARE(listsMediaCount(data.pool.at(0).id), left);
         QCOMPARE(listsMediaCount(data.pool.at(1).id), 2);
+    }
+
+    // The pool's media rows from the media folder: a file there gives its
+    // size and AssetExists true, a missing one AssetExists false; without
+    // the folder the window says so.
+    void importImagesReadsTheMediaFolder_data()
+    {
+        QTest::addColumn<bool>("withFolder");
+        QTest::newRow("media folder") << true;
+        QTest::newRow("no media folder") << false;
+    }
+    void importImagesReadsTheMediaFolder()
+    {
+        QFETCH(bool, withFolder);
+        QCOMPARE(addMedia(), QString());
+        QTemporaryDir media;
+        QVERIFY(media.isValid());
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString present = media.filePath(QStringLiteral("liste-0-1.jpg"));
+        QVERIFY(picture.save(present, "PNG"));
+        MainController *controller = MainController::instance();
+        const QString before = controller->importMediaController.currentMediaPath();
+        const QString folder = withFolder ? media.path() : media.filePath(QStringLiteral("absent"));
+        controller->importMediaController.setMediaPath(controller->clientId(), folder);
+        ListsDialogs dialogs(data.poolAssortmentId, QString(), {});
+        window->form()->actionImport_images->trigger();
+        if (withFolder) {
+            QTRY_COMPARE(listsFileState(QStringLiteral("liste-0-2.jpg")), QStringLiteral("null/false"));
+            QTRY_COMPARE(listsFileState(QStringLiteral("liste-0-1.jpg")),
+                         QString::number(QFileInfo(present).size()) + QStringLiteral("/true"));
+            QCOMPARE(dialogs.boxes, QStringList());
+        } else {
+            QTRY_COMPARE(dialogs.boxes,
+                         QStringList{QStringLiteral("Import Media Files|Media path: \"%1\" not found !").arg(folder)});
+            QCOMPARE(listsFileState(QStringLiteral("liste-0-2.jpg")), QStringLiteral("null/null"));
+        }
+        controller->importMediaController.setMediaPath(controller->clientId(), before);
     }
 
     void fileListMarksListedSources_data()

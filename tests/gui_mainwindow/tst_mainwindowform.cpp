@@ -79,7 +79,7 @@ const QStringList unplacedActions = names(
     "actionImport_images actionManage_images actionImport_documents actionManage_documents "
     "deleteme_2 actionUser_codelists actionCompany actionRoles "
     "actionManage_classifications actionMigrate_version actionMedia_Browser actionManage_Language "
-    "actionExport_Images_to_local_directory actionUpdate_Data_Status actionValidateProduct "
+    "actionUpdate_Data_Status actionValidateProduct "
     "actionClassification_Builder actionAssortments actionABC actioncheck_media_files deleteme "
     "action_Corvana actionGroupsystems actionMassdata_change_2 actionMass_data_transfer "
     "actionEcl_ss_migration actionOrvelo_Picture_2 action_12 action_13 action_14 "
@@ -157,7 +157,8 @@ private Q_SLOTS:
                        "actionDelete_images_with_import");
         QTest::newRow("menuExport_2") << QStringLiteral("Export")
             << names("actionPublish actionXML_Export_Profiles - actionxmlExp actioncsv_txt "
-                       "actionexcel_2 - actionExport_Groupsystem actionExport_GroupMaps - "
+                       "actionExport_Images_to_local_directory actionexcel_2 - "
+                       "actionExport_Groupsystem actionExport_GroupMaps - "
                        "actionExport_eClass actionExport_eClass_Template");
         QTest::newRow("menuReports") << QStringLiteral("Reports")
             << names("actionRun actionManage");

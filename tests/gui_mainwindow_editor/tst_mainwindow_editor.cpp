@@ -938,6 +938,11 @@ private Q_SLOTS:
             left.sort();
         }
 
+        // A written value gives the article a new "LastChanged".
+        const QDateTime longAgo(QDate(2020, 1, 2), QTime(3, 4, 5));
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE Article SET LastChanged = ? WHERE Id = ?"),
+                                      {longAgo, article.toRfc4122()}),
+                 QString());
         const QModelIndex cell = tree->model()->index(0, languages.column);
         EditorHostAnswers answering({});
         auto *delegate = qobject_cast<OV_ItemDelegate *>(tree->itemDelegateForIndex(cell));
@@ -955,6 +960,10 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(storedAttributes(article), left);
         QCOMPARE(answering.boxes, QStringList());
+        const QDateTime changed = BackendFixture::scalar(db, QStringLiteral("SELECT LastChanged FROM Article WHERE Id = ?"),
+                                                         {article.toRfc4122()})
+                                      .toDateTime();
+        QVERIFY2(changed > longAgo, qPrintable(changed.toString(Qt::ISODate)));
     }
 
     // Auto create text on the short-text editor: the chosen types are made

@@ -162,6 +162,9 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     connect(controller, &MainController::error, this, qOverload<int, const QString &>(&MainWindow::showError));
     connect(controller, &MainController::status, this, &MainWindow::setStatus);
     connect(controller, &MainController::assortmentLoaded, this, &MainWindow::assortmentLoaded);
+    connect(controller, &MainController::articleDataStatusInfoMsg, this, &MainWindow::articleDataStatusInfoMsg);
+    connect(controller, &MainController::articleDataStatusErrorMsg, this, &MainWindow::articleDataStatusErrorMsg);
+    connect(controller, &MainController::articleDataStatusSuccessMsg, this, &MainWindow::articleDataStatusSuccessMsg);
     connect(m_pBtDisableExpertSearch, &QPushButton::clicked, this, &MainWindow::filterResetAll);
     ui->hlExpertSearch->addWidget(m_pLbExpertSearchEnabled);
     ui->hlExpertSearch->addItem(m_pExpertSearchSpacer);

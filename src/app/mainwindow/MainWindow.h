@@ -131,6 +131,21 @@ public:
 
 signals:
     void close_Splashscreen();
+    void updateProgressBar(int value);
+    void updateLabel(QString text);
+    void setProgressBarMax(int maximum);
+    // Lines of a data-status run: the controller relays the checks' lines
+    // to these, the run's message window lists them.
+    void articleDataStatusErrorMsg(QString time, QString ean, QString methode, QString error);
+    void articleDataStatusInfoMsg(QString time, QString ean, QString methode, QString info);
+    void articleDataStatusSuccessMsg(QString time, QString ean, QString methode, QString msg);
+    void setProgressValue(int value);
+    void setProgressLabel(QString text);
+    // The collection of a run's base articles and their classification.
+    void progressValueChangedBA(int value);
+    void progressTextChangedBA(QString text);
+    void doneBA();
+    void startedBA();
 
 public slots:
     void showError(int id, const QString &error);
@@ -154,12 +169,18 @@ public slots:
     void on_btEditView_clicked();
     // Applies the view chosen in cbViews again.
     void refrechViews();
+    // Reloads the list, applies the view again and updates the data-status
+    // column and actions.
+    void resetDataStatusFilter();
     void on_btRefresh_clicked();
     void refreshProducts();
     // Media rows of an assortment's articles named in a list file deleted;
     // media rows of the client whose source a list names marked changed.
     void on_actionDelete_images_with_import_triggered();
     void on_actionImport_filelist_triggered();
+    // The file attributes of an assortment's media rows read anew from the
+    // media folder, on a worker thread.
+    void on_actionImport_images_triggered();
     void currentArticleChanged(const QModelIndex &current, const QModelIndex &previous);
     void articleLoaded(QUuid id);
     void articlesRemovedFromCache(QList<QUuid> articleIds);
@@ -214,6 +235,7 @@ public slots:
     void on_actionManage_validations_triggered();
     // Media check (MainWindowMediaCheck.cpp).
     void on_actionCheck_media_triggered();
+    void on_actioncheck_media_files_triggered();
     // Multiple Publish: the current client's export profiles
     // (MainWindowExportProfiles.cpp).
     void on_actionXML_Export_Profiles_triggered();

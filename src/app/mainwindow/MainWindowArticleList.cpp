@@ -550,9 +550,19 @@ void MainWindow::reloadArticleList()
 
 void MainWindow::refreshAll(QUuid)
 {
-    const int index = ui->cbAssortments->currentIndex();
     reloadArticleList();
+    const int index = ui->cbAssortments->currentIndex();
+    // A hidden import profile window may have changed assortments.
+    if (m_pImportProfileDialog && !m_pImportProfileDialog->isVisible())
+        MainController::instance()->updateAssortmentModel();
     ui->cbAssortments->setCurrentIndex(index);
+}
+
+void MainWindow::resetDataStatusFilter()
+{
+    reloadArticleList();
+    refrechViews();
+    updateDataStatusActions();
 }
 
 void MainWindow::on_btRefresh_clicked()

@@ -170,17 +170,17 @@ DataStatusRun runDataStatusCheck(const DataStatusJob &job, QList<Orvelo_Artikel>
     return run;
 }
 
-// The window's list of data-status messages, fed by the controller.
-DataStatusProgressDialog *dataStatusMessages(QWidget *parent, MainController *controller)
+// The list of data-status messages of a run, fed by the window's signals.
+DataStatusProgressDialog *dataStatusMessages(MainWindow *window)
 {
-    auto *messages = new DataStatusProgressDialog(parent);
+    auto *messages = new DataStatusProgressDialog(window);
     messages->setModal(false);
     messages->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(controller, &MainController::articleDataStatusInfoMsg, messages,
+    QObject::connect(window, &MainWindow::articleDataStatusInfoMsg, messages,
                      &DataStatusProgressDialog::articleDataStatusInfoMsg);
-    QObject::connect(controller, &MainController::articleDataStatusErrorMsg, messages,
+    QObject::connect(window, &MainWindow::articleDataStatusErrorMsg, messages,
                      &DataStatusProgressDialog::articleDataStatusErrorMsg);
-    QObject::connect(controller, &MainController::articleDataStatusSuccessMsg, messages,
+    QObject::connect(window, &MainWindow::articleDataStatusSuccessMsg, messages,
                      &DataStatusProgressDialog::articleDataStatusSuccessMsg);
     return messages;
 }
@@ -316,7 +316,7 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
     const bool onlyChanged = ask.clickedButton() == changed;
 
     MainController *controller = MainController::instance();
-    DataStatusProgressDialog *messages = dataStatusMessages(this, controller);
+    DataStatusProgressDialog *messages = dataStatusMessages(this);
 
     const QList<Orvelo_Artikel> articles = collectDataStatusArticles(
         onlyChanged ? OV_BaseArticleExtraction::ChangedArticles : OV_BaseArticleExtraction::AllArticles);
@@ -378,10 +378,13 @@ QList<Orvelo_Artikel> MainWindow::collectDataStatusArticles(int mode)
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     MainController *controller = MainController::instance();
     OV_BaseArticleExtraction extraction;
-    connect(&extraction, &OV_BaseArticleExtraction::articleDataStatusInfoMsg, controller,
-            &MainController::articleDataStatusInfoMsg);
-    connect(&extraction, &OV_BaseArticleExtraction::articleDataStatusErrorMsg, controller,
-            &MainController::articleDataStatusErrorMsg);
+    connect(&extraction, &OV_BaseArticleExtraction::startedBA, this, &MainWindow::startedBA);
+    connect(&extraction, &OV_BaseArticleExtraction::progressTextChangedBA, this, &MainWindow::progressTextChangedBA);
+    connect(&extraction, &OV_BaseArticleExtraction::doneBA, this, &MainWindow::doneBA);
+    connect(&extraction, &OV_BaseArticleExtraction::articleDataStatusInfoMsg, this,
+            &MainWindow::articleDataStatusInfoMsg);
+    connect(&extraction, &OV_BaseArticleExtraction::articleDataStatusErrorMsg, this,
+            &MainWindow::articleDataStatusErrorMsg);
     const QUuid poolId = controller->poolAssortmentId();
     const QList<Orvelo_Artikel> articles = extraction.baseArticles(m_currentAssortmentId, poolId, mode);
     extraction.classification(articles, m_currentAssortmentId, poolId);
@@ -417,7 +420,7 @@ void MainWindow::updateDataStatus(QList<Orvelo_Artikel> articles, QString eClass
         return;
     MainController *controller = MainController::instance();
     if (articles.size() > 1) {
-        dataStatusMessages(this, controller)->show();
+        dataStatusMessages(this)->show();
     }
     ++m_dataStatusRuns;
     auto *watcher = new QFutureWatcher<DataStatusRun>(this);

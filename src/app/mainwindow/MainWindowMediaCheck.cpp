@@ -20,3 +20,8 @@ void MainWindow::on_actionCheck_media_triggered()
     dialog.setResult(result);
     dialog.exec();
 }
+
+void MainWindow::on_actioncheck_media_files_triggered()
+{
+    on_actionCheck_media_triggered();
+}

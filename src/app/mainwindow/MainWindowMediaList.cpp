@@ -12,6 +12,7 @@
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
 #include "gui/articlelist/SelectAssortment.h"
+#include "media/OV_ImportMediaController.h"
 #include "media/OV_MediaFileLists.h"
 #include "gui/editor/OV_ItemObject.h"
 #include "gui/editor/ORVUi.h"
@@ -25,8 +26,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QSqlDatabase>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent>
 
 namespace {
 
@@ -230,4 +234,62 @@ void MainWindow::on_actionImport_filelist_triggered()
                                  : tr("%1 files was updated successfully. \n%2 not found files.")
                                        .arg(result.marked)
                                        .arg(result.notFound));
+}
+
+namespace {
+
+// The media rows of the assortment refreshed from the media folder by a
+// controller of its own on a connection of its own; the errors, empty on
+// success.
+QStringList mainWindowRefreshMedia(Orvelo_DB_Connection connection, const QUuid &clientId,
+                                   const QString &mediaPath, const QUuid &assortmentId)
+{
+    const QString cloneName = connection.cloneConnection();
+    if (cloneName.isEmpty())
+        return {connection.lastError()};
+    QStringList errors;
+    {
+        OV_ImportMediaController media;
+        media.setDbConnection(connection);
+        media.setMediaPath(clientId, mediaPath);
+        media.setCurrentClient(clientId);
+        if (!media.refreshAssortmentMedia(assortmentId))
+            errors = media.errors();
+    }
+    connection.close();
+    connection = Orvelo_DB_Connection();
+    QSqlDatabase::removeDatabase(cloneName);
+    return errors;
+}
+
+} // namespace
+
+void MainWindow::on_actionImport_images_triggered()
+{
+    MainController *controller = MainController::instance();
+    SelectAssortment select;
+    select.setWindowTitle(tr("Import Media Files"));
+    select.setModal(true);
+    select.setAssortments(&controller->assortmentProxyModel, 1, Orvelo_Assortment::FieldIdUuid);
+    if (select.exec() != QDialog::Accepted || select.assortmentId().isNull())
+        return;
+    const QUuid assortmentId = select.assortmentId();
+    auto *progress = new QProgressDialog(tr("Reading the media files of the assortment..."), QString(), 0, 0, this);
+    progress->setWindowTitle(tr("Import Media Files"));
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->setMinimumDuration(0);
+    auto *watcher = new QFutureWatcher<QStringList>(this);
+    const QPointer<QProgressDialog> shown(progress);
+    connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, shown] {
+        watcher->deleteLater();
+        if (shown)
+            shown->close();
+        const QStringList errors = watcher->result();
+        if (!errors.isEmpty())
+            QMessageBox::warning(this, tr("Import Media Files"), errors.join(QLatin1Char('\n')));
+    });
+    watcher->setFuture(QtConcurrent::run(mainWindowRefreshMedia, ORV_Db_Controller::instance()->connection(),
+                                         controller->clientId(), controller->importMediaController.currentMediaPath(),
+                                         assortmentId));
+    progress->show();
 }

@@ -9,11 +9,11 @@
 // languages listed, keeping the decisions made so far.
 
 #include "eclassmigration/OV_eClassMigration_Items.h"
+#include "gui/eclassmigration/OV_AttributeWizard_Models.h"
 #include "gui/eclassmigration/OV_Migration_Base_Widget_Class.h"
 
 #include <QHash>
 #include <QList>
-#include <QModelIndex>
 #include <QPair>
 #include <QSet>
 #include <QStringList>
@@ -23,10 +23,9 @@
 
 class KQ_LaguageListFilterProxyModel;
 class OV_eClassMigration_Invalid_Delegate;
-class OV_eClassMigration_SearchProxy;
+class QIdentityProxyModel;
 class QLabel;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 class QTextEdit;
 
@@ -78,39 +77,20 @@ Q_SIGNALS:
     void wizardFinished();
 
 private:
-    // One incompatible value of an article row and its decision.
-    struct Entry
-    {
-        int attribute = -1;
-        OrveloItem oldValue;
-        QString newValue;
-        bool noValue = false;
-        QString targetGroupId;
-        QString propertyCode;
-        bool hasValueList = false;
-        // The value row written for it by the last save; null before.
-        QUuid valueId;
-    };
     // Article id and language: the key of decisions.
     using ArticleKey = QPair<QUuid, QString>;
 
     // The article list for the selected languages; decisions kept.
     void reloadArticles();
-    QList<Entry> entriesOf(const OV_ClassMigration_Item &row, const QString &language);
+    // The values of the row's attributes to decide in the language, each
+    // with its target class and property; none when it has no such value.
+    QList<OV_AttributeWizard_Incompatible_Model_Entry> entriesOf(const OV_ClassMigration_Item &row,
+                                                                 const QString &language);
+    ArticleKey keyOf(int articleRow) const;
+    OV_AttributeWizard_Incompatible_Model *currentValues() const;
     void showDoneArticles();
     void showDoneValues();
-    // Headers and cells of the attribute columns of the listed rows.
-    void fillAttributeColumns();
-    void markArticleSaved(int listRow);
-    // The refusal of a new value whose value code another value of the same
-    // property in the article already holds; empty when it may be taken.
-    QString duplicateValueMessage(const QModelIndex &index, const QString &text) const;
     void currentArticleChanged();
-    void storeEdits();
-    void showValues();
-    // Writes the decisions; a saved-again entry keeps its value row (a
-    // new value updates it, "Set no value" deletes it).
-    bool saveArticle(const ArticleKey &key, QString *error);
 
     QLabel *m_fromSystem = nullptr;
     QLabel *m_toSystem = nullptr;
@@ -122,17 +102,16 @@ private:
     QTableView *m_values = nullptr;
     QTextEdit *m_reasons = nullptr;
     QPushButton *m_selectLanguage = nullptr;
-    QStandardItemModel *m_articleModel = nullptr;
-    OV_eClassMigration_SearchProxy *m_articleProxy = nullptr;
-    QStandardItemModel *m_valueModel = nullptr;
+    OV_AttributeWizard_Article_Model *m_articleModel = nullptr;
+    OV_AttributeWizard_Article_Model_Proxy *m_articleProxy = nullptr;
+    // The value view shows the current article's values through this.
+    QIdentityProxyModel *m_valueView = nullptr;
+    OV_AttributeWizard_Incompatible_Model *m_noValues = nullptr;
     QString m_targetSystemName;
     QList<OV_ClassMigration_Item> m_rows;
-    QList<ArticleKey> m_keys;
-    QHash<ArticleKey, int> m_rowOfKey;
-    QHash<ArticleKey, QList<Entry>> m_entries;
+    // One model per article and language, kept with its inputs.
+    QHash<ArticleKey, OV_AttributeWizard_Incompatible_Model *> m_valueModels;
     QSet<ArticleKey> m_done;
-    // Article-list columns whose cells are painted by the row's state.
-    QList<int> m_incompatibleColumns;
     OV_eClassMigration_Invalid_Delegate *m_articlePainter = nullptr;
     ArticleKey m_current;
 };

@@ -7,7 +7,7 @@
 #include "eclassmigration/OV_eClassMigration_Run.h"
 #include "eclassmigration/OV_eClassMigration_Tables.h"
 #include "gui/eclassmigration/OV_eClassMigration_Attributes_List.h"
-#include "gui/eclassmigration/OV_eClassMigration_SearchProxy.h"
+#include "gui/eclassmigration/OV_eClassMigration_ClassWizard_Model.h"
 #include "gui/widgets/OV_NewEntryRow.h"
 
 #include <QApplication>
@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QRunnable>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -133,11 +132,11 @@ OV_eClassMigration_Class_Split::OV_eClassMigration_Class_Split(QWidget *parent)
     buttons->addWidget(m_continue);
     column->addLayout(buttons);
 
-    m_model = new QStandardItemModel(0, 4, this);
-    m_model->setHorizontalHeaderLabels({tr("EAN"), tr("Text-1"), tr("GroupDescription"), tr("Target")});
-    m_proxy = new OV_eClassMigration_SearchProxy({ColumnEan, ColumnText1, ColumnGroupDescription}, this);
+    m_model = new OV_eClassMigration_ClassWizard_Model(this);
+    m_proxy = new OV_eClassMigration_ClassWizard_Model_Proxy(this);
     m_proxy->setSourceModel(m_model);
     m_products->setModel(m_proxy);
+    m_products->setItemDelegateForColumn(ColumnEan, new OV_ClassWizard_EAN_Delegate(m_proxy));
     m_products->setSortingEnabled(true);
     m_products->setEditTriggers(QAbstractItemView::NoEditTriggers);
     OV_NewEntryRow::attachWithButton(m_products, addAttribute, tr("+ New attribute"));
@@ -161,22 +160,14 @@ void OV_eClassMigration_Class_Split::init(int fromVersion, const QList<OrveloIte
         m_targetsByText.insert(texts.last(), target);
     }
     m_targets->setModel(new QStringListModel(texts, m_targets));
-    for (const OrveloItem &source : std::as_const(m_sourceItems)) {
-        const QUuid articleId = source.value(QStringLiteral("ArticleId")).toUuid();
-        const Orvelo_Artikel article = state.articles.value(articleId);
-        QList<QStandardItem *> cells{new QStandardItem(article.ean()),
-                                     new QStandardItem(article.value(QStringLiteral("TEXT1")).toString()),
-                                     new QStandardItem(source.value(QStringLiteral("GroupDescription")).toString()),
-                                     new QStandardItem()};
-        m_model->appendRow(cells);
-    }
+    m_model->setSourceRows(m_sourceItems);
     m_products->resizeColumnsToContents();
 }
 
 void OV_eClassMigration_Class_Split::on_le_Search_textChanged(const QString &text)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_proxy->setSearchPattern(OV_eClassMigration_SearchProxy::patternOf(text));
+    m_proxy->setSearchPattern(text.isEmpty() ? QString() : QStringLiteral("*") + text + QStringLiteral("*"));
     QApplication::restoreOverrideCursor();
 }
 
@@ -197,10 +188,10 @@ void OV_eClassMigration_Class_Split::on_pbSelectedToTargets_clicked()
     const OrveloItem target = m_targetsByText.value(text);
     for (const QModelIndex &cell : cells) {
         const int row = m_proxy->mapToSource(cell).row();
-        const OrveloItem &source = m_sourceItems.at(row);
+        const OrveloItem &source = m_model->rows.at(row);
         const QUuid articleId = source.value(QStringLiteral("ArticleId")).toUuid();
         m_assignments.insert(articleId, {{source, target}});
-        m_model->item(row, ColumnTarget)->setText(text);
+        m_model->setTarget(row, text);
     }
 }
 
@@ -237,35 +228,11 @@ void OV_eClassMigration_Class_Split::on_pbAddAttribute_clicked()
     QHash<QUuid, QList<OrveloItem>> valuesByAttribute;
     for (const OrveloItem &value : std::as_const(values))
         valuesByAttribute[value.value(QStringLiteral("InternalAttrId")).toUuid()].append(value);
-    addAttributeColumns(valuesByAttribute);
-}
-
-void OV_eClassMigration_Class_Split::addAttributeColumns(const QHash<QUuid, QList<OrveloItem>> &values)
-{
-    QHash<QUuid, int> rowOfClassification;
-    for (int row = 0; row < m_sourceItems.size(); ++row)
-        rowOfClassification.insert(m_sourceItems.at(row).value(QStringLiteral("Id")).toUuid(), row);
-    for (const OrveloItem &attribute : std::as_const(m_chosenAttributes)) {
-        const int row = rowOfClassification.value(attribute.value(QStringLiteral("InternalClassId")).toUuid(), -1);
-        if (row < 0)
-            continue;
-        const QString title = attribute.value(QStringLiteral("AttributeId")).toString() + QStringLiteral(" - ")
-                              + attribute.value(QStringLiteral("Description")).toString();
-        qsizetype index = m_attributeTitles.indexOf(title);
-        if (index < 0) {
-            index = m_attributeTitles.size();
-            m_attributeTitles.append(title);
-            m_model->setHorizontalHeaderItem(ColumnTarget + 1 + int(index), new QStandardItem(title));
-        }
-        QString text;
-        for (const OrveloItem &value : values.value(attribute.value(QStringLiteral("Id")).toUuid())) {
-            if (value.value(QStringLiteral("Language")).toString() == QLatin1String("DE")) {
-                text = value.value(QStringLiteral("Value")).toString();
-                break;
-            }
-        }
-        m_model->setItem(row, ColumnTarget + 1 + int(index), new QStandardItem(text));
-    }
+    QHash<QUuid, QList<OrveloItem>> chosenByClassification;
+    for (const OrveloItem &attribute : std::as_const(m_chosenAttributes))
+        chosenByClassification[attribute.value(QStringLiteral("InternalClassId")).toUuid()].append(attribute);
+    m_model->setAttributeValues(valuesByAttribute);
+    m_model->addAttributeColumns(chosenByClassification);
     m_products->resizeColumnsToContents();
 }
 

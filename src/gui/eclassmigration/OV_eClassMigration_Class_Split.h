@@ -21,9 +21,9 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class OV_eClassMigration_SearchProxy;
-class QStandardItemModel;
 class QTableView;
+class OV_eClassMigration_ClassWizard_Model;
+class OV_eClassMigration_ClassWizard_Model_Proxy;
 
 class OV_eClassMigration_Class_Split : public OV_Migration_Base_Widget_Class
 {
@@ -58,9 +58,6 @@ Q_SIGNALS:
 
 private:
     void written(const QString &error, const QHash<OrveloItem, QList<OrveloItem>> &pairs);
-    // The chosen attributes' "DE" values as columns, one per attribute id
-    // and description; values: AttributesValues rows by InternalAttrId.
-    void addAttributeColumns(const QHash<QUuid, QList<OrveloItem>> &values);
 
     OV_eClassMigration_Run *m_run = nullptr;
     QLabel *m_fromSystem = nullptr;
@@ -69,14 +66,13 @@ private:
     QTableView *m_products = nullptr;
     QListView *m_targets = nullptr;
     QPushButton *m_continue = nullptr;
-    QStandardItemModel *m_model = nullptr;
-    OV_eClassMigration_SearchProxy *m_proxy = nullptr;
+    OV_eClassMigration_ClassWizard_Model *m_model = nullptr;
+    OV_eClassMigration_ClassWizard_Model_Proxy *m_proxy = nullptr;
     QList<OrveloItem> m_sourceItems;
     QHash<QString, OrveloItem> m_targetsByText;
     QHash<QUuid, QHash<OrveloItem, OrveloItem>> m_assignments;
-    // Every attribute row chosen so far, and the attribute columns' titles.
+    // Every attribute row chosen so far.
     QList<OrveloItem> m_chosenAttributes;
-    QStringList m_attributeTitles;
     int m_attributeReads = 0;
     bool m_waiting = false;
 };

@@ -1625,9 +1625,10 @@ OV_ClassificationAttributeModel_2 *OV_ItemObject::attributeModel(int dataDefNo)
             &OV_ClassificationAttributeModel_2::updateModelData);
     connect(model, &OV_ClassificationAttributeModel_2::classificationAttribValueChanged, this,
             &OV_ItemObject::classificationAttribValueChanged);
-    // The tree writes the values itself.
+    // The tree writes the values itself; the article takes a new
+    // "LastChanged" for them.
     connect(model, &OV_ClassificationAttributeModel_2::classificationAttribValueChanged, this,
-            &OV_ItemObject::rowsStored);
+            &OV_ItemObject::classificationSaved);
     connect(model, &OV_TreeItemModel::error, this, &OV_ItemObject::modelError);
     m_attributeModels.insert(dataDefNo, model);
     return model;
@@ -1649,8 +1650,8 @@ OV_ItemDelegate *OV_ItemObject::newDelegate(QAbstractItemView *view, OV_UiBindin
 
 void OV_ItemObject::classificationSaved()
 {
-    // A class entered in the classification list was written: the article
-    // takes the row and a new "LastChanged".
+    // A class entered in the classification list or attribute values were
+    // written: the article takes the rows and a new "LastChanged".
     if (!m_article || !m_tableObject)
         return;
     storeListsInArticle();
