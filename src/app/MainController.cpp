@@ -32,6 +32,7 @@
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
 #include "import/OV_ImportMappingController.h"
+#include "xml/Xsd_Info.h"
 
 #if __has_include("core/shell/OV_PathSettings.h")
 #include "core/shell/OV_PathSettings.h"
@@ -252,6 +253,9 @@ void MainController::init(const QString &connectionText)
 
     loadSettings();
     lines << QStringLiteral("Loaded settings");
+
+    // The exchange schema the export profile jobs write by.
+    exportProfileController.setXsdInfo(Xsd_Info::current());
 
     // The list-row cache and its loader thread live from here on; the
     // loader takes the connection once it is up.

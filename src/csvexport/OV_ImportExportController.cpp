@@ -25,6 +25,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -247,12 +248,18 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
         m_runAssortments = &assortments;
 
         const bool pool = isPoolAssortment(assortmentId);
-        // Pool articles have no base to fill them in: a mapping of plain
-        // article fields needs only its own columns.
+        // Detail lists are read only when a column reaches into them, and
+        // only the lists the columns reach: the others are not written.
+        const bool needsDetails = std::any_of(entries.cbegin(), entries.cend(), [](const ORVMapEntry &e) {
+            return e.parentDataDefs().size() != 2 || !e.childList().isEmpty();
+        });
+        const QStringList detailDefs = needsDetails ? mappedDetailDefs(entries) : QStringList();
+        // Pool articles have no base to fill them in: a mapping needs only
+        // its own article columns and those its lists link by.
         if (pool)
-            m_runColumns = mappedArticleColumns(entries, articles);
+            m_runColumns = mappedArticleColumns(entries, articles, detailDefs);
         Q_EMIT setDialogText(tr("Laoding articles..."));
-        const bool streamed = pool && !m_runColumns.isEmpty()
+        const bool streamed = pool && !needsDetails && !m_runColumns.isEmpty()
                               && exportPlainPoolCsv(target, entries, assortmentId, encoding, articleType,
                                                     packagingType, articles, ok);
         QString error;
@@ -268,10 +275,6 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                                            &OV_ImportExportController::setMaximum, Qt::DirectConnection);
             const auto processed = connect(&articles, &Orvelo_DB_BaseObject::itemsProcessed, this,
                                            &OV_ImportExportController::setValue, Qt::DirectConnection);
-            // Detail lists are read only when a column reaches into them.
-            const bool needsDetails = std::any_of(entries.cbegin(), entries.cend(), [](const ORVMapEntry &e) {
-                return e.parentDataDefs().size() != 2 || !e.childList().isEmpty();
-            });
             Q_EMIT setDialogText(tr("Loading article details..."));
             Q_EMIT setMaximum(int(toLoad.size()));
             // Pool articles without details are complete as loaded.
@@ -291,13 +294,15 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                     if (!baseId.isNull())
                         baseIds.append(baseId);
                 }
-                if (needsDetails && !articles.loadDynamicArticleData(batch)) {
+                if (needsDetails && !articles.loadDynamicArticleData(batch, detailDefs)) {
                     loaded = fail(tr("Can not load article details, error %1").arg(articles.lastError()));
                     break;
                 }
                 if (!pool) {
                     QList<Orvelo_Artikel> baseArticles;
-                    if (!baseIds.isEmpty() && !articles.selectByIds(baseIds, baseArticles, needsDetails)) {
+                    if (!baseIds.isEmpty()
+                        && (!articles.selectByIds(baseIds, baseArticles, false)
+                            || (needsDetails && !articles.loadDynamicArticleData(baseArticles, detailDefs)))) {
                         loaded = fail(tr("Can not load base articles, error %1").arg(articles.lastError()));
                         break;
                     }
@@ -478,8 +483,27 @@ QList<Orvelo_Artikel> OV_ImportExportController::loadExportArticles(const QUuid 
     return result;
 }
 
+QStringList OV_ImportExportController::mappedDetailDefs(const QList<ORVMapEntry> &entries)
+{
+    QStringList defs;
+    const auto addOf = [&defs](const QStringList &parts) {
+        if (parts.size() >= 3 && !parts.at(1).isEmpty() && !defs.contains(parts.at(1)))
+            defs.append(parts.at(1));
+    };
+    const std::function<void(const ORVMapEntry &)> collect = [&](const ORVMapEntry &entry) {
+        addOf(entry.parentDataDefs());
+        addOf(pathParts(entry));
+        for (const ORVMapEntry &child : entry.childList())
+            collect(child);
+    };
+    for (const ORVMapEntry &entry : entries)
+        collect(entry);
+    return defs;
+}
+
 QStringList OV_ImportExportController::mappedArticleColumns(const QList<ORVMapEntry> &entries,
-                                                            const Orvelo_Artikel_Db_Object &table)
+                                                            const Orvelo_Artikel_Db_Object &table,
+                                                            const QStringList &detailDefs)
 {
     Orvelo_Artikel probe;
     if (!table.dataDefinitionId().isNull())
@@ -492,18 +516,43 @@ QStringList OV_ImportExportController::mappedArticleColumns(const QList<ORVMapEn
     for (auto it = tableIds.cbegin(); it != tableIds.cend(); ++it)
         columnById.insert(it.value(), it.key());
     QStringList columns;
+    const auto addColumn = [&](int id) {
+        const auto column = columnById.constFind(id);
+        if (column == columnById.cend())
+            return false;
+        if (!columns.contains(*column))
+            columns.append(*column);
+        return true;
+    };
     for (const ORVMapEntry &entry : entries) {
+        const bool detail = entry.parentDataDefs().size() >= 3 && entry.childList().isEmpty()
+                            && entry.columnName().count(QLatin1Char(',')) > 1;
+        // A detail column's values come with the detail lists.
+        if (detail && !detailDefs.isEmpty())
+            continue;
         if (entry.parentDataDefs().size() != 2 || !entry.childList().isEmpty()
             || entry.columnName().count(QLatin1Char(',')) > 1)
             return {};
         const int id = definitionIds.value(entry.dataDefinition(), 0);
         if (id == 0)
             continue; // no field of the article: its cells stay empty either way
-        const auto column = columnById.constFind(id);
-        if (column == columnById.cend())
+        if (!addColumn(id))
             return {};
-        if (!columns.contains(*column))
-            columns.append(*column);
+    }
+    if (!detailDefs.isEmpty()) {
+        // The key of the detail files, and the fields the lists link by.
+        const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+        QList<int> links{definitionIds.value(QStringLiteral("EAN"), 0)};
+        for (const QString &def : detailDefs) {
+            for (const QString &id : {def, manager->hasDataDef(def) ? manager->dataDef(def).groupEntryDataDefId() : QString()}) {
+                if (manager->hasDataDef(id))
+                    links += manager->dataDef(id).masterFieldLinks().keys();
+            }
+        }
+        for (int id : std::as_const(links)) {
+            if (id == 0 || !addColumn(id))
+                return {};
+        }
     }
     if (columns.isEmpty())
         return columns;

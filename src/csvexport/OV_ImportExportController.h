@@ -67,6 +67,10 @@ public:
     static QString xmlFileName(const QString &targetDirectory, const QString &herstellerKuerzel);
 
     // ---- articles of the export ----
+    // The detail definitions of the article that the entries' columns (and
+    // their children's) reach into: the second part of every path of three
+    // parts or more, each once.
+    static QStringList mappedDetailDefs(const QList<ORVMapEntry> &entries);
     bool isPoolAssortment(const QUuid &assortmentId);
     QList<Orvelo_Artikel> loadExportArticles(const QUuid &assortmentId, bool pool, int articleType,
                                              int packagingType, QString &error);
@@ -125,8 +129,11 @@ private:
     QVariant leafValue(const OrveloItem &item, const ORVMapEntry &entry, bool groupMode) const;
     // The article columns a mapping of plain article fields reads (by the
     // article definition's field ids); empty when it needs more than those
-    // (detail lists, fields that are no column), then whole rows are read.
-    static QStringList mappedArticleColumns(const QList<ORVMapEntry> &entries, const Orvelo_Artikel_Db_Object &table);
+    // (fields that are no column, detail lists without detailDefs), then
+    // whole rows are read. With detailDefs (the lists its detail columns
+    // reach), also the EAN and the fields those lists link by.
+    static QStringList mappedArticleColumns(const QList<ORVMapEntry> &entries, const Orvelo_Artikel_Db_Object &table,
+                                            const QStringList &detailDefs = {});
     bool fail(const QString &message);
     // exportCsv of pool articles by a mapping of plain article fields: the
     // main file written while the rows are read, none of them kept. False

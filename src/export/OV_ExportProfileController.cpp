@@ -4,6 +4,8 @@
 
 #include <QAtomicInt>
 
+#include <algorithm>
+
 namespace {
 
 QAtomicInt logLineCounter;
@@ -84,6 +86,20 @@ void OV_ExportProfileController::jobError(const QUuid &jobId, const OV_Error &er
     appendJobLog(jobId, QStringLiteral("Error: %1").arg(error.message()));
 }
 
+int OV_ExportProfileController::reportedErrorCount(const QUuid &jobId) const
+{
+    // A cancel is told by its own line.
+    const QList<OV_Error> errors = m_jobErrorLists.value(jobId);
+    return int(std::count_if(errors.cbegin(), errors.cend(), [](const OV_Error &error) {
+        return error.message() != OV_ExportProfileWorker::cancelledText();
+    }));
+}
+
+QString OV_ExportProfileController::errorSummary(int errors)
+{
+    return tr("The job reported %n error(s); see the lines starting with \"Error:\"", nullptr, errors);
+}
+
 void OV_ExportProfileController::progressInfo(const QUuid &jobId, const OV_WorkerInfo &info)
 {
     switch (info.type()) {
@@ -93,6 +109,9 @@ void OV_ExportProfileController::progressInfo(const QUuid &jobId, const OV_Worke
         break;
     case OV_WorkerInfo::JobFinished:
         m_jobStates.insert(jobId, Finished);
+        // How the job went, right above its finished line (the last).
+        if (const int errors = reportedErrorCount(jobId); errors > 0)
+            appendJobLog(jobId, errorSummary(errors));
         appendJobLog(jobId, tr("job %1 finished after %2 ms").arg(jobId.toString(QUuid::WithoutBraces)).arg(info.value1()));
         m_jobThreads.remove(jobId);
         emit jobFinished(jobId);

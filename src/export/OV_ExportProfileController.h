@@ -42,6 +42,10 @@ public:
     bool cancelJob(const QUuid &jobId);
     bool wasCancelled(const QUuid &jobId) const { return m_cancelledJobs.contains(jobId); }
     QList<OV_Error> jobErrors(const QUuid &jobId) const { return m_jobErrorLists.value(jobId); }
+    // The job's errors besides a cancel; when there were any, the finished
+    // job's log tells errorSummary of them above its finished line.
+    int reportedErrorCount(const QUuid &jobId) const;
+    static QString errorSummary(int errors);
     // The last progress the job reported: OV_WorkerInfo::Maximum, Value,
     // DetailMaximum or DetailValue; 0 before any.
     int jobProgress(const QUuid &jobId, int type) const { return m_jobProgress.value(jobId).value(type); }

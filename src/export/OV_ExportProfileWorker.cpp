@@ -338,6 +338,11 @@ int OV_ExportProfileWorker::jobTime() const
     return m_timer ? int(m_timer->elapsed()) : 0;
 }
 
+Xsd_Info OV_ExportProfileWorker::writerSchema() const
+{
+    return m_xsdInfo.schema() ? m_xsdInfo : Xsd_Info::current();
+}
+
 // ---------------------------------------------------------------------------
 // Assortment and header
 
@@ -1256,7 +1261,7 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     Orveloxml_StreamWriter writer;
     writer.setStopCheck([this]() { return isCancelled(); });
     writer.setArticleMode(m_mode);
-    writer.schema = m_xsdInfo;
+    writer.schema = writerSchema();
     int written = 0;
     int removedSoFar = 0;
     int lastLabel = -1;

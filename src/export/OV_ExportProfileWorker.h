@@ -282,6 +282,9 @@ private:
     QHash<QString, QString> classPropertiesOf(const OrveloItem &row);
     OV_DynamicDbObject *detailLoader();
     int jobTime() const;
+    // The schema the writers follow: the one given, else the built-in one
+    // (without a schema the writer knows no price, text or media element).
+    Xsd_Info writerSchema() const;
 
     Orvelo_DB_Connection m_connection;
     Xsd_Info m_xsdInfo;

@@ -288,7 +288,7 @@ bool OV_ExportProfileWorker::exportGroups(const QUuid &assortmentId, OV_PublishJ
 
     Orveloxml_StreamWriter writer;
     writer.setArticleMode(m_mode);
-    writer.schema = m_xsdInfo;
+    writer.schema = writerSchema();
     writer.setDevice(&file);
     writer.writeStart(header);
     const qsizetype systemBefore = job.publishedGroupSystemEntries.size();

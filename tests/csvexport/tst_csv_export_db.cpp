@@ -9,10 +9,13 @@
 #include "core/OV_CsvReader.h"
 #include "csvexport/OV_ImportExportController.h"
 #include "csvexport/OV_Thread_ImportExportController.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
+#include <QSqlError>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -247,6 +250,46 @@ private Q_SLOTS:
                                      QStringLiteral("text:Exporting separate CSV files...")}));
     }
 
+    // The export reads only the detail lists its columns reach: with the
+    // prices' table out of reach, a media export of the pool and of an
+    // assortment (with its base articles) still writes every media line.
+    void readsOnlyTheListsOfItsColumns_data()
+    {
+        QTest::addColumn<bool>("pool");
+        QTest::newRow("pool") << true;
+        QTest::newRow("assortment") << false;
+    }
+    void readsOnlyTheListsOfItsColumns()
+    {
+        QFETCH(bool, pool);
+        QCOMPARE(OV_ImportExportController::mappedDetailDefs(
+                     mapping({kEan, QStringLiteral("article,Medien,QUELLE"), QStringLiteral("article,Medien,DOKUMENTART"),
+                              QStringLiteral("article,Classification,ClassifiAttribs,AttributeId")})),
+                 (QStringList{QStringLiteral("Medien"), QStringLiteral("Classification")}));
+        QSqlQuery query(db.connection.database());
+        QVERIFY2(query.exec(QStringLiteral("ALTER TABLE Prices RENAME TO Prices_away")), qPrintable(query.lastError().text()));
+        const auto restore = qScopeGuard([this] {
+            QSqlQuery back(db.connection.database());
+            back.exec(QStringLiteral("ALTER TABLE Prices_away RENAME TO Prices"));
+        });
+        const QString target = dir.filePath(pool ? "ohne-preise-pool.csv" : "ohne-preise.csv");
+        OV_ImportExportController c;
+        c.setDbConnection(db.connection);
+        c.setClientId(db.clientId);
+        QVERIFY2(c.exportCsv(target, mapping({kEan, QStringLiteral("article,Medien,QUELLE")}),
+                             pool ? db.data.poolAssortmentId : db.data.assortmentId, QStringLiteral("UTF8"), 100, 1000),
+                 qPrintable(c.lastMessage()));
+        const QList<Article> own = pool ? db.data.pool : db.data.assortment;
+        QSet<QString> eans;
+        for (const Article &a : own)
+            eans.insert(a.ean);
+        const QStringList media = fileLines(OV_ImportExportController::detailFileName(target, QStringLiteral("Medien")));
+        QCOMPARE(eansOfLines(media), eans);
+        for (qsizetype i = 1; i < media.size(); ++i)
+            QCOMPARE(media.at(i).section(QLatin1Char(';'), 1),
+                     QStringLiteral("media/%1.jpg").arg(media.at(i).section(QLatin1Char(';'), 0, 0)));
+    }
+
     // On the connection's own thread the export reads through that
     // connection, elsewhere through a clone of its own: the same files
     // either way, no clone left behind, the caller's connection still open.
@@ -295,8 +338,9 @@ private Q_SLOTS:
         QVERIFY(query.value(0).toInt() > 0);
     }
 
-    // The export reads only the columns a plain mapping names: its file is
-    // the one whole rows give, for every filter.
+    // The export reads only the columns a plain mapping names (of the pool
+    // with detail columns, those and the lists' links): its files are the
+    // ones whole rows give, for every filter.
     void exportFileMatchesWholeRows_data()
     {
         QTest::addColumn<bool>("pool");
@@ -318,6 +362,13 @@ private Q_SLOTS:
                                            << QStringList{kEan, QStringLiteral("article,EAN\" FROM x; --")};
         QTest::newRow("with a detail column") << true << 100 << 1000
                                               << QStringList{kEan, kName, QStringLiteral("article,Medien,QUELLE")};
+        QTest::newRow("prices, the key not mapped") << true << 100 << 1000
+                                                    << QStringList{kName, QStringLiteral("article,VK_PREIS,PREIS"),
+                                                                   QStringLiteral("article,VK_PREIS,WAEHRUNG")};
+        QTest::newRow("media and prices of active articles")
+            << true << 300 << 1000
+            << QStringList{kEan, kName, QStringLiteral("article,Medien,QUELLE"), QStringLiteral("article,Medien,DOKUMENTART"),
+                           QStringLiteral("article,VK_PREIS,PREIS")};
     }
     void exportFileMatchesWholeRows()
     {
@@ -354,6 +405,20 @@ private Q_SLOTS:
         const QByteArray bytes = fileBytes(target);
         QVERIFY(bytes.count('\n') > 1);
         QCOMPARE(bytes, fileBytes(whole));
+        // The detail files: those of the whole rows with all their lists.
+        const QStringList tables = OV_ImportExportController::mappedDetailDefs(entries);
+        if (tables.isEmpty())
+            return;
+        QList<Orvelo_Artikel> withLists = rows;
+        Orvelo_Artikel_Db_Object articles;
+        articles.setConnection(db.connection);
+        QVERIFY2(articles.loadDynamicArticleData(withLists), qPrintable(articles.lastError()));
+        QVERIFY2(c.writeSeparateCsvFiles(whole, withLists, entries, QStringLiteral("UTF8")), qPrintable(c.lastMessage()));
+        for (const QString &table : tables) {
+            const QByteArray detail = fileBytes(OV_ImportExportController::detailFileName(target, table));
+            QVERIFY2(detail.count('\n') > 1, qPrintable(table));
+            QCOMPARE(detail, fileBytes(OV_ImportExportController::detailFileName(whole, table)));
+        }
     }
 
     void classificationFromTheDatabase()

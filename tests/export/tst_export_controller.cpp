@@ -93,6 +93,52 @@ private Q_SLOTS:
         QVERIFY(firstOfThird > lastOfFirst);
     }
 
+    // A job with errors says how many right above its finished line (the
+    // last); a job without errors has no such line.
+    void errorsAreSummedUpAtTheEnd_data()
+    {
+        QTest::addColumn<int>("brokenEntries");
+        QTest::addColumn<int>("goodEntries");
+        QTest::newRow("no error") << 0 << 1;
+        QTest::newRow("one error, the export goes on") << 1 << 1;
+        QTest::newRow("two errors") << 2 << 0;
+    }
+    void errorsAreSummedUpAtTheEnd()
+    {
+        QFETCH(int, brokenEntries);
+        QFETCH(int, goodEntries);
+        QList<QUuid> assortments;
+        for (int i = 0; i < brokenEntries; ++i)
+            assortments << QUuid();
+        for (int i = 0; i < goodEntries; ++i)
+            assortments << m_db.data.assortmentId;
+        QString error;
+        const QUuid profile = m_db.addProfile(QStringLiteral("Summe Σ"), assortments, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        OV_ExportProfileController controller;
+        controller.setXsdInfo(Xsd_Info::current());
+        controller.setDbConnection(m_db.connection);
+        QSignalSpy finished(&controller, &OV_ExportProfileController::jobFinished);
+        const QUuid job = controller.startExport(profile);
+        QVERIFY(QTest::qWaitFor([&finished] { return finished.count() == 1; }, 120000));
+        QCOMPARE(int(controller.jobErrors(job).size()), brokenEntries);
+        QCOMPARE(controller.reportedErrorCount(job), brokenEntries);
+        const QStringList log = logOf(controller, job);
+        const QString text = log.join(QLatin1Char('\n'));
+        QVERIFY2(log.last().contains(QStringLiteral(" finished after ")), qPrintable(text));
+        const QStringList summaries = log.filter(QStringLiteral(": The job reported "));
+        if (brokenEntries == 0) {
+            QVERIFY2(summaries.isEmpty(), qPrintable(text));
+        } else {
+            QCOMPARE(summaries.size(), 1);
+            QCOMPARE(log.at(log.size() - 2).section(QStringLiteral(": "), 1),
+                     OV_ExportProfileController::errorSummary(brokenEntries));
+            QVERIFY2(log.at(log.size() - 2).contains(QStringLiteral("reported %1 error").arg(brokenEntries)), qPrintable(text));
+        }
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()).size(), goodEntries);
+    }
+
     // A new connection reaches the running worker in turn: the jobs queued
     // after it read the new database, those before it the old one.
     void newConnectionReachesTheRunningWorker()

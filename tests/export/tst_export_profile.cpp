@@ -56,12 +56,14 @@ class TestExportProfile : public QObject
 
     QString where(const QString &column) const { return QStringLiteral(" WHERE ") + m_db.quote(column) + QStringLiteral(" = ?"); }
 
-    // Runs the profile on a worker of the test thread; the errors it sent.
-    QString runProfile(const QUuid &profileId, int *errorCount)
+    // Runs the profile on a worker of the test thread (given the built-in
+    // schema unless told not to); the errors it sent.
+    QString runProfile(const QUuid &profileId, int *errorCount, bool giveSchema = true)
     {
         OV_ExportProfileWorker worker;
         worker.setDbConnection(m_db.connection);
-        worker.setXsdInfo(Xsd_Info::current());
+        if (giveSchema)
+            worker.setXsdInfo(Xsd_Info::current());
         QSignalSpy errors(&worker, &OV_ExportProfileWorker::jobError);
         QSignalSpy infos(&worker, &OV_ExportProfileWorker::progressInfo);
         worker.exportProfile(profileId, QUuid::createUuid());
@@ -316,6 +318,30 @@ private Q_SLOTS:
         QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles"), QStringLiteral(" WHERE %1 > ?").arg(historyId), {lastId}),
                  published);
         QCOMPARE(ExportDb::filesIn(m_db.cookieFolder()).size(), 4);
+    }
+
+    // A worker given no schema writes the articles' prices, texts and media
+    // as one given the built-in schema does.
+    void workerWithoutSchemaWritesTheDetails()
+    {
+        QString error;
+        const QUuid profileId = m_db.addProfile(QStringLiteral("Pool ✓"), {m_db.data.poolAssortmentId}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QHash<QString, int> counts[2];
+        for (const bool giveSchema : {true, false}) {
+            int errorCount = 0;
+            error = runProfile(profileId, &errorCount, giveSchema);
+            QVERIFY2(errorCount == 0 && error.isEmpty(), qPrintable(error));
+            const QString name = PoolFile.arg(giveSchema ? 1 : 2);
+            QFile file(m_db.exportFolder() + QLatin1Char('/') + name);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+            const QByteArray document = file.readAll();
+            for (const char *element : {"<ARTIKEL ", "<VK_PREIS>", "<ARTIKELTEXTE>", "<MEDIEN>"})
+                counts[giveSchema ? 0 : 1].insert(QLatin1String(element), int(document.count(element)));
+        }
+        for (const QString &element : {QStringLiteral("<VK_PREIS>"), QStringLiteral("<ARTIKELTEXTE>"), QStringLiteral("<MEDIEN>")})
+            QVERIFY2(counts[0].value(element) > 0, qPrintable(element));
+        QCOMPARE(counts[1], counts[0]);
     }
 
     // A file of the same name already in the export folder is kept; the

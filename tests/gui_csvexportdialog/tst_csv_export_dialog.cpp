@@ -26,6 +26,10 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QLocale>
+#include <QSet>
+#include <QScopeGuard>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -303,6 +307,59 @@ private Q_SLOTS:
             QCOMPARE(lines.size(), db.data.pool.size() + 1);
             QCOMPARE(lines.first(), QStringLiteral("article,EAN;article,ARTIKELNAME"));
         }
+    }
+
+    // A mapping with a price column, chosen in the dialog and run under a
+    // German locale: the main file holds the article columns, the price
+    // goes into "<name>_VK_PREIS.csv" keyed by the EAN; headers are the
+    // column paths and prices have a decimal point (the number's standard
+    // text form, whatever the locale).
+    void priceColumnGoesIntoItsOwnFile()
+    {
+        OV_MappingDefinition mapping;
+        mapping.setId(QUuid::createUuid());
+        mapping.setName(QStringLiteral("Preise"));
+        mapping.setMappingType(OV_MappingDefinition::ExportMapping);
+        mapping.setEncoding(QStringLiteral("UTF8"));
+        mapping.setArticleType(OV_ImportExportController::ArticlesAll);
+        mapping.setArticlePackagingType(OV_ImportExportController::PackagingAll);
+        mapping.setMappingEntries(CsvExportSupport::mapping(
+            {QStringLiteral("article,EAN"), QStringLiteral("article,ARTIKELNAME"), QStringLiteral("article,VK_PREIS,PREIS")}));
+        OV_MappingStore store(db.connection);
+        QVERIFY2(store.save(mapping), qPrintable(store.lastError()));
+        const QLocale locale;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restore = qScopeGuard([&] {
+            QLocale::setDefault(locale);
+            OV_MappingStore(db.connection).remove(mapping.id());
+        });
+        const QString folder = dir.filePath(QStringLiteral("preise"));
+        QVERIFY(QDir().mkpath(folder));
+        OV_PathSettings::instance()->setValue(OV_PathSettings::ExportCSV, folder);
+        auto dialog = newDialog();
+        auto *mappings = dialog->findChild<QComboBox *>(QStringLiteral("mappingCb"));
+        mappings->setCurrentIndex(mappings->findText(QStringLiteral("Preise")));
+        QCOMPARE(dialog->selectedMapping().name(), QStringLiteral("Preise"));
+        ExportAnswers answers(folder + QStringLiteral("/Preise.csv"));
+        runOk(*dialog, 0, answers);
+        QCOMPARE(answers.boxes, QStringList{kSuccess});
+        QCOMPARE(filesIn(folder), (QStringList{QStringLiteral("Preise.csv"), QStringLiteral("Preise_VK_PREIS.csv")}));
+        const QStringList main = CsvExportSupport::fileLines(folder + QStringLiteral("/Preise.csv"));
+        QCOMPARE(main.size(), db.data.pool.size() + 1);
+        QCOMPARE(main.first(), QStringLiteral("article,EAN;article,ARTIKELNAME"));
+        const QStringList prices = CsvExportSupport::fileLines(folder + QStringLiteral("/Preise_VK_PREIS.csv"));
+        QCOMPARE(prices.size(), db.data.pool.size() + 1);
+        QCOMPARE(prices.first(), QStringLiteral("article,EAN;article,VK_PREIS,PREIS"));
+        QSet<QString> eans;
+        for (const ArticleGenerator::Article &a : std::as_const(db.data.pool))
+            eans.insert(a.ean);
+        const QRegularExpression line(QStringLiteral("^(\\d{13});\\d+\\.\\d+$"));
+        for (const QString &row : prices.mid(1)) {
+            const QRegularExpressionMatch match = line.match(row);
+            QVERIFY2(match.hasMatch(), qPrintable(row));
+            QVERIFY2(eans.remove(match.captured(1)), qPrintable(row));
+        }
+        QVERIFY(eans.isEmpty());
     }
 
     // A second OK after a finished run starts a run of its own.

@@ -724,13 +724,52 @@ bool Orvelo_Artikel_Db_Object::loadDynamicArticleData(ArticleList &articles)
     return loadDetailsFrom(articles, 0);
 }
 
+bool Orvelo_Artikel_Db_Object::loadDynamicArticleData(ArticleList &articles, const QStringList &detailDefs)
+{
+    if (!manager()->hasDataDef(QStringLiteral("article"))) {
+        resetPreparedQueries();
+        return true;
+    }
+    // Definitions over one table (or one table of entries) load together:
+    // each named one comes with those it shares its table with.
+    const auto tablesOf = [](const QString &id) {
+        if (!manager()->hasDataDef(id))
+            return QStringList();
+        const OV_DataDef def = manager()->dataDef(id);
+        QStringList tables{def.tableName()};
+        if (!def.groupEntryDataDefId().isEmpty() && manager()->hasDataDef(def.groupEntryDataDefId()))
+            tables.append(manager()->dataDef(def.groupEntryDataDefId()).tableName());
+        tables.removeAll(QString());
+        return tables;
+    };
+    QSet<QString> tables;
+    for (const QString &id : detailDefs) {
+        for (const QString &table : tablesOf(id))
+            tables.insert(table);
+    }
+    QStringList detailIds = manager()->dataDef(QStringLiteral("article")).detailDataDefList();
+    detailIds.removeIf([&](const QString &id) {
+        if (detailDefs.contains(id))
+            return false;
+        const QStringList own = tablesOf(id);
+        return std::none_of(own.cbegin(), own.cend(), [&tables](const QString &table) { return tables.contains(table); });
+    });
+    return loadDetailsFrom(articles, 0, detailIds);
+}
+
 bool Orvelo_Artikel_Db_Object::loadDetailsFrom(ArticleList &articles, qsizetype from)
 {
-    resetPreparedQueries();
-    if (from >= articles.size() || !manager()->hasDataDef(QStringLiteral("article")))
+    if (!manager()->hasDataDef(QStringLiteral("article"))) {
+        resetPreparedQueries();
         return true;
-    const QStringList detailIds = manager()->dataDef(QStringLiteral("article")).detailDataDefList();
-    if (detailIds.isEmpty())
+    }
+    return loadDetailsFrom(articles, from, manager()->dataDef(QStringLiteral("article")).detailDataDefList());
+}
+
+bool Orvelo_Artikel_Db_Object::loadDetailsFrom(ArticleList &articles, qsizetype from, const QStringList &detailIds)
+{
+    resetPreparedQueries();
+    if (from >= articles.size() || detailIds.isEmpty())
         return true;
     // The definitions load one by one into stand-ins that carry only the
     // articles' link values; the articles take the lists once every

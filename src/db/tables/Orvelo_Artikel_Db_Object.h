@@ -160,6 +160,11 @@ public:
     // progress signals per detail definition. A cancel returns true with the
     // articles unchanged.
     bool loadDynamicArticleData(ArticleList &articles);
+    // The same for the named detail definitions of "article" (with the
+    // definitions below them, and the detail definitions that read the same
+    // table), in the order of the article definition; names that are no
+    // detail definition of it are passed over.
+    bool loadDynamicArticleData(ArticleList &articles, const QStringList &detailDefs);
 
     // ---- writing ----
     // New articles (state 1) inserted and modified ones (state 2) updated,
@@ -229,6 +234,7 @@ private:
     // the other: itemsToProcess with their number, then per definition
     // progressInfo with its name and itemsProcessed with its index.
     bool loadDetailsFrom(ArticleList &articles, qsizetype from);
+    bool loadDetailsFrom(ArticleList &articles, qsizetype from, const QStringList &detailIds);
     // Items carrying the link values of articles[from..end) for the detail
     // definitions (and their group-entry definitions).
     static QList<OrveloItem> linkStandIns(const ArticleList &articles, qsizetype from,

@@ -121,6 +121,8 @@ void ExportProgressDialog::jobFinished(const QUuid &jobId)
     exportprogress::fill(ui->mainProgress);
     ui->btAbortExport->setEnabled(true);
     ui->btAbortExport->setText(tr("Close dialog"));
+    // The job's last lines tell how it ended.
+    ui->lvLog->scrollToBottom();
 }
 
 void ExportProgressDialog::setMainMaximum(int v)

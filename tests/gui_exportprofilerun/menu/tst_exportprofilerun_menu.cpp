@@ -1,6 +1,8 @@
 // "Multiple Publish" of the real main window (Ctrl+Q): the run dialog of
 // export profiles opens modally as a window of its own and lists the
-// window's client's profiles only.
+// window's client's profiles only; a profile and entry made new in
+// Configuration > Export > XML Profiles publish the pool with its prices,
+// texts and media, and a run with job errors says so at its end.
 
 #include "MainWindowFixture.h"
 #include "TestMain.h"
@@ -10,10 +12,27 @@
 #include "db/OV_SqlValue.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
+#include "core/items/OV_UuidValue.h"
+#include "core/items/Orvelo_Assortment.h"
+#include "gui/exportprofiles/EditExportProfileEntryDialog.h"
+#include "gui/exportprofiles/EditExportProfilesDialog.h"
+#include "gui/exportprofiles/ExportProgressDialog.h"
+#include "gui/exportprofiles/OV_EditExportProfiles.h"
 #include "gui/exportprofiles/OV_ExecExportProfilesDialog.h"
+#include "ui_MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStringListModel>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -46,6 +65,72 @@ QString addClient(const QUuid &clientId)
     query.addBindValue(bindable(clientId));
     query.addBindValue(QStringLiteral("Nord ✈"));
     return query.exec() ? QString() : query.lastError().text();
+}
+
+// Rows of a table joined to the articles of an assortment.
+int detailRows(const QString &table, const QUuid &assortmentId)
+{
+    QSqlQuery query(ORV_Db_Controller::instance()->connection().database());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 d INNER JOIN Article a ON a.Id = d.ArticleId "
+                                 "WHERE a.AssortmentId = ?")
+                      .arg(table));
+    query.addBindValue(bindable(assortmentId));
+    return query.exec() && query.next() ? query.value(0).toInt() : -1;
+}
+
+// Elements of the name in the document.
+int elements(const QString &xml, const char *name)
+{
+    return int(xml.count(QRegularExpression(QStringLiteral("<%1[ >]").arg(QLatin1String(name)))));
+}
+
+// Answers the modal windows as a user: types the name into an input dialog
+// and presses Return, closes message boxes with OK ("title|text" kept).
+class UserAnswers
+{
+public:
+    explicit UserAnswers(const QString &name) : m_name(name)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *input = qobject_cast<QInputDialog *>(modal)) {
+                auto *edit = input->findChild<QLineEdit *>();
+                QTest::keyClicks(edit, m_name);
+                QTest::keyClick(edit, Qt::Key_Return);
+            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        m_timer.start(20);
+    }
+    QStringList boxes;
+
+private:
+    QString m_name;
+    QTimer m_timer;
+};
+
+template<typename T>
+T *child(const QObject *parent, const char *name)
+{
+    return parent->findChild<T *>(QLatin1String(name));
+}
+
+// Clicks the middle of the view's row.
+void clickRow(QTableView *view, int row)
+{
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+int rowNamed(QTableView *view, const QString &name)
+{
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        if (view->model()->index(row, 0).data().toString() == name)
+            return row;
+    }
+    return -1;
 }
 
 } // namespace
@@ -91,6 +176,117 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Orvelo® Itemvault - Multiple Publish"));
         QVERIFY(window);
         QCOMPARE(listed, QStringList{QStringLiteral("Eigen ✓")});
+        QVERIFY(w->close());
+    }
+
+    // A new user's road: XML Profiles, a new profile and a new entry on the
+    // pool saved with the entry editor's defaults, then Ctrl+Q and "Start
+    // export". The file in the export folder holds every pool article with
+    // its price, texts and medium; the pool's missing supplier is a job
+    // error, and the log says so right above the job's finished line.
+    void newProfilePublishesThePoolWithItsDetails()
+    {
+        auto w = m_fixture.open();
+        QVERIFY(MainController::instance()->isConnected());
+        ArticleGenerator::Profile pool;
+        pool.poolArticles = 5;
+        pool.seed = 21;
+        pool.packagePercent = 0;
+        pool.variantPercent = 0;
+        pool.assortmentPercent = 0;
+        QCOMPARE(MainWindowFixture::seedPool(pool), QString());
+        const QUuid poolId = MainController::instance()->poolAssortmentId();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+
+        // Configuration > Export > XML Profiles: the profile, its entry and
+        // the entry's form saved on the pool.
+        bool edited = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<EditExportProfilesDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QTableView *profiles = child<QTableView>(dialog, "tvExportProfiles");
+            {
+                UserAnswers user(QStringLiteral("Neu"));
+                child<QPushButton>(dialog, "btAddProfile")->click();
+            }
+            clickRow(profiles, rowNamed(profiles, QStringLiteral("Neu")));
+            QTableView *entries = child<QTableView>(dialog, "tvExportProfileEntries");
+            {
+                UserAnswers user(QStringLiteral("Pool"));
+                child<QPushButton>(dialog, "btAddProfileEntry")->click();
+            }
+            clickRow(entries, rowNamed(entries, QStringLiteral("Pool")));
+            child<QPushButton>(dialog, "btEditProfileEntry")->click();
+            auto *entryDialog = dialog->findChild<EditExportProfileEntryDialog *>();
+            if (!entryDialog)
+                return;
+            auto *assortments = child<QComboBox>(entryDialog, "cbAssortment");
+            for (int i = 0; i < assortments->count(); ++i) {
+                if (OV_UuidValue::read(assortments->model()->index(i, 0).data(int(Orvelo_Assortment::FieldIdUuid))) == poolId)
+                    assortments->setCurrentIndex(i);
+            }
+            UserAnswers user{QString()};
+            child<QPushButton>(entryDialog, "btSave")->click();
+            edited = user.boxes.isEmpty() && entries->model()->rowCount() == 1;
+            child<QPushButton>(dialog, "pushButton")->click();
+        });
+        w->form()->actionEdit_Export_Profiles->trigger();
+        QVERIFY(edited);
+
+        // Ctrl+Q, the profile, "Start export"; the progress dialog's log
+        // once the job has ended.
+        QStringList log;
+        bool started = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *run = qobject_cast<OV_ExecExportProfilesDialog *>(modal)) {
+                if (started) {
+                    child<QPushButton>(run, "btClose")->click();
+                    return;
+                }
+                QTableView *profiles = child<QTableView>(run, "tvExportProfiles");
+                clickRow(profiles, rowNamed(profiles, QStringLiteral("Neu")));
+                started = true;
+                QTimer::singleShot(0, child<QPushButton>(run, "btStartExport"), &QPushButton::click);
+            } else if (auto *progress = qobject_cast<ExportProgressDialog *>(modal)) {
+                if (!progress->isFinished())
+                    return;
+                log = qobject_cast<QStringListModel *>(child<QListView>(progress, "lvLog")->model())->stringList();
+                child<QPushButton>(progress, "btAbortExport")->click();
+            }
+        });
+        poll.start(20);
+        QTimer::singleShot(120000, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
+        poll.stop();
+        QVERIFY(started);
+        QVERIFY2(!log.isEmpty(), "the job did not end");
+        const QString logText = log.join(QLatin1Char('\n'));
+        QVERIFY2(!log.filter(QStringLiteral("Supplier with id")).isEmpty(), qPrintable(logText));
+        QVERIFY2(log.size() > 2 && log.at(log.size() - 2).contains(QStringLiteral("reported 1 error")), qPrintable(logText));
+        QVERIFY2(log.last().contains(QStringLiteral(" finished after ")), qPrintable(logText));
+
+        // The file lands in the export folder of the path settings.
+        const QDir folder(QDir::homePath() + QStringLiteral("/ORVDaten/Export"));
+        const QStringList files = folder.entryList({QStringLiteral("*.xml")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile file(folder.filePath(files.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(file.readAll());
+        QCOMPARE(elements(xml, "ARTIKEL"), pool.poolArticles);
+        QCOMPARE(detailRows(QStringLiteral("Prices"), poolId), pool.poolArticles);
+        QCOMPARE(elements(xml, "VK_PREIS"), pool.poolArticles);
+        QCOMPARE(elements(xml, "ARTIKELTEXTE"), detailRows(QStringLiteral("Texts"), poolId));
+        QCOMPARE(elements(xml, "MEDIEN"), detailRows(QStringLiteral("Medien"), poolId));
         QVERIFY(w->close());
     }
 };
