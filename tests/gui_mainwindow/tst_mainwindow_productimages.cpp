@@ -17,6 +17,7 @@
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 #include "gui/media/OV_Import_Orvelo_Pictures.h"
 #include "gui/media/OV_Progress_KMZ_To_ORV.h"
+#include "ui_MainWindow.h"
 
 #include <QDir>
 #include <QImage>
