@@ -35,7 +35,7 @@ OV_WhereSearch loaderWhereSearchOf(const ExpertSearchDef &def)
         e.fieldName = entry.value(int(E::FieldFieldName)).toString();
         e.tableName = entry.value(int(E::FieldTableName)).toString();
         e.filterOperator = entry.value(int(E::FieldOperator)).toInt();
-        e.value = entry.value(int(E::FieldValue));
+        e.value = entry.comparedValue();
         e.orOperator = entry.value(int(E::FieldOrOperator)).toBool();
         e.localField = entry.value(int(E::FieldLocalField)).toString();
         e.foreignField = entry.value(int(E::FieldForeignField)).toString();

@@ -14,6 +14,7 @@
 #include "core/items/OV_ArticleListItem.h"
 #include "core/items/OV_ViewDefinition.h"
 #include "db/ORV_Db_Controller.h"
+#include "gui/articletools/ExpertSearch.h"
 
 #include "ui_MainWindow.h"
 
@@ -24,6 +25,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -355,6 +357,59 @@ private Q_SLOTS:
             w->findChild<QCheckBox *>(box)->click();
         QCOMPARE(model->rowCount(), before);
         QTRY_COMPARE(w->form()->lbArticleCount->text(), countText(before, total));
+    }
+
+    // The pool lists each of its articles once (a variant keeps its row,
+    // its base shows below it), and an expert search for a part of a
+    // variant's EAN, typed without wildcards, lists that variant and names
+    // the search in the counter.
+    void expertSearchListsTheVariantItFound()
+    {
+        auto w = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
+        QSet<QUuid> topIds;
+        for (int row = 0; row < listModel().rowCount(); ++row)
+            topIds.insert(rowId(listModel().index(row, 0)));
+        QCOMPARE(int(topIds.size()), listModel().rowCount());
+        // A variant the default filters show: no spare part, no end of life,
+        // its base no package.
+        const ArticleGenerator::Article *variant = nullptr;
+        for (int index : std::as_const(data.variants)) {
+            if (index % 7 != 0 && !data.spareParts.contains(index) && !data.packages.contains(index - 1)) {
+                variant = &data.pool.at(index);
+                break;
+            }
+        }
+        QVERIFY(variant);
+        const QString part = variant->ean.mid(1, 11);
+        int matching = 0;
+        for (const ArticleGenerator::Article &a : std::as_const(data.pool))
+            matching += a.ean.contains(part) ? 1 : 0;
+        QCOMPARE(matching, 1);
+
+        w->form()->actionSearch->trigger();
+        auto *dialog = w->findChild<ExpertSearch *>();
+        QVERIFY(dialog && dialog->isVisible());
+        auto *field = dialog->findChild<QComboBox *>(QStringLiteral("cbField"));
+        const int fieldRow = field->findText(QStringLiteral("EAN"), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        QVERIFY(fieldRow > 0);
+        field->setCurrentIndex(fieldRow);
+        Q_EMIT field->activated(fieldRow);
+        auto *op = dialog->findChild<QComboBox *>(QStringLiteral("cbOperator"));
+        op->setCurrentIndex(op->findText(QStringLiteral("contains"), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        QVERIFY(op->currentIndex() > 0);
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("edValue")), part);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btSearch")), Qt::LeftButton);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lbDisplayCount"))->text(),
+                 QStringLiteral("The search resulted in 1 products (%1 total)").arg(data.pool.size()));
+        QAbstractItemModel *shown = w->form()->tvArticles->model();
+        QCOMPARE(shown->rowCount(), 1);
+        QCOMPARE(rowId(shown->index(0, 0)), variant->id);
+        QCOMPARE(w->form()->lbArticleCount->text(),
+                 QStringLiteral("Showing 1 of %1 products (filter: expert search)").arg(listModel().rowCount()));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnResetSearch")), Qt::LeftButton);
+        QCOMPARE(w->form()->lbArticleCount->text(), countText(shown->rowCount(), listModel().rowCount()));
+        dialog->close();
     }
 
     void currentRowChosenAtATurnAfterTheCount_data()

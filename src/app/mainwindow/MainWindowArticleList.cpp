@@ -738,6 +738,9 @@ void MainWindow::setExpertSearchDef(ExpertSearchDef def)
     m_pLbExpertSearchEnabled->show();
     m_pBtDisableExpertSearch->show();
     applyExpertSearch(def);
+    // The counter names the search in use, a search without a name too.
+    m_expertSearchFilterText = def.name().isEmpty() ? tr("expert search") : def.name();
+    showArticleCount();
 }
 
 void MainWindow::currentFilerChanged(const QModelIndex &current, const QModelIndex &)
