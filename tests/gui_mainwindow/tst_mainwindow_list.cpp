@@ -3,6 +3,7 @@
 // and F5 keeping the current and the expanded rows.
 
 #include "ArticleGenerator.h"
+#include "ComboFit.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
@@ -211,6 +212,31 @@ private Q_SLOTS:
         QCOMPARE(listModel().rowCount(), expectedTopLevel(data.pool));
         QTRY_COMPARE(w->form()->lbArticleCount->text(),
                      countText(w->form()->tvArticles->model()->rowCount(), expectedTopLevel(data.pool)));
+    }
+
+    // The filter pane opens wide enough for the assortment's whole name.
+    void filterPaneShowsTheWholeAssortmentName()
+    {
+        auto w = fixture.open();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
+        QComboBox *box = w->form()->cbAssortments;
+        for (int i = 0; i < box->count(); ++i) {
+            if (box->model()->index(i, 0).data(357).toUuid() == data.assortmentId)
+                box->setCurrentIndex(i);
+        }
+        QCOMPARE(w->currentAssortmentId(), data.assortmentId);
+        QCheckBox *filters = w->form()->cB_Show_Filters;
+        if (filters->isChecked())
+            filters->click();
+        filters->click();
+        QVERIFY(filters->isChecked());
+        QTRY_VERIFY(box->isVisible() && box->width() > 0);
+        QVERIFY2(comboShowsWholeText(box), qPrintable(QString::number(box->width())));
+        filters->click();
+        box->setCurrentIndex(0);
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
     }
 
     // A saved view shows its columns and is chosen again at the next start;
