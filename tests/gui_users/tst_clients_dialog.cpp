@@ -264,6 +264,9 @@ private Q_SLOTS:
             QVERIFY(!remove->isEnabled());
             QVERIFY(clients->model()->rowCount() > 0);
             QVERIFY(!(clients->model()->index(0, 0).flags() & Qt::ItemIsUserCheckable));
+            // The box shows, unticked, without the flag as text.
+            QCOMPARE(clients->model()->index(0, 0).data().toString(), QString());
+            QCOMPARE(clients->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
             // Only column 0 (the user name) is shown: never the stored form.
             QCOMPARE(users->model()->columnCount(), 1);
             click(users, rowOf(users, QStringLiteral("anna"), 0));
@@ -625,9 +628,11 @@ private Q_SLOTS:
                 auto *users = dialog->findChild<QTreeView *>(QStringLiteral("treeView_User"));
                 auto *groups = dialog->findChild<QTreeView *>(QStringLiteral("Usergroups_lv"));
                 QVERIFY(!(groups->model()->index(0, 0).flags() & Qt::ItemIsUserCheckable));
+                QCOMPARE(groups->model()->index(0, 0).data().toString(), QString());
                 click(users, rowOf(users, QStringLiteral("dora"), 0));
                 QModelIndex box = rowOf(groups, QStringLiteral("Einkauf"), 0);
                 groups->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+                QCOMPARE(box.data().toString(), QString());
                 click(groups, box);
                 QCOMPARE(groupsOf(dora), QList<QUuid>{groupId});
                 click(users, rowOf(users, QStringLiteral("anna"), 0));
@@ -703,10 +708,14 @@ private Q_SLOTS:
                 QCOMPARE(groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldDescription).toString(),
                          QStringLiteral("Texte und Bilder"));
                 QModelIndex box = rowOf(scopes, QStringLiteral("Pflege"), 0);
+                QCOMPARE(box.data().toString(), QString());
                 scopes->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+                // The tick is the flag: the box shows it, no text beside it.
+                QCOMPARE(box.data().toString(), QString());
+                QCOMPARE(box.data(OV_ScopeDefinition::FieldFlag), QVariant(true));
                 click(scopes, box);
                 QCOMPARE(scopesOf(groupId), QList<QUuid>{scopeId});
-                click(groups, rowOf(groups, QStringLiteral("Redaktion"), 1));
+                click(groups, rowOf(groups, QStringLiteral("Redaktion"), 0));
                 box = rowOf(scopes, QStringLiteral("Pflege"), 0);
                 QCOMPARE(box.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
                 shoot(dialog, QStringLiteral("users-usergroup-dialog.png"));

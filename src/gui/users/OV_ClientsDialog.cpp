@@ -121,7 +121,7 @@ void OV_ClientsDialog::enableEditing()
 {
     const bool hasUser = !m_user.id().isNull();
     m_fields.setEnabled(hasUser);
-    m_clients.checkColumn = hasUser ? 0 : -1;
+    m_clients.checksEnabled = hasUser;
     m_delete->setEnabled(!m_client.id().isNull());
 }
 

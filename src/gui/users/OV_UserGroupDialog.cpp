@@ -125,7 +125,7 @@ void OV_UserGroupDialog::enableEditing()
     m_name->setEnabled(hasGroup);
     m_description->setEnabled(hasGroup);
     m_delete->setEnabled(hasGroup);
-    m_scopes.checkColumn = hasGroup ? 0 : -1;
+    m_scopes.checksEnabled = hasGroup;
 }
 
 void OV_UserGroupDialog::loadUserGroups()
