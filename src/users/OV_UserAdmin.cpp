@@ -269,10 +269,15 @@ int scopeHolderCount(const QUuid &scopeId)
     return int(assignments.size());
 }
 
+QString deleteScopeRefusal(const QUuid &scopeId)
+{
+    return guardedChange({OV_AccessRights::Change::DeleteScope, scopeId, QUuid()});
+}
+
 QString deleteScope(const QUuid &scopeId, bool *deleted)
 {
     *deleted = false;
-    const QString refusal = guardedChange({OV_AccessRights::Change::DeleteScope, scopeId, QUuid()});
+    const QString refusal = deleteScopeRefusal(scopeId);
     if (!refusal.isEmpty())
         return refusal;
     auto *scopes = OV_Scope_Db_Object::instance();

@@ -32,6 +32,9 @@ QString deleteUserGroup(const QUuid &groupId, bool *deleted);
 
 // The number of user groups that hold the scope.
 int scopeHolderCount(const QUuid &scopeId);
+// Why the scope may not be deleted (a built-in scope, no right, the last
+// holder of "Administration"); empty when it may.
+QString deleteScopeRefusal(const QUuid &scopeId);
 // Deletes the scope with its user group assignments in one transaction;
 // *deleted tells whether a row went.
 QString deleteScope(const QUuid &scopeId, bool *deleted);

@@ -860,6 +860,24 @@ private Q_SLOTS:
         QCOMPARE(OV_UserAdmin::deleteScope(scopeNamed(QStringLiteral("Import")).value(OV_ScopeDefinition::FieldId).toUuid(), &deleted), QString());
         QVERIFY(deleted);
     }
+
+    // A built-in scope is refused at once: no question before the refusal,
+    // and the scope stays.
+    void builtInScopeRefusedBeforeAsking()
+    {
+        const QString builtIn = OV_AccessRights::scopeName(OV_AccessRights::scopes().first());
+        DialogUser user;
+        inDialog<OV_ScopeDialog>(
+            [&](OV_ScopeDialog *dialog) {
+                auto *view = dialog->findChild<QTreeView *>(QStringLiteral("Scope_tv"));
+                click(view, rowOf(view, builtIn, 0));
+                dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Delete"))->click();
+                QVERIFY(rowOf(view, builtIn, 0).isValid());
+            },
+            QStringLiteral("actionScopes"));
+        QCOMPARE(user.boxes, QStringList{QStringLiteral("Deleting Scope|The built-in scope \"%1\" cannot be deleted.")
+                                             .arg(builtIn)});
+    }
 };
 
 IV_TEST_CLASS(TestClientsDialog)
