@@ -729,7 +729,7 @@ private Q_SLOTS:
                 membership.setValue(357, groupId);
                 QVERIFY(OV_User_X_UserGroups_Db_Object::instance()->insertItem(membership));
                 dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Delete"))->click();
-                QVERIFY(!rowOf(groups, QStringLiteral("Redaktion"), 1).isValid());
+                QVERIFY(!rowOf(groups, QStringLiteral("Redaktion"), 0).isValid());
                 QVERIFY(!description->isEnabled());
             },
             QStringLiteral("actionUsergroup"));
