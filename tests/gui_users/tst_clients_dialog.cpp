@@ -686,7 +686,8 @@ private Q_SLOTS:
             return Orvelo_UserGroup();
         };
         DialogUser user;
-        user.groupNames = {QString(), QStringLiteral("Redaktion")};
+        // The second "Redaktion" (other case, a blank before) is refused.
+        user.groupNames = {QString(), QStringLiteral("Redaktion"), QStringLiteral(" redaktion")};
         QUuid groupId;
         inDialog<OV_UserGroupDialog>(
             [&](OV_UserGroupDialog *dialog) {
@@ -699,7 +700,12 @@ private Q_SLOTS:
                 dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Add"))->click();
                 groupId = groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldId).toUuid();
                 QVERIFY(!groupId.isNull());
-                click(groups, rowOf(groups, QStringLiteral("Redaktion"), 1));
+                QVERIFY(!groupNamed(QStringLiteral(" redaktion")).value(Orvelo_UserGroup::FieldId).isValid());
+                // The group list is names only: no check box beside them.
+                QCOMPARE(groups->model()->columnCount(), 1);
+                QCOMPARE(groups->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Usergroup Name"));
+                QVERIFY(!rowOf(groups, QStringLiteral("Redaktion"), 0).data(Qt::CheckStateRole).isValid());
+                click(groups, rowOf(groups, QStringLiteral("Redaktion"), 0));
                 // Typing writes nothing until the editing ends.
                 description->setPlainText(QStringLiteral("Texte und Bilder"));
                 QVERIFY(groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldDescription).toString().isEmpty());
@@ -742,11 +748,13 @@ private Q_SLOTS:
         // "Pflege" beside the built-in scopes the connect seeded.
         QCOMPARE(int(OV_Scope_Db_Object::instance()->select(QVariantList()).size()),
                  1 + int(OV_AccessRights::scopes().size()));
-        QCOMPARE(user.boxes.size(), 4);
+        QCOMPARE(user.boxes.size(), 5);
         QVERIFY2(user.boxes.at(0).startsWith(QStringLiteral("Error adding usergroup|")), qPrintable(user.boxes.at(0)));
         QCOMPARE(user.boxes.at(1), QStringLiteral("Add Usergroup|Usergroup succesfull added"));
-        QVERIFY2(user.boxes.at(2).contains(QStringLiteral("go with it")), qPrintable(user.boxes.at(2)));
-        QCOMPARE(user.boxes.at(3), QStringLiteral("Deleting Usergroup|Usergroup succesfull deleted"));
+        QCOMPARE(user.boxes.at(2),
+                 QStringLiteral("Error adding usergroup|A user group named \"redaktion\" exists already."));
+        QVERIFY2(user.boxes.at(3).contains(QStringLiteral("go with it")), qPrintable(user.boxes.at(3)));
+        QCOMPARE(user.boxes.at(4), QStringLiteral("Deleting Usergroup|Usergroup succesfull deleted"));
     }
 
     // Scopes: nothing editable until one is clicked, an empty name refused,
