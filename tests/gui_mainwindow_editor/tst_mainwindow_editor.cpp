@@ -27,7 +27,7 @@
 #include "gui/editor/ORVUi.h"
 #include "gui/editor/OV_ItemObject.h"
 #include "classsystem/OV_ClassSystemManager.h"
-#include "classsystem/OV_CodeListChoiceModel.h"
+#include "classsystem/Orvelo_Codelist_Model.h"
 #include "codelists/Orvelo_CodeList.h"
 #include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
 #include "db/tables/OV_CodeListMapping_Db_Object.h"
@@ -1764,7 +1764,7 @@ private Q_SLOTS:
             if (editorHost().itemObject().entryForWidget(candidate).dataDefId() == QLatin1String("MedienDOKUMENTTYP"))
                 combo = candidate;
         QVERIFY(combo);
-        QVERIFY(qobject_cast<OV_CodeListChoiceModel *>(combo->model()));
+        QVERIFY(qobject_cast<Orvelo_Codelist_Model *>(combo->model()));
         QCOMPARE(combo->count(), 2);
         QStringList shown;
         for (int i = 0; i < combo->count(); ++i)
