@@ -58,6 +58,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -1796,7 +1797,108 @@ private Q_SLOTS:
         OV_ClassSystemManager::instance()->reloadCodeListMappings();
     }
 
+    // A line edit whose field has a code list gets a completer over that
+    // list once the window has built the editor.
+    void codeListLineEditCompletes()
+    {
+        const SeededCodeList seeded = seedCodeList(QStringLiteral("article"), QStringLiteral("FARBE"), true);
+        const auto drop = qScopeGuard([&] {
+            dropCodeList(seeded);
+            window->updateUi();
+        });
+        QVERIFY(!seeded.mappingId.isNull());
+        OV_ClassSystemManager::instance()->reloadCodeListMappings();
+        window->updateUi();
+        QAbstractItemModel *codes = OV_ClassSystemManager::instance()->codeListModel(QStringLiteral("articleFARBE"));
+        QVERIFY(codes);
+
+        OV_LineEdit *edit = nullptr;
+        for (OV_LineEdit *candidate : window->form()->ArtikelTab->findChildren<OV_LineEdit *>())
+            if (editorHost().itemObject().entryForWidget(candidate).dataDefId() == QLatin1String("articleFARBE"))
+                edit = candidate;
+        QVERIFY(edit);
+        QCompleter *completer = edit->completer();
+        QVERIFY(completer);
+        QCOMPARE(completer->model(), codes);
+        QCOMPARE(completer->completionColumn(), 4);
+        QCOMPARE(completer->completionRole(), 360);
+        QCOMPARE(completer->filterMode(), Qt::MatchContains);
+        completer->setCompletionPrefix(QStringLiteral("ld"));
+        QCOMPARE(completer->currentCompletion(), QStringLiteral("GLD - Gold"));
+    }
+
 private:
+    // A code list ("GLD" Gold, "SLB" Silber) in a mapping group that comes
+    // first by name, mapped to the field when asked.
+    struct SeededCodeList
+    {
+        QUuid groupId;
+        QUuid listId;
+        QUuid mappingId;
+    };
+    SeededCodeList seedCodeList(const QString &dataDefId, const QString &field, bool mapped)
+    {
+        using L = OV_CodeList_Db_Object;
+        using M = OV_CodeListMapping_Db_Object;
+        using G = OV_CodeListMappingGroup_Db_Object;
+        SeededCodeList seeded;
+        OrveloItem group;
+        const QUuid groupId = QUuid::createUuid();
+        group.setValue(G::FieldId, groupId);
+        group.setValue(G::FieldName, QStringLiteral("0 Farben"));
+        group.setValue(G::FieldGroupTypeId, 360);
+        if (!G::instance()->insertItem(group))
+            return seeded;
+        OrveloItem list;
+        const QUuid listId = QUuid::createUuid();
+        list.setValue(L::FieldId, listId);
+        list.setValue(L::FieldName, QStringLiteral("Farben"));
+        list.setValue(L::FieldListType, int(L::UserList));
+        list.setValue(L::FieldVersionNumber, QStringLiteral("1"));
+        Orvelo_CodeList codes;
+        codes.setCodes({OV_CodeListEntry(QStringLiteral("GLD"), QStringLiteral("Gold"), 1),
+                        OV_CodeListEntry(QStringLiteral("SLB"), QStringLiteral("Silber"), 2)});
+        list.setValue(L::FieldJson, codes.value(Orvelo_CodeList::FieldCodes));
+        if (!L::instance()->insertItem(list))
+            return seeded;
+        seeded.groupId = groupId;
+        seeded.listId = listId;
+        if (!mapped)
+            return seeded;
+        OrveloItem mapping;
+        const QUuid mappingId = QUuid::createUuid();
+        mapping.setValue(M::FieldId, mappingId);
+        mapping.setValue(M::FieldGroupId, groupId);
+        mapping.setValue(M::FieldCodeListId, listId);
+        mapping.setValue(M::FieldDataDefId, dataDefId);
+        mapping.setValue(M::FieldFieldName, field);
+        if (M::instance()->insertItem(mapping))
+            seeded.mappingId = mappingId;
+        return seeded;
+    }
+    // The other tests see neither group nor list (run on the way out, also
+    // after a failed check).
+    void dropCodeList(const SeededCodeList &seeded)
+    {
+        using L = OV_CodeList_Db_Object;
+        using M = OV_CodeListMapping_Db_Object;
+        using G = OV_CodeListMappingGroup_Db_Object;
+        // Every mapping of the group, whatever ids a save gave them.
+        OrveloItem mappings;
+        mappings.setValue(M::FieldGroupId, seeded.groupId);
+        if (!seeded.groupId.isNull() && !M::instance()->deleteRecords(mappings, M::WhereByGroup))
+            qWarning() << "mappings not deleted:" << M::instance()->lastError();
+        OrveloItem group;
+        group.setValue(G::FieldId, seeded.groupId);
+        if (!seeded.groupId.isNull() && !G::instance()->deleteRecords(group, G::WhereById))
+            qWarning() << "mapping group not deleted:" << G::instance()->lastError();
+        OrveloItem list;
+        list.setValue(L::FieldId, seeded.listId);
+        if (!seeded.listId.isNull() && !L::instance()->deleteRecords(list, L::WhereDeleteById))
+            qWarning() << "code list not deleted:" << L::instance()->lastError();
+        OV_ClassSystemManager::instance()->reloadCodeListMappings();
+    }
+
     // ---- reference-list entries and multivalent values ----
 
     // The articles without outer packaging (the ones the insert/delete
