@@ -28,6 +28,8 @@
 #include "gui/editor/OV_ItemObject.h"
 #include "classsystem/OV_ClassSystemManager.h"
 #include "classsystem/Orvelo_Codelist_Model.h"
+#include "gui/codelists/EditCodeListDialog.h"
+#include "gui/codelists/FormMapCodeListsToDatatype.h"
 #include "codelists/Orvelo_CodeList.h"
 #include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
 #include "db/tables/OV_CodeListMapping_Db_Object.h"
@@ -1825,6 +1827,59 @@ private Q_SLOTS:
         QCOMPARE(completer->filterMode(), Qt::MatchContains);
         completer->setCompletionPrefix(QStringLiteral("ld"));
         QCOMPARE(completer->currentCompletion(), QStringLiteral("GLD - Gold"));
+    }
+
+    // Saving the mappings in the code-list dialog gives the open editor's
+    // combo box of a newly mapped field its code list at once.
+    void savedMappingReachesOpenEditor()
+    {
+        SeededCodeList seeded = seedCodeList(QStringLiteral("Medien"), QStringLiteral("DOKUMENTART"), false);
+        const auto drop = qScopeGuard([&] {
+            dropCodeList(seeded);
+            window->updateUi();
+        });
+        QVERIFY(!seeded.groupId.isNull());
+        window->updateUi();
+        OV_UiComboBox *combo = nullptr;
+        for (OV_UiComboBox *candidate : window->form()->ArtikelTab->findChildren<OV_UiComboBox *>())
+            if (editorHost().itemObject().entryForWidget(candidate).dataDefId() == QLatin1String("MedienDOKUMENTART"))
+                combo = candidate;
+        QVERIFY(combo);
+        QVERIFY(!qobject_cast<Orvelo_Codelist_Model *>(combo->model()));
+
+        // The mapping is stored but not yet known: the dialog's Save of the
+        // group's mappings makes it known.
+        using M = OV_CodeListMapping_Db_Object;
+        OrveloItem mapping;
+        seeded.mappingId = QUuid::createUuid();
+        mapping.setValue(M::FieldId, seeded.mappingId);
+        mapping.setValue(M::FieldGroupId, seeded.groupId);
+        mapping.setValue(M::FieldCodeListId, seeded.listId);
+        mapping.setValue(M::FieldDataDefId, QStringLiteral("Medien"));
+        mapping.setValue(M::FieldFieldName, QStringLiteral("DOKUMENTART"));
+        QVERIFY2(M::instance()->insertItem(mapping), qPrintable(M::instance()->lastError()));
+
+        QStringList shownWhileOpen;
+        EditorHostAnswers answering({});
+        DialogDriver<EditCodeListDialog> driver({
+            [&](EditCodeListDialog *dialog) { dialog->editCodeListMappingGroup(seeded.groupId); },
+            [&](EditCodeListDialog *dialog) {
+                auto *save = dialog->mappingPage()->findChild<QPushButton *>(QStringLiteral("btSave"));
+                QVERIFY(save && save->isVisible());
+                QTest::mouseClick(save, Qt::LeftButton);
+            },
+            [&](EditCodeListDialog *) {
+                for (int i = 0; i < combo->count(); ++i)
+                    shownWhileOpen << combo->itemText(i);
+            },
+        });
+        QAction *action = window->findChild<QAction *>(QStringLiteral("actionManage_codes"));
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(answering.boxes, QStringList());
+        QVERIFY(qobject_cast<Orvelo_Codelist_Model *>(combo->model()));
+        QCOMPARE(shownWhileOpen, (QStringList{QStringLiteral("Gold"), QStringLiteral("Silber")}));
     }
 
 private:
