@@ -3,7 +3,7 @@
 
 #include "classsystem/OV_ClassifiationClassesModel.h"
 #include "classsystem/OV_ClassificationAttributeValueModel.h"
-#include "classsystem/OV_CodeListChoiceModel.h"
+#include "classsystem/Orvelo_Codelist_Model.h"
 #include "core/OV_VersionRule.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_ClassSystem.h"
@@ -199,20 +199,20 @@ QStringList OV_ClassSystemManager::codeListValues(const QString &dataDefId, cons
     return m_displayTexts.value(mappingKey(dataDefId, fieldName));
 }
 
-OV_CodeListChoiceModel *OV_ClassSystemManager::codeListModel(const QString &key)
+Orvelo_Codelist_Model *OV_ClassSystemManager::codeListModel(const QString &key)
 {
     QMutexLocker lock(&m_mutex);
     const auto mapping = m_mappings.constFind(key);
     if (mapping == m_mappings.constEnd())
         return nullptr;
-    if (OV_CodeListChoiceModel *cached = m_codeListModels.value(key))
+    if (Orvelo_Codelist_Model *cached = m_codeListModels.value(key))
         return cached;
     Connection db(m_connection, m_connectionThread);
     auto lists = db.table<OV_CodeListTableObject>();
     const QList<Orvelo_CodeList> found = lists->select({mapping->codeListId()}, OV_CodeListTable::WhereById);
     if (found.isEmpty())
         return nullptr;
-    auto *model = new OV_CodeListChoiceModel;
+    auto *model = new Orvelo_Codelist_Model;
     model->setEntriesIndexed(found.first().codes());
     adopt(model);
     m_codeListModels.insert(key, model);

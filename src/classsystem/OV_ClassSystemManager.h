@@ -30,7 +30,7 @@
 #include <utility>
 
 class OV_ClassificationAttributeValueModel;
-class OV_CodeListChoiceModel;
+class Orvelo_Codelist_Model;
 class Orvelo_CodeList;
 class OV_ClassifiationClassesModel;
 class OV_ClassifiationClassesModel_Proxy;
@@ -94,7 +94,7 @@ public:
     // ---- code lists ----
     // The entries of the code list mapped to the key; null when no mapping
     // of the first mapping group has the key or its list does not exist.
-    OV_CodeListChoiceModel *codeListModel(const QString &mappingKey);
+    Orvelo_Codelist_Model *codeListModel(const QString &mappingKey);
     // "<code> - <description>" of the mapped list's entries; empty for a key
     // without mapping and for a yes/no list.
     QStringList codeListValues(const QString &dataDefId, const QString &fieldName) const;
@@ -167,7 +167,7 @@ private:
     QHash<QUuid, OrveloItem> m_dataTypes;
     QHash<QUuid, OrveloItem> m_units;
     QHash<QString, OV_CodeListMapping> m_mappings;
-    QHash<QString, OV_CodeListChoiceModel *> m_codeListModels;
+    QHash<QString, Orvelo_Codelist_Model *> m_codeListModels;
     QHash<QString, QStringList> m_displayTexts;
     QUuid m_currentSystemId;
     QUuid m_currentClassId;

@@ -74,6 +74,11 @@ void OV_CodeListEntry::setSequence(int sequence)
     d->sequence = sequence;
 }
 
+void OV_CodeListEntry::setValue(int value)
+{
+    d->value = value;
+}
+
 QString OV_CodeListEntry::displayText() const
 {
     if (d->displayText.isEmpty())

@@ -37,6 +37,7 @@ public:
     void setIso2(const QString &iso2);
     void setDescription(const QString &description);
     void setSequence(int sequence);
+    void setValue(int value);
 
     // "code - description", cached until code or description change.
     QString displayText() const;

@@ -86,7 +86,8 @@ public:
         const bool editRole = role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::CheckStateRole;
         if (!editRole || index.column() >= columns.size())
             return false;
-        QVariant stored = value;
+        // A tick is stored as the flag it stands for, not as the check state.
+        QVariant stored = role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value;
         if (role != Qt::CheckStateRole && !numberFromText(row, columns.at(index.column()), stored))
             return false;
         const bool changed = item(row)->changeValue(columns.at(index.column()), stored, true);
@@ -106,7 +107,7 @@ public:
         const int column = index.column();
         if (editable && !readOnlyColumns.contains(column) && column < columns.size() && columns.at(column) != -1)
             result |= Qt::ItemIsEditable;
-        if (isCheckColumn(column))
+        if (isCheckColumn(column) && checksEnabled)
             result |= Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
         return result;
     }
@@ -320,6 +321,8 @@ public:
     QMap<int, QVariant> defaultValues;
     int checkColumn = -1;
     QList<int> checkColumns;
+    // Off: the check columns show their boxes but the user cannot tick them.
+    bool checksEnabled = true;
     QVector<int> changedRoles;
     // The rows' table object; null: the model never writes.
     Orvelo_DB_Object<DbItem> *dbObject = nullptr;

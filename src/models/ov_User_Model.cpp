@@ -23,3 +23,9 @@ QHash<int, QString> ov_User_Model::headerTexts()
     };
     return texts;
 }
+
+OV_User_Model::OV_User_Model()
+{
+    using U = OV_UserDefinition;
+    columns = {U::FieldUserName, U::FieldPassword, U::FieldName, U::FieldFamilyName, U::FieldNickname};
+}

@@ -16,3 +16,12 @@ public:
     // Header text per user field id, built on first use.
     static QHash<int, QString> headerTexts();
 };
+
+// The users with user name, password, first name, family name and nickname
+// as columns; no header texts, no check column. (Kept in this file: its name
+// differs from the one above only in case.)
+class OV_User_Model : public OV_ItemModel<OV_UserDefinition>
+{
+public:
+    OV_User_Model();
+};

@@ -163,6 +163,20 @@ QString userNameRefusal(const QString &userName, const QUuid &ownId)
     return QString();
 }
 
+QString userGroupNameRefusal(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return trUserAdmin("A user group needs a name.");
+    auto *groups = OV_UserGroups_Db_Object::instance();
+    QList<Orvelo_UserGroup> all;
+    if (!groups->select(all, QVariantList()))
+        return groups->lastError();
+    for (const Orvelo_UserGroup &group : std::as_const(all))
+        if (group.value(Orvelo_UserGroup::FieldName).toString().trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return trUserAdmin("A user group named \"%1\" exists already.").arg(name.trimmed());
+    return QString();
+}
+
 QString saveUser(OV_UserDefinition *user, const QString &password)
 {
     OV_UserDefinition written = *user;
@@ -269,10 +283,15 @@ int scopeHolderCount(const QUuid &scopeId)
     return int(assignments.size());
 }
 
+QString deleteScopeRefusal(const QUuid &scopeId)
+{
+    return guardedChange({OV_AccessRights::Change::DeleteScope, scopeId, QUuid()});
+}
+
 QString deleteScope(const QUuid &scopeId, bool *deleted)
 {
     *deleted = false;
-    const QString refusal = guardedChange({OV_AccessRights::Change::DeleteScope, scopeId, QUuid()});
+    const QString refusal = deleteScopeRefusal(scopeId);
     if (!refusal.isEmpty())
         return refusal;
     auto *scopes = OV_Scope_Db_Object::instance();

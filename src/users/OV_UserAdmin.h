@@ -16,6 +16,10 @@ namespace OV_UserAdmin {
 // empty name, or one another user holds in any case of letters.
 QString userNameRefusal(const QString &userName, const QUuid &ownId);
 
+// Why a new user group may not have the name (empty when it may): an empty
+// name, or one another group has in any case of letters.
+QString userGroupNameRefusal(const QString &name);
+
 // Writes the user's row; a non-empty password replaces the stored form, an
 // empty one keeps it. The error text, empty when *user now holds what was
 // written.
@@ -32,6 +36,9 @@ QString deleteUserGroup(const QUuid &groupId, bool *deleted);
 
 // The number of user groups that hold the scope.
 int scopeHolderCount(const QUuid &scopeId);
+// Why the scope may not be deleted (a built-in scope, no right, the last
+// holder of "Administration"); empty when it may.
+QString deleteScopeRefusal(const QUuid &scopeId);
 // Deletes the scope with its user group assignments in one transaction;
 // *deleted tells whether a row went.
 QString deleteScope(const QUuid &scopeId, bool *deleted);

@@ -7,7 +7,7 @@
 #include "TestMain.h"
 
 #include "classsystem/OV_ClassSystemManager.h"
-#include "classsystem/OV_CodeListChoiceModel.h"
+#include "classsystem/Orvelo_Codelist_Model.h"
 #include "codelists/OV_CodeListMapping.h"
 #include "codelists/Orvelo_CodeList.h"
 #include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
@@ -211,7 +211,7 @@ private Q_SLOTS:
         addMapping(group, addList(QStringLiteral("list"), {{"A", "Bild"}, {"B", "Vidéo ▶"}}), QStringLiteral("Medien"),
                    QStringLiteral("DOKUMENTTYP"));
         manager()->setConnection(db.connection);
-        OV_CodeListChoiceModel *model = manager()->codeListModel(QStringLiteral("MedienDOKUMENTTYP"));
+        Orvelo_Codelist_Model *model = manager()->codeListModel(QStringLiteral("MedienDOKUMENTTYP"));
         QVERIFY(model);
         QCOMPARE(model->rowCount(), 2);
         QCOMPARE(model->columnCount(), 5);
@@ -220,8 +220,8 @@ private Q_SLOTS:
         QCOMPARE(model->index(1, 4).data().toString(), QStringLiteral("B - Vidéo ▶"));
         QCOMPARE(model->index(1, 0).data(357).toString(), QStringLiteral("B"));
         QCOMPARE(model->index(0, 0).data(360).toString(), QStringLiteral("A - Bild"));
-        QCOMPARE(model->entryForCode(QStringLiteral("A")).description(), QStringLiteral("Bild"));
-        QVERIFY(model->entryForCode(QStringLiteral("Q")).isInvalid());
+        QCOMPARE(model->entryByCode(QStringLiteral("A")).description(), QStringLiteral("Bild"));
+        QVERIFY(model->entryByCode(QStringLiteral("Q")).code().isEmpty());
         QCOMPARE(manager()->codeListModel(QStringLiteral("MedienDOKUMENTTYP")), model);
         // The schema's foreign key keeps a mapping from pointing at a missing list.
         QVERIFY(!manager()->codeListModel(QStringLiteral("MedienVerwendungLanguageId")));

@@ -8,7 +8,7 @@
 #include "SkipGuard.h"
 #include "TestMain.h"
 
-#include "classsystem/OV_CodeListChoiceModel.h"
+#include "classsystem/Orvelo_Codelist_Model.h"
 #include "codelists/OV_CodeListDataDefModel.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "datadefadmin/OV_DataDefinitionItemModel.h"
@@ -16,11 +16,13 @@
 #include "datadefadmin/OV_MapExportDataProxyModel.h"
 #include "db/tables/OV_CodeListMapping_Db_Object.h"
 
+#include <QBinaryJson>
 #include <QDataStream>
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,7 +43,7 @@ QList<OV_CodeListEntry> fiveEntries()
     return entries;
 }
 
-QStringList codes(const OV_CodeListChoiceModel &model)
+QStringList codes(const Orvelo_Codelist_Model &model)
 {
     QStringList out;
     for (const OV_CodeListEntry &e : model.entries())
@@ -109,12 +111,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("parentRow");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("d onto b") << QList<int>{3} << -1 << 1 << QStringList{"a", "d", "b", "c", "e"};
-        QTest::newRow("b onto d") << QList<int>{1} << -1 << 3 << QStringList{"a", "c", "d", "b", "e"};
-        QTest::newRow("a below the rows") << QList<int>{0} << -1 << -1 << QStringList{"b", "c", "d", "e", "a"};
-        QTest::newRow("b and d onto a") << QList<int>{1, 3} << -1 << 0 << QStringList{"b", "d", "a", "c", "e"};
-        QTest::newRow("e between rows, at the top") << QList<int>{4} << 0 << -1 << QStringList{"e", "a", "b", "c", "d"};
-        QTest::newRow("c onto itself") << QList<int>{2} << -1 << 2 << QStringList{"a", "b", "c", "d", "e"};
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("d onto b") << QList<int>{3} << -1 << 1 << QStringList{"a", "d", "b", "c", "e"} << false;
+        QTest::newRow("b onto d") << QList<int>{1} << -1 << 3 << QStringList{"a", "c", "d", "b", "e"} << false;
+        QTest::newRow("a below the rows") << QList<int>{0} << -1 << -1 << QStringList{"b", "c", "d", "e", "a"} << false;
+        QTest::newRow("b and d onto a") << QList<int>{1, 3} << -1 << 0 << QStringList{"b", "d", "a", "c", "e"} << false;
+        QTest::newRow("e between rows, at the top") << QList<int>{4} << 0 << -1 << QStringList{"e", "a", "b", "c", "d"}
+                                                    << false;
+        QTest::newRow("c onto itself") << QList<int>{2} << -1 << 2 << QStringList{"a", "b", "c", "d", "e"} << false;
+        // A read-only (system) list is reordered all the same.
+        QTest::newRow("read-only: d onto b") << QList<int>{3} << -1 << 1 << QStringList{"a", "d", "b", "c", "e"} << true;
     }
     void entriesReorder()
     {
@@ -122,12 +128,19 @@ private Q_SLOTS:
         QFETCH(int, row);
         QFETCH(int, parentRow);
         QFETCH(QStringList, expected);
-        OV_CodeListChoiceModel model;
+        QFETCH(bool, readOnly);
+        Orvelo_Codelist_Model model;
         model.setEntriesIndexed(fiveEntries());
-        model.setReadOnly(false);
+        model.setReadOnly(readOnly);
         QHash<QString, QString> descriptions;
-        for (const OV_CodeListEntry &e : model.entries())
+        QSet<QString> draggedCodes;
+        // Entries share their payload: the model's rows get the value.
+        for (OV_CodeListEntry e : model.entries()) {
             descriptions.insert(e.code(), e.description());
+            e.setValue(9);
+        }
+        for (int r : std::as_const(dragged))
+            draggedCodes.insert(model.entries().at(r).code());
 
         // A selected row arrives once per column.
         QModelIndexList indexes;
@@ -139,7 +152,8 @@ private Q_SLOTS:
         QVERIFY(data);
         QCOMPARE(model.mimeTypes(), (QStringList{QStringLiteral("OV_CodeListEntry"), QStringLiteral("ovIndexRows")}));
         QVERIFY(data->hasFormat(QStringLiteral("ovIndexRows")));
-        QCOMPARE(QJsonDocument::fromJson(data->data(QStringLiteral("OV_CodeListEntry"))).array().size(), dragged.size());
+        QCOMPARE(QBinaryJson::fromBinaryData(data->data(QStringLiteral("OV_CodeListEntry"))).array().size(),
+                 dragged.size());
 
         const QModelIndex parent = parentRow < 0 ? QModelIndex() : model.index(parentRow, 1);
         QVERIFY(model.flags(parent).testFlag(Qt::ItemIsDropEnabled));
@@ -150,7 +164,11 @@ private Q_SLOTS:
             QCOMPARE(entry.sequence(), r + 1);
             QCOMPARE(entry.description(), descriptions.value(entry.code()));
             QCOMPARE(model.index(r, 4).data().toString(), entry.code() + QStringLiteral(" - ") + entry.description());
+            QCOMPARE(model.index(r, 0).data().toInt(), r + 1);
+            // Only sequence, code, iso2 and description travel.
+            QCOMPARE(model.index(r, 3).data().toInt(), draggedCodes.contains(entry.code()) ? -1 : 9);
         }
+        QVERIFY(!model.isModified());
     }
 
     // Refused drops change nothing.
@@ -161,22 +179,23 @@ private Q_SLOTS:
         QTest::newRow("no entries") << QStringLiteral("rows only");
         QTest::newRow("empty entry list") << QStringLiteral("empty");
         QTest::newRow("not JSON") << QStringLiteral("garbage");
-        QTest::newRow("read-only list") << QStringLiteral("read-only");
+        QTest::newRow("text JSON") << QStringLiteral("text");
     }
     void entriesDropRefused()
     {
         QFETCH(QString, fault);
-        OV_CodeListChoiceModel model;
+        Orvelo_Codelist_Model model;
         model.setEntriesIndexed(fiveEntries());
-        model.setReadOnly(fault == QStringLiteral("read-only"));
         std::unique_ptr<QMimeData> data(model.mimeData({model.index(1, 0)}));
         if (fault == QStringLiteral("rows only")) {
             data = std::make_unique<QMimeData>();
             data->setData(QStringLiteral("ovIndexRows"), QByteArray(8, '\0'));
         } else if (fault == QStringLiteral("empty")) {
-            data->setData(QStringLiteral("OV_CodeListEntry"), "[]");
+            data->setData(QStringLiteral("OV_CodeListEntry"), QBinaryJson::toBinaryData(QJsonDocument(QJsonArray())));
         } else if (fault == QStringLiteral("garbage")) {
             data->setData(QStringLiteral("OV_CodeListEntry"), "\x01\xff{nicht json");
+        } else if (fault == QStringLiteral("text")) {
+            data->setData(QStringLiteral("OV_CodeListEntry"), R"([{"code": "x", "description": "y"}])");
         }
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
@@ -184,6 +203,7 @@ private Q_SLOTS:
         QVERIFY(!model.dropMimeData(data.get(), action, -1, -1, model.index(3, 0)));
         QCOMPARE(codes(model), (QStringList{"a", "b", "c", "d", "e"}));
         QCOMPARE(model.entries().at(3).sequence(), 40);
+        QCOMPARE(model.index(3, 0).data().toInt(), 40);
         QCOMPARE(removed.count(), 0);
         QCOMPARE(inserted.count(), 0);
     }
@@ -191,13 +211,144 @@ private Q_SLOTS:
     // Without readable row numbers the entries come as copies.
     void entriesDropWithoutRowsAddsCopies()
     {
-        OV_CodeListChoiceModel model;
+        Orvelo_Codelist_Model model;
         model.setEntriesIndexed(fiveEntries());
-        model.setReadOnly(false);
         std::unique_ptr<QMimeData> data(model.mimeData({model.index(4, 2)}));
         data->setData(QStringLiteral("ovIndexRows"), QByteArray("\x00", 1));
         QVERIFY(model.dropMimeData(data.get(), Qt::MoveAction, 0, -1, QModelIndex()));
         QCOMPARE(codes(model), (QStringList{"e", "a", "b", "c", "d", "e"}));
+    }
+
+    // Columns, headers and field roles; a new model is empty and read-only,
+    // its root accepts drops.
+    void entriesModelFields()
+    {
+        Orvelo_Codelist_Model model;
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.columnCount(), 5);
+        QCOMPARE(model.flags(QModelIndex()), Qt::ItemFlags(Qt::ItemIsDropEnabled));
+        QStringList headers;
+        for (int c = 0; c < 5; ++c)
+            headers << model.headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headers, (QStringList{"Sequence ", "Code", "Description", "Code", "Complete Description"}));
+        QVERIFY(!model.headerData(1, Qt::Vertical).isValid());
+        QVERIFY(!model.headerData(1, Qt::Horizontal, Qt::ToolTipRole).isValid());
+
+        OV_CodeListEntry gold(QStringLiteral("GLD"), QStringLiteral("Gold ✓"), 7);
+        gold.setValue(42);
+        model.setEntries({gold});
+        const QVariantList byColumn = {7, QStringLiteral("GLD"), QStringLiteral("Gold ✓"), 42, QStringLiteral("GLD - Gold ✓")};
+        for (int c = 0; c < 5; ++c) {
+            QCOMPARE(model.index(0, c).data(), byColumn.at(c));
+            QCOMPARE(model.index(0, c).data(Qt::EditRole), byColumn.at(c));
+        }
+        const QVariantList byRole = {7, QStringLiteral("GLD"), 42, QStringLiteral("Gold ✓"), QStringLiteral("GLD - Gold ✓")};
+        for (int role = 356; role <= 360; ++role)
+            QCOMPARE(model.index(0, 2).data(role), byRole.at(role - 356));
+        QVERIFY(!model.index(0, 1).data(Qt::ToolTipRole).isValid());
+        QVERIFY(!model.index(0, 1).data(361).isValid());
+        QVERIFY(!model.index(0, 5).isValid());
+        QVERIFY(!model.parent(model.index(0, 1)).isValid());
+        QCOMPARE(model.flags(model.index(0, 1)),
+                 Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+        model.setReadOnly(false);
+        QVERIFY(model.flags(model.index(0, 1)).testFlag(Qt::ItemIsEditable));
+    }
+
+    // setData by column and by field role, on a read-only model too; the
+    // complete description follows and cannot be set.
+    void entriesModelSetData_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("complete");
+        QTest::addColumn<int>("notified");
+        const QString unchanged = QStringLiteral("GLD - Gold");
+        QTest::newRow("sequence, column 0") << 0 << int(Qt::EditRole) << QVariant(3) << true << unchanged << 1;
+        QTest::newRow("code, column 1") << 1 << int(Qt::EditRole) << QVariant(QStringLiteral("AU")) << true
+                                        << QStringLiteral("AU - Gold") << 1;
+        QTest::newRow("description, column 2") << 2 << int(Qt::DisplayRole) << QVariant(QStringLiteral("Or ✨")) << true
+                                               << QStringLiteral("GLD - Or ✨") << 1;
+        QTest::newRow("numeric value, column 3") << 3 << int(Qt::EditRole) << QVariant(12) << true << unchanged << 1;
+        QTest::newRow("description, role 359") << 0 << 359 << QVariant(QStringLiteral("Gelb")) << true
+                                               << QStringLiteral("GLD - Gelb") << 1;
+        QTest::newRow("numeric value, role 358") << 1 << 358 << QVariant(5) << true << unchanged << 1;
+        QTest::newRow("column 4 refused") << 4 << int(Qt::EditRole) << QVariant(QStringLiteral("x - y")) << false
+                                          << unchanged << 0;
+        QTest::newRow("role 360 refused") << 1 << 360 << QVariant(QStringLiteral("x - y")) << false << unchanged << 0;
+        QTest::newRow("other role up to 256") << 1 << int(Qt::ToolTipRole) << QVariant(QStringLiteral("x")) << true
+                                              << unchanged << 0;
+        QTest::newRow("other role above 256") << 1 << 400 << QVariant(QStringLiteral("x")) << true << unchanged << 1;
+    }
+    void entriesModelSetData()
+    {
+        QFETCH(int, column);
+        QFETCH(int, role);
+        QFETCH(QVariant, value);
+        QFETCH(bool, result);
+        QFETCH(QString, complete);
+        QFETCH(int, notified);
+        Orvelo_Codelist_Model model;
+        model.setEntries({OV_CodeListEntry(QStringLiteral("GLD"), QStringLiteral("Gold"), 1)});
+        QVERIFY(model.isReadOnly());
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        const QModelIndex index = model.index(0, column);
+        QCOMPARE(model.setData(index, value, role), result);
+        QCOMPARE(model.index(0, 4).data().toString(), complete);
+        QCOMPARE(changed.count(), notified);
+        if (notified == 1) {
+            QCOMPARE(changed.first().at(0).toModelIndex(), index);
+            QCOMPARE(changed.first().at(1).toModelIndex(), index);
+        }
+        if (result && (role <= 359 && (role >= 356 || role == Qt::EditRole || role == Qt::DisplayRole)))
+            QCOMPARE(index.data(role == Qt::DisplayRole || role == Qt::EditRole ? int(Qt::EditRole) : role), value);
+        QVERIFY(!model.isModified());
+    }
+
+    // Inserted and removed rows mark the model modified, setEntries clears
+    // the mark and keeps the code index; entries change in place.
+    void entriesModelRowsAndIndex()
+    {
+        Orvelo_Codelist_Model model;
+        QVERIFY(!model.isModified());
+        QVERIFY(model.insertRows(-1, 1));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.index(0, 0).data().toInt(), -1);
+        QCOMPARE(model.index(0, 3).data().toInt(), -1);
+        QVERIFY(model.index(0, 1).data().toString().isEmpty());
+        QVERIFY(model.isModified());
+
+        const OV_CodeListEntry first(QStringLiteral("A"), QStringLiteral("erste"), 1);
+        const OV_CodeListEntry second(QStringLiteral("A"), QStringLiteral("zweite"), 2);
+        model.setEntriesIndexed({first, second});
+        QVERIFY(model.isModified());
+        QCOMPARE(model.entryByCode(QStringLiteral("A")).description(), QStringLiteral("zweite"));
+        const OV_CodeListEntry unknown = model.entryByCode(QStringLiteral("B"));
+        QVERIFY(unknown.code().isEmpty() && unknown.description().isEmpty());
+        QCOMPARE(unknown.sequence(), -1);
+        QCOMPARE(unknown.value(), -1);
+
+        model.setEntries({OV_CodeListEntry(QStringLiteral("X"), QStringLiteral("x"), 1),
+                          OV_CodeListEntry(QStringLiteral("Y"), QStringLiteral("y"), 2)});
+        QVERIFY(!model.isModified());
+        // The index still names row 1 for "A": now "Y".
+        QCOMPARE(model.entryByCode(QStringLiteral("A")).code(), QStringLiteral("Y"));
+        QVERIFY(model.entryByCode(QStringLiteral("X")).code().isEmpty());
+
+        model.entryAt(0).setDescription(QStringLiteral("geändert"));
+        QCOMPARE(model.index(0, 4).data().toString(), QStringLiteral("X - geändert"));
+        QVERIFY(!model.removeRows(1, 2));
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(!model.isModified());
+        QVERIFY(model.insertEntry(99, OV_CodeListEntry(QStringLiteral("Z"), QStringLiteral("z"), 3)));
+        QCOMPARE(model.index(2, 1).data().toString(), QStringLiteral("Z"));
+        QVERIFY(model.isModified());
+        model.setEntries(model.entries());
+        QVERIFY(model.removeRows(1, 1));
+        QCOMPARE(codes(model), (QStringList{"X", "Z"}));
+        QVERIFY(model.isModified());
     }
 
     // ---- mapping tree ----

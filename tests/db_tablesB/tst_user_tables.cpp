@@ -5,7 +5,9 @@
 #include "TablesFixture.h"
 #include "TestMain.h"
 
+#include "core/items/OV_ScopeDefinition.h"
 #include "core/items/OV_UserDefinition.h"
+#include "core/items/Orvelo_UserGroup.h"
 #include "core/items/OV_UserXClient.h"
 #include "core/items/OV_UserXUsergroup.h"
 #include "core/items/OV_UsergroupXscopes.h"
@@ -229,6 +231,71 @@ private Q_SLOTS:
         QVERIFY(read.passwordMatches(QStringLiteral("correct horse")));
         QVERIFY(!read.passwordMatches(QStringLiteral("wrong horse")));
         QCOMPARE(t.count(*users, QStringLiteral("Password = ?"), {QStringLiteral("correct horse")}), 0);
+    }
+
+    // The links read back from their tables answer by name (as the tables
+    // spell them) and through their getters; a user read back answers by
+    // name, without client or group.
+    void rowsReadByName()
+    {
+        fillLinks();
+        const auto id = [this](const char *name) { return ids.value(QString::fromLatin1(name)); };
+        const QList<OV_UserXClient> clients =
+            OV_User_X_Clients_Db_Object::instance()->select({QVariant::fromValue(id("U2"))}, 0);
+        QCOMPARE(clients.size(), 1);
+        const OV_UserXClient &client = clients.first();
+        QCOMPARE(client.value(QStringLiteral("UserId")).toUuid(), id("U2"));
+        QCOMPARE(client.value(QStringLiteral("CliendId")).toUuid(), id("C1"));
+        QVERIFY(!client.value(QStringLiteral("ClientsId")).isValid());
+        QCOMPARE(client.userId(), id("U2"));
+        QCOMPARE(client.clientId(), id("C1"));
+
+        const QList<OV_UserXUsergroup> groups =
+            OV_User_X_UserGroups_Db_Object::instance()->select({QVariant::fromValue(id("U1"))}, 0);
+        QCOMPARE(groups.size(), 1);
+        QCOMPARE(groups.first().value(QStringLiteral("UsergroupId")).toUuid(), id("G1"));
+        QVERIFY(!groups.first().value(QStringLiteral("UserGroupsId")).isValid());
+        QCOMPARE(groups.first().userId(), id("U1"));
+        QCOMPARE(groups.first().userGroupId(), id("G1"));
+
+        const QList<OV_UsergroupXscopes> scopes =
+            OV_UserGroups_X_Scope_Db_Object::instance()->select({QVariant::fromValue(id("G2"))}, 0);
+        QCOMPARE(scopes.size(), 1);
+        QCOMPARE(scopes.first().value(QStringLiteral("UsergroupId")).toUuid(), id("G2"));
+        QCOMPARE(scopes.first().value(QStringLiteral("ScopeId")).toUuid(), id("S1"));
+        QCOMPARE(scopes.first().userGroupId(), id("G2"));
+        QCOMPARE(scopes.first().scopeId(), id("S1"));
+
+        OV_UserDefinition user;
+        user.setId(QUuid::createUuid());
+        QVERIFY(user.setValue(QStringLiteral("UserName"), QStringLiteral("jdoe")));
+        QVERIFY(user.setValue(QStringLiteral("User"), QStringLiteral("JD ✓")));
+        QVERIFY(user.setValue(QStringLiteral("ClientId"), QVariant(id("C1"))));
+        QVERIFY(!user.setValue(QStringLiteral("username"), QStringLiteral("x")));
+        auto *users = OV_User_Db_Object::instance();
+        QVERIFY2(users->insertItem(user), qPrintable(users->lastError()));
+        const QList<OV_UserDefinition> rows = users->select({user.id()}, 0);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value(QStringLiteral("UserName")).toString(), QStringLiteral("jdoe"));
+        QCOMPARE(rows.first().value(QStringLiteral("User")).toString(), QStringLiteral("JD ✓"));
+        QCOMPARE(rows.first().value(QStringLiteral("Id")).toUuid(), user.id());
+        QVERIFY(rows.first().value(QStringLiteral("ClientId")).toUuid().isNull());
+        QVERIFY(rows.first().value(QStringLiteral("UserGroupId")).toUuid().isNull());
+        QVERIFY(!rows.first().value(QStringLiteral("Spitzname")).isValid());
+
+        // Groups and scopes: "Id", "Name", "Description"; the flag has no name.
+        const auto namedFields = [](auto record) {
+            const QUuid key = QUuid::createUuid();
+            QVERIFY(record.setValue(QStringLiteral("Id"), QVariant(key)));
+            QVERIFY(record.setValue(QStringLiteral("Name"), QStringLiteral("Pflege")));
+            QVERIFY(record.setValue(QStringLiteral("Description"), QStringLiteral("Texte ✎")));
+            QVERIFY(!record.setValue(QStringLiteral("Flag"), true));
+            QCOMPARE(record.value(357).toUuid(), key);
+            QCOMPARE(record.value(359).toString(), QStringLiteral("Pflege"));
+            QCOMPARE(record.value(QStringLiteral("Description")).toString(), QStringLiteral("Texte ✎"));
+        };
+        namedFields(Orvelo_UserGroup());
+        namedFields(OV_ScopeDefinition());
     }
 
     // A failed write lists the rows it was writing: the password hash is

@@ -27,7 +27,9 @@
 #include "gui/editor/ORVUi.h"
 #include "gui/editor/OV_ItemObject.h"
 #include "classsystem/OV_ClassSystemManager.h"
-#include "classsystem/OV_CodeListChoiceModel.h"
+#include "classsystem/Orvelo_Codelist_Model.h"
+#include "gui/codelists/EditCodeListDialog.h"
+#include "gui/codelists/FormMapCodeListsToDatatype.h"
 #include "codelists/Orvelo_CodeList.h"
 #include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
 #include "db/tables/OV_CodeListMapping_Db_Object.h"
@@ -58,6 +60,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -1773,7 +1776,7 @@ private Q_SLOTS:
             if (editorHost().itemObject().entryForWidget(candidate).dataDefId() == QLatin1String("MedienDOKUMENTTYP"))
                 combo = candidate;
         QVERIFY(combo);
-        QVERIFY(qobject_cast<OV_CodeListChoiceModel *>(combo->model()));
+        QVERIFY(qobject_cast<Orvelo_Codelist_Model *>(combo->model()));
         QCOMPARE(combo->count(), 2);
         QStringList shown;
         for (int i = 0; i < combo->count(); ++i)
@@ -1805,7 +1808,161 @@ private Q_SLOTS:
         OV_ClassSystemManager::instance()->reloadCodeListMappings();
     }
 
+    // A line edit whose field has a code list gets a completer over that
+    // list once the window has built the editor.
+    void codeListLineEditCompletes()
+    {
+        const SeededCodeList seeded = seedCodeList(QStringLiteral("article"), QStringLiteral("FARBE"), true);
+        const auto drop = qScopeGuard([&] {
+            dropCodeList(seeded);
+            window->updateUi();
+        });
+        QVERIFY(!seeded.mappingId.isNull());
+        OV_ClassSystemManager::instance()->reloadCodeListMappings();
+        window->updateUi();
+        QAbstractItemModel *codes = OV_ClassSystemManager::instance()->codeListModel(QStringLiteral("articleFARBE"));
+        QVERIFY(codes);
+
+        OV_LineEdit *edit = nullptr;
+        for (OV_LineEdit *candidate : window->form()->ArtikelTab->findChildren<OV_LineEdit *>())
+            if (editorHost().itemObject().entryForWidget(candidate).dataDefId() == QLatin1String("articleFARBE"))
+                edit = candidate;
+        QVERIFY(edit);
+        QCompleter *completer = edit->completer();
+        QVERIFY(completer);
+        QCOMPARE(completer->model(), codes);
+        QCOMPARE(completer->completionColumn(), 4);
+        QCOMPARE(completer->completionRole(), 360);
+        QCOMPARE(completer->filterMode(), Qt::MatchContains);
+        completer->setCompletionPrefix(QStringLiteral("ld"));
+        QCOMPARE(completer->currentCompletion(), QStringLiteral("GLD - Gold"));
+    }
+
+    // Saving the mappings in the code-list dialog gives the open editor's
+    // combo box of a newly mapped field its code list at once.
+    void savedMappingReachesOpenEditor()
+    {
+        SeededCodeList seeded = seedCodeList(QStringLiteral("Medien"), QStringLiteral("DOKUMENTART"), false);
+        const auto drop = qScopeGuard([&] {
+            dropCodeList(seeded);
+            window->updateUi();
+        });
+        QVERIFY(!seeded.groupId.isNull());
+        window->updateUi();
+        OV_UiComboBox *combo = nullptr;
+        for (OV_UiComboBox *candidate : window->form()->ArtikelTab->findChildren<OV_UiComboBox *>())
+            if (editorHost().itemObject().entryForWidget(candidate).dataDefId() == QLatin1String("MedienDOKUMENTART"))
+                combo = candidate;
+        QVERIFY(combo);
+        QVERIFY(!qobject_cast<Orvelo_Codelist_Model *>(combo->model()));
+
+        // The mapping is stored but not yet known: the dialog's Save of the
+        // group's mappings makes it known.
+        using M = OV_CodeListMapping_Db_Object;
+        OrveloItem mapping;
+        seeded.mappingId = QUuid::createUuid();
+        mapping.setValue(M::FieldId, seeded.mappingId);
+        mapping.setValue(M::FieldGroupId, seeded.groupId);
+        mapping.setValue(M::FieldCodeListId, seeded.listId);
+        mapping.setValue(M::FieldDataDefId, QStringLiteral("Medien"));
+        mapping.setValue(M::FieldFieldName, QStringLiteral("DOKUMENTART"));
+        QVERIFY2(M::instance()->insertItem(mapping), qPrintable(M::instance()->lastError()));
+
+        QStringList shownWhileOpen;
+        EditorHostAnswers answering({});
+        DialogDriver<EditCodeListDialog> driver({
+            [&](EditCodeListDialog *dialog) { dialog->editCodeListMappingGroup(seeded.groupId); },
+            [&](EditCodeListDialog *dialog) {
+                auto *save = dialog->mappingPage()->findChild<QPushButton *>(QStringLiteral("btSave"));
+                QVERIFY(save && save->isVisible());
+                QTest::mouseClick(save, Qt::LeftButton);
+            },
+            [&](EditCodeListDialog *) {
+                for (int i = 0; i < combo->count(); ++i)
+                    shownWhileOpen << combo->itemText(i);
+            },
+        });
+        QAction *action = window->findChild<QAction *>(QStringLiteral("actionManage_codes"));
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(answering.boxes, QStringList());
+        QVERIFY(qobject_cast<Orvelo_Codelist_Model *>(combo->model()));
+        QCOMPARE(shownWhileOpen, (QStringList{QStringLiteral("Gold"), QStringLiteral("Silber")}));
+    }
+
 private:
+    // A code list ("GLD" Gold, "SLB" Silber) in a mapping group that comes
+    // first by name, mapped to the field when asked.
+    struct SeededCodeList
+    {
+        QUuid groupId;
+        QUuid listId;
+        QUuid mappingId;
+    };
+    SeededCodeList seedCodeList(const QString &dataDefId, const QString &field, bool mapped)
+    {
+        using L = OV_CodeList_Db_Object;
+        using M = OV_CodeListMapping_Db_Object;
+        using G = OV_CodeListMappingGroup_Db_Object;
+        SeededCodeList seeded;
+        OrveloItem group;
+        const QUuid groupId = QUuid::createUuid();
+        group.setValue(G::FieldId, groupId);
+        group.setValue(G::FieldName, QStringLiteral("0 Farben"));
+        group.setValue(G::FieldGroupTypeId, 360);
+        if (!G::instance()->insertItem(group))
+            return seeded;
+        OrveloItem list;
+        const QUuid listId = QUuid::createUuid();
+        list.setValue(L::FieldId, listId);
+        list.setValue(L::FieldName, QStringLiteral("Farben"));
+        list.setValue(L::FieldListType, int(L::UserList));
+        list.setValue(L::FieldVersionNumber, QStringLiteral("1"));
+        Orvelo_CodeList codes;
+        codes.setCodes({OV_CodeListEntry(QStringLiteral("GLD"), QStringLiteral("Gold"), 1),
+                        OV_CodeListEntry(QStringLiteral("SLB"), QStringLiteral("Silber"), 2)});
+        list.setValue(L::FieldJson, codes.value(Orvelo_CodeList::FieldCodes));
+        if (!L::instance()->insertItem(list))
+            return seeded;
+        seeded.groupId = groupId;
+        seeded.listId = listId;
+        if (!mapped)
+            return seeded;
+        OrveloItem mapping;
+        const QUuid mappingId = QUuid::createUuid();
+        mapping.setValue(M::FieldId, mappingId);
+        mapping.setValue(M::FieldGroupId, groupId);
+        mapping.setValue(M::FieldCodeListId, listId);
+        mapping.setValue(M::FieldDataDefId, dataDefId);
+        mapping.setValue(M::FieldFieldName, field);
+        if (M::instance()->insertItem(mapping))
+            seeded.mappingId = mappingId;
+        return seeded;
+    }
+    // The other tests see neither group nor list (run on the way out, also
+    // after a failed check).
+    void dropCodeList(const SeededCodeList &seeded)
+    {
+        using L = OV_CodeList_Db_Object;
+        using M = OV_CodeListMapping_Db_Object;
+        using G = OV_CodeListMappingGroup_Db_Object;
+        // Every mapping of the group, whatever ids a save gave them.
+        OrveloItem mappings;
+        mappings.setValue(M::FieldGroupId, seeded.groupId);
+        if (!seeded.groupId.isNull() && !M::instance()->deleteRecords(mappings, M::WhereByGroup))
+            qWarning() << "mappings not deleted:" << M::instance()->lastError();
+        OrveloItem group;
+        group.setValue(G::FieldId, seeded.groupId);
+        if (!seeded.groupId.isNull() && !G::instance()->deleteRecords(group, G::WhereById))
+            qWarning() << "mapping group not deleted:" << G::instance()->lastError();
+        OrveloItem list;
+        list.setValue(L::FieldId, seeded.listId);
+        if (!seeded.listId.isNull() && !L::instance()->deleteRecords(list, L::WhereDeleteById))
+            qWarning() << "code list not deleted:" << L::instance()->lastError();
+        OV_ClassSystemManager::instance()->reloadCodeListMappings();
+    }
+
     // ---- reference-list entries and multivalent values ----
 
     // The articles without outer packaging (the ones the insert/delete

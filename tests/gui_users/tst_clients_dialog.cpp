@@ -264,6 +264,9 @@ private Q_SLOTS:
             QVERIFY(!remove->isEnabled());
             QVERIFY(clients->model()->rowCount() > 0);
             QVERIFY(!(clients->model()->index(0, 0).flags() & Qt::ItemIsUserCheckable));
+            // The box shows, unticked, without the flag as text.
+            QCOMPARE(clients->model()->index(0, 0).data().toString(), QString());
+            QCOMPARE(clients->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
             // Only column 0 (the user name) is shown: never the stored form.
             QCOMPARE(users->model()->columnCount(), 1);
             click(users, rowOf(users, QStringLiteral("anna"), 0));
@@ -625,9 +628,11 @@ private Q_SLOTS:
                 auto *users = dialog->findChild<QTreeView *>(QStringLiteral("treeView_User"));
                 auto *groups = dialog->findChild<QTreeView *>(QStringLiteral("Usergroups_lv"));
                 QVERIFY(!(groups->model()->index(0, 0).flags() & Qt::ItemIsUserCheckable));
+                QCOMPARE(groups->model()->index(0, 0).data().toString(), QString());
                 click(users, rowOf(users, QStringLiteral("dora"), 0));
                 QModelIndex box = rowOf(groups, QStringLiteral("Einkauf"), 0);
                 groups->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+                QCOMPARE(box.data().toString(), QString());
                 click(groups, box);
                 QCOMPARE(groupsOf(dora), QList<QUuid>{groupId});
                 click(users, rowOf(users, QStringLiteral("anna"), 0));
@@ -681,7 +686,8 @@ private Q_SLOTS:
             return Orvelo_UserGroup();
         };
         DialogUser user;
-        user.groupNames = {QString(), QStringLiteral("Redaktion")};
+        // The second "Redaktion" (other case, a blank before) is refused.
+        user.groupNames = {QString(), QStringLiteral("Redaktion"), QStringLiteral(" redaktion")};
         QUuid groupId;
         inDialog<OV_UserGroupDialog>(
             [&](OV_UserGroupDialog *dialog) {
@@ -694,7 +700,12 @@ private Q_SLOTS:
                 dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Add"))->click();
                 groupId = groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldId).toUuid();
                 QVERIFY(!groupId.isNull());
-                click(groups, rowOf(groups, QStringLiteral("Redaktion"), 1));
+                QVERIFY(!groupNamed(QStringLiteral(" redaktion")).value(Orvelo_UserGroup::FieldId).isValid());
+                // The group list is names only: no check box beside them.
+                QCOMPARE(groups->model()->columnCount(), 1);
+                QCOMPARE(groups->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Usergroup Name"));
+                QVERIFY(!rowOf(groups, QStringLiteral("Redaktion"), 0).data(Qt::CheckStateRole).isValid());
+                click(groups, rowOf(groups, QStringLiteral("Redaktion"), 0));
                 // Typing writes nothing until the editing ends.
                 description->setPlainText(QStringLiteral("Texte und Bilder"));
                 QVERIFY(groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldDescription).toString().isEmpty());
@@ -703,10 +714,14 @@ private Q_SLOTS:
                 QCOMPARE(groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldDescription).toString(),
                          QStringLiteral("Texte und Bilder"));
                 QModelIndex box = rowOf(scopes, QStringLiteral("Pflege"), 0);
+                QCOMPARE(box.data().toString(), QString());
                 scopes->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+                // The tick is the flag: the box shows it, no text beside it.
+                QCOMPARE(box.data().toString(), QString());
+                QCOMPARE(box.data(OV_ScopeDefinition::FieldFlag), QVariant(true));
                 click(scopes, box);
                 QCOMPARE(scopesOf(groupId), QList<QUuid>{scopeId});
-                click(groups, rowOf(groups, QStringLiteral("Redaktion"), 1));
+                click(groups, rowOf(groups, QStringLiteral("Redaktion"), 0));
                 box = rowOf(scopes, QStringLiteral("Pflege"), 0);
                 QCOMPARE(box.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
                 shoot(dialog, QStringLiteral("users-usergroup-dialog.png"));
@@ -720,7 +735,7 @@ private Q_SLOTS:
                 membership.setValue(357, groupId);
                 QVERIFY(OV_User_X_UserGroups_Db_Object::instance()->insertItem(membership));
                 dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Delete"))->click();
-                QVERIFY(!rowOf(groups, QStringLiteral("Redaktion"), 1).isValid());
+                QVERIFY(!rowOf(groups, QStringLiteral("Redaktion"), 0).isValid());
                 QVERIFY(!description->isEnabled());
             },
             QStringLiteral("actionUsergroup"));
@@ -733,11 +748,13 @@ private Q_SLOTS:
         // "Pflege" beside the built-in scopes the connect seeded.
         QCOMPARE(int(OV_Scope_Db_Object::instance()->select(QVariantList()).size()),
                  1 + int(OV_AccessRights::scopes().size()));
-        QCOMPARE(user.boxes.size(), 4);
+        QCOMPARE(user.boxes.size(), 5);
         QVERIFY2(user.boxes.at(0).startsWith(QStringLiteral("Error adding usergroup|")), qPrintable(user.boxes.at(0)));
         QCOMPARE(user.boxes.at(1), QStringLiteral("Add Usergroup|Usergroup succesfull added"));
-        QVERIFY2(user.boxes.at(2).contains(QStringLiteral("go with it")), qPrintable(user.boxes.at(2)));
-        QCOMPARE(user.boxes.at(3), QStringLiteral("Deleting Usergroup|Usergroup succesfull deleted"));
+        QCOMPARE(user.boxes.at(2),
+                 QStringLiteral("Error adding usergroup|A user group named \"redaktion\" exists already."));
+        QVERIFY2(user.boxes.at(3).contains(QStringLiteral("go with it")), qPrintable(user.boxes.at(3)));
+        QCOMPARE(user.boxes.at(4), QStringLiteral("Deleting Usergroup|Usergroup succesfull deleted"));
     }
 
     // Scopes: nothing editable until one is clicked, an empty name refused,
@@ -850,6 +867,24 @@ private Q_SLOTS:
         bool deleted = false;
         QCOMPARE(OV_UserAdmin::deleteScope(scopeNamed(QStringLiteral("Import")).value(OV_ScopeDefinition::FieldId).toUuid(), &deleted), QString());
         QVERIFY(deleted);
+    }
+
+    // A built-in scope is refused at once: no question before the refusal,
+    // and the scope stays.
+    void builtInScopeRefusedBeforeAsking()
+    {
+        const QString builtIn = OV_AccessRights::scopeName(OV_AccessRights::scopes().first());
+        DialogUser user;
+        inDialog<OV_ScopeDialog>(
+            [&](OV_ScopeDialog *dialog) {
+                auto *view = dialog->findChild<QTreeView *>(QStringLiteral("Scope_tv"));
+                click(view, rowOf(view, builtIn, 0));
+                dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Delete"))->click();
+                QVERIFY(rowOf(view, builtIn, 0).isValid());
+            },
+            QStringLiteral("actionScopes"));
+        QCOMPARE(user.boxes, QStringList{QStringLiteral("Deleting Scope|The built-in scope \"%1\" cannot be deleted.")
+                                             .arg(builtIn)});
     }
 };
 

@@ -5,6 +5,11 @@
 #include "TestMain.h"
 
 #include "core/items/OV_RefArticle.h"
+#include "core/items/OV_UserDefinition.h"
+#include "core/items/Orvelo_UserGroup.h"
+#include "models/OV_Usergroup_WithoutCheckbox_Model.h"
+#include "models/Orvelo_UserGroup_Model.h"
+#include "models/ov_User_Model.h"
 #include "core/items/OV_ValidationError.h"
 #include "models/OV_StringPairModel.h"
 #include "models/OV_FilterOperatorModels.h"
@@ -169,6 +174,62 @@ private Q_SLOTS:
         // Other fields are not kept.
         copy.setValue(358, QStringLiteral("x"));
         QVERIFY(!copy.value(358).isValid());
+    }
+
+    // The user-group models with and without the check column, and the
+    // plain user model: visible columns, further columns, headers.
+    void userAndGroupModels()
+    {
+        Orvelo_UserGroup group;
+        const QUuid groupId = QUuid::createUuid();
+        group.setValue(Orvelo_UserGroup::FieldId, groupId);
+        group.setValue(Orvelo_UserGroup::FieldName, QStringLiteral("Einkauf"));
+        group.setValue(Orvelo_UserGroup::FieldDescription, QStringLiteral("Waren ✓"));
+        group.setValue(Orvelo_UserGroup::FieldFlag, true);
+
+        OV_Usergroup_WithoutCheckbox_Model plain;
+        plain.resetRows({group});
+        QCOMPARE(plain.columnCount(), 1);
+        QCOMPARE(plain.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Usergroup Name"));
+        QCOMPARE(plain.index(0, 0).data().toString(), QStringLiteral("Einkauf"));
+        QVERIFY(!plain.index(0, 0).data(Qt::CheckStateRole).isValid());
+        QVERIFY(!plain.index(0, 0).flags().testFlag(Qt::ItemIsUserCheckable));
+        QCOMPARE(plain.index(0, 1).data().toString(), QStringLiteral("Waren ✓"));
+        QCOMPARE(plain.index(0, 2).data().toUuid(), groupId);
+
+        Orvelo_UserGroup_Model checked;
+        checked.resetRows({group});
+        QCOMPARE(checked.columnCount(), 2);
+        QCOMPARE(checked.headerData(0, Qt::Horizontal).toString(), QString());
+        QCOMPARE(checked.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Usergroup Name"));
+        QCOMPARE(checked.index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        // A tick through the check state stores the flag, shown as a box only.
+        QVERIFY(checked.setData(checked.index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(checked.item(0)->value(Orvelo_UserGroup::FieldFlag), QVariant(false));
+        QVERIFY(checked.setData(checked.index(0, 0), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(checked.item(0)->value(Orvelo_UserGroup::FieldFlag), QVariant(true));
+        QCOMPARE(checked.index(0, 0).data().toString(), QString());
+        checked.checksEnabled = false;
+        QVERIFY(!checked.index(0, 0).flags().testFlag(Qt::ItemIsUserCheckable));
+        QCOMPARE(checked.index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+        OV_UserDefinition user;
+        user.setUserName(QStringLiteral("jdoe"));
+        user.setValue(OV_UserDefinition::FieldPassword, QStringLiteral("pbkdf2-sha256$1$c2FsdA==$aGFzaA=="));
+        user.setName(QStringLiteral("Jane"));
+        user.setFamilyName(QStringLiteral("Doe"));
+        user.setNickname(QStringLiteral("JD ✓"));
+        OV_User_Model users;
+        users.resetRows({user});
+        QCOMPARE(users.columnCount(), 5);
+        QStringList shown;
+        for (int c = 0; c < users.columnCount(); ++c) {
+            shown << users.index(0, c).data().toString();
+            QCOMPARE(users.headerData(c, Qt::Horizontal).toString(), QString());
+            QVERIFY(!users.index(0, c).data(Qt::CheckStateRole).isValid());
+        }
+        QCOMPARE(shown, (QStringList{QStringLiteral("jdoe"), QStringLiteral("pbkdf2-sha256$1$c2FsdA==$aGFzaA=="),
+                                     QStringLiteral("Jane"), QStringLiteral("Doe"), QStringLiteral("JD ✓")}));
     }
 };
 

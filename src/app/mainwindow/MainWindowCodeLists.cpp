@@ -2,6 +2,8 @@
 
 #include "app/mainwindow/MainWindow.h"
 
+#include "app/MainController.h"
+
 #include "classsystem/OV_ClassSystemManager.h"
 #include "db/ORV_Db_Controller.h"
 #include "gui/codelists/EditCodeListDialog.h"
@@ -10,6 +12,9 @@ void MainWindow::on_actionManage_codes_triggered()
 {
     EditCodeListDialog dialog(this);
     dialog.setWindowFlags(Qt::Window);
+    // The open editor's combo boxes follow each saved set of mappings.
+    connect(&dialog, &EditCodeListDialog::codeListMappingsSaved, this,
+            [] { MainController::instance()->orvUi.refreshCodeListCombos(); });
     dialog.exec();
     // Combos and the item checks see the saved lists and mappings.
     OV_ClassSystemManager::instance()->setConnection(ORV_Db_Controller::instance()->connection());

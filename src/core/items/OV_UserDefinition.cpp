@@ -125,3 +125,18 @@ bool OV_UserDefinition::verifyPassword(const QString &password, const QString &s
     return actual.size() == hashBytes
         && CRYPTO_memcmp(actual.constData(), expected.constData(), hashBytes) == 0;
 }
+
+QHash<QString, int> OV_UserDefinition::fieldIdsByName() const
+{
+    static const QHash<QString, int> ids = {
+        {QStringLiteral("Id"), FieldId},
+        {QStringLiteral("ClientId"), FieldClientId},
+        {QStringLiteral("UserGroupId"), FieldUserGroupId},
+        {QStringLiteral("UserName"), FieldUserName},
+        {QStringLiteral("Password"), FieldPassword},
+        {QStringLiteral("Vorname"), FieldName},
+        {QStringLiteral("Nachname"), FieldFamilyName},
+        {QStringLiteral("User"), FieldNickname},
+    };
+    return ids;
+}

@@ -2,6 +2,7 @@
 
 #include "core/items/OV_FixedFieldItem.h"
 
+#include <QHash>
 #include <QString>
 #include <QUuid>
 
@@ -47,6 +48,9 @@ public:
     // The stored form of a password with a fresh salt; empty on failure.
     static QString hashPassword(const QString &password, int iterations = hashIterations);
     static bool verifyPassword(const QString &password, const QString &storedForm);
+
+    // The fields by name (exact case); other names read as invalid values.
+    QHash<QString, int> fieldIdsByName() const override;
 
 protected:
     QList<int> ownFieldIds() const override;

@@ -9,3 +9,13 @@ QList<int> Orvelo_UserGroup::uuidFieldIds() const
 {
     return {FieldId};
 }
+
+QHash<QString, int> Orvelo_UserGroup::fieldIdsByName() const
+{
+    static const QHash<QString, int> ids = {
+        {QStringLiteral("Id"), FieldId},
+        {QStringLiteral("Name"), FieldName},
+        {QStringLiteral("Description"), FieldDescription},
+    };
+    return ids;
+}

@@ -68,6 +68,7 @@ bool EditCodeListDialog::saveMappingEntries()
         return false;
     }
     OV_ClassSystemManager::instance()->reloadCodeListMappings();
+    Q_EMIT codeListMappingsSaved();
     cancelMappingEntries();
     return true;
 }

@@ -32,6 +32,11 @@ public:
     // The unsaved changes of the pages, one line each; empty when none.
     QStringList unsavedChanges() const;
 
+Q_SIGNALS:
+    // The mappings were written and the class-system manager holds them:
+    // the article editor's code-list controls may be refilled.
+    void codeListMappingsSaved();
+
 public Q_SLOTS:
     void requestClose();
     // The mappings page of a group; Save there writes the page's mappings

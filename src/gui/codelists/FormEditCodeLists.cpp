@@ -199,7 +199,7 @@ void FormEditCodeLists::clearFields()
     ui->teDescription->clear();
     ui->Version_tb->clear();
     m_entries.setReadOnly(true);
-    m_entries.setEntriesIndexed({});
+    m_entries.setEntries({});
     m_showing = false;
     setModified(false);
 }
@@ -219,7 +219,7 @@ void FormEditCodeLists::showRow(const QModelIndex &proxyIndex)
     ui->teDescription->setPlainText(m_current.description());
     ui->Version_tb->setText(m_current.version());
     m_entries.setReadOnly(m_current.type() != Orvelo_CodeList::UserList);
-    m_entries.setEntriesIndexed(m_current.codes());
+    m_entries.setEntries(m_current.codes());
     m_showing = false;
     setModified(false);
 }
@@ -388,7 +388,7 @@ void FormEditCodeLists::on_btDeleteCurrententry_clicked()
         critical(deleteEntryTitle, tr("No selected codelist entry to delete."));
         return;
     }
-    const QString text = m_entries.data(current, OV_CodeListChoiceModel::DisplayTextRole).toString();
+    const QString text = m_entries.data(current, Orvelo_Codelist_Model::DisplayTextRole).toString();
     if (QMessageBox::question(this, deleteEntryTitle,
                               tr("Do you really want to delete the selected codelist entry \"%1\"?").arg(text),
                               QMessageBox::Yes | QMessageBox::No)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classsystem/OV_CodeListChoiceModel.h"
+#include "classsystem/Orvelo_Codelist_Model.h"
 #include "codelists/Orvelo_CodeList.h"
 
 #include <QHash>
@@ -77,7 +77,7 @@ private:
     Ui::FormEditCodeLists *ui;
     QStandardItemModel m_lists;
     QSortFilterProxyModel m_proxy;
-    OV_CodeListChoiceModel m_entries;
+    Orvelo_Codelist_Model m_entries;
     QHash<QUuid, Orvelo_CodeList> m_stored;
     Orvelo_CodeList m_current;
     bool m_modified = false;

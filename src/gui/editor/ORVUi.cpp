@@ -220,6 +220,8 @@ bool ORVUi::buildNextPage()
     }
     tabWidget->setElideMode(Qt::ElideNone);
     tabWidget->setUsesScrollButtons(true);
+    // The code-list fields get their completers once every control is bound.
+    m_itemObject.installCompleters();
     m_buildTarget = nullptr;
     if (m_restoreStatesAfterBuild) {
         m_restoreStatesAfterBuild = false;

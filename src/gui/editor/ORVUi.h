@@ -89,6 +89,11 @@ public:
     // The first binding record of a key, null when absent.
     OV_UiBinding *binding(const QString &key) const;
 
+    // The combo boxes take the code lists of the mappings as they are now
+    // (after the mappings were saved).
+    void refreshValueLists() { m_itemObject.refreshValueLists(); }
+    void refreshCodeListCombos() { refreshValueLists(); }
+
     // The list views of the built editor.
     QList<QAbstractItemView *> tableViews() const;
     QList<QAbstractItemView *> treeViews() const;

@@ -2,7 +2,7 @@
 
 #include "classsystem/OV_ClassSystemManager.h"
 #include "classsystem/OV_ClassificationAttributeValueModel.h"
-#include "classsystem/OV_CodeListChoiceModel.h"
+#include "classsystem/Orvelo_Codelist_Model.h"
 #include "gui/editor/OV_ItemObject.h"
 
 #include <QAbstractProxyModel>

@@ -121,7 +121,7 @@ void OV_ClientsDialog::enableEditing()
 {
     const bool hasUser = !m_user.id().isNull();
     m_fields.setEnabled(hasUser);
-    m_clients.checkColumn = hasUser ? 0 : -1;
+    m_clients.checksEnabled = hasUser;
     m_delete->setEnabled(!m_client.id().isNull());
 }
 
@@ -141,7 +141,7 @@ void OV_ClientsDialog::markLinkedClients()
     const QList<OV_UserXClient> links =
         OV_User_X_Clients_Db_Object::instance()->select({QVariant::fromValue(m_user.id())}, 0);
     for (const OV_UserXClient &link : links) {
-        const QUuid clientId = link.value(OV_UserXClient::FieldClientsId).toUuid();
+        const QUuid clientId = link.clientId();
         for (int row = 0; row < m_clients.rowCount(); ++row)
             if (m_clients.item(row)->id() == clientId)
                 setClientChecked(row, true);

@@ -167,6 +167,12 @@ void OV_ScopeDialog::on_pushButton_Delete_clicked()
     const QUuid scopeId = scopeIdOf(m_scope);
     if (scopeId.isNull())
         return;
+    // A scope that may not go is refused before the question.
+    const QString refusal = OV_UserAdmin::deleteScopeRefusal(scopeId);
+    if (!refusal.isEmpty()) {
+        QMessageBox::information(this, tr("Deleting Scope"), refusal);
+        return;
+    }
     const QString question = tr("Delete the scope \"%1\"? Its assignments to %n user group(s) go with it.", nullptr,
                                 OV_UserAdmin::scopeHolderCount(scopeId))
                                  .arg(m_scope.value(OV_ScopeDefinition::FieldName).toString());

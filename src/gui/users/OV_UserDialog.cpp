@@ -117,7 +117,7 @@ void OV_UserDialog::enableEditing()
     const bool hasUser = !m_user.id().isNull();
     m_fields.setEnabled(hasUser);
     m_delete->setEnabled(hasUser);
-    m_groups.checkColumn = hasUser ? 0 : -1;
+    m_groups.checksEnabled = hasUser;
 }
 
 void OV_UserDialog::loadUsers()

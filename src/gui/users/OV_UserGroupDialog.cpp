@@ -125,7 +125,7 @@ void OV_UserGroupDialog::enableEditing()
     m_name->setEnabled(hasGroup);
     m_description->setEnabled(hasGroup);
     m_delete->setEnabled(hasGroup);
-    m_scopes.checkColumn = hasGroup ? 0 : -1;
+    m_scopes.checksEnabled = hasGroup;
 }
 
 void OV_UserGroupDialog::loadUserGroups()
@@ -259,8 +259,9 @@ OV_Usergroup_Add_Dialog::OV_Usergroup_Add_Dialog(QWidget *parent)
 
 void OV_Usergroup_Add_Dialog::on_add_btn_clicked()
 {
-    if (m_name->text().trimmed().isEmpty()) {
-        QMessageBox::critical(this, tr("Error adding usergroup"), tr("A user group needs a name."));
+    const QString nameRefusal = OV_UserAdmin::userGroupNameRefusal(m_name->text());
+    if (!nameRefusal.isEmpty()) {
+        QMessageBox::critical(this, tr("Error adding usergroup"), nameRefusal);
         return;
     }
     Orvelo_UserGroup group;

@@ -2,7 +2,7 @@
 
 #include "core/items/Orvelo_UserGroup.h"
 #include "models/OV_ScopeLV_Model.h"
-#include "models/Orvelo_UserGroup_Model.h"
+#include "models/OV_Usergroup_WithoutCheckbox_Model.h"
 
 #include <QDialog>
 #include <QModelIndex>
@@ -41,7 +41,7 @@ private:
     void enableEditing();
     void saveUserGroup();
 
-    Orvelo_UserGroup_Model m_groups;
+    OV_Usergroup_WithoutCheckbox_Model m_groups;
     OV_ScopeLV_Model m_scopes;
     Orvelo_UserGroup m_group;
     QTreeView *m_groupView = nullptr;
