@@ -158,6 +158,7 @@ bool OV_CsvReader::readSource(const QString &fileName, QByteArray &bytes)
 bool OV_CsvReader::decodeFile(const QString &fileName, const FileScan &how, const TextTaker &take, bool *opened)
 {
     QFile file;
+    m_invalidChars = 0;
     *opened = openSource(fileName, file);
     if (!*opened)
         return false;
@@ -185,8 +186,11 @@ bool OV_CsvReader::decodeFile(const QString &fileName, const FileScan &how, cons
         QString decoded = codec->toUnicode(chunk.constData(), int(chunk.size()), &decoding);
         // A character cut off by the end of the file, as a whole-file
         // decoding gives it.
-        if (atEnd && decoding.remainingChars > 0)
+        if (atEnd && decoding.remainingChars > 0) {
             decoded += QChar(QChar::ReplacementCharacter);
+            ++decoding.invalidChars;
+        }
+        m_invalidChars = decoding.invalidChars;
         if (!started && !decoded.isEmpty()) {
             started = true;
             if (decoded.startsWith(QChar(0xfeff)))
@@ -243,6 +247,88 @@ bool OV_CsvReader::keyColumnInRange(const QStringList &row, int rowNumber, int k
                  .arg(rowNumber + 1),
              ErrorKeyColumn);
     return false;
+}
+
+void OV_CsvReader::reportIssue(bool error, int column, const QString &message)
+{
+    if (!m_onIssue)
+        return;
+    RowIssue issue;
+    issue.error = error;
+    issue.line = m_rowLine;
+    issue.column = column;
+    issue.offset = m_rowOffset;
+    issue.message = message;
+    m_onIssue(issue);
+}
+
+bool OV_CsvReader::fieldsFit(const QStringList &row, const QStringList &columns, bool header,
+                             const QString &fileName)
+{
+    const qsizetype expected = columns.size();
+    if (expected == 0)
+        return true;
+    const QString file = QFileInfo(fileName).fileName();
+    if (row.size() > expected) {
+        qsizetype extra = expected;
+        while (extra < row.size() && row.at(extra).isEmpty())
+            ++extra;
+        // Empty fields past the last column (a separator at the line's end)
+        // lose nothing.
+        if (extra == row.size())
+            return true;
+        if (header) {
+            reportIssue(true, int(extra + 1),
+                        csvtok::tr("%1, line %2, column %3: the row has %4 fields, the header %5 (a separator "
+                                   "inside an unquoted text?); the row is not imported")
+                            .arg(file)
+                            .arg(m_rowLine)
+                            .arg(extra + 1)
+                            .arg(row.size())
+                            .arg(expected));
+            return false;
+        }
+        reportIssue(false, int(extra + 1),
+                    csvtok::tr("Warning: %1, line %2, column %3: the value \"%4\" lies beyond the %5 columns of "
+                               "the mapping and is not imported")
+                        .arg(file)
+                        .arg(m_rowLine)
+                        .arg(extra + 1)
+                        .arg(row.at(extra))
+                        .arg(expected));
+        return true;
+    }
+    if (row.size() < expected) {
+        QStringList missing;
+        for (qsizetype c = row.size(); c < expected; ++c)
+            missing << (columns.at(c).isEmpty() ? csvtok::tr("column %1").arg(c + 1) : columns.at(c));
+        reportIssue(false, int(row.size() + 1),
+                    csvtok::tr("Warning: %1, line %2: the row has %3 of %4 fields; missing: %5")
+                        .arg(file)
+                        .arg(m_rowLine)
+                        .arg(row.size())
+                        .arg(expected)
+                        .arg(missing.join(QStringLiteral(", "))));
+    }
+    return true;
+}
+
+void OV_CsvReader::checkDecoding(const QStringList &row, const QString &fileName)
+{
+    if (m_invalidChars == 0)
+        return;
+    for (qsizetype c = 0; c < row.size(); ++c) {
+        if (!row.at(c).contains(QChar(QChar::ReplacementCharacter)))
+            continue;
+        reportIssue(false, int(c + 1),
+                    csvtok::tr("Warning: %1, line %2, column %3: bytes not valid in the file's encoding, read as "
+                               "\"%4\"")
+                        .arg(QFileInfo(fileName).fileName())
+                        .arg(m_rowLine)
+                        .arg(c + 1)
+                        .arg(row.at(c)));
+        return;
+    }
 }
 
 bool OV_CsvReader::readCsvFile(const QString &fileName, const QString &separator,
@@ -311,12 +397,18 @@ bool OV_CsvReader::readQuotedCsvRows(const QString &fileName, QTextCodec *codec,
     int quoteLine = 0;
     int taken = 0;
     bool opened = false;
+    QStringList header;
+    const bool withHeader = options.checkFieldCounts && filter.firstRow > 0;
+    const QStringList &columns = withHeader ? header : options.columnNames;
     const bool closed = scanFile(fileName, how, [&](QStringList &row, int rowNumber) {
+        if (withHeader && rowNumber == 0)
+            header = row;
         if (keyColumnInRange(row, rowNumber, filter.keyColumn) && rowTaken(rowNumber, filter)) {
             if (row.at(filter.keyColumn).isEmpty()) {
                 if (emptyKeyRows)
                     emptyKeyRows->append(rowNumber);
-            } else {
+            } else if (!options.checkFieldCounts || fieldsFit(row, columns, withHeader, fileName)) {
+                checkDecoding(row, fileName);
                 return onRow(row, taken++);
             }
         }
@@ -411,7 +503,11 @@ bool OV_CsvReader::readFixedLengthRows(const QString &fileName, const QList<int>
             return true;
         QList<QStringList> lines = splitFixedLength(atEnd ? text : text.left(end), widths);
         for (QStringList &line : lines) {
-            if (rowTaken(lineNumber++, filter) && !onRow(line, taken++)) {
+            m_rowLine = ++lineNumber;
+            if (!rowTaken(lineNumber - 1, filter))
+                continue;
+            checkDecoding(line, fileName);
+            if (!onRow(line, taken++)) {
                 *stop = true;
                 break;
             }
@@ -545,6 +641,7 @@ bool OV_CsvReader::scan(const QString &text, const QString &separator, ScanMode 
         rowLineInText += csvtok::lineEndsBetween(text, linesCountedTo, rowStart);
         linesCountedTo = std::max(linesCountedTo, rowStart);
         m_rowLine = state.linesBefore + rowLineInText;
+        m_rowOffset = state.base + rowStart;
         if (!row.isEmpty() && goOn)
             goOn = onRow(row, state.rowNumber);
         row.clear();
