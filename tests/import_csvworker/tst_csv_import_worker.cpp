@@ -562,6 +562,74 @@ private Q_SLOTS:
         QCOMPARE(salesPrices(poolId), prices);
     }
 
+    // What a supplier's file loses or changes is reported with the file,
+    // its line and column: a stray separator in an unquoted text refuses
+    // its row, a short row is imported with a warning, a value that does
+    // not convert names its column, bytes not valid in the entry's code
+    // page are a warning, and two rows of an EAN with other values name
+    // both lines and the fields (their article is merged as before).
+    void rowsPlacedInTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<Names>("texts");
+        // type|line|column|message part
+        QTest::addColumn<QStringList>("errors");
+
+        const QByteArray header = "GTIN;Bezeichnung;Artikelnummer;Preis\r\n";
+        const auto line = [](const QString &ean, const QString &rest) { return (ean + rest + "\r\n").toUtf8(); };
+        QTest::newRow("stray separator in an unquoted text")
+            << header + line(kEanA, ";Schraube; verzinkt;A-1;1.5") + line(kEanB, ";Mutter M6;B-1;0.1")
+            << Names{{kEanB, "Mutter M6"}}
+            << QStringList{"11|2|5|a.csv, line 2, column 5: the row has 5 fields, the header 4"};
+        QTest::newRow("short row")
+            << header + line(kEanA, ";Schraube") << Names{{kEanA, "Schraube"}}
+            << QStringList{"11|2|3|Warning: a.csv, line 2: the row has 2 of 4 fields; missing: Artikelnummer, Preis"};
+        QTest::newRow("value that does not convert")
+            << header + line(kEanB, ";Mutter;B-1;0.1") + line(kEanA, ";" + QString(36, u'x') + ";A-1;1.5")
+            << Names{{kEanB, "Mutter"}}
+            << QStringList{"7|3|2|Object : article - TEXT2  error :maxiumum of 35 characters exceeded"};
+        QTest::newRow("Windows-1252 bytes in a UTF-8 entry")
+            << header + kEanA.toLatin1() + ";M\xfcller;A-1;1.5\r\n" << Names{{kEanA, "M\ufffdller"}}
+            << QStringList{"11|2|2|Warning: a.csv, line 2, column 2: bytes not valid in the file's encoding"};
+        QTest::newRow("same EAN, other values")
+            << header + line(kEanA, ";Schraube;A-1;1.5") + line(kEanB, ";Mutter;B-1;0.1")
+                   + line(kEanA, ";Schraube;A-2;1.5")
+            << Names{{kEanA, "Schraube"}, {kEanB, "Mutter"}}
+            << QStringList{"9|2|0|Rows 2 and 4 have the same key " + kEanA
+                           + " and different values in ARTIKELNUMMERHST"};
+        QTest::newRow("same EAN, same values")
+            << header + line(kEanA, ";Schraube;A-1;1.5") + line(kEanA, ";Schraube ;A-1;1.50")
+            << Names{{kEanA, "Schraube"}}
+            << QStringList{"9|2|0|Duplicate rows!!: row 3 and row 2,   IGNORE row 2"};
+    }
+
+    void rowsPlacedInTheFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(Names, texts);
+        QFETCH(QStringList, errors);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"), content));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csvComplete");
+        QCOMPARE(seedProfile(options, &seeded, checksFixture()), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QStringList seen;
+        for (const OV_ImportError &e : worker->runErrors()) {
+            QCOMPARE(e.fileName(), QStringLiteral("a.csv"));
+            seen << QStringLiteral("%1|%2|%3|%4")
+                        .arg(e.errorType())
+                        .arg(e.lineNumber())
+                        .arg(qMax(0, e.columnNumber()))
+                        .arg(e.message());
+        }
+        QCOMPARE(seen.size(), errors.size());
+        for (int i = 0; i < errors.size(); ++i)
+            QVERIFY2(seen.at(i).startsWith(errors.at(i)), qPrintable(seen.at(i)));
+        QCOMPARE(names(poolId, QStringLiteral("TEXT2")), texts);
+    }
+
     // A mapping with more import columns or entries than any source file
     // can have is refused with a clear error before the file is read; one
     // at the bound imports.
