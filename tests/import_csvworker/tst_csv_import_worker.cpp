@@ -79,6 +79,30 @@ bool writeXlsx(const QString &path, const QList<QStringList> &rows)
     return workbook_close(book) == LXW_NO_ERROR;
 }
 
+// A workbook whose first worksheet, "Alt", is hidden and holds the rows;
+// the second, "Artikel", is shown and holds none.
+bool writeHiddenFirstSheetXlsx(const QString &path, const QList<QStringList> &rows)
+{
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    if (!book)
+        return false;
+    lxw_worksheet *hidden = workbook_add_worksheet(book, "Alt");
+    lxw_worksheet *shown = workbook_add_worksheet(book, "Artikel");
+    const char *header[] = {"GTIN", "Bezeichnung", "Artikelnummer"};
+    for (int c = 0; c < 3; ++c) {
+        worksheet_write_string(hidden, 0, lxw_col_t(c), header[c], nullptr);
+        worksheet_write_string(shown, 0, lxw_col_t(c), header[c], nullptr);
+    }
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < 3; ++c)
+            worksheet_write_string(hidden, lxw_row_t(r + 1), lxw_col_t(c), rows.at(r).at(c).toUtf8().constData(),
+                                   nullptr);
+    }
+    worksheet_activate(shown);
+    worksheet_hide(hidden);
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
 // A workbook in the layout of the check profile: EAN and price as numbers
 // (an empty cell stays empty), name and article number as texts.
 bool writeChecksXlsx(const QString &path, const QList<QStringList> &rows)
@@ -628,6 +652,28 @@ private Q_SLOTS:
         for (int i = 0; i < errors.size(); ++i)
             QVERIFY2(seen.at(i).startsWith(errors.at(i)), qPrintable(seen.at(i)));
         QCOMPARE(names(poolId, QStringLiteral("TEXT2")), texts);
+    }
+
+    // The worksheet a workbook is read from is named in the job log, with a
+    // warning when the workbook hides it: sheet 0 of a file whose first
+    // sheet is hidden is that hidden sheet.
+    void hiddenWorksheetNamed()
+    {
+        QVERIFY(writeHiddenFirstSheetXlsx(sourceDir() + QStringLiteral("/a.xlsx"),
+                                          {{kEanA, QStringLiteral("alt"), QStringLiteral("A-1")}}));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("excel");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages << e.fileName() + QLatin1Char('|') + e.message();
+        QCOMPARE(messages,
+                 QStringList{"a.xlsx|Warning: a.xlsx: the worksheet \"Alt\" read is hidden in the workbook"});
+        QVERIFY2(logTexts.contains(QStringLiteral("a.xlsx: worksheet \"Alt\" read")), qPrintable(logTexts.join('\n')));
+        QCOMPARE(names(poolId).keys(), QStringList{kEanA});
     }
 
     // A mapping with more import columns or entries than any source file
