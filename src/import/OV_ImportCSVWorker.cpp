@@ -879,6 +879,8 @@ bool OV_ImportCSVWorker::importAndSaveFileRow(int index, OV_ImportCsvEntry &row,
 
 bool OV_ImportCSVWorker::keepByAction(int action, Block &block, QList<Orvelo_Artikel> &articles)
 {
+    if (action == ActionUpdateCreateByPool)
+        return keepPoolArticles(block, articles);
     if (action != ActionUpdate && action != ActionCreate)
         return true;
     QHash<QString, Orvelo_Artikel> stored;
@@ -894,6 +896,22 @@ bool OV_ImportCSVWorker::keepByAction(int action, Block &block, QList<Orvelo_Art
     for (Orvelo_Artikel &a : articles) {
         const bool known = stored.contains(a.ean()) && (!inTarget || held.contains(a.ean()));
         if (known == (action == ActionUpdate))
+            taken.append(std::move(a));
+    }
+    articles.swap(taken);
+    return true;
+}
+
+bool OV_ImportCSVWorker::keepPoolArticles(Block &block, QList<Orvelo_Artikel> &articles)
+{
+    QHash<QString, Orvelo_Artikel> stored;
+    if (!loadExistingArticles(articles, block.pool, &stored, false))
+        return false;
+    QList<Orvelo_Artikel> taken;
+    for (Orvelo_Artikel &a : articles) {
+        const auto found = stored.constFind(a.ean());
+        const bool baseInPool = found != stored.constEnd() && found.value().baseArticleId().isNull();
+        if (baseInPool || block.merges(a.ean()))
             taken.append(std::move(a));
     }
     articles.swap(taken);

@@ -193,6 +193,10 @@ private:
     // Keeps the articles the row's action takes: update only those the
     // block's assortment and its target hold, create only new ones.
     bool keepByAction(int action, Block &block, QList<Orvelo_Artikel> &articles);
+    // Update or create by pool: keeps the articles whose EAN the pool holds
+    // as a base article, or an earlier file of the block brings; the others
+    // are neither created nor linked.
+    bool keepPoolArticles(Block &block, QList<Orvelo_Artikel> &articles);
     // Type-20 errors of the articles' values missing from their code lists.
     QList<OV_ImportError> codeListErrors(const OV_ImportCsvEntry &row, QList<Orvelo_Artikel> &articles);
     // Publish states of all articles after the rows; false after reporting.

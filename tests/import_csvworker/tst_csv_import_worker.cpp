@@ -836,6 +836,8 @@ private Q_SLOTS:
         QTest::newRow("update and create")
             << int(OV_ImportCSVWorker::ActionUpdateCreate)
             << Names{{kEanA, QStringLiteral("neu A")}, {kEanB, QStringLiteral("neu B")}} << 0;
+        QTest::newRow("update and create by pool: only the pool's articles")
+            << int(OV_ImportCSVWorker::ActionUpdateCreateByPool) << Names{{kEanA, QStringLiteral("neu A")}} << 0;
     }
 
     void actions()
