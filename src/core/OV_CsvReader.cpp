@@ -48,6 +48,21 @@ int lineEndsBetween(const QString &text, qsizetype from, qsizetype to)
     return ends;
 }
 
+// Where the last UTF-8 sequence of bytes begins when the bytes end before
+// it is complete; else the size.
+qsizetype utf8Boundary(const QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype i = size - 1; i >= 0 && i >= size - 4; --i) {
+        const quint8 byte = quint8(bytes.at(i));
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return size - i < length ? i : size;
+    }
+    return size;
+}
+
 // Widths count characters: a pair of surrogates is one.
 QStringList cutColumns(QStringView line, const QList<int> &widths)
 {
@@ -175,22 +190,36 @@ bool OV_CsvReader::decodeFile(const QString &fileName, const FileScan &how, cons
         *how.used = codec;
 
     const qint64 chunkBytes = qMax(1, how.chunkBytes);
+    // The UTF-8 decoder drops the character after a sequence that a
+    // chunk's end cut and the next chunk shows invalid: chunks of UTF-8 end
+    // before an unfinished sequence, whose bytes begin the next chunk, and
+    // each is decoded on its own.
+    const bool utf8 = codec->mibEnum() == 106;
     QTextCodec::ConverterState decoding;
+    QByteArray carried;
     QString text;
     bool started = false;
     bool atEnd = false;
     bool stop = false;
     while (!atEnd && !stop) {
-        const QByteArray chunk = file.read(chunkBytes);
+        QByteArray chunk = carried + file.read(chunkBytes);
+        carried.clear();
         atEnd = chunk.isEmpty() || file.atEnd();
+        if (utf8 && !atEnd) {
+            carried = chunk.mid(csvtok::utf8Boundary(chunk));
+            chunk.chop(carried.size());
+        }
+        if (utf8)
+            decoding = QTextCodec::ConverterState(QTextCodec::IgnoreHeader);
         QString decoded = codec->toUnicode(chunk.constData(), int(chunk.size()), &decoding);
-        // A character cut off by the end of the file, as a whole-file
-        // decoding gives it.
-        if (atEnd && decoding.remainingChars > 0) {
+        // A character cut off by the end of the file (or, in UTF-8, by bytes
+        // that do not go on with it), as a whole-file decoding gives it.
+        if ((atEnd || utf8) && decoding.remainingChars > 0) {
             decoded += QChar(QChar::ReplacementCharacter);
             ++decoding.invalidChars;
         }
-        m_invalidChars = decoding.invalidChars;
+        m_invalidChars += decoding.invalidChars;
+        decoding.invalidChars = 0;
         if (!started && !decoded.isEmpty()) {
             started = true;
             if (decoded.startsWith(QChar(0xfeff)))
@@ -224,8 +253,7 @@ bool OV_CsvReader::scanFile(const QString &fileName, const FileScan &how, const 
             return false;
         *stop = state.stopped;
         if (!atEnd && consumed > 0) {
-            if (how.mode.quoted)
-                state.linesBefore += csvtok::lineOf(text, consumed) - 1;
+            state.linesBefore += csvtok::lineOf(text, consumed) - 1;
             text.remove(0, consumed);
             state.base += consumed;
         }

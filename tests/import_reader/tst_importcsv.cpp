@@ -687,6 +687,11 @@ private slots:
             << header + "4000000100447;Stra\xdf" "e;M\xfc" "ller;1,20\r\n4000000100454;Mutter;M6;0,10\r\n" << 1 << none
             << QByteArray("UTF-8") << QStringList{"4000000100447", "4000000100454"}
             << QStringList{"W|2|2|bytes not valid in the file's encoding"};
+        QTest::newRow("Windows-1252 bytes on the fourth line")
+            << header + "4000000100447;Mutter;M6;0,10\r\n4000000100454;Mutter;M8;0,12\r\n"
+                        "4000000100461;Gr\xf6\xdf" "e 8;M8;0,12\r\n" << 1 << none << QByteArray("UTF-8")
+            << QStringList{"4000000100447", "4000000100454", "4000000100461"}
+            << QStringList{"W|4|2|bytes not valid in the file's encoding, read as \"Gr\ufffd\ufffde 8\""};
         QTest::newRow("Windows-1252 bytes read as Windows-1252")
             << header + "4000000100447;Stra\xdf" "e;M\xfc" "ller;1,20\r\n" << 1 << none << QByteArray("Windows-1252")
             << QStringList{"4000000100447"} << QStringList();
@@ -721,16 +726,31 @@ private slots:
         options.firstRow = firstRow;
         options.checkFieldCounts = true;
         options.columnNames = columnNames;
-        QStringList read;
-        QVERIFY(reader.readQuotedCsvRows(path, OV_CsvReader::codecForCodePage(QString::fromLatin1(codePage)), nullptr,
-                                         options, [&](QStringList &row, int) {
-            read << row.first();
-            return true;
-        }));
-        QCOMPARE(read, keys);
-        QCOMPARE(found.size(), issues.size());
-        for (int i = 0; i < issues.size(); ++i)
-            QVERIFY2(found.at(i).startsWith(issues.at(i)), qPrintable(found.at(i)));
+        // Read whole, then in chunks of 7 bytes and of one: the same rows,
+        // the same issues on the same lines.
+        QStringList wholeRows;
+        QStringList wholeIssues;
+        for (int chunkBytes : {OV_CsvReader::DefaultChunkBytes, 7, 1}) {
+            found.clear();
+            QStringList read;
+            QStringList rows;
+            QVERIFY(reader.readQuotedCsvRows(path, OV_CsvReader::codecForCodePage(QString::fromLatin1(codePage)),
+                                             nullptr, options, [&](QStringList &row, int) {
+                read << row.first();
+                rows << row.join(QLatin1Char('|'));
+                return true;
+            }, chunkBytes));
+            QCOMPARE(read, keys);
+            QCOMPARE(found.size(), issues.size());
+            for (int i = 0; i < issues.size(); ++i)
+                QVERIFY2(found.at(i).startsWith(issues.at(i)), qPrintable(found.at(i)));
+            if (chunkBytes == OV_CsvReader::DefaultChunkBytes) {
+                wholeRows = rows;
+                wholeIssues = found;
+            }
+            QCOMPARE(rows, wholeRows);
+            QCOMPARE(found, wholeIssues);
+        }
     }
 
     void progress()
