@@ -2,6 +2,8 @@
 // import log of a run.
 
 #include "import/OV_ImportCSVWorker.h"
+
+#include "import/OV_ImportManager.h"
 #include "import/OV_ImportRunRecord.h"
 #include "import/OV_ImportPartnerRun.h"
 
@@ -478,12 +480,17 @@ void OV_ImportCSVWorker::reportRowErrors(int index, OV_ImportCsvEntry &row, cons
 {
     if (errors.isEmpty())
         return;
-    m_jobErrors += int(errors.size());
+    // Warnings are listed with the errors but do not count as errors.
+    const auto warningsIn = [](const QList<OV_ImportError> &list) {
+        return int(std::count_if(list.cbegin(), list.cend(), &OV_ImportManager::isWarning));
+    };
+    m_jobErrors += int(errors.size()) - warningsIn(errors);
     m_runErrors += errors;
     QList<OV_ImportError> own = row.importErrors();
     own += errors;
     row.setImportErrors(own);
-    row.setErrors(int(own.size()));
+    row.setWarnings(warningsIn(own));
+    row.setErrors(int(own.size()) - row.warnings());
     OV_WorkerInfo info(errors);
     info.setValue1(index);
     Q_EMIT progressInfo(jobId(), info);

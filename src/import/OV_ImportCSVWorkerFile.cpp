@@ -331,7 +331,7 @@ void OV_ImportCSVWorker::reportSheetRead(const OV_ImportCsvEntry &row, const QSt
     if (!hidden)
         return;
     OV_ImportError warning = csvfile::makeError(
-        OV_ImportManager::RowIssueType,
+        OV_ImportManager::RowWarningType,
         tr("Warning: %1: the worksheet \"%2\" read is hidden in the workbook").arg(row.fileName(), sheet),
         QString(), row.fileName());
     m_fileErrors.append(warning);

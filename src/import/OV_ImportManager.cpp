@@ -83,7 +83,7 @@ void OV_ImportManager::connectReader(OV_CsvReader &reader)
     reader.setErrorHandler([this](const QString &text, int id) { setError(text, id); });
     reader.setIssueHandler([this](const OV_CsvReader::RowIssue &found) {
         OV_ImportError issue;
-        issue.setErrorType(RowIssueType);
+        issue.setErrorType(found.error ? RowIssueType : RowWarningType);
         issue.setMessage(found.message);
         issue.setLineNumber(found.line);
         if (found.column > 0)

@@ -112,9 +112,13 @@ public:
     int rowLine() const;
     int rowOffset() const;
 
-    // The type of the row issues (a row that does not fit its columns,
-    // bytes not valid in the file's encoding).
+    // The types of the row issues: a row refused as it does not fit its
+    // columns, and a warning about a row that is read all the same (fewer
+    // fields, a value past the mapping's columns, bytes not valid in the
+    // file's encoding) or about the worksheet read.
     static constexpr int RowIssueType = 11;
+    static constexpr int RowWarningType = 21;
+    static bool isWarning(const OV_ImportError &error) { return error.errorType() == RowWarningType; }
 
 Q_SIGNALS:
     void s_error(const QString &error, int iErrorID);

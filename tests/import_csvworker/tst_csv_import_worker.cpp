@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -607,14 +608,14 @@ private Q_SLOTS:
             << QStringList{"11|2|5|a.csv, line 2, column 5: the row has 5 fields, the header 4"};
         QTest::newRow("short row")
             << header + line(kEanA, ";Schraube") << Names{{kEanA, "Schraube"}}
-            << QStringList{"11|2|3|Warning: a.csv, line 2: the row has 2 of 4 fields; missing: Artikelnummer, Preis"};
+            << QStringList{"21|2|3|Warning: a.csv, line 2: the row has 2 of 4 fields; missing: Artikelnummer, Preis"};
         QTest::newRow("value that does not convert")
             << header + line(kEanB, ";Mutter;B-1;0.1") + line(kEanA, ";" + QString(36, u'x') + ";A-1;1.5")
             << Names{{kEanB, "Mutter"}}
             << QStringList{"7|3|2|Object : article - TEXT2  error :maxiumum of 35 characters exceeded"};
         QTest::newRow("Windows-1252 bytes in a UTF-8 entry")
             << header + kEanA.toLatin1() + ";M\xfcller;A-1;1.5\r\n" << Names{{kEanA, "M\ufffdller"}}
-            << QStringList{"11|2|2|Warning: a.csv, line 2, column 2: bytes not valid in the file's encoding"};
+            << QStringList{"21|2|2|Warning: a.csv, line 2, column 2: bytes not valid in the file's encoding"};
         QTest::newRow("same EAN, other values")
             << header + line(kEanA, ";Schraube;A-1;1.5") + line(kEanB, ";Mutter;B-1;0.1")
                    + line(kEanA, ";Schraube;A-2;1.5")
@@ -651,6 +652,8 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), errors.size());
         for (int i = 0; i < errors.size(); ++i)
             QVERIFY2(seen.at(i).startsWith(errors.at(i)), qPrintable(seen.at(i)));
+        // Warnings are listed, but only the errors count.
+        QCOMPARE(worker->jobErrorCount(), int(errors.filter(QRegularExpression(QStringLiteral("^(?!21\\|)"))).size()));
         QCOMPARE(names(poolId, QStringLiteral("TEXT2")), texts);
     }
 

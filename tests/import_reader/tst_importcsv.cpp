@@ -710,8 +710,8 @@ private slots:
         QStringList found;
         connect(&reader, &OV_ImportManager::rowIssue, this, [&](const OV_ImportError &issue) {
             QVERIFY2(issue.message().contains(QFileInfo(path).fileName()), qPrintable(issue.message()));
-            QCOMPARE(issue.errorType(), OV_ImportManager::RowIssueType);
             const bool warning = issue.message().startsWith(QLatin1String("Warning: "));
+            QCOMPARE(issue.errorType(), warning ? OV_ImportManager::RowWarningType : OV_ImportManager::RowIssueType);
             // The message's part after the place, to compare.
             const QString text = issue.message().section(QStringLiteral(": "), warning ? 2 : 1);
             found << QStringLiteral("%1|%2|%3|%4")
