@@ -64,7 +64,8 @@ qsizetype utf8Boundary(const QByteArray &bytes)
 }
 
 // Widths count characters: a pair of surrogates is one.
-QStringList cutColumns(QStringView line, const QList<int> &widths)
+// rest (when given) receives the text past the last column.
+QStringList cutColumns(QStringView line, const QList<int> &widths, QStringView *rest = nullptr)
 {
     QStringList row;
     row.reserve(widths.size());
@@ -77,7 +78,29 @@ QStringList cutColumns(QStringView line, const QList<int> &widths)
         row << line.mid(offset, end - offset).toString().simplified();
         offset = end;
     }
+    if (rest)
+        *rest = line.mid(offset);
     return row;
+}
+
+// Each line of text (LF; a CR before it dropped) cut into its columns.
+template<typename OnLine>
+void forEachFixedLine(QStringView all, const QList<int> &widths, OnLine onLine)
+{
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = all.indexOf(u'\n', start);
+        if (end < 0)
+            end = all.size();
+        QStringView line = all.mid(start, end - start);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        QStringView rest;
+        QStringList row = cutColumns(line, widths, &rest);
+        if (!onLine(row, rest))
+            return;
+        start = end + 1;
+    }
 }
 
 } // namespace csvtok
@@ -479,19 +502,10 @@ void OV_CsvReader::appendQuotedLine(const QStringList &values, QByteArray &out)
 QList<QStringList> OV_CsvReader::splitFixedLength(const QString &text, const QList<int> &widths)
 {
     QList<QStringList> rows;
-    const QStringView all(text);
-    qsizetype start = 0;
-    while (start < all.size()) {
-        qsizetype end = all.indexOf(u'\n', start);
-        const bool last = end < 0;
-        if (last)
-            end = all.size();
-        QStringView line = all.mid(start, end - start);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        rows << csvtok::cutColumns(line, widths);
-        start = end + 1;
-    }
+    csvtok::forEachFixedLine(text, widths, [&rows](QStringList &row, QStringView) {
+        rows << row;
+        return true;
+    });
     return rows;
 }
 
@@ -529,17 +543,24 @@ bool OV_CsvReader::readFixedLengthRows(const QString &fileName, const QList<int>
         const qsizetype end = atEnd ? text.size() : text.lastIndexOf(u'\n') + 1;
         if (end <= 0)
             return true;
-        QList<QStringList> lines = splitFixedLength(atEnd ? text : text.left(end), widths);
-        for (QStringList &line : lines) {
+        csvtok::forEachFixedLine(QStringView(text).left(end), widths, [&](QStringList &line, QStringView rest) {
             m_rowLine = ++lineNumber;
             if (!rowTaken(lineNumber - 1, filter))
-                continue;
+                return true;
             checkDecoding(line, fileName);
+            // Text past the last column is not imported.
+            if (!rest.trimmed().isEmpty())
+                reportIssue(false, int(widths.size() + 1),
+                            csvtok::tr("Warning: %1, line %2: the text \"%3\" past the last column is not imported")
+                                .arg(QFileInfo(fileName).fileName())
+                                .arg(m_rowLine)
+                                .arg(rest.trimmed().toString()));
             if (!onRow(line, taken++)) {
                 *stop = true;
-                break;
+                return false;
             }
-        }
+            return true;
+        });
         text.remove(0, end);
         return true;
     }, &opened);

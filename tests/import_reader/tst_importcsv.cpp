@@ -653,6 +653,33 @@ private slots:
     }
 
     // Progress: the size once, then a few positions, the last the size.
+    // Text past the last column of a fixed-length line is not imported:
+    // a warning names the file, the line and the text; blanks there are
+    // none.
+    void fixedLengthPastLastColumn()
+    {
+        const QString path = writeFile("4006381333931Schraube   1,20  Rest\r\n4006381333932Mutter     0,10    \r\n");
+        OV_ImportManager reader;
+        QList<OV_ImportError> issues;
+        connect(&reader, &OV_ImportManager::rowIssue, this, [&](const OV_ImportError &issue) { issues << issue; });
+        OV_ImportReadOptions options;
+        options.fixedLengths = {13, 11, 6};
+        Rows rows;
+        QTextCodec *codec = QTextCodec::codecForName("UTF-8");
+        QVERIFY(reader.readFixedLengthRows(path, options, 0, &codec, 0, {}, [&](QStringList &row, int) {
+            rows << row;
+            return true;
+        }));
+        QCOMPARE(rows, (Rows{{"4006381333931", "Schraube", "1,20"}, {"4006381333932", "Mutter", "0,10"}}));
+        QCOMPARE(issues.size(), 1);
+        QCOMPARE(issues.first().errorType(), OV_ImportManager::RowWarningType);
+        QCOMPARE(issues.first().lineNumber(), 1);
+        QCOMPARE(issues.first().columnNumber(), 4);
+        QCOMPARE(issues.first().message(), QStringLiteral("Warning: %1, line 1: the text \"Rest\" past the last "
+                                                          "column is not imported")
+                                               .arg(QFileInfo(path).fileName()));
+    }
+
     // Rows that do not fit the file's columns, and bytes the entry's code
     // page cannot decode, are named by file, line and column: a value past
     // the header's last column refuses its row (a stray separator shifts the
