@@ -402,8 +402,8 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
         return m_fileErrors;
     };
 
-    // First read: only what the whole file decides per row (duplicates,
-    // EANs named by several rows, the master-file check) is kept.
+    // First read: only what the whole file decides per row (EANs named by
+    // several rows, the master-file check) is kept.
     std::optional<HeldRows> held;
     QList<csvfile::RowTrace> traces;
     QList<int> emptyEanRows;
@@ -575,10 +575,10 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
                 OV_ImportError error = csvfile::makeError(
                     DuplicateRowsType,
                     tr("Rows %1 and %2 have the same key %3 and different values in %4; both are merged into "
-                       "one article")
+                       "one article, the values of row %1 stand where both rows set a field")
                         .arg(current.line)
                         .arg(conflict->line)
-                        .arg(current.key, fields.join(QStringLiteral(", "))),
+                        .arg(current.key, fields.isEmpty() ? tr("their details") : fields.join(QStringLiteral(", "))),
                     ean, row.fileName());
                 error.setLineNumber(current.line);
                 error.setFieldName(fields.join(QLatin1Char(',')));

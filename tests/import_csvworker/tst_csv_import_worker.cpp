@@ -599,33 +599,37 @@ private Q_SLOTS:
         QTest::addColumn<Names>("texts");
         // type|line|column|message part
         QTest::addColumn<QStringList>("errors");
+        // ARTIKELNUMMERHST by EAN, where it tells which row stands
+        QTest::addColumn<Names>("numbers");
 
         const QByteArray header = "GTIN;Bezeichnung;Artikelnummer;Preis\r\n";
         const auto line = [](const QString &ean, const QString &rest) { return (ean + rest + "\r\n").toUtf8(); };
         QTest::newRow("stray separator in an unquoted text")
             << header + line(kEanA, ";Schraube; verzinkt;A-1;1.5") + line(kEanB, ";Mutter M6;B-1;0.1")
             << Names{{kEanB, "Mutter M6"}}
-            << QStringList{"11|2|5|a.csv, line 2, column 5: the row has 5 fields, the header 4"};
+            << QStringList{"11|2|5|a.csv, line 2, column 5: the row has 5 fields, the header 4"} << Names();
         QTest::newRow("short row")
             << header + line(kEanA, ";Schraube") << Names{{kEanA, "Schraube"}}
-            << QStringList{"21|2|3|Warning: a.csv, line 2: the row has 2 of 4 fields; missing: Artikelnummer, Preis"};
+            << QStringList{"21|2|3|Warning: a.csv, line 2: the row has 2 of 4 fields; missing: Artikelnummer, Preis"} << Names();
         QTest::newRow("value that does not convert")
             << header + line(kEanB, ";Mutter;B-1;0.1") + line(kEanA, ";" + QString(36, u'x') + ";A-1;1.5")
             << Names{{kEanB, "Mutter"}}
-            << QStringList{"7|3|2|Object : article - TEXT2  error :maxiumum of 35 characters exceeded"};
+            << QStringList{"7|3|2|Object : article - TEXT2  error :maxiumum of 35 characters exceeded"} << Names();
         QTest::newRow("Windows-1252 bytes in a UTF-8 entry")
             << header + kEanA.toLatin1() + ";M\xfcller;A-1;1.5\r\n" << Names{{kEanA, "M\ufffdller"}}
-            << QStringList{"21|2|2|Warning: a.csv, line 2, column 2: bytes not valid in the file's encoding"};
+            << QStringList{"21|2|2|Warning: a.csv, line 2, column 2: bytes not valid in the file's encoding"} << Names();
         QTest::newRow("same EAN, other values")
             << header + line(kEanA, ";Schraube;A-1;1.5") + line(kEanB, ";Mutter;B-1;0.1")
                    + line(kEanA, ";Schraube;A-2;1.5")
             << Names{{kEanA, "Schraube"}, {kEanB, "Mutter"}}
             << QStringList{"9|2|0|Rows 2 and 4 have the same key " + kEanA
-                           + " and different values in ARTIKELNUMMERHST"};
+                           + " and different values in ARTIKELNUMMERHST; both are merged into one article, the "
+                             "values of row 2 stand where both rows set a field"}
+            << Names{{kEanA, "A-1"}, {kEanB, "B-1"}};
         QTest::newRow("same EAN, same values")
             << header + line(kEanA, ";Schraube;A-1;1.5") + line(kEanA, ";Schraube ;A-1;1.50")
             << Names{{kEanA, "Schraube"}}
-            << QStringList{"9|2|0|Duplicate rows!!: row 3 and row 2,   IGNORE row 2"};
+            << QStringList{"9|2|0|Duplicate rows!!: row 3 and row 2,   IGNORE row 2"} << Names();
     }
 
     void rowsPlacedInTheFile()
@@ -633,6 +637,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(Names, texts);
         QFETCH(QStringList, errors);
+        QFETCH(Names, numbers);
         QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"), content));
         ImportProfileSeed::Seeded seeded;
         ImportProfileSeed::Options options;
@@ -655,6 +660,8 @@ private Q_SLOTS:
         // Warnings are listed, but only the errors count.
         QCOMPARE(worker->jobErrorCount(), int(errors.filter(QRegularExpression(QStringLiteral("^(?!21\\|)"))).size()));
         QCOMPARE(names(poolId, QStringLiteral("TEXT2")), texts);
+        if (!numbers.isEmpty())
+            QCOMPARE(names(poolId, QStringLiteral("ARTIKELNUMMERHST")), numbers);
     }
 
     // The worksheet a workbook is read from is named in the job log, with a
