@@ -13,6 +13,7 @@
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportCSVWorkerThread.h"
+#include "import/OV_ImportManager.h"
 #include "import/OV_WorkerInfo.h"
 
 #include <QCoreApplication>
@@ -75,14 +76,38 @@ QUuid poolId(OV_CmdController &controller)
 }
 
 // Writes the run's errors; each one counts for the exit code.
+// "file, line n, column m" of an error read from a source row; empty when
+// it has no line.
+QString placeOf(const OV_ImportError &error)
+{
+    if (error.lineNumber() <= 0)
+        return QString();
+    QString place = tr("line %1").arg(error.lineNumber());
+    if (error.columnNumber() > 0)
+        place += tr(", column %1").arg(error.columnNumber());
+    return error.fileName().isEmpty() ? place : error.fileName() + QStringLiteral(", ") + place;
+}
+
+// Errors and warnings of the run, the first maxErrorLines of them; only
+// the errors count.
 void reportErrors(OV_CmdController &controller, const QList<OV_ImportError> &errors, int count)
 {
+    int printed = 0;
     int written = 0;
     for (const OV_ImportError &error : errors) {
-        if (written++ >= maxErrorLines)
+        if (printed++ >= maxErrorLines)
             break;
         const QString where = error.ean().isEmpty() ? error.fileName() : error.ean();
-        controller.jobError(where.isEmpty() ? error.message() : where + QStringLiteral(": ") + error.message());
+        QString text = where.isEmpty() ? error.message() : where + QStringLiteral(": ") + error.message();
+        const QString place = placeOf(error);
+        if (!place.isEmpty() && !error.message().contains(place))
+            text += QStringLiteral(" (") + place + QLatin1Char(')');
+        if (OV_ImportManager::isWarning(error)) {
+            qInfo().noquote() << QStringLiteral("warning : ") + text;
+            continue;
+        }
+        ++written;
+        controller.jobError(text);
     }
     if (count > written)
         controller.jobError(tr("%1 errors in all").arg(count));

@@ -48,8 +48,24 @@ int lineEndsBetween(const QString &text, qsizetype from, qsizetype to)
     return ends;
 }
 
+// Where the last UTF-8 sequence of bytes begins when the bytes end before
+// it is complete; else the size.
+qsizetype utf8Boundary(const QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype i = size - 1; i >= 0 && i >= size - 4; --i) {
+        const quint8 byte = quint8(bytes.at(i));
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return size - i < length ? i : size;
+    }
+    return size;
+}
+
 // Widths count characters: a pair of surrogates is one.
-QStringList cutColumns(QStringView line, const QList<int> &widths)
+// rest (when given) receives the text past the last column.
+QStringList cutColumns(QStringView line, const QList<int> &widths, QStringView *rest = nullptr)
 {
     QStringList row;
     row.reserve(widths.size());
@@ -62,7 +78,29 @@ QStringList cutColumns(QStringView line, const QList<int> &widths)
         row << line.mid(offset, end - offset).toString().simplified();
         offset = end;
     }
+    if (rest)
+        *rest = line.mid(offset);
     return row;
+}
+
+// Each line of text (LF; a CR before it dropped) cut into its columns.
+template<typename OnLine>
+void forEachFixedLine(QStringView all, const QList<int> &widths, OnLine onLine)
+{
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = all.indexOf(u'\n', start);
+        if (end < 0)
+            end = all.size();
+        QStringView line = all.mid(start, end - start);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        QStringView rest;
+        QStringList row = cutColumns(line, widths, &rest);
+        if (!onLine(row, rest))
+            return;
+        start = end + 1;
+    }
 }
 
 } // namespace csvtok
@@ -158,6 +196,7 @@ bool OV_CsvReader::readSource(const QString &fileName, QByteArray &bytes)
 bool OV_CsvReader::decodeFile(const QString &fileName, const FileScan &how, const TextTaker &take, bool *opened)
 {
     QFile file;
+    m_invalidChars = 0;
     *opened = openSource(fileName, file);
     if (!*opened)
         return false;
@@ -174,19 +213,36 @@ bool OV_CsvReader::decodeFile(const QString &fileName, const FileScan &how, cons
         *how.used = codec;
 
     const qint64 chunkBytes = qMax(1, how.chunkBytes);
+    // The UTF-8 decoder drops the character after a sequence that a
+    // chunk's end cut and the next chunk shows invalid: chunks of UTF-8 end
+    // before an unfinished sequence, whose bytes begin the next chunk, and
+    // each is decoded on its own.
+    const bool utf8 = codec->mibEnum() == 106;
     QTextCodec::ConverterState decoding;
+    QByteArray carried;
     QString text;
     bool started = false;
     bool atEnd = false;
     bool stop = false;
     while (!atEnd && !stop) {
-        const QByteArray chunk = file.read(chunkBytes);
+        QByteArray chunk = carried + file.read(chunkBytes);
+        carried.clear();
         atEnd = chunk.isEmpty() || file.atEnd();
+        if (utf8 && !atEnd) {
+            carried = chunk.mid(csvtok::utf8Boundary(chunk));
+            chunk.chop(carried.size());
+        }
+        if (utf8)
+            decoding = QTextCodec::ConverterState(QTextCodec::IgnoreHeader);
         QString decoded = codec->toUnicode(chunk.constData(), int(chunk.size()), &decoding);
-        // A character cut off by the end of the file, as a whole-file
-        // decoding gives it.
-        if (atEnd && decoding.remainingChars > 0)
+        // A character cut off by the end of the file (or, in UTF-8, by bytes
+        // that do not go on with it), as a whole-file decoding gives it.
+        if ((atEnd || utf8) && decoding.remainingChars > 0) {
             decoded += QChar(QChar::ReplacementCharacter);
+            ++decoding.invalidChars;
+        }
+        m_invalidChars += decoding.invalidChars;
+        decoding.invalidChars = 0;
         if (!started && !decoded.isEmpty()) {
             started = true;
             if (decoded.startsWith(QChar(0xfeff)))
@@ -220,8 +276,7 @@ bool OV_CsvReader::scanFile(const QString &fileName, const FileScan &how, const 
             return false;
         *stop = state.stopped;
         if (!atEnd && consumed > 0) {
-            if (how.mode.quoted)
-                state.linesBefore += csvtok::lineOf(text, consumed) - 1;
+            state.linesBefore += csvtok::lineOf(text, consumed) - 1;
             text.remove(0, consumed);
             state.base += consumed;
         }
@@ -243,6 +298,88 @@ bool OV_CsvReader::keyColumnInRange(const QStringList &row, int rowNumber, int k
                  .arg(rowNumber + 1),
              ErrorKeyColumn);
     return false;
+}
+
+void OV_CsvReader::reportIssue(bool error, int column, const QString &message)
+{
+    if (!m_onIssue)
+        return;
+    RowIssue issue;
+    issue.error = error;
+    issue.line = m_rowLine;
+    issue.column = column;
+    issue.offset = m_rowOffset;
+    issue.message = message;
+    m_onIssue(issue);
+}
+
+bool OV_CsvReader::fieldsFit(const QStringList &row, const QStringList &columns, bool header,
+                             const QString &fileName)
+{
+    const qsizetype expected = columns.size();
+    if (expected == 0)
+        return true;
+    const QString file = QFileInfo(fileName).fileName();
+    if (row.size() > expected) {
+        qsizetype extra = expected;
+        while (extra < row.size() && row.at(extra).isEmpty())
+            ++extra;
+        // Empty fields past the last column (a separator at the line's end)
+        // lose nothing.
+        if (extra == row.size())
+            return true;
+        if (header) {
+            reportIssue(true, int(extra + 1),
+                        csvtok::tr("%1, line %2, column %3: the row has %4 fields, the header %5 (a separator "
+                                   "inside an unquoted text?); the row is not imported")
+                            .arg(file)
+                            .arg(m_rowLine)
+                            .arg(extra + 1)
+                            .arg(row.size())
+                            .arg(expected));
+            return false;
+        }
+        reportIssue(false, int(extra + 1),
+                    csvtok::tr("Warning: %1, line %2, column %3: the value \"%4\" lies beyond the %5 columns of "
+                               "the mapping and is not imported")
+                        .arg(file)
+                        .arg(m_rowLine)
+                        .arg(extra + 1)
+                        .arg(row.at(extra))
+                        .arg(expected));
+        return true;
+    }
+    if (row.size() < expected) {
+        QStringList missing;
+        for (qsizetype c = row.size(); c < expected; ++c)
+            missing << (columns.at(c).isEmpty() ? csvtok::tr("column %1").arg(c + 1) : columns.at(c));
+        reportIssue(false, int(row.size() + 1),
+                    csvtok::tr("Warning: %1, line %2: the row has %3 of %4 fields; missing: %5")
+                        .arg(file)
+                        .arg(m_rowLine)
+                        .arg(row.size())
+                        .arg(expected)
+                        .arg(missing.join(QStringLiteral(", "))));
+    }
+    return true;
+}
+
+void OV_CsvReader::checkDecoding(const QStringList &row, const QString &fileName)
+{
+    if (m_invalidChars == 0)
+        return;
+    for (qsizetype c = 0; c < row.size(); ++c) {
+        if (!row.at(c).contains(QChar(QChar::ReplacementCharacter)))
+            continue;
+        reportIssue(false, int(c + 1),
+                    csvtok::tr("Warning: %1, line %2, column %3: bytes not valid in the file's encoding, read as "
+                               "\"%4\"")
+                        .arg(QFileInfo(fileName).fileName())
+                        .arg(m_rowLine)
+                        .arg(c + 1)
+                        .arg(row.at(c)));
+        return;
+    }
 }
 
 bool OV_CsvReader::readCsvFile(const QString &fileName, const QString &separator,
@@ -311,12 +448,18 @@ bool OV_CsvReader::readQuotedCsvRows(const QString &fileName, QTextCodec *codec,
     int quoteLine = 0;
     int taken = 0;
     bool opened = false;
+    QStringList header;
+    const bool withHeader = options.checkFieldCounts && filter.firstRow > 0;
+    const QStringList &columns = withHeader ? header : options.columnNames;
     const bool closed = scanFile(fileName, how, [&](QStringList &row, int rowNumber) {
+        if (withHeader && rowNumber == 0)
+            header = row;
         if (keyColumnInRange(row, rowNumber, filter.keyColumn) && rowTaken(rowNumber, filter)) {
             if (row.at(filter.keyColumn).isEmpty()) {
                 if (emptyKeyRows)
                     emptyKeyRows->append(rowNumber);
-            } else {
+            } else if (!options.checkFieldCounts || fieldsFit(row, columns, withHeader, fileName)) {
+                checkDecoding(row, fileName);
                 return onRow(row, taken++);
             }
         }
@@ -359,19 +502,10 @@ void OV_CsvReader::appendQuotedLine(const QStringList &values, QByteArray &out)
 QList<QStringList> OV_CsvReader::splitFixedLength(const QString &text, const QList<int> &widths)
 {
     QList<QStringList> rows;
-    const QStringView all(text);
-    qsizetype start = 0;
-    while (start < all.size()) {
-        qsizetype end = all.indexOf(u'\n', start);
-        const bool last = end < 0;
-        if (last)
-            end = all.size();
-        QStringView line = all.mid(start, end - start);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        rows << csvtok::cutColumns(line, widths);
-        start = end + 1;
-    }
+    csvtok::forEachFixedLine(text, widths, [&rows](QStringList &row, QStringView) {
+        rows << row;
+        return true;
+    });
     return rows;
 }
 
@@ -409,13 +543,24 @@ bool OV_CsvReader::readFixedLengthRows(const QString &fileName, const QList<int>
         const qsizetype end = atEnd ? text.size() : text.lastIndexOf(u'\n') + 1;
         if (end <= 0)
             return true;
-        QList<QStringList> lines = splitFixedLength(atEnd ? text : text.left(end), widths);
-        for (QStringList &line : lines) {
-            if (rowTaken(lineNumber++, filter) && !onRow(line, taken++)) {
+        csvtok::forEachFixedLine(QStringView(text).left(end), widths, [&](QStringList &line, QStringView rest) {
+            m_rowLine = ++lineNumber;
+            if (!rowTaken(lineNumber - 1, filter))
+                return true;
+            checkDecoding(line, fileName);
+            // Text past the last column is not imported.
+            if (!rest.trimmed().isEmpty())
+                reportIssue(false, int(widths.size() + 1),
+                            csvtok::tr("Warning: %1, line %2: the text \"%3\" past the last column is not imported")
+                                .arg(QFileInfo(fileName).fileName())
+                                .arg(m_rowLine)
+                                .arg(rest.trimmed().toString()));
+            if (!onRow(line, taken++)) {
                 *stop = true;
-                break;
+                return false;
             }
-        }
+            return true;
+        });
         text.remove(0, end);
         return true;
     }, &opened);
@@ -545,6 +690,7 @@ bool OV_CsvReader::scan(const QString &text, const QString &separator, ScanMode 
         rowLineInText += csvtok::lineEndsBetween(text, linesCountedTo, rowStart);
         linesCountedTo = std::max(linesCountedTo, rowStart);
         m_rowLine = state.linesBefore + rowLineInText;
+        m_rowOffset = state.base + rowStart;
         if (!row.isEmpty() && goOn)
             goOn = onRow(row, state.rowNumber);
         row.clear();

@@ -37,6 +37,18 @@ public:
     // Error ids.
     enum ErrorId { ErrorNotFound = 1, ErrorOpen = 2, ErrorUnclosedQuote = 3, ErrorKeyColumn = 4 };
 
+    // A row that does not fit the file's columns, or bytes its codec could
+    // not decode. An error refuses the row; a warning lets it through.
+    struct RowIssue
+    {
+        bool error = false;
+        int line = 0;        // from 1
+        int column = 0;      // from 1; 0: the whole row
+        qsizetype offset = -1; // characters before the row
+        QString message;
+    };
+    using IssueHandler = std::function<void(const RowIssue &issue)>;
+
     // Where rows go and which are taken.
     struct RowFilter
     {
@@ -55,9 +67,17 @@ public:
         bool quoted = false;
         RowFilter filter;
         int chunkBytes = DefaultChunkBytes;
+        // Each taken row is checked against the file's columns: those of
+        // the header (row 0, when filter.firstRow is above 0), else
+        // columnNames. More fields with a value beyond a header refuse the
+        // row; beyond columnNames, or fewer fields, give a warning.
+        bool checkFieldCounts = false;
+        QStringList columnNames;
     };
 
     void setErrorHandler(const ErrorHandler &handler) { m_onError = handler; }
+    // Field-count and decoding issues of the import readers.
+    void setIssueHandler(const IssueHandler &handler) { m_onIssue = handler; }
     void setProgressHandlers(const ProgressHandler &total, const ProgressHandler &read);
 
     // Each row (the header included) is inserted under the text of its key
@@ -134,6 +154,8 @@ public:
     QString errorText() const { return m_errorText; }
     // While a row handler runs: the line (from 1) where its row began.
     int rowLine() const { return m_rowLine; }
+    // While a row handler runs: the characters of the file before its row.
+    qsizetype rowOffset() const { return m_rowOffset; }
     int errorId() const { return m_errorId; }
 
     static QString separatorText(const QString &separator);
@@ -211,9 +233,19 @@ private:
     bool scan(const QString &text, const QString &separator, ScanMode mode, const RowHandler &onRow,
               int *quoteLine, ScanState &state, bool atEnd, qsizetype *consumed);
     bool keyColumnInRange(const QStringList &row, int rowNumber, int keyColumn);
+    // False (an error reported) when the row is to be refused.
+    bool fieldsFit(const QStringList &row, const QStringList &columns, bool header, const QString &fileName);
+    // A warning for the first field holding a replacement character, once
+    // the file's codec met bytes it could not decode.
+    void checkDecoding(const QStringList &row, const QString &fileName);
+    void reportIssue(bool error, int column, const QString &message);
     static bool rowTaken(int rowNumber, const RowFilter &filter);
 
     ErrorHandler m_onError;
+    IssueHandler m_onIssue;
+    // Bytes the codec could not decode, in the file read so far.
+    int m_invalidChars = 0;
+    qsizetype m_rowOffset = -1;
     ProgressHandler m_onTotal;
     ProgressHandler m_onRead;
     QString m_errorText;

@@ -2,6 +2,8 @@
 // import log of a run.
 
 #include "import/OV_ImportCSVWorker.h"
+
+#include "import/OV_ImportManager.h"
 #include "import/OV_ImportRunRecord.h"
 #include "import/OV_ImportPartnerRun.h"
 
@@ -478,12 +480,17 @@ void OV_ImportCSVWorker::reportRowErrors(int index, OV_ImportCsvEntry &row, cons
 {
     if (errors.isEmpty())
         return;
-    m_jobErrors += int(errors.size());
+    // Warnings are listed with the errors but do not count as errors.
+    const auto warningsIn = [](const QList<OV_ImportError> &list) {
+        return int(std::count_if(list.cbegin(), list.cend(), &OV_ImportManager::isWarning));
+    };
+    m_jobErrors += int(errors.size()) - warningsIn(errors);
     m_runErrors += errors;
     QList<OV_ImportError> own = row.importErrors();
     own += errors;
     row.setImportErrors(own);
-    row.setErrors(int(own.size()));
+    row.setWarnings(warningsIn(own));
+    row.setErrors(int(own.size()) - row.warnings());
     OV_WorkerInfo info(errors);
     info.setValue1(index);
     Q_EMIT progressInfo(jobId(), info);
@@ -879,6 +886,8 @@ bool OV_ImportCSVWorker::importAndSaveFileRow(int index, OV_ImportCsvEntry &row,
 
 bool OV_ImportCSVWorker::keepByAction(int action, Block &block, QList<Orvelo_Artikel> &articles)
 {
+    if (action == ActionUpdateCreateByPool)
+        return keepPoolArticles(block, articles);
     if (action != ActionUpdate && action != ActionCreate)
         return true;
     QHash<QString, Orvelo_Artikel> stored;
@@ -894,6 +903,22 @@ bool OV_ImportCSVWorker::keepByAction(int action, Block &block, QList<Orvelo_Art
     for (Orvelo_Artikel &a : articles) {
         const bool known = stored.contains(a.ean()) && (!inTarget || held.contains(a.ean()));
         if (known == (action == ActionUpdate))
+            taken.append(std::move(a));
+    }
+    articles.swap(taken);
+    return true;
+}
+
+bool OV_ImportCSVWorker::keepPoolArticles(Block &block, QList<Orvelo_Artikel> &articles)
+{
+    QHash<QString, Orvelo_Artikel> stored;
+    if (!loadExistingArticles(articles, block.pool, &stored, false))
+        return false;
+    QList<Orvelo_Artikel> taken;
+    for (Orvelo_Artikel &a : articles) {
+        const auto found = stored.constFind(a.ean());
+        const bool baseInPool = found != stored.constEnd() && found.value().baseArticleId().isNull();
+        if (baseInPool || block.merges(a.ean()))
             taken.append(std::move(a));
     }
     articles.swap(taken);

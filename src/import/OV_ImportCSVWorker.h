@@ -193,6 +193,10 @@ private:
     // Keeps the articles the row's action takes: update only those the
     // block's assortment and its target hold, create only new ones.
     bool keepByAction(int action, Block &block, QList<Orvelo_Artikel> &articles);
+    // Update or create by pool: keeps the articles whose EAN the pool holds
+    // as a base article, or an earlier file of the block brings; the others
+    // are neither created nor linked.
+    bool keepPoolArticles(Block &block, QList<Orvelo_Artikel> &articles);
     // Type-20 errors of the articles' values missing from their code lists.
     QList<OV_ImportError> codeListErrors(const OV_ImportCsvEntry &row, QList<Orvelo_Artikel> &articles);
     // Publish states of all articles after the rows; false after reporting.
@@ -247,12 +251,29 @@ private:
     // Hands the file's rows to onRow; CSV and fixed-length text are read
     // row by row, a workbook is read once into held and handed from there
     // on each call.
+    // While onRow runs, m_sourceLine and m_sourceOffset tell where its row
+    // is in the file. withProgress: progress, reader errors and row issues
+    // are reported (the first of the two reads).
+    struct HeldRows
+    {
+        QList<QStringList> rows;
+        QList<int> lines;
+    };
     bool readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
                   const OV_CsvReader::RowHandler &onRow, bool withProgress,
-                  std::optional<QList<QStringList>> &held, QString *error, QList<int> *emptyKeyRows = nullptr);
+                  std::optional<HeldRows> &held, QString *error, QList<int> *emptyKeyRows = nullptr);
+    // The row being read, for its errors: line (from 1) and characters
+    // before it (-1: not known).
+    int m_sourceLine = -1;
+    int m_sourceOffset = -1;
+    // Sets file, line and offset of the errors from index on, and the
+    // column and field of those that have none.
+    void placeErrors(QList<OV_ImportError> &errors, qsizetype from, const QString &fileName) const;
     // One error (type 8) naming the rows whose EAN cell was empty, unless
     // the EAN column ignores such rows.
     void reportEmptyEanRows(const OV_MappingDefinition &mapping, const QList<int> &rows);
+    // Names the worksheet read in the job log; a warning when it is hidden.
+    void reportSheetRead(const OV_ImportCsvEntry &row, const QString &sheet, bool hidden);
     // Takes out the articles whose key fields (of the article or of its
     // detail entries) are not all set, with one error (type 8) each.
     static void dropIncompleteArticles(QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);

@@ -19,7 +19,6 @@
 #include "profiles/OV_MapEntryFiller.h"
 
 #include <QBitArray>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -50,54 +49,59 @@ OV_ImportError makeError(int type, const QString &message, const QString &ean = 
     return error;
 }
 
-// A source row as the key of the duplicate check: rows are duplicates when
-// every cell is equal, an empty cell differing from a missing (null) one.
-// A 128-bit digest of the cells stands for the row, so that the rows need
-// not be kept.
-struct RowDigest
-{
-    quint64 high = 0;
-    quint64 low = 0;
-};
-
-bool operator==(const RowDigest &a, const RowDigest &b)
-{
-    return a.high == b.high && a.low == b.low;
-}
-
-size_t qHash(const RowDigest &key, size_t seed = 0)
-{
-    return size_t(key.low) ^ seed;
-}
-
-RowDigest digestOf(QCryptographicHash &hash, const QStringList &cells)
-{
-    hash.reset();
-    const qint64 count = cells.size();
-    hash.addData(QByteArrayView(reinterpret_cast<const char *>(&count), sizeof count));
-    for (const QString &cell : cells) {
-        // The length first keeps cell borders apart; -1 marks null.
-        const qint64 size = cell.isNull() ? -1 : cell.size();
-        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof size));
-        hash.addData(QByteArrayView(reinterpret_cast<const char *>(cell.utf16()), cell.size() * 2));
-    }
-    const QByteArray bytes = hash.result();
-    RowDigest digest;
-    memcpy(&digest.high, bytes.constData(), sizeof digest.high);
-    memcpy(&digest.low, bytes.constData() + sizeof digest.high, sizeof digest.low);
-    return digest;
-}
-
 // What the first read keeps of a source row.
 struct RowTrace
 {
-    RowDigest digest;
     int cellCount = 0;
+    int line = -1;
     // The EAN cell as read; null when the row is too short for it.
     QString eanCell;
     // The EANs of the rows it splits into, when it splits (list columns).
     QStringList splitEans;
 };
+
+// The fields of a mapping in which two articles built from rows differ: a
+// column entry by its field's value, an entry with children by the list
+// it fills.
+QStringList differingFields(const QList<ORVMapEntry> &entries, const Orvelo_Artikel &a, const Orvelo_Artikel &b)
+{
+    QStringList fields;
+    OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    for (const ORVMapEntry &entry : entries) {
+        const QString name = entry.dataDefinition();
+        if (name.isEmpty() || fields.contains(name))
+            continue;
+        bool same = true;
+        if (entry.childList().isEmpty()) {
+            same = a.value(name).toString() == b.value(name).toString();
+        } else {
+            const int number = manager->dataDefNo(name);
+            const QList<OrveloItem> left = a.list(number);
+            const QList<OrveloItem> right = b.list(number);
+            same = left.size() == right.size();
+            for (qsizetype i = 0; same && i < left.size(); ++i)
+                same = left.at(i).hasSameContent(right.at(i));
+        }
+        if (!same)
+            fields << name;
+    }
+    return fields;
+}
+
+// The names of the columns by their position; empty for a position no
+// column takes.
+QStringList columnNamesByPosition(const QList<OV_ImportColumnDef> &columns)
+{
+    QStringList names;
+    for (const OV_ImportColumnDef &column : columns) {
+        if (column.position() < 0)
+            continue;
+        while (names.size() <= column.position())
+            names.append(QString());
+        names[column.position()] = column.name();
+    }
+    return names;
+}
 
 // 11- and 12-digit EANs padded to 13 digits.
 QString withLeadingZeros(const QString &ean)
@@ -232,9 +236,22 @@ bool OV_ImportCSVWorker::loadMappingDefinition(const QUuid &mappingId, OV_Mappin
 // ---------------------------------------------------------------------------
 // Reading
 
+void OV_ImportCSVWorker::placeErrors(QList<OV_ImportError> &errors, qsizetype from, const QString &fileName) const
+{
+    for (qsizetype i = from; i < errors.size(); ++i) {
+        OV_ImportError &e = errors[i];
+        if (e.fileName().isEmpty())
+            e.setFileName(fileName);
+        if (e.lineNumber() < 0)
+            e.setLineNumber(m_sourceLine);
+        if (e.characterOffset() < 0)
+            e.setCharacterOffset(m_sourceOffset);
+    }
+}
+
 bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
                                   const OV_CsvReader::RowHandler &onRow, bool withProgress,
-                                  std::optional<QList<QStringList>> &held, QString *error,
+                                  std::optional<HeldRows> &held, QString *error,
                                   QList<int> *emptyKeyRows)
 {
     OV_ImportManager manager;
@@ -242,7 +259,18 @@ bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_Mapping
         connect(&manager, &OV_ImportManager::kbytesToRead, this, &OV_ImportCSVWorker::setDetailMaximum);
         connect(&manager, &OV_ImportManager::kbytesRead, this, &OV_ImportCSVWorker::setDetailValue);
         connect(&manager, &OV_ImportManager::s_error, this, &OV_ImportCSVWorker::addError);
+        connect(&manager, &OV_ImportManager::rowIssue, this, [this, &row](const OV_ImportError &issue) {
+            OV_ImportError placed = issue;
+            placed.setFileName(row.fileName());
+            m_fileErrors.append(placed);
+            Q_EMIT progressInfo(jobId(), OV_WorkerInfo(0, tr("error: %1").arg(issue.message()), m_currentRow));
+        });
     }
+    const auto placedRow = [&](QStringList &cells, int index) {
+        m_sourceLine = manager.rowLine();
+        m_sourceOffset = manager.rowOffset();
+        return onRow(cells, index);
+    };
     const QString codePage = row.codePage().isEmpty() ? mapping.encoding() : row.codePage();
     const QList<int> ignored = mapping.rowsToIgnore();
     const QSet<int> rowsToIgnore(ignored.cbegin(), ignored.cend());
@@ -257,8 +285,8 @@ bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_Mapping
     if (mapping.fixLengthFile()) {
         OV_ImportReadOptions options;
         options.fixedLengths = OV_ImportReadOptions::fixedLengthsOf(mapping.importColumns());
-        ok = manager.readFixedLengthRows(path, options, eanColumn, &codec, mapping.startRow(), rowsToIgnore, onRow,
-                                         m_readChunkBytes);
+        ok = manager.readFixedLengthRows(path, options, eanColumn, &codec, mapping.startRow(), rowsToIgnore,
+                                         placedRow, m_readChunkBytes);
     } else if (!excel) {
         OV_ImportReadOptions options;
         options.separator = mapping.csvSeparator().isEmpty() ? QStringLiteral(";") : mapping.csvSeparator();
@@ -266,18 +294,24 @@ bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_Mapping
         options.keyColumn = eanColumn;
         options.firstRow = mapping.startRow();
         options.rowsToIgnore = rowsToIgnore;
-        ok = manager.readQuotedCsvRows(path, codec, &emptyKeys, options, onRow, m_readChunkBytes);
+        options.checkFieldCounts = true;
+        options.columnNames = csvfile::columnNamesByPosition(mapping.importColumns());
+        ok = manager.readQuotedCsvRows(path, codec, &emptyKeys, options, placedRow, m_readChunkBytes);
     } else {
         if (!held) {
-            QList<QStringList> rows;
-            ok = manager.readExcelFile(path, qMax(0, mapping.excelSheet()), rows, eanColumn, &codec, &emptyKeys,
-                                       mapping.startRow(), rowsToIgnore);
-            if (ok)
+            HeldRows rows;
+            ok = manager.readExcelFile(path, qMax(0, mapping.excelSheet()), rows.rows, eanColumn, &codec,
+                                       &emptyKeys, mapping.startRow(), rowsToIgnore, &rows.lines);
+            if (ok) {
                 held = std::move(rows);
+                reportSheetRead(row, manager.sheetRead(), manager.sheetHidden());
+            }
         }
         if (ok) {
-            for (int i = 0; i < held->size(); ++i) {
-                if (!onRow((*held)[i], i))
+            m_sourceOffset = -1;
+            for (int i = 0; i < held->rows.size(); ++i) {
+                m_sourceLine = held->lines.value(i, -1);
+                if (!onRow(held->rows[i], i))
                     break;
             }
         }
@@ -287,6 +321,20 @@ bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_Mapping
     if (emptyKeyRows)
         *emptyKeyRows = emptyKeys;
     return ok;
+}
+
+void OV_ImportCSVWorker::reportSheetRead(const OV_ImportCsvEntry &row, const QString &sheet, bool hidden)
+{
+    Q_EMIT progressInfo(jobId(), OV_WorkerInfo(OV_WorkerInfo::LogText,
+                                               tr("%1: worksheet \"%2\" read").arg(row.fileName(), sheet),
+                                               m_currentRow));
+    if (!hidden)
+        return;
+    OV_ImportError warning = csvfile::makeError(
+        OV_ImportManager::RowWarningType,
+        tr("Warning: %1: the worksheet \"%2\" read is hidden in the workbook").arg(row.fileName(), sheet),
+        QString(), row.fileName());
+    m_fileErrors.append(warning);
 }
 
 void OV_ImportCSVWorker::reportEmptyEanRows(const OV_MappingDefinition &mapping, const QList<int> &rows)
@@ -354,18 +402,17 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
         return m_fileErrors;
     };
 
-    // First read: only what the whole file decides per row (duplicates,
-    // EANs named by several rows, the master-file check) is kept.
-    std::optional<QList<QStringList>> held;
+    // First read: only what the whole file decides per row (EANs named by
+    // several rows, the master-file check) is kept.
+    std::optional<HeldRows> held;
     QList<csvfile::RowTrace> traces;
     QList<int> emptyEanRows;
     {
-        QCryptographicHash hash(QCryptographicHash::Blake2s_128);
         QString readError;
         const bool read = readRows(row, mapping, [&](QStringList &cells, int) {
             csvfile::RowTrace trace;
-            trace.digest = csvfile::digestOf(hash, cells);
             trace.cellCount = int(cells.size());
+            trace.line = m_sourceLine;
             if (eanColumn < cells.size()) {
                 trace.eanCell = cells.at(eanColumn);
                 const QList<QStringList> split = splitListColumns(entries, {cells});
@@ -396,35 +443,21 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
 
     reportEmptyEanRows(mapping, emptyEanRows);
 
-    // Duplicate rows: the later row of the file wins; the same key with
-    // other values merges into one article.
+    // Rows too short for the EAN column are left out here; duplicate rows
+    // are found among the rows of an EAN when its article is finished.
     Q_EMIT progressInfo(jobId(), OV_WorkerInfo(12, tr("update articles"), rowIndex, 0));
     QBitArray keep(rowCount);
-    {
-        QHash<csvfile::RowDigest, int> keptByKey;
-        keptByKey.reserve(rowCount);
-        for (int r = rowCount - 1; r >= 0; --r) {
-            const csvfile::RowTrace &trace = traces.at(r);
-            if (eanColumn >= trace.cellCount) {
-                m_fileErrors.append(csvfile::makeError(
-                    ColumnRangeType,
-                    tr("Column %1 out of range %2 at row: %3").arg(eanColumn).arg(trace.cellCount).arg(r)));
-                continue;
-            }
-            auto seen = keptByKey.constFind(trace.digest);
-            if (seen != keptByKey.constEnd()) {
-                m_fileErrors.append(csvfile::makeError(
-                    DuplicateRowsType, tr("Duplicate rows!!: row %1 and row %2,   IGNORE row %3 - key:  %4")
-                                           .arg(mapping.startRow() + *seen + 1)
-                                           .arg(mapping.startRow() + r + 1)
-                                           .arg(mapping.startRow() + r + 1)
-                                           .arg(trace.eanCell),
-                    trace.eanCell));
-                continue;
-            }
-            keptByKey.insert(trace.digest, r);
-            keep.setBit(r);
+    for (int r = rowCount - 1; r >= 0; --r) {
+        const csvfile::RowTrace &trace = traces.at(r);
+        if (eanColumn >= trace.cellCount) {
+            OV_ImportError error = csvfile::makeError(
+                ColumnRangeType, tr("Column %1 out of range %2 at row: %3").arg(eanColumn).arg(trace.cellCount).arg(r),
+                QString(), row.fileName());
+            error.setLineNumber(trace.line);
+            m_fileErrors.append(error);
+            continue;
         }
+        keep.setBit(r);
     }
 
     // The EANs named by more than one built row, with the count of their
@@ -459,8 +492,106 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     for (const OV_ImportColumnDef &c : mapping.constValues())
         columns.insert(c.id(), c);
 
-    // The rows of an EAN named by several rows wait here for the last one.
-    QHash<QString, QList<Orvelo_Artikel>> open;
+    // The duplicate check's key of a row: its EAN and the cells of the
+    // key columns (those of a definition with alternate keys give way to
+    // them), then the alternate-key cells in lower case.
+    QList<int> keyColumns;
+    QList<int> alternateColumns;
+    {
+        const QHash<QString, QSet<int>> keys = mapping.keyColumnsByDataDef();
+        const QHash<QString, QSet<int>> alternates = mapping.alternateKeyColumnsByDataDef();
+        QSet<int> keySet;
+        QSet<int> alternateSet;
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+            if (!alternates.value(it.key()).isEmpty())
+                continue;
+            keySet.unite(it.value());
+        }
+        for (auto it = alternates.cbegin(); it != alternates.cend(); ++it)
+            alternateSet.unite(it.value());
+        keySet.remove(eanColumn);
+        keyColumns = keySet.values();
+        alternateColumns = alternateSet.values();
+        std::sort(keyColumns.begin(), keyColumns.end());
+        std::sort(alternateColumns.begin(), alternateColumns.end());
+    }
+    const auto keyOf = [&](const QStringList &cells, const QString &ean) {
+        QStringList parts{ean};
+        for (int c : std::as_const(keyColumns))
+            parts << cells.value(c);
+        for (int c : std::as_const(alternateColumns))
+            parts << cells.value(c).toLower();
+        return parts.join(QLatin1Char(','));
+    };
+    // A row of an EAN named by several rows, waiting for the EAN's last.
+    struct GroupRow
+    {
+        Orvelo_Artikel article;
+        QString key;
+        int line = -1;
+        int sourceRow = -1;
+    };
+    QHash<QString, QList<GroupRow>> open;
+    QList<OV_ImportError> duplicateErrors;
+    // From the EAN's last row to its first: a row with the key and the
+    // values of a later row is dropped; one with the key of a later row
+    // and other values is merged into the article, and the pair is
+    // reported with the fields that differ.
+    const auto mergeGroup = [&](QList<GroupRow> &rows) {
+        QHash<QString, QList<qsizetype>> byKey;
+        QList<qsizetype> kept;
+        for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+            const GroupRow &current = rows.at(i);
+            QList<qsizetype> &same = byKey[current.key];
+            const GroupRow *conflict = nullptr;
+            const GroupRow *duplicate = nullptr;
+            for (qsizetype k : std::as_const(same)) {
+                const GroupRow &later = rows.at(k);
+                if (later.sourceRow == current.sourceRow)
+                    continue;
+                if (later.article.hasSameContent(current.article)) {
+                    duplicate = &later;
+                    break;
+                }
+                if (!conflict)
+                    conflict = &later;
+            }
+            const QString ean = current.article.ean();
+            if (duplicate) {
+                const GroupRow &later = *duplicate;
+                OV_ImportError error = csvfile::makeError(
+                    DuplicateRowsType, tr("Duplicate rows!!: row %1 and row %2,   IGNORE row %3 - key:  %4")
+                                           .arg(later.line)
+                                           .arg(current.line)
+                                           .arg(current.line)
+                                           .arg(current.key),
+                    ean, row.fileName());
+                error.setLineNumber(current.line);
+                duplicateErrors.append(error);
+                continue;
+            }
+            if (conflict) {
+                const QStringList fields = csvfile::differingFields(entries, conflict->article, current.article);
+                OV_ImportError error = csvfile::makeError(
+                    DuplicateRowsType,
+                    tr("Rows %1 and %2 have the same key %3 and different values in %4; both are merged into "
+                       "one article, the values of row %1 stand where both rows set a field")
+                        .arg(current.line)
+                        .arg(conflict->line)
+                        .arg(current.key, fields.isEmpty() ? tr("their details") : fields.join(QStringLiteral(", "))),
+                    ean, row.fileName());
+                error.setLineNumber(current.line);
+                error.setFieldName(fields.join(QLatin1Char(',')));
+                duplicateErrors.append(error);
+            }
+            same.append(i);
+            kept.append(i);
+        }
+        Orvelo_Artikel merged = std::move(rows[kept.first()].article);
+        for (qsizetype k = 1; k < kept.size(); ++k)
+            OrveloItem::mergeFromItem(merged, rows.at(kept.at(k)).article, 1, false);
+        return merged;
+    };
     QList<Orvelo_Artikel> finished;
     // Errors per built row; reported from the last row to the first.
     QList<QList<OV_ImportError>> rowErrors;
@@ -479,7 +610,7 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     const int step = qMax(1, builtRows / 3);
     setDetailMaximum(builtRows);
     int processed = 0;
-    const auto buildRow = [&](const QStringList &cells) {
+    const auto buildRow = [&](const QStringList &cells, int sourceRow) {
         const QString ean = eanOf(cells);
         // Whether this is the EAN's last row, which finishes its article:
         // the last row's article with the earlier ones merged into it from
@@ -499,12 +630,9 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
             const auto group = open.find(ean);
             if (group == open.end())
                 return;
-            QList<Orvelo_Artikel> articles = std::move(group.value());
+            QList<GroupRow> rows = std::move(group.value());
             open.erase(group);
-            Orvelo_Artikel merged = std::move(articles.last());
-            for (qsizetype i = articles.size() - 2; i >= 0; --i)
-                OrveloItem::mergeFromItem(merged, articles.at(i), 1, false);
-            finished.append(std::move(merged));
+            finished.append(mergeGroup(rows));
             handOver(false);
         };
         QList<OV_ImportError> errors;
@@ -517,10 +645,9 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
         if (ean.isEmpty() || !checkEan(errors, ean)) {
             if (errors.isEmpty())
                 errors.append(csvfile::makeError(OV_EanCheck::EanErrorType, tr("EAN is empty, row ignored"), ean));
-            for (OV_ImportError &e : errors) {
+            for (OV_ImportError &e : errors)
                 e.setEan(ean);
-                e.setFileName(row.fileName());
-            }
+            placeErrors(errors, 0, row.fileName());
             keepErrors();
             finishGroup();
             return;
@@ -530,10 +657,11 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
         article.setEan(ean);
         article.setAssortmentId(poolId());
         const bool filled = fillArticle(article, mapping, columns, cells, ean, errors);
+        placeErrors(errors, 0, row.fileName());
         keepErrors();
         if (filled && taking) {
             if (grouped) {
-                open[ean].append(std::move(article));
+                open[ean].append(GroupRow{std::move(article), keyOf(cells, ean), m_sourceLine, sourceRow});
             } else {
                 finished.append(std::move(article));
                 handOver(false);
@@ -554,13 +682,14 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
             return true;
         const QList<QStringList> split = splitListColumns(entries, {cells});
         for (const QStringList &part : split)
-            buildRow(part);
+            buildRow(part, index);
         return true;
     }, false, held, &readError);
     held.reset();
     if (!read)
         return readFailed(readError);
     handOver(true);
+    m_fileErrors += duplicateErrors;
     for (auto it = rowErrors.crbegin(); it != rowErrors.crend(); ++it)
         m_fileErrors += *it;
     for (OV_ImportError &error : keyErrors) {

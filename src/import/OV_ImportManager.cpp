@@ -68,9 +68,29 @@ int OV_ImportManager::errorId() const
     return m_errorId;
 }
 
+int OV_ImportManager::rowLine() const
+{
+    return m_reader ? m_reader->rowLine() : 0;
+}
+
+int OV_ImportManager::rowOffset() const
+{
+    return m_reader ? int(m_reader->rowOffset()) : -1;
+}
+
 void OV_ImportManager::connectReader(OV_CsvReader &reader)
 {
     reader.setErrorHandler([this](const QString &text, int id) { setError(text, id); });
+    reader.setIssueHandler([this](const OV_CsvReader::RowIssue &found) {
+        OV_ImportError issue;
+        issue.setErrorType(found.error ? RowIssueType : RowWarningType);
+        issue.setMessage(found.message);
+        issue.setLineNumber(found.line);
+        if (found.column > 0)
+            issue.setColumnNumber(found.column);
+        issue.setCharacterOffset(int(found.offset));
+        emit rowIssue(issue);
+    });
     reader.setProgressHandlers([this](int bytes) { emit kbytesToRead(bytes); },
                                [this](int bytes) { emit kbytesRead(bytes); });
 }
@@ -110,7 +130,12 @@ bool OV_ImportManager::readQuotedCsvRows(const QString &fileName, QTextCodec *co
     csv.quoted = options.quoted;
     csv.filter = OV_CsvReader::RowFilter{options.keyColumn, options.firstRow, options.rowsToIgnore};
     csv.chunkBytes = chunkBytes;
-    return reader.readQuotedCsvRows(fileName, codec, emptyKeyRows, csv, onRow);
+    csv.checkFieldCounts = options.checkFieldCounts;
+    csv.columnNames = options.columnNames;
+    m_reader = &reader;
+    const bool ok = reader.readQuotedCsvRows(fileName, codec, emptyKeyRows, csv, onRow);
+    m_reader = nullptr;
+    return ok;
 }
 
 bool OV_ImportManager::readFixedLengthFile(const QString &fileName, const OV_ImportReadOptions &options,
@@ -130,8 +155,12 @@ bool OV_ImportManager::readFixedLengthRows(const QString &fileName, const OV_Imp
 {
     OV_CsvReader reader;
     connectReader(reader);
-    return reader.readFixedLengthRows(fileName, options.fixedLengths, keyColumn, codec,
-                                      OV_CsvReader::RowFilter{keyColumn, firstRow, rowsToIgnore}, chunkBytes, onRow);
+    m_reader = &reader;
+    const bool ok = reader.readFixedLengthRows(fileName, options.fixedLengths, keyColumn, codec,
+                                               OV_CsvReader::RowFilter{keyColumn, firstRow, rowsToIgnore},
+                                               chunkBytes, onRow);
+    m_reader = nullptr;
+    return ok;
 }
 
 bool OV_ImportManager::readCsvHeader(const QString &fileName, const QString &separator,
@@ -179,8 +208,10 @@ bool OV_ImportManager::readFixedLengthPreview(const QString &fileName, const OV_
 
 bool OV_ImportManager::readExcelFile(const QString &fileName, int sheetIndex, QList<QStringList> &rows,
                                      int keyColumn, QTextCodec **codec, QList<int> *emptyKeyRows,
-                                     int firstRow, const QSet<int> &rowsToIgnore)
+                                     int firstRow, const QSet<int> &rowsToIgnore, QList<int> *rowLines)
 {
+    m_sheetRead.clear();
+    m_sheetHidden = false;
     Q_UNUSED(codec); // cell texts arrive as Unicode
     if (keyColumn < 0) {
         setError(importmanager::tr("Excel import key column not set , file : %1").arg(fileName), 4);
@@ -214,6 +245,8 @@ bool OV_ImportManager::readExcelFile(const QString &fileName, int sheetIndex, QL
             return false;
         }
     }
+    m_sheetRead = book->getSheetName(sheetIndex);
+    m_sheetHidden = book->isSheetHidden(sheetIndex);
     if (sheet.lastRow() <= sheet.firstRow()) {
         setError(importmanager::tr("Excel file is empty."), 1);
         return false;
@@ -237,6 +270,8 @@ bool OV_ImportManager::readExcelFile(const QString &fileName, int sheetIndex, QL
                 emptyKeyRows->append(i);
         } else {
             rows.append(row);
+            if (rowLines)
+                rowLines->append(r + 1);
         }
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/OV_CsvReader.h"
+#include "core/items/OV_ImportError.h"
 #include "import/OV_ImportColumnDef.h"
 
 #include <QList>
@@ -25,6 +26,10 @@ struct OV_ImportReadOptions
     QList<int> fixedLengths;
     // Excel: the worksheet index.
     int excelSheet = -1;
+    // Import CSV: rows checked against the header's fields (first row
+    // above 0), else against columnNames (OV_CsvReader::CsvOptions).
+    bool checkFieldCounts = false;
+    QStringList columnNames;
 
     // The fixed lengths of a mapping's import columns, in list order.
     static QList<int> fixedLengthsOf(const QList<OV_ImportColumnDef> &columns);
@@ -67,9 +72,15 @@ public:
 
     // A worksheet of an .xls or .xlsx workbook as rows of texts. Rows
     // shorter than the key column are reported and skipped.
+    // rowLines: the sheet row (from 1) of each returned row. Afterwards
+    // sheetRead() names the worksheet read and sheetHidden() tells whether
+    // the workbook hides it.
     bool readExcelFile(const QString &fileName, int sheetIndex, QList<QStringList> &rows,
                        int keyColumn, QTextCodec **codec, QList<int> *emptyKeyRows,
-                       int firstRow = 0, const QSet<int> &rowsToIgnore = QSet<int>());
+                       int firstRow = 0, const QSet<int> &rowsToIgnore = QSet<int>(),
+                       QList<int> *rowLines = nullptr);
+    QString sheetRead() const { return m_sheetRead; }
+    bool sheetHidden() const { return m_sheetHidden; }
 
     // The header line of a CSV file as column definitions, with up to
     // sampleLines lines (-1: all) as sample entries.
@@ -96,11 +107,25 @@ public:
     void setError(const QString &text, int id);
     QString errorText() const;
     int errorId() const;
+    // While a row handler of a read runs: the line (from 1; a worksheet's
+    // row) and the characters before the row (-1: not known).
+    int rowLine() const;
+    int rowOffset() const;
+
+    // The types of the row issues: a row refused as it does not fit its
+    // columns, and a warning about a row that is read all the same (fewer
+    // fields, a value past the mapping's columns, bytes not valid in the
+    // file's encoding) or about the worksheet read.
+    static constexpr int RowIssueType = 11;
+    static constexpr int RowWarningType = 21;
+    static bool isWarning(const OV_ImportError &error) { return error.errorType() == RowWarningType; }
 
 Q_SIGNALS:
     void s_error(const QString &error, int iErrorID);
     void kbytesToRead(int bytes);
     void kbytesRead(int bytesRead);
+    // A row refused or read with a warning, with its file, line and column.
+    void rowIssue(const OV_ImportError &issue);
 
 private:
     void connectReader(OV_CsvReader &reader);
@@ -110,4 +135,8 @@ private:
 
     QString m_errorText;
     int m_errorId = 0;
+    // The reader of the read under way.
+    const OV_CsvReader *m_reader = nullptr;
+    QString m_sheetRead;
+    bool m_sheetHidden = false;
 };

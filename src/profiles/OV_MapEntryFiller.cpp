@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMetaType>
@@ -159,6 +160,16 @@ void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
 {
     const QString field = entry.dataDefinition();
     const int position = entry.column();
+    // The errors of this column name it and its field.
+    const qsizetype before = errors.size();
+    const auto placeErrors = qScopeGuard([&] {
+        for (qsizetype i = before; i < errors.size(); ++i) {
+            if (errors.at(i).columnNumber() < 0)
+                errors[i].setColumnNumber(position + 1);
+            if (errors.at(i).fieldName().isEmpty())
+                errors[i].setFieldName(field);
+        }
+    });
     QString value = position < row.size() ? row.at(position).trimmed() : QString();
     if (field == QLatin1String("EAN") && item.dataDefName() == QLatin1String("article"))
         value = ean;

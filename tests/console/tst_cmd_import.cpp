@@ -595,6 +595,17 @@ private Q_SLOTS:
         QTest::newRow("sales price without UNTERGRENZE")
             << "csv" << "pruefung.csv" << csv(kEanA + ";mit Preis;A-1;47.88\n") << 2
             << kEanA + ": fields not set : VK_PREIS:UNTERGRENZE" << 0;
+        // A stray separator in an unquoted text refuses its row; a short row
+        // is imported with a warning that does not change the exit code.
+        QTest::newRow("stray separator")
+            << "csvComplete" << "pruefung.csv"
+            << csv(kEanA + ";Schraube; verzinkt;A-1;1.5\n" + kEanB + ";Mutter;B-1;0.1\n") << 2
+            << "pruefung.csv: pruefung.csv, line 2, column 5: the row has 5 fields, the header 4" << 1;
+        QTest::newRow("short row")
+            << "csvComplete" << "pruefung.csv" << csv(kEanA + ";Schraube\n") << 0
+            << "warning : pruefung.csv: Warning: pruefung.csv, line 2: the row has 2 of 4 fields; missing: "
+               "Artikelnummer, Preis (pruefung.csv, line 2, column 3)"
+            << 1;
         XmlImportFiles::Article article{kEanA, QStringLiteral("Preis ohne Untergrenze")};
         article.more = QStringLiteral("<VK_PREIS><LAND>DE</LAND><GUELTIGKEITSBEGINN>01012026</GUELTIGKEITSBEGINN>"
                                       "<UMSATZSTEUER>19.00</UMSATZSTEUER><WAEHRUNG>EUR</WAEHRUNG>"

@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -76,6 +77,30 @@ bool writeXlsx(const QString &path, const QList<QStringList> &rows)
         worksheet_write_string(sheet, lxw_row_t(r + 1), 1, rows.at(r).at(1).toUtf8().constData(), nullptr);
         worksheet_write_string(sheet, lxw_row_t(r + 1), 2, rows.at(r).at(2).toUtf8().constData(), nullptr);
     }
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+// A workbook whose first worksheet, "Alt", is hidden and holds the rows;
+// the second, "Artikel", is shown and holds none.
+bool writeHiddenFirstSheetXlsx(const QString &path, const QList<QStringList> &rows)
+{
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    if (!book)
+        return false;
+    lxw_worksheet *hidden = workbook_add_worksheet(book, "Alt");
+    lxw_worksheet *shown = workbook_add_worksheet(book, "Artikel");
+    const char *header[] = {"GTIN", "Bezeichnung", "Artikelnummer"};
+    for (int c = 0; c < 3; ++c) {
+        worksheet_write_string(hidden, 0, lxw_col_t(c), header[c], nullptr);
+        worksheet_write_string(shown, 0, lxw_col_t(c), header[c], nullptr);
+    }
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < 3; ++c)
+            worksheet_write_string(hidden, lxw_row_t(r + 1), lxw_col_t(c), rows.at(r).at(c).toUtf8().constData(),
+                                   nullptr);
+    }
+    worksheet_activate(shown);
+    worksheet_hide(hidden);
     return workbook_close(book) == LXW_NO_ERROR;
 }
 
@@ -562,6 +587,105 @@ private Q_SLOTS:
         QCOMPARE(salesPrices(poolId), prices);
     }
 
+    // What a supplier's file loses or changes is reported with the file,
+    // its line and column: a stray separator in an unquoted text refuses
+    // its row, a short row is imported with a warning, a value that does
+    // not convert names its column, bytes not valid in the entry's code
+    // page are a warning, and two rows of an EAN with other values name
+    // both lines and the fields (their article is merged as before).
+    void rowsPlacedInTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<Names>("texts");
+        // type|line|column|message part
+        QTest::addColumn<QStringList>("errors");
+        // ARTIKELNUMMERHST by EAN, where it tells which row stands
+        QTest::addColumn<Names>("numbers");
+
+        const QByteArray header = "GTIN;Bezeichnung;Artikelnummer;Preis\r\n";
+        const auto line = [](const QString &ean, const QString &rest) { return (ean + rest + "\r\n").toUtf8(); };
+        QTest::newRow("stray separator in an unquoted text")
+            << header + line(kEanA, ";Schraube; verzinkt;A-1;1.5") + line(kEanB, ";Mutter M6;B-1;0.1")
+            << Names{{kEanB, "Mutter M6"}}
+            << QStringList{"11|2|5|a.csv, line 2, column 5: the row has 5 fields, the header 4"} << Names();
+        QTest::newRow("short row")
+            << header + line(kEanA, ";Schraube") << Names{{kEanA, "Schraube"}}
+            << QStringList{"21|2|3|Warning: a.csv, line 2: the row has 2 of 4 fields; missing: Artikelnummer, Preis"} << Names();
+        QTest::newRow("value that does not convert")
+            << header + line(kEanB, ";Mutter;B-1;0.1") + line(kEanA, ";" + QString(36, u'x') + ";A-1;1.5")
+            << Names{{kEanB, "Mutter"}}
+            << QStringList{"7|3|2|Object : article - TEXT2  error :maxiumum of 35 characters exceeded"} << Names();
+        QTest::newRow("Windows-1252 bytes in a UTF-8 entry")
+            << header + kEanA.toLatin1() + ";M\xfcller;A-1;1.5\r\n" << Names{{kEanA, "M\ufffdller"}}
+            << QStringList{"21|2|2|Warning: a.csv, line 2, column 2: bytes not valid in the file's encoding"} << Names();
+        QTest::newRow("same EAN, other values")
+            << header + line(kEanA, ";Schraube;A-1;1.5") + line(kEanB, ";Mutter;B-1;0.1")
+                   + line(kEanA, ";Schraube;A-2;1.5")
+            << Names{{kEanA, "Schraube"}, {kEanB, "Mutter"}}
+            << QStringList{"9|2|0|Rows 2 and 4 have the same key " + kEanA
+                           + " and different values in ARTIKELNUMMERHST; both are merged into one article, the "
+                             "values of row 2 stand where both rows set a field"}
+            << Names{{kEanA, "A-1"}, {kEanB, "B-1"}};
+        QTest::newRow("same EAN, same values")
+            << header + line(kEanA, ";Schraube;A-1;1.5") + line(kEanA, ";Schraube ;A-1;1.50")
+            << Names{{kEanA, "Schraube"}}
+            << QStringList{"9|2|0|Duplicate rows!!: row 3 and row 2,   IGNORE row 2"} << Names();
+    }
+
+    void rowsPlacedInTheFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(Names, texts);
+        QFETCH(QStringList, errors);
+        QFETCH(Names, numbers);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"), content));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csvComplete");
+        QCOMPARE(seedProfile(options, &seeded, checksFixture()), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QStringList seen;
+        for (const OV_ImportError &e : worker->runErrors()) {
+            QCOMPARE(e.fileName(), QStringLiteral("a.csv"));
+            seen << QStringLiteral("%1|%2|%3|%4")
+                        .arg(e.errorType())
+                        .arg(e.lineNumber())
+                        .arg(qMax(0, e.columnNumber()))
+                        .arg(e.message());
+        }
+        QCOMPARE(seen.size(), errors.size());
+        for (int i = 0; i < errors.size(); ++i)
+            QVERIFY2(seen.at(i).startsWith(errors.at(i)), qPrintable(seen.at(i)));
+        // Warnings are listed, but only the errors count.
+        QCOMPARE(worker->jobErrorCount(), int(errors.filter(QRegularExpression(QStringLiteral("^(?!21\\|)"))).size()));
+        QCOMPARE(names(poolId, QStringLiteral("TEXT2")), texts);
+        if (!numbers.isEmpty())
+            QCOMPARE(names(poolId, QStringLiteral("ARTIKELNUMMERHST")), numbers);
+    }
+
+    // The worksheet a workbook is read from is named in the job log, with a
+    // warning when the workbook hides it: sheet 0 of a file whose first
+    // sheet is hidden is that hidden sheet.
+    void hiddenWorksheetNamed()
+    {
+        QVERIFY(writeHiddenFirstSheetXlsx(sourceDir() + QStringLiteral("/a.xlsx"),
+                                          {{kEanA, QStringLiteral("alt"), QStringLiteral("A-1")}}));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("excel");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages << e.fileName() + QLatin1Char('|') + e.message();
+        QCOMPARE(messages,
+                 QStringList{"a.xlsx|Warning: a.xlsx: the worksheet \"Alt\" read is hidden in the workbook"});
+        QVERIFY2(logTexts.contains(QStringLiteral("a.xlsx: worksheet \"Alt\" read")), qPrintable(logTexts.join('\n')));
+        QCOMPARE(names(poolId).keys(), QStringList{kEanA});
+    }
+
     // A mapping with more import columns or entries than any source file
     // can have is refused with a clear error before the file is read; one
     // at the bound imports.
@@ -722,6 +846,8 @@ private Q_SLOTS:
         QTest::newRow("update and create")
             << int(OV_ImportCSVWorker::ActionUpdateCreate)
             << Names{{kEanA, QStringLiteral("neu A")}, {kEanB, QStringLiteral("neu B")}} << 0;
+        QTest::newRow("update and create by pool: only the pool's articles")
+            << int(OV_ImportCSVWorker::ActionUpdateCreateByPool) << Names{{kEanA, QStringLiteral("neu A")}} << 0;
     }
 
     void actions()

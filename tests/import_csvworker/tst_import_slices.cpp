@@ -379,11 +379,15 @@ private Q_SLOTS:
             for (const QString &e : std::as_const(errors))
                 kinds << e.section(QLatin1Char('|'), 0, 1);
             const QString eanType = QString::number(OV_EanCheck::EanErrorType);
-            QCOMPARE(kinds, (QStringList{QStringLiteral("%1|%2").arg(OV_ImportCSVWorker::DuplicateRowsType).arg(b),
+            const QString duplicate = QString::number(OV_ImportCSVWorker::DuplicateRowsType) + QLatin1Char('|');
+            QCOMPARE(kinds, (QStringList{duplicate + b, duplicate + a,
                                          eanType + QLatin1Char('|') + last + QLatin1Char('x'),
                                          eanType + QLatin1Char('|') + bad2, eanType + QLatin1Char('|') + bad1}));
             QVERIFY2(errors.first().contains(QLatin1String("Duplicate rows!!: row 6 and row 4,   IGNORE row 4")),
                      qPrintable(errors.first()));
+            // The same EAN with other values: both lines and the fields.
+            QVERIFY2(errors.at(1).contains(QLatin1String("Rows 2 and 7 have the same key")), qPrintable(errors.at(1)));
+            QVERIFY2(errors.at(1).contains(QLatin1String("ARTIKELNAME")), qPrintable(errors.at(1)));
             const QStringList stored = tables().filter(QRegularExpression(QStringLiteral("^article\\|%1\\|pool\\|").arg(a)));
             QCOMPARE(stored.size(), 1);
             QCOMPARE(tables().filter(QRegularExpression(QStringLiteral("^article\\|%1\\|pool\\|").arg(b))).size(), 1);

@@ -100,7 +100,10 @@ QByteArray biffRecord(quint16 type, const QByteArray &data)
 // text formula whose cached result holds Windows-1252 letters, and a
 // number formula; padded past 4096 bytes so that it lies in regular
 // sectors.
-QByteArray biff5Stream()
+// markText: the text formula's result is marked as text (0xFFFF), as
+// Excel writes it; without, its cached number is 0.0, as LibreOffice
+// writes it, and the text follows in the STRING record all the same.
+QByteArray biff5Stream(bool markText = true)
 {
     QByteArray bof(8, '\0');
     putU16(bof, 0, 0x0500);
@@ -118,7 +121,8 @@ QByteArray biff5Stream()
     QByteArray text(22, '\0');
     putU16(text, 0, 1);
     putU16(text, 2, 2);
-    putU16(text, 12, 0xFFFF);
+    if (markText)
+        putU16(text, 12, 0xFFFF);
     const QByteArray letters("\x84" "5 \x80\x93 \x96", 7);
     QByteArray string(2, '\0');
     putU16(string, 0, quint16(letters.size()));
@@ -494,12 +498,20 @@ private slots:
     }
 
     // An Excel 5 workbook (BIFF5, hand-built): the cached text result is
-    // decoded in the workbook's code page; the stream lies in regular
-    // sectors.
+    // decoded in the workbook's code page, whether the formula marks its
+    // result as text or caches 0.0 before the text; the stream lies in
+    // regular sectors.
+    void biff5FormulaText_data()
+    {
+        QTest::addColumn<bool>("markText");
+        QTest::newRow("Excel marks the text result") << true;
+        QTest::newRow("LibreOffice caches 0.0") << false;
+    }
     void biff5FormulaText()
     {
+        QFETCH(bool, markText);
         const QList<OV_XlsFormulaCells::SheetCells> sheets =
-            OV_XlsFormulaCells::read(compoundFile(QStringLiteral("Book"), biff5Stream()));
+            OV_XlsFormulaCells::read(compoundFile(QStringLiteral("Book"), biff5Stream(markText)));
         QCOMPARE(sheets.size(), 1);
         const OV_XlsFormulaCells::SheetCells &cells = sheets.first();
         QCOMPARE(cells.size(), 2);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QMultiHash>
 #include <QSignalSpy>
@@ -652,6 +653,133 @@ private slots:
     }
 
     // Progress: the size once, then a few positions, the last the size.
+    // Text past the last column of a fixed-length line is not imported:
+    // a warning names the file, the line and the text; blanks there are
+    // none.
+    void fixedLengthPastLastColumn()
+    {
+        const QString path = writeFile("4006381333931Schraube   1,20  Rest\r\n4006381333932Mutter     0,10    \r\n");
+        OV_ImportManager reader;
+        QList<OV_ImportError> issues;
+        connect(&reader, &OV_ImportManager::rowIssue, this, [&](const OV_ImportError &issue) { issues << issue; });
+        OV_ImportReadOptions options;
+        options.fixedLengths = {13, 11, 6};
+        Rows rows;
+        QTextCodec *codec = QTextCodec::codecForName("UTF-8");
+        QVERIFY(reader.readFixedLengthRows(path, options, 0, &codec, 0, {}, [&](QStringList &row, int) {
+            rows << row;
+            return true;
+        }));
+        QCOMPARE(rows, (Rows{{"4006381333931", "Schraube", "1,20"}, {"4006381333932", "Mutter", "0,10"}}));
+        QCOMPARE(issues.size(), 1);
+        QCOMPARE(issues.first().errorType(), OV_ImportManager::RowWarningType);
+        QCOMPARE(issues.first().lineNumber(), 1);
+        QCOMPARE(issues.first().columnNumber(), 4);
+        QCOMPARE(issues.first().message(), QStringLiteral("Warning: %1, line 1: the text \"Rest\" past the last "
+                                                          "column is not imported")
+                                               .arg(QFileInfo(path).fileName()));
+    }
+
+    // Rows that do not fit the file's columns, and bytes the entry's code
+    // page cannot decode, are named by file, line and column: a value past
+    // the header's last column refuses its row (a stray separator shifts the
+    // fields), past the mapping's columns (no header) it is a warning, a
+    // short row is a warning that names the missing columns.
+    void rowIssues_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<QStringList>("columnNames");
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("issues");
+
+        const QByteArray header = "EAN;Bezeichnung;Text1;Preis\r\n";
+        const QStringList none;
+        QTest::newRow("stray separator in an unquoted text")
+            << header + "4000000100447;Schraube; verzinkt;Text1;1,20\r\n4000000100454;Mutter;M6;0,10\r\n" << 1 << none
+            << QByteArray() << QStringList{"4000000100454"}
+            << QStringList{"E|2|5|the row has 5 fields, the header 4"};
+        QTest::newRow("separator at the line's end loses nothing")
+            << header + "4000000100447;Schraube;Text1;1,20;\r\n" << 1 << none << QByteArray()
+            << QStringList{"4000000100447"} << QStringList();
+        QTest::newRow("extra value without a header")
+            << QByteArray("4000000100447;Schraube;Text1;1,20;X\n") << 0
+            << QStringList{"EAN", "Bezeichnung", "Text1", "Preis"} << QByteArray() << QStringList{"4000000100447"}
+            << QStringList{"W|1|5|the value \"X\" lies beyond the 4 columns"};
+        QTest::newRow("short row names the missing columns")
+            << header + "4000000100447;Schraube\r\n" << 1 << none << QByteArray() << QStringList{"4000000100447"}
+            << QStringList{"W|2|3|the row has 2 of 4 fields; missing: Text1, Preis"};
+        QTest::newRow("Windows-1252 bytes read as UTF-8")
+            << header + "4000000100447;Stra\xdf" "e;M\xfc" "ller;1,20\r\n4000000100454;Mutter;M6;0,10\r\n" << 1 << none
+            << QByteArray("UTF-8") << QStringList{"4000000100447", "4000000100454"}
+            << QStringList{"W|2|2|bytes not valid in the file's encoding"};
+        QTest::newRow("Windows-1252 bytes on the fourth line")
+            << header + "4000000100447;Mutter;M6;0,10\r\n4000000100454;Mutter;M8;0,12\r\n"
+                        "4000000100461;Gr\xf6\xdf" "e 8;M8;0,12\r\n" << 1 << none << QByteArray("UTF-8")
+            << QStringList{"4000000100447", "4000000100454", "4000000100461"}
+            << QStringList{"W|4|2|bytes not valid in the file's encoding, read as \"Gr\ufffd\ufffde 8\""};
+        QTest::newRow("Windows-1252 bytes read as Windows-1252")
+            << header + "4000000100447;Stra\xdf" "e;M\xfc" "ller;1,20\r\n" << 1 << none << QByteArray("Windows-1252")
+            << QStringList{"4000000100447"} << QStringList();
+    }
+
+    void rowIssues()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, firstRow);
+        QFETCH(QStringList, columnNames);
+        QFETCH(QByteArray, codePage);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, issues);
+        const QString path = writeFile(bytes);
+        OV_ImportManager reader;
+        QStringList found;
+        connect(&reader, &OV_ImportManager::rowIssue, this, [&](const OV_ImportError &issue) {
+            QVERIFY2(issue.message().contains(QFileInfo(path).fileName()), qPrintable(issue.message()));
+            const bool warning = issue.message().startsWith(QLatin1String("Warning: "));
+            QCOMPARE(issue.errorType(), warning ? OV_ImportManager::RowWarningType : OV_ImportManager::RowIssueType);
+            // The message's part after the place, to compare.
+            const QString text = issue.message().section(QStringLiteral(": "), warning ? 2 : 1);
+            found << QStringLiteral("%1|%2|%3|%4")
+                         .arg(warning ? "W" : "E")
+                         .arg(issue.lineNumber())
+                         .arg(issue.columnNumber())
+                         .arg(text);
+        });
+        OV_ImportReadOptions options;
+        options.separator = QStringLiteral(";");
+        options.keyColumn = 0;
+        options.firstRow = firstRow;
+        options.checkFieldCounts = true;
+        options.columnNames = columnNames;
+        // Read whole, then in chunks of 7 bytes and of one: the same rows,
+        // the same issues on the same lines.
+        QStringList wholeRows;
+        QStringList wholeIssues;
+        for (int chunkBytes : {OV_CsvReader::DefaultChunkBytes, 7, 1}) {
+            found.clear();
+            QStringList read;
+            QStringList rows;
+            QVERIFY(reader.readQuotedCsvRows(path, OV_CsvReader::codecForCodePage(QString::fromLatin1(codePage)),
+                                             nullptr, options, [&](QStringList &row, int) {
+                read << row.first();
+                rows << row.join(QLatin1Char('|'));
+                return true;
+            }, chunkBytes));
+            QCOMPARE(read, keys);
+            QCOMPARE(found.size(), issues.size());
+            for (int i = 0; i < issues.size(); ++i)
+                QVERIFY2(found.at(i).startsWith(issues.at(i)), qPrintable(found.at(i)));
+            if (chunkBytes == OV_CsvReader::DefaultChunkBytes) {
+                wholeRows = rows;
+                wholeIssues = found;
+            }
+            QCOMPARE(rows, wholeRows);
+            QCOMPARE(found, wholeIssues);
+        }
+    }
+
     void progress()
     {
         QByteArray bytes;

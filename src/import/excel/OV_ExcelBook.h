@@ -2,6 +2,7 @@
 
 #include "import/excel/OV_ExcelSheet.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,8 @@ public:
     int sheetCount() const { return int(m_sheetNames.size()); }
     QString getSheetName(int index) const { return m_sheetNames.value(index); }
     QStringList sheetNames() const { return m_sheetNames; }
+    // Hidden (or very hidden) in the workbook; known for .xlsx only.
+    bool isSheetHidden(int index) const { return m_hiddenSheets.contains(index); }
     // Fills sheet with the worksheet at index (from 0); a missing worksheet
     // leaves it empty and returns false with no error message.
     virtual bool getSheet(int index, OV_ExcelSheet &sheet) = 0;
@@ -37,5 +40,6 @@ protected:
     bool fail(const QString &message);
 
     QStringList m_sheetNames;
+    QList<int> m_hiddenSheets;
     QString m_error;
 };

@@ -223,10 +223,17 @@ OV_XlsFormulaCells::SheetCells sheetCells(const QByteArray &stream, qsizetype of
     OV_XlsFormulaCells::SheetCells cells;
     qsizetype at = offset;
     Record record;
+    // The formula cell a STRING record that comes next gives its text.
+    // Excel marks such results (0xFFFF); LibreOffice writes 0.0 as the
+    // cached number and the text in the STRING record all the same.
     quint64 pendingString = 0;
     bool waiting = false;
     int depth = 0;
     while (nextRecord(stream, at, record)) {
+        // Shared, array and table formulas may stand between the two.
+        if (waiting && record.type != 0x0207 && record.type != 0x04BC && record.type != 0x0221
+            && record.type != 0x0236)
+            waiting = false;
         if (record.type == 0x0809) {
             ++depth;
             continue;
@@ -244,7 +251,8 @@ OV_XlsFormulaCells::SheetCells sheetCells(const QByteArray &stream, qsizetype of
             const qsizetype result = record.data + 6;
             OV_ExcelSheet::Cell cell;
             cell.formula = true;
-            waiting = false;
+            pendingString = OV_XlsFormulaCells::cellKey(row, col);
+            waiting = true;
             if (u16(stream, result + 6) != 0xFFFF) {
                 cell.type = OV_ExcelSheet::CellNumber;
                 double value = 0;
@@ -257,8 +265,6 @@ OV_XlsFormulaCells::SheetCells sheetCells(const QByteArray &stream, qsizetype of
                 switch (quint8(stream.at(result))) {
                 case 0:
                     cell.type = OV_ExcelSheet::CellString;
-                    pendingString = OV_XlsFormulaCells::cellKey(row, col);
-                    waiting = true;
                     break;
                 case 1:
                     cell.type = OV_ExcelSheet::CellBoolean;
@@ -275,7 +281,11 @@ OV_XlsFormulaCells::SheetCells sheetCells(const QByteArray &stream, qsizetype of
             }
             cells.insert(OV_XlsFormulaCells::cellKey(row, col), cell);
         } else if (record.type == 0x0207 && waiting && record.size >= 2) {
-            cells[pendingString].text = stringRecord(stream, at, record, form);
+            OV_ExcelSheet::Cell &cell = cells[pendingString];
+            cell.type = OV_ExcelSheet::CellString;
+            cell.kind = OV_ExcelSheet::PlainNumber;
+            cell.number = 0;
+            cell.text = stringRecord(stream, at, record, form);
             waiting = false;
         } else if (record.type == 0x0205 && record.size >= 8) {
             const quint32 row = u16(stream, record.data);

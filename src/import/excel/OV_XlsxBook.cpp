@@ -139,6 +139,7 @@ void OV_XlsxBook::reset()
     release();
     m_data.clear();
     m_sheetNames.clear();
+    m_hiddenSheets.clear();
     m_sheetParts.clear();
     m_sharedStrings.clear();
     m_sharedStringsRead = false;
@@ -217,6 +218,9 @@ bool OV_XlsxBook::readWorkbook()
                 if (attr.name() == QLatin1String("id"))
                     rid = attr.value().toString();
             }
+            const QStringView state = a.value(QLatin1String("state"));
+            if (state == QLatin1String("hidden") || state == QLatin1String("veryHidden"))
+                m_hiddenSheets << int(m_sheetNames.size());
             m_sheetNames << a.value(QLatin1String("name")).toString();
             m_sheetParts << targets.value(rid);
         }
