@@ -255,6 +255,7 @@ bool OV_ImportCSVWorker::buildJobRows(const QUuid &profileId, QList<OV_ImportCsv
     m_profileAssortmentId = profile.value(OV_ImportProfile::FieldAssortmentId).toUuid();
     m_entryLogRows.clear();
     m_entriesWithoutFiles.clear();
+    m_mappingNames.clear();
     m_consistencyCheck = profile.value(OV_ImportProfile::FieldConsistencyCheck).toBool();
     m_deleteOldPrices = profile.value(OV_ImportProfile::FieldDeleteOldPrices).toBool();
     m_dataStatusCheck = profile.value(OV_ImportProfile::FieldDataStatusCheck).toBool();
@@ -514,6 +515,8 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
     }
     m_jobErrors = 0;
     m_runErrors.clear();
+    // A mapping saved since the last run takes effect now.
+    m_mappings.clear();
     QList<OV_ImportError> *attached = errorList();
     QList<OV_ImportError> jobErrorList;
     setErrorList(&jobErrorList);

@@ -16,6 +16,7 @@
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/OV_Mapping_Db_Object.h"
+#include "profiles/OV_MappingStore.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportCSVWorkerThread.h"
@@ -1222,6 +1223,33 @@ private Q_SLOTS:
         QCOMPARE(rows.first().assortment(), QStringLiteral("LIEF-Ü"));
         // A block without an active file row is inactive.
         QCOMPARE(rows.first().active(), operations.contains(2));
+    }
+
+    // A mapping saved between two runs of one worker is the one the second
+    // run reads with.
+    void savedMappingTakesEffectNextRun()
+    {
+        const QByteArray csv = QStringLiteral("GTIN;Bezeichnung;Artikelnummer\n%1;Erste;A-1\n%2;Zweite;B-2\n")
+                                   .arg(kEanA, kEanB)
+                                   .toUtf8();
+        ImportProfileSeed::Seeded seeded;
+        QCOMPARE(seedCsv(QStringLiteral("a.csv"), csv, &seeded), QString());
+        const QUuid mappingId = seeded.mappings.value(QStringLiteral("csv"));
+        OV_MappingStore store(db.connection);
+        OV_MappingDefinition mapping;
+        QVERIFY(store.load(mappingId, mapping));
+        // First the first article row is skipped.
+        mapping.setStartRow(2);
+        QVERIFY(store.save(mapping));
+        auto worker = newWorker();
+        for (const QStringList &expected : {QStringList{kEanB}, QStringList{kEanA, kEanB}}) {
+            QList<OV_ImportCsvEntry> rows;
+            QVERIFY(worker->buildJobRows(seeded.profileId, rows));
+            worker->runEntries(rows);
+            QCOMPARE(names(poolId).keys(), expected);
+            mapping.setStartRow(1);
+            QVERIFY(store.save(mapping));
+        }
     }
 
     void profileWithoutEntries()
