@@ -269,10 +269,13 @@ bool OV_ImportCSVWorker::buildJobRows(const QUuid &profileId, QList<OV_ImportCsv
     using E = OV_ImportProfileEntry;
     QList<QList<E>> groups;
     QHash<QUuid, int> groupOf;
+    QList<E> withoutAssortment;
     for (const E &entry : profile.entries()) {
         const QUuid assortment = csvworker::entryUuid(entry, E::FieldAssortmentId);
-        if (assortment.isNull())
+        if (assortment.isNull()) {
+            withoutAssortment.append(entry);
             continue;
+        }
         auto it = groupOf.find(assortment);
         if (it == groupOf.end()) {
             it = groupOf.insert(assortment, int(groups.size()));
@@ -429,7 +432,27 @@ bool OV_ImportCSVWorker::buildJobRows(const QUuid &profileId, QList<OV_ImportCsv
         check.setAssortment(blockText);
         rows.append(check);
     }
+    // Entries that cannot run say so in the job list.
+    for (const E &entry : std::as_const(withoutAssortment))
+        rows.append(entryWithoutAssortmentRow(entry));
     return true;
+}
+
+OV_ImportCsvEntry OV_ImportCSVWorker::entryWithoutAssortmentRow(const OV_ImportProfileEntry &entry)
+{
+    using E = OV_ImportProfileEntry;
+    QString name = csvworker::entryText(entry, E::FieldWildcard);
+    const QString description = csvworker::entryText(entry, E::FieldDescription);
+    if (!description.isEmpty())
+        name += QStringLiteral(" (") + description + QLatin1Char(')');
+    OV_ImportCsvEntry row;
+    row.setProfileEntryId(entry.id());
+    row.setFileName(csvworker::entryText(entry, E::FieldWildcard));
+    row.setSequence(entry.value(E::FieldSequence).toInt());
+    row.setStatus(tr("entry for %1 not run: it has no assortment; choose the assortment in the import profile entry")
+                      .arg(name));
+    row.setActive(false);
+    return row;
 }
 
 // ---------------------------------------------------------------------------

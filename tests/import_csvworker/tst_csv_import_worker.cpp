@@ -16,6 +16,7 @@
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/OV_Mapping_Db_Object.h"
+#include "db/tables/OV_ImportProfileEntry_DB_Object.h"
 #include "profiles/OV_MappingStore.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
@@ -1223,6 +1224,33 @@ private Q_SLOTS:
         QCOMPARE(rows.first().assortment(), QStringLiteral("LIEF-Ü"));
         // A block without an active file row is inactive.
         QCOMPARE(rows.first().active(), operations.contains(2));
+    }
+
+    // An entry without assortment does not run, and its job row says why.
+    void entryWithoutAssortmentSaysWhy()
+    {
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"), QByteArray("GTIN;Name;Nr\n")));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        OV_ImportProfileEntry_DB_Object table;
+        table.setConnection(db.connection);
+        QList<OV_ImportProfileEntry> entries = table.select({QVariant(seeded.profileId)});
+        QCOMPARE(entries.size(), 1);
+        entries[0].setAssortmentId(QUuid());
+        QVERIFY(table.update(entries));
+        auto worker = newWorker();
+        QList<OV_ImportCsvEntry> rows;
+        QVERIFY(worker->buildJobRows(seeded.profileId, rows));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.first().operation(), int(OV_ImportCsvEntry::SaveData));
+        const OV_ImportCsvEntry &why = rows.last();
+        QCOMPARE(why.operation(), int(OV_ImportCsvEntry::OperationNone));
+        QVERIFY(!why.active());
+        QCOMPARE(why.profileEntryId(), entries.first().id());
+        QCOMPARE(why.status(), QStringLiteral("entry for *.csv (csv) not run: it has no assortment; choose the "
+                                              "assortment in the import profile entry"));
     }
 
     // A mapping saved between two runs of one worker is the one the second
