@@ -46,6 +46,8 @@ namespace {
 
 const QString kEanA = QStringLiteral("4006381333931");
 const QString kEanB = QStringLiteral("4012345000016");
+const QString keyFieldsHint = QStringLiteral(" (key fields of their table: map each to a column of the file or set it as "
+                                             "a constant value in the import mapping)");
 const QString kEanC = QStringLiteral("4012345000023");
 const QString kBadEan = QStringLiteral("4012345000024");
 
@@ -485,7 +487,7 @@ private Q_SLOTS:
         const QString combining35 = QStringLiteral("Cafe\u0301 ") + QString(29, QChar(0x00e9));
         const QString regional35 = QStringLiteral("Łužica – Fryslân – Ærø – Šćěř 🇩🇪 ok");
         const QString emptyEan = QStringLiteral("8::Error : key field \"EAN\" empty in csv !\r\n rows:%1");
-        const QString noLowerBound = QStringLiteral("8:%1:fields not set : VK_PREIS:UNTERGRENZE");
+        const QString noLowerBound = QStringLiteral("8:%1:fields not set : VK_PREIS:UNTERGRENZE") + keyFieldsHint;
 
         QTest::newRow("csv: emoji as the 35th character")
             << "csvComplete" << "a.csv" << csv(kEanA + ";" + emoji35 + ";A-1;1.5\n") << QList<QStringList>()
