@@ -129,6 +129,15 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+int rowNamedByCode(QComboBox *box, const QString &code)
+{
+    for (int row = 0; row < box->count(); ++row) {
+        if (box->model()->index(row, 0).data(Orvelo_Assortment::FieldGln).toString() == code)
+            return row;
+    }
+    return -1;
+}
+
 QModelIndex rowNamed(QAbstractItemModel *model, const QString &name)
 {
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -673,6 +682,10 @@ private Q_SLOTS:
         Q_EMIT file->editingFinished();
         QCOMPARE(written.size(), 1);
         QCOMPARE(written.last().codec(), writtenCodec);
+        // The entry had no assortment: the pool row it shows is what is stored.
+        QCOMPARE(form.findChild<QComboBox *>(QStringLiteral("cbAssortments"))->currentIndex(),
+                 rowNamedByCode(form.findChild<QComboBox *>(QStringLiteral("cbAssortments")), QStringLiteral("POOL")));
+        QCOMPARE(written.last().assortmentId(), m_poolId);
 
         // The pool row stores the pool's id; action 60 disables five controls.
         auto *assortments = form.findChild<QComboBox *>(QStringLiteral("cbAssortments"));
@@ -694,6 +707,27 @@ private Q_SLOTS:
         for (const char *name :
              {"cbCheckCodelistEntries", "cbStoreDataWithAssortment", "RecoverArticles_cb", "cbAssortmentHeader", "cbImportOptions"})
             QVERIFY2(!form.findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
+    }
+
+    // "Create entries from files" stores the client's pool as each entry's
+    // assortment, as the box shows it.
+    void entriesFromFilesTakeThePool()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        const QUuid profileId = storeProfile(QStringLiteral("Aus Dateien"), {});
+        QVERIFY(!profileId.isNull());
+        Answerer answers;
+        answers.fileChoice = source() + QStringLiteral("/lieferung.csv");
+        FormMappingProfiles form(context(MainController::instance()->clientId()));
+        QTreeView *view = profileView(&form);
+        view->setCurrentIndex(rowNamed(view->model(), QStringLiteral("Aus Dateien")));
+        QCOMPARE(form.currentProfileId(), profileId);
+        form.findChild<QPushButton *>(QStringLiteral("btCreateEntriesFormFiles"))->click();
+        QCOMPARE(answers.fileDialogs, 1);
+        const QList<OV_ImportProfileEntry> stored = entriesOf(profileId);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().wildcard(), QStringLiteral("lieferung.csv"));
+        QCOMPARE(stored.first().assortmentId(), m_poolId);
     }
 
     // An edited mapping is reported saved only when it was stored.

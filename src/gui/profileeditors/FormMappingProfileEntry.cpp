@@ -151,7 +151,7 @@ void FormMappingProfileEntry::setEntry(const OV_ImportProfileEntry &entry)
         ui->cbArticleXGroupOption->setCurrentIndex(m_entry.articleXGroupOption());
         if (QAbstractButton *button = m_actions->button(m_entry.action()))
             button->setChecked(true);
-        ui->cbAssortments->setCurrentIndex(assortmentRow(m_entry.assortmentId()));
+        showAssortment();
         ui->cbImportOptions->setCurrentIndex(ui->cbImportOptions->findData(m_entry.importOption()));
         ui->spSequence->setValue(m_entry.sequence());
         ui->RecoverArticles_cb->setChecked(m_entry.recoverDeletedArticles());
@@ -300,6 +300,22 @@ void FormMappingProfileEntry::on_cbArticleXGroupOption_currentIndexChanged(int i
         return;
     m_entry.setValue(OV_ImportProfileEntry::FieldArticleXGroupOption, index);
     updateCurrentEntry();
+}
+
+void FormMappingProfileEntry::showAssortment()
+{
+    const int row = assortmentRow(m_entry.assortmentId());
+    ui->cbAssortments->setCurrentIndex(row);
+    if (!m_entry.assortmentId().isNull() || row < 0)
+        return;
+    // An entry without assortment shows the article pool: the entry holds
+    // the pool's id, stored at the next write-back; without a pool the box
+    // shows nothing.
+    const QUuid pool = poolAssortmentId();
+    if (pool.isNull())
+        ui->cbAssortments->setCurrentIndex(-1);
+    else
+        m_entry.setAssortmentId(pool);
 }
 
 QUuid FormMappingProfileEntry::poolAssortmentId()

@@ -75,6 +75,8 @@ private:
     void refreshRecoverOption();
     void loadFlags();
     void showCodec(const QString &codec);
+    // The entry's assortment; the pool's for an entry without one.
+    void showAssortment();
     QUuid poolAssortmentId();
     int assortmentRow(const QUuid &id) const;
     // Sets the entry's flag when it differs from the box; writes back then.
