@@ -709,6 +709,57 @@ private Q_SLOTS:
             QVERIFY2(!form.findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
     }
 
+    // The codecs suppliers use come first by their common names; the stored
+    // text stays the codec name, and a stored name shows its common name.
+    void codecChoice_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("Windows-1252 chosen") << QString() << QString() << "Western European (Windows-1252)"
+                                             << "windows-1252";
+        QTest::newRow("stored UTF-8 shown by its name") << "UTF-8" << "Unicode (UTF-8)" << "Unicode (UTF-16 LE)"
+                                                        << "UTF-16LE";
+        QTest::newRow("stored alias from the full list") << "cp1252" << "cp1252" << "Western European DOS (IBM850)"
+                                                         << "IBM850";
+    }
+    void codecChoice()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        OV_ImportProfileEntry entry;
+        entry.setId(QUuid::createUuid());
+        entry.setMappingId(m_csvMapping);
+        entry.setAssortmentId(m_poolId);
+        entry.setCodec(stored);
+        FormMappingProfileEntry form(context(MainController::instance()->clientId()), QFont());
+        QList<OV_ImportProfileEntry> writes;
+        connect(&form, &FormMappingProfileEntry::entryChanged, this,
+                [&writes](OV_ImportProfileEntry &changed, bool) { writes << changed; });
+        form.setEntry(entry);
+        auto *codec = form.findChild<QComboBox *>(QStringLiteral("cbCodec"));
+        QCOMPARE(codec->currentText(), shown);
+        // The common names lead the list, Unicode and Western European first.
+        QCOMPARE(codec->itemText(0), QStringLiteral("Unicode (UTF-8)"));
+        QCOMPARE(codec->itemText(1), QStringLiteral("Western European (Windows-1252)"));
+        // Every raw codec name is still offered after them.
+        QVERIFY(codec->findText(QStringLiteral("windows-1252")) > codec->findText(chosen));
+        const int row = codec->findText(chosen);
+        QVERIFY(row >= 0);
+        codec->setFocus();
+        codec->setCurrentIndex(row);
+        Q_EMIT codec->activated(row);
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(writes.last().codec(), written);
+        // Shown again, the stored name finds its common name.
+        form.setEntry(writes.last());
+        QCOMPARE(codec->currentText(), chosen);
+    }
+
     // "Create entries from files" stores the client's pool as each entry's
     // assortment, as the box shows it.
     void entriesFromFilesTakeThePool()
