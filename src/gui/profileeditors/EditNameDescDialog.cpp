@@ -1,5 +1,6 @@
 #include "gui/profileeditors/EditNameDescDialog.h"
 
+#include "gui/profileeditors/FormEditImportMapping.h"
 #include "ui_EditNameDescDialog.h"
 
 #include <QButtonGroup>
@@ -14,6 +15,9 @@ EditNameDescDialog::EditNameDescDialog(QWidget *parent) : QDialog(parent), ui(ne
     m_separators->addButton(ui->rbComma, 2);
     m_separators->addButton(ui->rbTab, 3);
     m_separators->addButton(ui->rbCustom, 4);
+    // Row 0 is the header line: a new user reads here why to start at 1.
+    ui->spStartRow->setToolTip(FormEditImportMapping::startRowHint());
+    ui->stRLabel->setToolTip(FormEditImportMapping::startRowHint());
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
