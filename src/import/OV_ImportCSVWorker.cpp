@@ -576,6 +576,10 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
         OV_ImportCsvEntry &row = rows[i];
         m_currentRow = i;
         if (!row.active()) {
+            // A row that tells why its entry cannot run says so in the log too.
+            if (row.operation() == OV_ImportCsvEntry::OperationNone && row.filePath().isEmpty()
+                && !row.status().isEmpty())
+                Q_EMIT progressInfo(jobId(), OV_WorkerInfo(0, row.status(), i));
             Q_EMIT progressInfo(jobId(), OV_WorkerInfo(12, i, 13));
             continue;
         }

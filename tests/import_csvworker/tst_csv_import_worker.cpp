@@ -1253,6 +1253,9 @@ private Q_SLOTS:
         QCOMPARE(why.profileEntryId(), entries.first().id());
         QCOMPARE(why.status(), QStringLiteral("entry for *.csv (csv) not run: it has no assortment; choose the "
                                               "assortment in the import profile entry"));
+        // The run's log says it too.
+        worker->runEntries(rows);
+        QVERIFY2(logTexts.contains(why.status()), qPrintable(logTexts.join(QLatin1Char('\n'))));
     }
 
     // A mapping saved between two runs of one worker is the one the second
