@@ -45,6 +45,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -1000,6 +1001,17 @@ private Q_SLOTS:
         QCOMPARE(find("cbxQuoted")->isEnabled(), mode == EditNameDescDialog::Create && !fixed);
         QCOMPARE(find("spStartRow")->isEnabled(), mode == EditNameDescDialog::Create);
         QCOMPARE(static_cast<QSpinBox *>(find("spStartRow"))->maximum(), 99);
+        // The start row tells which rows the import reads: row 0 is the header line.
+        auto *hint = dialog.findChild<QLabel *>(QStringLiteral("lbStartRowHint"));
+        QVERIFY(hint);
+        QCOMPARE(hint->isVisibleTo(&dialog), mode == EditNameDescDialog::Create);
+        QVERIFY2(hint->text().startsWith(QStringLiteral("Row 0, the header line, is imported as an article")),
+                 qPrintable(hint->text()));
+        if (mode == EditNameDescDialog::Create) {
+            QTest::keyClick(find("spStartRow"), Qt::Key_Up);
+            QCOMPARE(dialog.startRow(), 1);
+            QCOMPARE(hint->text(), QStringLiteral("Imported: rows from 1 on; row 0, the header line, is skipped."));
+        }
     }
     // The mapping choice of an entry: what it writes and which controls it
     // leaves enabled.

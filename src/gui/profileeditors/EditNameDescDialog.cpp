@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QSpinBox>
 
 EditNameDescDialog::EditNameDescDialog(QWidget *parent) : QDialog(parent), ui(new Ui::EditNameDescDialog)
 {
@@ -18,6 +19,9 @@ EditNameDescDialog::EditNameDescDialog(QWidget *parent) : QDialog(parent), ui(ne
     // Row 0 is the header line: a new user reads here why to start at 1.
     ui->spStartRow->setToolTip(FormEditImportMapping::startRowHint());
     ui->stRLabel->setToolTip(FormEditImportMapping::startRowHint());
+    connect(ui->spStartRow, &QSpinBox::valueChanged, this,
+            [this](int row) { ui->lbStartRowHint->setText(FormEditImportMapping::rowsReadText(row)); });
+    ui->lbStartRowHint->setText(FormEditImportMapping::rowsReadText(ui->spStartRow->value()));
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
@@ -41,6 +45,7 @@ void EditNameDescDialog::setMode(int mode)
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(true);
     ui->sepLabel->hide();
     ui->stRLabel->hide();
+    ui->lbStartRowHint->hide();
     setSeparatorChoiceEnabled(false);
     ui->edSeparator->setEnabled(false);
     ui->spStartRow->setEnabled(false);
