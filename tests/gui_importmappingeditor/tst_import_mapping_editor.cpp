@@ -609,7 +609,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("startRow");
         QTest::addColumn<QString>("rowsRead");
         QTest::newRow("header read as an article")
-            << 0 << "Row 0, the header line, is imported as an article: set the start row to 1 for a file with a header.";
+            << 0
+            << "Row 0, the header line, is imported as an article: set the start row to 1 for a file with a header.";
         QTest::newRow("header skipped") << 1 << "Imported: rows from 1 on; row 0, the header line, is skipped.";
         QTest::newRow("two lines skipped")
             << 2 << "Imported: rows from 2 on; rows 0 to 1 (row 0 the header line) are skipped.";
@@ -657,9 +658,12 @@ private Q_SLOTS:
             return node ? editor.targetProxy()->mapFromSource(tree->indexOfItem(node)).data(Qt::ToolTipRole).toString()
                         : QStringLiteral("no field ") + field;
         };
-        for (const QString &key : {QStringLiteral("UNTERGRENZE"), QStringLiteral("LAND"), QStringLiteral("GUELTIGKEITSBEGINN")})
-            QVERIFY2(tipOf(key).startsWith(QStringLiteral("Key field of ")) && tipOf(key).contains(QStringLiteral("constant value")),
-                     qPrintable(key + QLatin1Char(':') + tipOf(key)));
+        for (const QString &key :
+             {QStringLiteral("UNTERGRENZE"), QStringLiteral("LAND"), QStringLiteral("GUELTIGKEITSBEGINN")}) {
+            const QString tip = tipOf(key);
+            QVERIFY2(tip.startsWith(QStringLiteral("Key field of ")) && tip.contains(QStringLiteral("constant value")),
+                     qPrintable(key + QLatin1Char(':') + tip));
+        }
         QCOMPARE(tipOf(QStringLiteral("PREIS")), QString());
     }
 

@@ -46,8 +46,8 @@ namespace {
 
 const QString kEanA = QStringLiteral("4006381333931");
 const QString kEanB = QStringLiteral("4012345000016");
-const QString keyFieldsHint = QStringLiteral(" (key fields of their table: map each to a column of the file or set it as "
-                                             "a constant value in the import mapping)");
+const QString keyFieldsHint = QStringLiteral(" (key fields of their table: map each to a column of the file or "
+                                             "set it as a constant value in the import mapping)");
 const QString kEanC = QStringLiteral("4012345000023");
 const QString kBadEan = QStringLiteral("4012345000024");
 

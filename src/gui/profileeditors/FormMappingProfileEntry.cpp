@@ -156,7 +156,9 @@ void FormMappingProfileEntry::showCodec(const QString &codec)
         ui->cbCodec->removeItem(ui->cbCodec->count() - 1);
         m_extraCodecRow = false;
     }
-    int row = codec.isEmpty() ? -1 : ui->cbCodec->findData(codec, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int row = codec.isEmpty()
+                  ? -1
+                  : ui->cbCodec->findData(codec, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     // A stored codec the system does not list stays as stored.
     if (row < 0 && !codec.isEmpty()) {
         ui->cbCodec->addItem(codec, codec);
