@@ -647,6 +647,10 @@ private Q_SLOTS:
         QCOMPARE(spin->value(), startRow);
         QCOMPARE(shown->text(), rowsRead);
         QCOMPARE(editor.editedMapping().startRow(), startRow);
+        if (startRow == 0) {
+            editor.resize(1280, 720);
+            IvTest::shoot(&editor, "import-mapping-editor-start-row.png");
+        }
 
         // The key fields of the sales price say how to set them; others say nothing.
         OV_DataDefinitionItemModel *tree = editor.targetModel();

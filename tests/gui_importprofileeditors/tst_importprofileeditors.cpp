@@ -1008,6 +1008,7 @@ private Q_SLOTS:
         QVERIFY2(hint->text().startsWith(QStringLiteral("Row 0, the header line, is imported as an article")),
                  qPrintable(hint->text()));
         if (mode == EditNameDescDialog::Create) {
+            IvTest::shoot(&dialog, "mapping-name-dialog.png");
             QTest::keyClick(find("spStartRow"), Qt::Key_Up);
             QCOMPARE(dialog.startRow(), 1);
             QCOMPARE(hint->text(), QStringLiteral("Imported: rows from 1 on; row 0, the header line, is skipped."));
