@@ -42,6 +42,9 @@ public:
     bool cancelJob(const QUuid &jobId);
     bool wasCancelled(const QUuid &jobId) const { return m_cancelledJobs.contains(jobId); }
     QList<OV_Error> jobErrors(const QUuid &jobId) const { return m_jobErrorLists.value(jobId); }
+    // What the job wrote but a reader may refuse or changed on the way
+    // (the workers' log texts), in the order reported.
+    QStringList jobWarnings(const QUuid &jobId) const { return m_jobWarnings.value(jobId); }
     // The last progress the job reported: OV_WorkerInfo::Maximum, Value,
     // DetailMaximum or DetailValue; 0 before any.
     int jobProgress(const QUuid &jobId, int type) const { return m_jobProgress.value(jobId).value(type); }
@@ -57,6 +60,7 @@ Q_SIGNALS:
 
 private:
     QHash<QUuid, QList<OV_Error>> m_jobErrorLists;
+    QHash<QUuid, QStringList> m_jobWarnings;
     QHash<QUuid, int> m_jobStates;
     QSet<QUuid> m_cancelledJobs;
     QHash<QUuid, QHash<int, int>> m_jobProgress;
