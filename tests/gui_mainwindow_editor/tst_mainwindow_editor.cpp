@@ -2424,9 +2424,12 @@ private Q_SLOTS:
         QStringList failed;
         bool addShown = false;
         using Dialog = OV_MultivalentValuesDialog;
+        QStringList listed;
         DialogDriver<Dialog> driver({[&](Dialog *dialog) {
                                          addShown = !dialog->findChild<QPushButton *>(QStringLiteral("pbAdd"))->isHidden();
                                          auto *table = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"));
+                                         for (int r = 0; r < table->model()->rowCount(); ++r)
+                                             listed << table->model()->index(r, 1).data().toString();
                                          for (const QString &edit : edits) {
                                              const QStringList parts = edit.split(QLatin1Char(':'));
                                              const QString verb = parts.first();
@@ -2468,6 +2471,9 @@ private Q_SLOTS:
         QCOMPARE(driver.shown, 1);
         QCOMPARE(failed, QStringList());
         QCOMPARE(addShown, !listMode);
+        // Each allowed value is listed once.
+        if (listMode)
+            QCOMPARE(QSet<QString>(listed.cbegin(), listed.cend()).size(), listed.size());
         QCOMPARE(storedValueLines(attributeId), languages.apply(expected));
     }
 
