@@ -46,6 +46,7 @@
 #include "gui/editor/uikit/OV_TableView.h"
 #include "gui/editor/uikit/OV_TreeView.h"
 #include "gui/editor/uikit/OV_ItemDelegate.h"
+#include "db/tables/OV_ClassSystemTranslations_Db_Object.h"
 #include "gui/articletools/OV_MultivalentValuesDialog.h"
 #include "gui/articletools/insertDeleteEntriesDialog.h"
 #include "db/Orvelo_DB_Object.h"
@@ -2157,6 +2158,10 @@ private:
             if (error.isEmpty())
                 error = ClassDictionary::insert(table, values);
         };
+        // V1's text in a second language: the value lists join a row per
+        // translation.
+        add(OV_ClassSystemTranslations_Db_Object::instance(),
+            {{10306, m_dictionary.id("T3")}, {10307, system}, {10308, QStringLiteral("en")}, {10309, QStringLiteral("red")}});
         add(OV_ClassSystemProperty_Db_Object::instance(),
             {{10306, m_dictionary.id("YN3")},
              {10307, system},
