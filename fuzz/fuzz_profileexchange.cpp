@@ -1,15 +1,19 @@
 // libFuzzer target: feeds arbitrary bytes as an import profile exchange file
-// to the fast reader that cuts the replace lists' pairs out for Qt's parser,
-// and checks what the import relies on.
+// to the fast reader that cuts the replace lists' pairs out for Qt's parser
+// and to the import's check of the parts' shapes, and checks what the import
+// relies on.
 
 #include "FuzzCheck.h"
 
+#include "core/items/OV_ImportProfile.h"
 #include "import/OV_ImportReplaceList.h"
+#include "profiles/OV_ProfileExchange.h"
 #include "profiles/OV_ProfileExchangeText.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
 
 #include <cstdint>
@@ -52,5 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Pairs in Qt's own form cut out leave a text Qt reads as well.
     if (!text.ruleJson.isEmpty() && parses(content))
         require(parses(text.rest));
+    // The parts' shapes: a document that passes has a profile the import
+    // reads a name from, and cutting the pairs out changes no verdict.
+    const QJsonDocument whole = QJsonDocument::fromJson(content);
+    if (whole.isObject()) {
+        const QString problem = OV_ProfileExchange::shapeProblem(whole.object());
+        if (problem.isEmpty()) {
+            OV_ImportProfile profile;
+            profile.readJson(whole.object().value(QLatin1String("profile")).toObject());
+            require(!profile.name().trimmed().isEmpty());
+        }
+        const QJsonDocument rest = QJsonDocument::fromJson(text.rest);
+        if (rest.isObject())
+            require(OV_ProfileExchange::shapeProblem(rest.object()) == problem);
+    }
     return 0;
 }

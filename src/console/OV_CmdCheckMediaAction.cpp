@@ -11,6 +11,8 @@
 #include "db/ORV_Db_Controller.h"
 #include "media/OV_MediaCheck_Process.h"
 
+#include <QDebug>
+
 namespace {
 namespace cmdcheckmedia {
 
@@ -36,6 +38,8 @@ int run(OV_CmdController &controller)
     runMediaCheck(process, options(controller.job()), result, nullptr);
     for (const QString &error : std::as_const(result.writeErrors))
         controller.jobError(error);
+    for (const QString &finding : std::as_const(result.wrongKindFiles))
+        qInfo().noquote() << QStringLiteral("warning : ") + finding;
     return result.writeErrors.isEmpty() ? OV_CmdExitCode::Ran : OV_CmdExitCode::RanWithErrors;
 }
 

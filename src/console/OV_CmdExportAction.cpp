@@ -74,6 +74,8 @@ void start(OV_CmdController &controller)
         const bool cancelled = exporter->wasCancelled(jobId);
         if (cancelled)
             cmd->jobCancelled();
+        for (const QString &warning : exporter->jobWarnings(jobId))
+            qInfo().noquote() << QStringLiteral("warning : ") + OV_Error::oneLine(warning, 1000);
         bool failed = false;
         for (const OV_Error &error : exporter->jobErrors(jobId)) {
             if (!cancelled || error.message() != OV_ExportProfileWorker::cancelledText()) {

@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QVersionNumber>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -60,6 +62,30 @@ QStringList OV_ECLASSRuleImport::columns(Kind kind)
     return {QStringLiteral("Command"), QStringLiteral("IrdiCCSourceRelease"), QStringLiteral("CodedNameSourceRelease"),
             QStringLiteral("IrdiPRSourceRelease"), QStringLiteral("IrdiCCTargetRelease"),
             QStringLiteral("CodedNameTargetRelease"), QStringLiteral("IrdiPRTargetRelease")};
+}
+
+QStringList OV_ECLASSRuleImport::releasesNamed(const QString &fileName)
+{
+    static const QRegularExpression release(QStringLiteral("(?<![0-9.])([0-9]+\\.[0-9]+)(?!\\.?[0-9])"));
+    QStringList releases;
+    QRegularExpressionMatchIterator it = release.globalMatch(QFileInfo(fileName).completeBaseName());
+    while (it.hasNext())
+        releases.append(it.next().captured(1));
+    return releases;
+}
+
+QString OV_ECLASSRuleImport::releaseMismatch(const QString &fileName, const QString &sourceVersion)
+{
+    const QStringList named = releasesNamed(fileName);
+    if (named.isEmpty()
+        || QVersionNumber::fromString(named.first()) == QVersionNumber::fromString(sourceVersion.trimmed()))
+        return QString();
+    const QString shown = QFileInfo(fileName).fileName();
+    if (named.size() > 1)
+        return tr("%1 holds the rules from release %2 to %3, not those of the source release %4.")
+            .arg(shown, named.at(0), named.at(1), sourceVersion);
+    return tr("%1 holds the rules of release %2, not those of the source release %3.")
+        .arg(shown, named.at(0), sourceVersion);
 }
 
 int OV_ECLASSRuleImport::storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId, Kind kind,

@@ -28,6 +28,13 @@ public:
     // The columns a file of the kind must name, in the table's order.
     static QStringList columns(Kind kind);
 
+    // The releases a rule file's name gives ("eClass-10.1_to_11.1_classes.csv":
+    // 10.1 and 11.1), source first; empty when it names none.
+    static QStringList releasesNamed(const QString &fileName);
+    // Why the file does not fit the source release of that version (its
+    // name gives another source release); empty when it fits or names none.
+    static QString releaseMismatch(const QString &fileName, const QString &sourceVersion);
+
     // Rows of the release in the kind's table; -1 with *error on failure.
     static int storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId, Kind kind,
                           QString *error);

@@ -130,6 +130,11 @@ bool OV_AssortmentPublisher::run(OV_PublishSettings &settings)
     m_log.append(ok ? QStringLiteral("Done publishing assortment '") + id + QLatin1Char('\'')
                     : QStringLiteral("! Couldn't publish assortment '") + id + QLatin1Char('\''));
     closeLog();
+    // The places are in the log; the run's own output gets their count.
+    if (settings.replacedCharacterCount > 0)
+        emit progressInfo(m_jobId, OV_WorkerInfo(OV_ExportProfileWorker::replacedCountText(
+                                       settings.replacedCharacterCount,
+                                       OV_Logger::internalLogPath(OV_Logger::Publish, OV_Logger::Publish_General))));
     return ok;
 }
 
@@ -190,6 +195,8 @@ bool OV_AssortmentPublisher::prepare(OV_PublishSettings &settings)
             m_log.append(QStringLiteral("Couldn't publish products"));
             return finish(false);
         }
+        for (const QString &warning : std::as_const(settings.warnings))
+            m_log.append(QStringLiteral("! ") + warning);
         if (!settings.replacedCharacterPlaces.isEmpty())
             m_log.append(QStringLiteral("! ") + OV_ExportProfileWorker::replacedCharactersText(settings.replacedCharacterPlaces));
     }

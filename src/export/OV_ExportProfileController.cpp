@@ -103,6 +103,12 @@ QString OV_ExportProfileController::errorSummary(int errors)
 void OV_ExportProfileController::progressInfo(const QUuid &jobId, const OV_WorkerInfo &info)
 {
     switch (info.type()) {
+    case OV_WorkerInfo::LogText:
+        if (!info.text().isEmpty()) {
+            m_jobWarnings[jobId].append(info.text());
+            appendJobLog(jobId, tr("Warning: %1").arg(info.text()));
+        }
+        break;
     case OV_WorkerInfo::JobStarted:
         m_jobStates.insert(jobId, Running);
         appendJobLog(jobId, tr("Job started ..."));

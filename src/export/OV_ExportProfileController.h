@@ -46,6 +46,9 @@ public:
     // job's log tells errorSummary of them above its finished line.
     int reportedErrorCount(const QUuid &jobId) const;
     static QString errorSummary(int errors);
+    // What the job wrote but a reader may refuse or changed on the way
+    // (the workers' log texts), in the order reported.
+    QStringList jobWarnings(const QUuid &jobId) const { return m_jobWarnings.value(jobId); }
     // The last progress the job reported: OV_WorkerInfo::Maximum, Value,
     // DetailMaximum or DetailValue; 0 before any.
     int jobProgress(const QUuid &jobId, int type) const { return m_jobProgress.value(jobId).value(type); }
@@ -61,6 +64,7 @@ Q_SIGNALS:
 
 private:
     QHash<QUuid, QList<OV_Error>> m_jobErrorLists;
+    QHash<QUuid, QStringList> m_jobWarnings;
     QHash<QUuid, int> m_jobStates;
     QSet<QUuid> m_cancelledJobs;
     QHash<QUuid, QHash<int, int>> m_jobProgress;

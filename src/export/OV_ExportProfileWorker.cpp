@@ -1,6 +1,7 @@
 #include "export/OV_ExportProfileWorker.h"
 
 #include "core/FileHelpers.h"
+#include "core/QtCompat.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_GroupItem.h"
@@ -272,6 +273,86 @@ QString OV_ExportProfileWorker::replacedCharactersText(const QStringList &places
 QString OV_ExportProfileWorker::cancelledText()
 {
     return tr("Export cancelled: no file was written and nothing was published");
+}
+
+QString OV_ExportProfileWorker::replacedCountText(qsizetype count, const QString &logPath)
+{
+    return tr("%1 character(s) that XML cannot carry were written as U+FFFD; their places are in %2")
+        .arg(count)
+        .arg(logPath);
+}
+
+QStringList OV_ExportProfileWorker::headerWarnings(const Orvelo_Header &header)
+{
+    // In the order the import checks them.
+    const Orvelo_Sortiment sortiment = header.sortiment();
+    const std::pair<const char *, QString> needed[] = {
+        {"SORTIMENTSKURZNAME", sortiment.sortimentsKurzname()},
+        {"HERSTELLERKUERZEL", sortiment.herstellerKuerzel()},
+        {"EXPORTILN", sortiment.exportIln()},
+        {"LAND", sortiment.land()},
+    };
+    QStringList warnings;
+    for (const auto &[element, value] : needed) {
+        if (value.trimmed().isEmpty())
+            warnings.append(tr("The assortment has no %1: a database without this assortment refuses the file "
+                               "(\"No \"%1\" found!\")")
+                                .arg(QLatin1String(element)));
+    }
+    return warnings;
+}
+
+void OV_ExportProfileWorker::warn(const QString &warning, OV_PublishJob &job)
+{
+    job.warnings.append(warning);
+    emit progressInfo(m_jobId, OV_WorkerInfo(warning));
+}
+
+void OV_ExportProfileWorker::warnAboutHeader(const Orvelo_Header &header, OV_PublishJob &job)
+{
+    for (const QString &warning : headerWarnings(header))
+        warn(warning, job);
+}
+
+QString OV_ExportProfileWorker::unwritableField()
+{
+    return QStringLiteral("GRUNDPREISMENGE");
+}
+
+void OV_ExportProfileWorker::noteUnwritableValues(const ArticleList &articles, QStringList &labels)
+{
+    const QString field = unwritableField();
+    for (const Orvelo_Artikel &article : articles) {
+        if (Qt5Compat::isNull(article.value(field)))
+            continue;
+        const QString ean = article.value(QStringLiteral("EAN")).toString();
+        labels.append(ean.isEmpty() ? article.id().toString(QUuid::WithoutBraces) : QStringLiteral("EAN ") + ean);
+    }
+}
+
+QString OV_ExportProfileWorker::unwritableValuesText(const QStringList &labels)
+{
+    constexpr qsizetype named = 20;
+    QString text = tr("%1 of %2 article(s) was not written, the exchange schema has no element for it: %3")
+                       .arg(unwritableField())
+                       .arg(labels.size())
+                       .arg(labels.mid(0, named).join(QStringLiteral(", ")));
+    if (labels.size() > named)
+        text += QStringLiteral(", …");
+    return text;
+}
+
+bool OV_ExportProfileWorker::reportRefusedValues(const Orveloxml_StreamWriter &writer, const QString &fileName)
+{
+    const QStringList refused = writer.refusedValues();
+    if (refused.isEmpty())
+        return true;
+    for (const QString &text : refused)
+        reportError(OV_Error(text, fileName, OV_Error::WorkerErrorCode));
+    reportError(OV_Error(tr("No file was written: %n value(s) the exchange schema does not allow", nullptr,
+                            int(refused.size())),
+                         fileName, OV_Error::WorkerErrorCode));
+    return false;
 }
 
 bool OV_ExportProfileWorker::reportCancelled()
@@ -1278,6 +1359,8 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
         }
     });
 
+    // The articles whose stored values the schema has no element for.
+    QStringList unwritable;
     // The run writes no table rows before the publish step: the
     // empty detail tables are probed once for all batches.
     detailLoader()->setHoldEmptyProbes(true);
@@ -1358,8 +1441,10 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
             guard = std::make_unique<FileGuard>(file.fileName());
             writer.setBufferedDevice(&file);
             writer.writeStart(header);
+            warnAboutHeader(header, job);
         }
         progress(offset, batchSize, 0.7);
+        noteUnwritableValues(batch, unwritable);
         writer.writeArticles(batch, baseById, m_trimTexts, vat);
         if (isCancelled())
             return reportCancelled();
@@ -1401,11 +1486,14 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
                                  OV_Error::WorkerErrorCode));
         return false;
     }
+    if (!reportRefusedValues(writer, job.outputFile))
+        return false;
     if (isCancelled())
         return reportCancelled();
     job.replacedCharacterPlaces = writer.replacedPlaces();
-    if (!job.replacedCharacterPlaces.isEmpty())
-        emit progressInfo(m_jobId, OV_WorkerInfo(replacedCharactersText(job.replacedCharacterPlaces)));
+    job.replacedCharacterCount = writer.replacedCharacters();
+    if (!unwritable.isEmpty())
+        warn(unwritableValuesText(unwritable), job);
     file.close();
     job.pendingFile = file.fileName();
     guard->release();

@@ -90,6 +90,12 @@ public:
     static QString cancelledText();
     // The log line naming where characters were written as U+FFFD.
     static QString replacedCharactersText(const QStringList &places);
+    // One line: how many characters were written as U+FFFD, and the log
+    // that names their places.
+    static QString replacedCountText(qsizetype count, const QString &logPath);
+    // The header elements the import's header check needs that the header
+    // leaves empty, one warning each.
+    static QStringList headerWarnings(const Orvelo_Header &header);
     Orvelo_DB_Connection &connection() { return m_connection; }
 
     // Step texts of the progress infos (1..6).
@@ -186,6 +192,17 @@ public:
     void reportError(const OV_Error &error);
     // Reports the cancel of the run (error and JobCancelled); false.
     bool reportCancelled();
+    // Each value the writer left out as its schema type does not allow it,
+    // as an error; true when there was none.
+    // Adds the warning to the job and reports it (LogText).
+    void warn(const QString &warning, OV_PublishJob &job);
+    void warnAboutHeader(const Orvelo_Header &header, OV_PublishJob &job);
+    // The article field the data model stores and the schema has no
+    // element for; the articles holding a value for it, by EAN (id without).
+    static QString unwritableField();
+    static void noteUnwritableValues(const ArticleList &articles, QStringList &labels);
+    static QString unwritableValuesText(const QStringList &labels);
+    bool reportRefusedValues(const Orveloxml_StreamWriter &writer, const QString &fileName);
 
     // The whole assortment (deleted articles and packages included) into
     // fileName, written under a temporary name beside it and renamed into

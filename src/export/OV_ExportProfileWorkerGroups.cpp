@@ -291,6 +291,7 @@ bool OV_ExportProfileWorker::exportGroups(const QUuid &assortmentId, OV_PublishJ
     writer.schema = writerSchema();
     writer.setDevice(&file);
     writer.writeStart(header);
+    warnAboutHeader(header, job);
     const qsizetype systemBefore = job.publishedGroupSystemEntries.size();
     const qsizetype mapBefore = job.publishedGroupMapEntries.size();
     // The whole bar, and the label with the count when the bar moves.
@@ -304,8 +305,9 @@ bool OV_ExportProfileWorker::exportGroups(const QUuid &assortmentId, OV_PublishJ
         emit sendLabelText(tr("Writing groups...\n%1 of %2 entries").arg(qMin(done, total)).arg(total));
     };
     const int errorsBefore = m_errorCount;
-    const bool ok = writeGroupMaps(assortmentId, job, writer, progress) && m_errorCount == errorsBefore;
+    bool ok = writeGroupMaps(assortmentId, job, writer, progress) && m_errorCount == errorsBefore;
     writer.writeEnd();
+    ok = reportRefusedValues(writer, job.outputFile) && ok;
     syncFile(file);
     job.groupEntryCount = int(job.publishedGroupSystemEntries.size() - systemBefore
                               + job.publishedGroupMapEntries.size() - mapBefore);

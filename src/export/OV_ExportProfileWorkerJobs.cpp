@@ -135,6 +135,9 @@ bool OV_ExportProfileWorker::exportAssortment(const QString &fileName, const QUu
             ok = failWith(tr("Can not move %1 to %2: %3").arg(job.pendingFile, fileName, QString::fromStdString(ec.message())));
         }
     }
+    // No publish log names them here: the places go with the warnings.
+    if (ok && !job.replacedCharacterPlaces.isEmpty())
+        emit progressInfo(m_jobId, OV_WorkerInfo(replacedCharactersText(job.replacedCharacterPlaces)));
     m_updatePublishState = recordStates;
     return ok;
 }

@@ -15,6 +15,8 @@ void OV_PublishSettings::resetResults()
     groupEntryCount = 0;
     pendingFile.clear();
     replacedCharacterPlaces.clear();
+    replacedCharacterCount = 0;
+    warnings.clear();
     newPublishStates.clear();
     changedPublishStates.clear();
     groupMapEntriesToMark.clear();

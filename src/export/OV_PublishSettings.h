@@ -82,6 +82,11 @@ public:
     // Where the export wrote characters XML cannot carry as U+FFFD: article
     // and element ("EAN 4006381333931: ARTIKELTEXTE/TEXT1").
     QStringList replacedCharacterPlaces;
+    // The number of characters written so.
+    qsizetype replacedCharacterCount = 0;
+    // What the export wrote but a reader may refuse (a header element the
+    // import's header check needs, left empty), one line each.
+    QStringList warnings;
 
     QString outputFile;
     QString partnerShortName;

@@ -1,6 +1,7 @@
 #include "groupsystem/OV_GroupSystemCSVImport.h"
 
 #include "core/FileHelpers.h"
+#include "core/items/OV_Error.h"
 #include "core/items/OV_UuidValue.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/OV_SqlValue.h"
@@ -333,14 +334,40 @@ void OV_GroupSystemCSVImport::sortDocuments(const QList<OrveloItem> &documents, 
 
 void OV_GroupSystemCSVImport::takeNewEntries(QList<OrveloItem> &inserts)
 {
-    // The remaining candidates in file order.
+    // The remaining candidates in file order, each after the remaining
+    // candidate that is its parent: a refused entry takes its new children
+    // (and theirs) with it.
     QList<int> remaining = m_accepted.values();
-    std::sort(remaining.begin(), remaining.end());
+    const QList<Candidate> &candidates = m_reader.candidates();
+    QHash<int, int> depth;
+    const std::function<int(int, int)> depthOf = [&](int index, int guard) -> int {
+        const auto known = depth.constFind(index);
+        if (known != depth.cend())
+            return known.value();
+        const auto parent = m_accepted.constFind(candidates.at(index).parent());
+        // A cycle among the candidates ends the walk.
+        const int d = parent == m_accepted.cend() || guard > remaining.size() ? 0 : depthOf(parent.value(), guard + 1) + 1;
+        depth.insert(index, d);
+        return d;
+    };
+    for (int index : std::as_const(remaining))
+        depthOf(index, 0);
+    std::sort(remaining.begin(), remaining.end(), [&depth](int a, int b) {
+        return std::pair(depth.value(a), a) < std::pair(depth.value(b), b);
+    });
+    QSet<QString> refused;
     for (int index : std::as_const(remaining)) {
-        const Candidate &candidate = m_reader.candidates().at(index);
+        const Candidate &candidate = candidates.at(index);
+        if (refused.contains(candidate.parent())) {
+            m_errors.append(tr("Entry %1 was not imported: its parent %2 was refused")
+                                .arg(OV_Error::oneLine(candidate.groupId(), 60), OV_Error::oneLine(candidate.parent(), 60)));
+            refused.insert(candidate.groupId());
+            continue;
+        }
         if (!registerSequence(candidate.entry)) {
             m_errors.append(tr("Sequence %1 already existing for parent %2")
                                 .arg(candidate.entry.value(QStringLiteral("Sequence")).toString(), candidate.parent()));
+            refused.insert(candidate.groupId());
             continue;
         }
         OrveloItem entry = candidate.entry;
@@ -554,9 +581,22 @@ void OV_GroupSystemCSVImport::writeErrorLog()
     QString failure;
     if (!saveFileContent(path, content, &failure)) {
         qDebug() << "Could not create errlog: " << failure;
+        emit errorLogFile(errorSummary(), QString());
         return;
     }
-    emit errorLogFile(tr("Encountered %1 errors!").arg(m_errors.size()), path);
+    emit errorLogFile(errorSummary(), path);
+}
+
+QString OV_GroupSystemCSVImport::errorSummary() const
+{
+    // The window shows the first errors themselves; the log has them all.
+    constexpr int shown = 10;
+    QStringList lines{tr("Encountered %1 errors!").arg(m_errors.size())};
+    for (qsizetype i = 0; i < m_errors.size() && i < shown; ++i)
+        lines.append(OV_Error::oneLine(m_errors.at(i), 300));
+    if (m_errors.size() > shown)
+        lines.append(tr("... and %1 more").arg(m_errors.size() - shown));
+    return lines.join(QLatin1Char('\n'));
 }
 
 OV_GroupSystemCSVImport_Async::OV_GroupSystemCSVImport_Async(const OV_GroupSystemCSVImportParams &params,

@@ -85,6 +85,8 @@ private:
     QString setGroupMapEntriesDeleted(const QSet<QUuid> &ids, bool deleted);
     bool registerSequence(const OrveloItem &entry);
     void finish();
+    // "Encountered n errors!" and the first errors, for the window.
+    QString errorSummary() const;
     void writeErrorLog();
     Table *table(const QString &name);
 

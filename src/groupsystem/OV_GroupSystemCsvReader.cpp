@@ -4,6 +4,7 @@
 #include "core/OV_TextLength.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/KQ_LaguageListModel.h"
+#include "core/items/OV_Error.h"
 #include "core/items/OV_UuidValue.h"
 #include "xml/Orveloxml_TagMap.h"
 
@@ -23,6 +24,12 @@ QString csvTr(const char *text)
 }
 
 const QString kSeparator = QStringLiteral(";");
+
+// Input quoted in a message: its start, on one line.
+QString shown(const QString &input)
+{
+    return input.size() <= 100 ? input : OV_Error::oneLine(input, 100);
+}
 
 QString fieldAt(const QStringList &fields, int index)
 {
@@ -114,7 +121,7 @@ bool OV_GroupSystemCsvReader::classifyHeader(const QStringList &header)
         if (type == 0 || code.isEmpty()) {
             m_fatal = csvTr("Wrong format for language. Please use 'GroupName-<Language ISO code>' or "
                             "'GroupDescription-<Language ISO code>'. Column: %1")
-                          .arg(cell);
+                          .arg(shown(cell));
             return false;
         }
         m_textColumns.insert(column, TextColumn {code, type});
@@ -153,7 +160,7 @@ void OV_GroupSystemCsvReader::readEntryLine(int number, const QStringList &field
         QVariant value;
         if (!convert(fields.at(column), base.at(column), m_entryDef, &value)) {
             errors.append(csvTr("Error in line %1 column %2. Value %3 not valid for %4.")
-                              .arg(QString::number(number), QString::number(column), fields.at(column), base.at(column)));
+                              .arg(QString::number(number), QString::number(column), shown(fields.at(column)), base.at(column)));
             valid = false;
         } else if (value.isValid()) {
             candidate.entry.setValue(base.at(column), value);
@@ -177,20 +184,20 @@ void OV_GroupSystemCsvReader::readText(Candidate &candidate, int number, int col
     const QString shownColumn = QString::number(column + 1);
     if (language < 0) {
         warnings.append(csvTr("Unknown language \"%1\" in column %2, line %3. Text will be skipped.")
-                            .arg(text.code, shownColumn, line));
+                            .arg(shown(text.code), shownColumn, line));
         return;
     }
     QVariant converted;
     if (!convert(value, QStringLiteral("Text"), m_textDef, &converted)) {
         errors.append(csvTr("Error in line %1 column %2. Value %3 not valid for %4.")
-                          .arg(line, shownColumn, value, QStringLiteral("Text")));
+                          .arg(line, shownColumn, shown(value), QStringLiteral("Text")));
         return;
     }
     const bool isName = text.textType == NameTextType;
     if (OV_TextLength::exceeds(value, isName ? NameTextLimit : DescriptionTextLimit)) {
         errors.append((isName ? csvTr("Error in line %1 column %2. Value %3 to long. Max 165 charecter.")
                               : csvTr("Error in line %1 column %2. Value %3 to long. Max 220 charecter."))
-                          .arg(line, shownColumn, value));
+                          .arg(line, shownColumn, shown(value)));
         return;
     }
     OrveloItem row(QStringLiteral("GroupSystemEntryText"));
@@ -238,7 +245,7 @@ bool OV_GroupSystemCsvReader::readDocumentLine(int number, const QStringList &fi
         return false;
     }
     if (group != QLatin1String("1") && !m_candidateIds.contains(group)) {
-        warnings.append(csvTr("%1group not in selected system! Line %2 will be skipped!").arg(group, line));
+        warnings.append(csvTr("%1group not in selected system! Line %2 will be skipped!").arg(shown(group), line));
         return false;
     }
     OrveloItem document(QStringLiteral("GroupSystemEntryDocument"));
@@ -263,7 +270,7 @@ bool OV_GroupSystemCsvReader::readDocumentLine(int number, const QStringList &fi
         sequence = value.toInt();
     if (sequences[group].contains(sequence)) {
         warnings.append(csvTr("Sequence %1 already existing for group %2! Line %3 will be skipped.")
-                            .arg(QString::number(sequence), group, line));
+                            .arg(QString::number(sequence), shown(group), line));
         return false;
     }
     sequences[group].insert(sequence);

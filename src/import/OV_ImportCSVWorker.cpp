@@ -676,6 +676,7 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
     }
     m_runCompleted = closing;
     m_endReason = cancelled ? tr("cancelled") : stopped ? tr("stopped") : QString();
+    m_endCancelled = cancelled;
     closeImportLog();
     setErrorList(attached);
     m_currentRow = -1;
@@ -1244,6 +1245,7 @@ void OV_ImportCSVWorker::openImportLog(const QList<OV_ImportCsvEntry> &rows)
     m_importLogEntries.clear();
     m_runCompleted = false;
     m_blockFailed = false;
+    m_endCancelled = false;
     if (m_profileId.isNull())
         return;
     OrveloItem log;
@@ -1355,7 +1357,8 @@ void OV_ImportCSVWorker::closeImportLog()
         m_importLog.setValue(int(G::FieldEndDateTime), QDateTime::currentDateTime());
         // A block that was not stored makes the run a failed one.
         m_importLog.setValue(int(G::FieldCompleted), m_runCompleted && !m_blockFailed);
-        const QString reason = m_blockFailed ? tr("failed: a block was not stored") : m_endReason;
+        // A block a cancel took back is the cancel's, not a failure.
+        const QString reason = m_blockFailed && !m_endCancelled ? tr("failed: a block was not stored") : m_endReason;
         if (!reason.isEmpty())
             m_importLog.setValue(int(G::FieldEndReason), reason);
         if (!importLogTable()->update({m_importLog}))

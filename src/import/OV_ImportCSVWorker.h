@@ -303,6 +303,8 @@ private:
     bool m_blockFailed = false;
     // Why the run did not complete: cancelled or stopped.
     QString m_endReason;
+    // The run ended on a cancel: its reason, whatever the cancel took back.
+    bool m_endCancelled = false;
     QString m_importPath;
     QString m_sqlFilePath;
     int m_sqlExecution = SqlNever;

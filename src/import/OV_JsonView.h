@@ -41,6 +41,8 @@ public:
     OV_JsonView(const rapidjson::Value *value, bool *ambiguous) : m_value(value), m_ambiguous(ambiguous) {}
 
     bool isUndefined() const { return !m_value; }
+    bool isArray() const { return m_value && m_value->IsArray(); }
+    bool isObject() const { return m_value && m_value->IsObject(); }
     OV_JsonView value(QLatin1StringView key) const;
     bool contains(QLatin1StringView key) const { return !value(key).isUndefined(); }
     QString toString(const QString &defaultValue = QString()) const;

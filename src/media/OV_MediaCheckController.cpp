@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QUrl>
 
+#include <limits>
+
 namespace {
 
 using M = Orvelo_Medien;
@@ -174,6 +176,7 @@ void OV_MediaCheckController::checkMedia(const QString &folder, QList<Orvelo_Med
     m_notFoundByName.clear();
     m_pngWithoutTransparency.clear();
     m_unreadableFiles.clear();
+    m_wrongKindFiles.clear();
     m_refusedSources.clear();
     m_writeErrors.clear();
     m_cancelled = false;
@@ -359,14 +362,24 @@ bool OV_MediaCheckController::checkOne(Orvelo_Medien &medium, const QDateTime &r
         // The picture's header from the content read, else from the file already open.
         QBuffer buffer(&content);
         QIODevice *device = content.isEmpty() ? static_cast<QIODevice *>(&file) : &buffer;
-        const QSize size = (device == &file ? file.seek(0) : buffer.open(QIODevice::ReadOnly))
-                               ? OV_PictureReader::header(device).size
-                               : QSize();
+        const OV_PictureReader::Header header = (device == &file ? file.seek(0) : buffer.open(QIODevice::ReadOnly))
+                                                    ? OV_PictureReader::header(device)
+                                                    : OV_PictureReader::Header{{}, {}, file.errorString()};
+        const QSize size = header.isValid() ? header.size : QSize();
         if (size.isValid())
             medium.setValue(FieldResolution, QVariant(QString::number(size.width()) + QStringLiteral(" x ")
                                                       + QString::number(size.height())));
+        // A file that is not the picture its row states is a finding of its own.
+        const QByteArray stated = statedPictureFormat(medium, path);
+        if (!stated.isEmpty() && (!header.isValid() || header.format != stated)) {
+            const QString kind = QString::fromLatin1(stated).toUpper();
+            m_wrongKindFiles.append(header.isValid() ? tr("%1: not a %2 picture (its content is %3)")
+                                                           .arg(name, kind, QString::fromLatin1(header.format).toUpper())
+                                                     : tr("%1: not a %2 picture").arg(name, kind));
+        }
         noteChanged(medium.articleId(), name);
     }
+    medium.setValue(FieldFileSize, QVariant(int(qMin<qint64>(file.size(), std::numeric_limits<int>::max()))));
     medium.setValue(FieldFileLastChanged, QVariant(modified));
     medium.setValue(FieldAssetExists, QVariant(true));
     return true;
@@ -384,6 +397,16 @@ bool OV_MediaCheckController::openWalkedFile(const Orvelo_Medien &medium, QFile 
         return true;
     file.close();
     return false;
+}
+
+QByteArray OV_MediaCheckController::statedPictureFormat(const Orvelo_Medien &medium, const QString &path)
+{
+    static const QHash<QString, QByteArray> formats{
+        {QStringLiteral("JPG"), "jpeg"}, {QStringLiteral("JPEG"), "jpeg"}, {QStringLiteral("PNG"), "png"},
+        {QStringLiteral("GIF"), "gif"},  {QStringLiteral("TIF"), "tiff"},  {QStringLiteral("TIFF"), "tiff"},
+        {QStringLiteral("SVG"), "svg"},  {QStringLiteral("WEBP"), "webp"}};
+    const QByteArray named = formats.value(QFileInfo(path).suffix().toUpper());
+    return named.isEmpty() ? formats.value(medium.dokumentTyp().trimmed().toUpper()) : named;
 }
 
 void OV_MediaCheckController::noteChanged(const QUuid &articleId, const QString &name)
@@ -408,7 +431,7 @@ void OV_MediaCheckController::writeRows(const QList<Orvelo_Medien> &rows, const 
     // Only the columns the check sets: edits of other columns made while
     // the check ran stay.
     static const QList<int> checked {FieldChecksum, M::FieldChanged, FieldFileLastChanged, FieldAssetExists,
-                                     FieldResolution};
+                                     FieldResolution, FieldFileSize};
     if (!m_table->updateColumns(rows, checked))
         m_writeErrors.append(what + QStringLiteral(": ") + m_table->lastError());
     disconnect(m_table.get(), nullptr, this, nullptr);

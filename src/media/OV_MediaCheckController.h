@@ -37,6 +37,7 @@ public:
     // Media row fields this class reads or writes beyond those Orvelo_Medien names.
     enum Field {
         FieldChecksum = 362,
+        FieldFileSize = 366,
         FieldFileLastChanged = 365,
         FieldAssetExists = 368,
         FieldReihenfolge = 371,
@@ -90,6 +91,12 @@ public:
     QStringList pngWithoutTransparency() const { return m_pngWithoutTransparency; }
     // Files that exist but could not be read in the last check.
     QStringList unreadableFiles() const { return m_unreadableFiles; }
+    // Files that are no pictures of the kind their name (else their row's
+    // document type) states ("a.jpg: not a JPEG picture"), in the last check.
+    QStringList wrongKindFiles() const { return m_wrongKindFiles; }
+    // The picture format a medium states by its file's extension, else by
+    // its document type ("jpeg", "png", ...); empty for other media.
+    static QByteArray statedPictureFormat(const Orvelo_Medien &medium, const QString &path);
     // Sources refused by the path rule in the last check.
     QStringList refusedSources() const { return m_refusedSources; }
     // Write failures of the last check, one text each.
@@ -151,6 +158,7 @@ private:
     bool m_downloadUrl = false;
     bool m_downloadNotUrl = true;
     QStringList m_unreadableFiles;
+    QStringList m_wrongKindFiles;
     QStringList m_refusedSources;
     QStringList m_writeErrors;
     // Relative text -> file, for the run of one check.

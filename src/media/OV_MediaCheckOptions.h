@@ -48,6 +48,8 @@ struct OV_MediaCheckProcess_Result
     QStringList gs1Derivates;
     // Files that exist but could not be read; their rows keep their checksum.
     QStringList unreadableFiles;
+    // Files that are no pictures of the kind their rows state.
+    QStringList wrongKindFiles;
     // Rows or report files that could not be written, one text each.
     QStringList writeErrors;
 

@@ -513,6 +513,8 @@ void OV_MediaCheck_Process::writeResults(int mode, bool needDownload, const QStr
         result.notFound = withoutRepeats(notFoundLines(notFound));
         result.changedFiles = withoutRepeats(m_controller->changedFileNames());
         result.unreadableFiles = m_controller->unreadableFiles();
+        result.wrongKindFiles = m_controller->wrongKindFiles();
+        writeLines(result, stamp + QStringLiteral("_notAPictureOfItsKind.txt"), result.wrongKindFiles);
         for (const QString &source : m_controller->refusedSources())
             result.unreadableFiles.append(source + QStringLiteral(": outside the media folder"));
         result.writeErrors += m_controller->writeErrors();

@@ -111,6 +111,44 @@ QString parseErrorText(const QString &fileName, const QByteArray &content, const
                  .arg(fileName, error.errorString(), QString::number(error.offset), excerpt));
 }
 
+bool isListOfObjects(const QJsonValue &value)
+{
+    if (!value.isArray())
+        return false;
+    const QJsonArray list = value.toArray();
+    return std::all_of(list.begin(), list.end(), [](const QJsonValue &v) { return v.isObject(); });
+}
+
+// The first text of the row longer than its column takes, as a refusal
+// ("what: column has n characters, ..."); empty when all fit.
+template<typename Item>
+QString overlongText(const OV_TableDef &def, const Item &row, const QString &what)
+{
+    for (const OV_SqlField &field : def.fields()) {
+        if (field.length() <= 0)
+            continue;
+        const QVariant value = row.value(def.fieldId(field.name()));
+        if (value.typeId() != QMetaType::QString || !OV_TextLength::exceeds(value.toString(), field.length()))
+            continue;
+        return tr("%1: %2 has %3 characters, its column takes %4")
+            .arg(what, field.name())
+            .arg(OV_TextLength::characterCount(value.toString()))
+            .arg(field.length());
+    }
+    return QString();
+}
+
+template<typename Item>
+QString overlongTextIn(const OV_TableDef &def, const QList<Item> &rows, const QString &what)
+{
+    for (const Item &row : rows) {
+        const QString problem = overlongText(def, row, what);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+
 constexpr qsizetype kStatementBytes = 4 * 1024 * 1024;
 
 // The end of the statement that starts at row from: at least one row, at
@@ -252,6 +290,14 @@ bool readDom(const OV_JsonDom &dom, QJsonObject &document, QList<OV_MappingDefin
 {
     const OV_JsonView root = dom.root();
     document = root.toQtObjectWithout(QLatin1String("mappings"));
+    // A part of another shape stays in the document, for the import to
+    // refuse.
+    const OV_JsonView mappingsPart = root.value(QLatin1String("mappings"));
+    bool listOfObjects = mappingsPart.isArray();
+    for (const OV_JsonView element : mappingsPart.toArray())
+        listOfObjects = listOfObjects && element.isObject();
+    if (!mappingsPart.isUndefined() && !listOfObjects)
+        document.insert(QLatin1String("mappings"), mappingsPart.toQt());
     if (readApart)
         mappings = std::move(*readApart);
     else
@@ -635,6 +681,10 @@ bool OV_ProfileExchange::planList(ListRows &lists, OV_ImportReplaceList list, co
     OrveloItem row = OV_ImportMappingController::rowOf(list);
     if (rule)
         row.setValue(OV_ImportReplaceList_Db_Object::FieldJson, *rule);
+    const QString overlong = overlongText(lists.table.tableDef(), row,
+                                          tr("The replace list \"%1\"").arg(OV_TextLength::leftCharacters(list.name(), 50)));
+    if (!overlong.isEmpty())
+        return refuse(tr("Error while importing profile: %1").arg(overlong));
     lists.rows.append(row);
     return true;
 }
@@ -656,6 +706,9 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
     m_importedId = QUuid();
 
     // Everything of the file first: a refusal writes nothing.
+    const QString shape = shapeProblem(document);
+    if (!shape.isEmpty())
+        return refuse(tr("Error while importing profile: %1").arg(shape));
     const QJsonObject profileObject = document.value(QLatin1String("profile")).toObject();
     OV_ImportProfile read;
     read.readJson(profileObject);
@@ -818,6 +871,21 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
     }
     profile.setEntries(entries);
 
+    // Texts longer than their columns are refused, as the other imports do.
+    OV_ImportProfileEntry_DB_Object entryTable;
+    entryTable.setConnection(m_connection);
+    QString overlong = overlongText(profileTable.tableDef(), profile, tr("The profile"));
+    if (overlong.isEmpty())
+        overlong = overlongTextIn(entryTable.tableDef(), entries, tr("A profile entry"));
+    if (overlong.isEmpty())
+        overlong = overlongTextIn(constraintTable.tableDef(), constraintsToInsert, tr("A constraint"));
+    if (overlong.isEmpty())
+        overlong = overlongTextIn(assortmentTable.tableDef(), assortmentsToInsert, tr("An assortment"));
+    OV_Mapping_Db_Object mappingTable;
+    mappingTable.setConnection(m_connection);
+    if (!overlong.isEmpty())
+        return refuse(tr("Error while importing profile: %1").arg(overlong));
+
     // Each mapping row's text is made on the pool's threads (from a copy of
     // the mappings) while the connection writes the lists and constraints.
     QFuture<OrveloItem> mappingRowsMade = QtConcurrent::mapped(QList(mappings), &OV_MappingStore::toRow);
@@ -830,8 +898,13 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
     if (writeError.isEmpty() && !constraintTable.insertMulti(constraintsToInsert))
         writeError = constraintTable.lastError();
     const QList<OrveloItem> mappingRows = mappingRowsMade.results();
-    OV_Mapping_Db_Object mappingTable;
-    mappingTable.setConnection(m_connection);
+    // The mapping rows are checked as they come, before they are written.
+    overlong = overlongTextIn(mappingTable.tableDef(), mappingRows, tr("A mapping"));
+    if (writeError.isEmpty() && !overlong.isEmpty()) {
+        scope.fail();
+        scope.end();
+        return refuse(tr("Error while importing profile: %1").arg(overlong));
+    }
     if (writeError.isEmpty() && !insertInStatementsBySize(mappingTable, mappingRows, OV_Mapping_Db_Object::FieldJson))
         writeError = mappingTable.lastError();
     if (writeError.isEmpty() && !assortmentsToInsert.isEmpty() && !assortmentTable.insert(assortmentsToInsert))
@@ -840,8 +913,6 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
     // update of stored rows.
     if (writeError.isEmpty() && !profileTable.insertMulti({profile}))
         writeError = profileTable.lastError();
-    OV_ImportProfileEntry_DB_Object entryTable;
-    entryTable.setConnection(m_connection);
     if (writeError.isEmpty() && !entries.isEmpty() && !entryTable.insertMulti(entries))
         writeError = entryTable.lastError();
     if (!writeError.isEmpty())
@@ -903,5 +974,24 @@ QString OV_ProfileExchange::uniqueName(const QString &name, const QSet<QString> 
         if (!takenLower.contains(candidate.toLower()))
             return candidate;
     }
+    return QString();
+}
+
+QString OV_ProfileExchange::shapeProblem(const QJsonObject &document)
+{
+    const QJsonValue profile = document.value(QLatin1String("profile"));
+    if (!profile.isObject())
+        return tr("the part \"profile\" is not an object");
+    const QJsonValue entries = profile.toObject().value(QLatin1String("entries"));
+    if (!entries.isUndefined() && !isListOfObjects(entries))
+        return tr("the part \"profile/entries\" is not a list of objects");
+    for (const char *key : {"constraints", "fieldMapping", "mappings", "assortments"}) {
+        const QJsonValue part = document.value(QLatin1String(key));
+        if (!part.isUndefined() && !isListOfObjects(part))
+            return tr("the part \"%1\" is not a list of objects").arg(QLatin1String(key));
+    }
+    if (!profile.toObject().value(QLatin1String("name")).isString()
+        || profile.toObject().value(QLatin1String("name")).toString().trimmed().isEmpty())
+        return tr("the profile has no name");
     return QString();
 }

@@ -59,6 +59,10 @@ public:
     // "base (n)" with the first n from 1 to 999 whose lower-case form is not
     // taken; empty when all are.
     static QString uniqueName(const QString &name, const QSet<QString> &takenLower);
+    // Why the document's parts do not have the shapes the import reads
+    // ("profile" an object with a name, the other parts lists of objects);
+    // empty when they do. A part the file leaves out is none.
+    static QString shapeProblem(const QJsonObject &document);
 
 private:
     struct Parts;

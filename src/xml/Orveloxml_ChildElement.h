@@ -4,6 +4,7 @@
 #include "xml/Orveloxml_TagMap.h"
 #include "xml/Xsd_Object.h"
 
+#include <QSet>
 #include <QString>
 
 struct Orveloxml_ChildList;
@@ -32,6 +33,8 @@ struct Orveloxml_ChildElement
     bool mediaSource = false;       // QUELLE of MEDIEN
     bool keyValuesLocale = false;   // LOCALE of KEYVALUES
     int maxLength = 0;              // the length texts are shortened to (0: none)
+    // The texts the schema's type allows (empty: any).
+    QSet<QString> allowedTexts;
     Orveloxml_TagMap::ElementFormat format;   // the tag map's writing format here
     // The writer's kept child list of node in this element's context, once
     // looked up (the writer keeps both as long as its lists).

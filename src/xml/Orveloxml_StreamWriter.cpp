@@ -746,10 +746,25 @@ void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentH
             xml.writeTextElement(name, written);
         return;
     }
+    if (!allowedByType(elementName, child, *text))
+        return;
     // LOCALE precedes the language element, as the schema orders them.
     if (!locale.isEmpty())
         xml.writeTextElement(QStringLiteral("LOCALE"), locale);
     xml.writeTextElement(name, *text, child.startTag, child.endTag);
+}
+
+bool Orveloxml_StreamWriter::allowedByType(const QString &elementName, const Orveloxml_ChildElement &child,
+                                           const QString &text)
+{
+    if (child.allowedTexts.isEmpty() || child.allowedTexts.contains(text))
+        return true;
+    const QString path = elementName == QLatin1String("ARTIKEL") ? child.elementName
+                                                                 : elementName + QLatin1Char('/') + child.elementName;
+    const QString where = currentArticle ? articleLabel(*currentArticle, currentPosition) + QStringLiteral(": ") + path
+                                         : path;
+    refused.append(tr("%1: \"%2\" is not a value of %3").arg(where, shortenText(text, 40), child.typeName));
+    return false;
 }
 
 void Orveloxml_StreamWriter::writeAttributeChildren(const Orveloxml_ChildElement &child,
@@ -1078,6 +1093,8 @@ Orveloxml_ChildElement Orveloxml_StreamWriter::makeChildElement(const Xsd_Object
     c.maxLength = shortenedLength(context, name);
     c.format = Orveloxml_TagMap::elementFormat(c.typeName, context, name);
     if (c.kind == Orveloxml_ChildElement::Value) {
+        const QStringList allowed = schema.enumerationValues(c.typeName);
+        c.allowedTexts = QSet<QString>(allowed.cbegin(), allowed.cend());
         c.startTag = QLatin1Char('<') + name + QLatin1Char('>');
         c.endTag = QLatin1String("</") + name + QLatin1Char('>');
     }

@@ -115,6 +115,11 @@ public:
     // elsewhere; " (n)" for n > 1 there.
     QStringList replacedPlaces() const { return xml.replacedPlaces(); }
 
+    // Values left out because the schema's type of their element does not
+    // allow them: "EAN 4006381333931: FUELLMENGENEINHEIT: \"L\" is not a
+    // value of MASSEINHEITType", in the order met.
+    QStringList refusedValues() const { return refused; }
+
     // A stored id's text in a mapping list, and the LOCALE it gives.
     struct MappedText
     {
@@ -141,6 +146,8 @@ private:
     void writeFlag(const QString &element, bool on);
     void checkError();
     void noteWriteError(const QString &element);
+    // False (and the value noted) when the child's type does not allow text.
+    bool allowedByType(const QString &elementName, const Orveloxml_ChildElement &child, const QString &text);
     QString writeErrorText(const QString &element, const QString &reason) const;
 
     void writeArtikelList(QList<Orvelo_Artikel> &articles, const QHash<QUuid, Orvelo_Artikel> &baseArticles);
@@ -229,6 +236,7 @@ private:
     int articleMode = 0;
     bool started = false;
     QString error;
+    QStringList refused;
     // The article being written and its position, for error texts.
     const Orvelo_Artikel *currentArticle = nullptr;
     int currentPosition = 0;

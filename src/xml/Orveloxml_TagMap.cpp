@@ -134,10 +134,17 @@ QString formattedDate(const QDate &date, const QString &format)
     return text;
 }
 
+// Input quoted in a message: its first 100 characters, "…" when cut.
+QString quotedInput(const QString &text)
+{
+    constexpr int kept = 100;
+    return OV_TextLength::exceeds(text, kept) ? OV_TextLength::leftCharacters(text, kept) + QChar(0x2026) : text;
+}
+
 QString unconvertibleMessage(const QString &text, int type, const OV_DataDef &dataDef, int fieldId)
 {
     return tagMapTr("Can not convert \"%1\" to type \"%2\"! Field: \"%3\", dataDefId: \"%4\"")
-        .arg(text, OV_DataObjectManager::typeName(type), dataDef.fieldNamesById().value(fieldId),
+        .arg(quotedInput(text), OV_DataObjectManager::typeName(type), dataDef.fieldNamesById().value(fieldId),
              dataDef.dataDefId());
 }
 
@@ -153,7 +160,7 @@ bool numberResult(bool ok, T number, const QString &text, const char *message, Q
     if (ok)
         result = QVariant::fromValue(number);
     else
-        result = tagMapTr(message).arg(text);
+        result = tagMapTr(message).arg(quotedInput(text));
     return ok;
 }
 
@@ -536,7 +543,7 @@ void Orveloxml_TagMap::setLengthExceeded(bool on)
 
 QString Orveloxml_TagMap::notFoundMessage(const QString &text, const QString &listName)
 {
-    return tagMapTr("Value \"%1\" not found in mapping list \"%2\"").arg(text, listName);
+    return tagMapTr("Value \"%1\" not found in mapping list \"%2\"").arg(quotedInput(text), listName);
 }
 
 bool Orveloxml_TagMap::toDate(const QString &text, int type, QVariant &result, const OV_DataDef &dataDef,
@@ -662,7 +669,7 @@ bool Orveloxml_TagMap::toFieldValue(const QString &text, int fieldId, QVariant &
     if (OV_TextLength::exceeds(converted, length)) {
         t_lengthExceeded = true;
         result = tagMapTr("Maximum of \"%1\" characters exceeded! String  \"%2\" is too long")
-                     .arg(QString::number(length), converted);
+                     .arg(QString::number(length), quotedInput(converted));
         return false;
     }
     return true;

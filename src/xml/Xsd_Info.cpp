@@ -186,6 +186,25 @@ Xsd_Object Xsd_Info::findNode(const QString &name) const
     return d->root->findByName(name);
 }
 
+QStringList Xsd_Info::enumerationValues(const QString &typeName) const
+{
+    QStringList values;
+    if (!d->root || typeName.isEmpty())
+        return values;
+    const Xsd_Object type = d->root->childrenByName().value(typeName);
+    if (type.isNull() || type.kind() != Xsd_Object::KindSimpleType)
+        return values;
+    for (const Xsd_Object &restriction : type.children()) {
+        if (restriction.kind() != Xsd_Object::KindRestriction)
+            continue;
+        for (const Xsd_Object &choice : restriction.children()) {
+            if (choice.kind() == Xsd_Object::KindEnumeration)
+                values.append(choice.text(Xsd_Object::RoleValue));
+        }
+    }
+    return values;
+}
+
 Xsd_Object Xsd_Info::expandedTree()
 {
     Xsd_Object copy = Xsd_Object::create();

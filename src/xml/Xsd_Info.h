@@ -30,6 +30,9 @@ public:
 
     Xsd_Schema *schema() const;
     Xsd_Object findNode(const QString &name) const;
+    // The values a top-level simple type restricts its texts to; empty for
+    // any other type (and for an unknown name).
+    QStringList enumerationValues(const QString &typeName) const;
     // A copy that starts at the top-level element with the declarations of
     // its types appended below; shares and changes this holder's nodes.
     Xsd_Object expandedTree();

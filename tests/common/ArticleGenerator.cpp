@@ -36,7 +36,8 @@ const QStringList kNames{
     QStringLiteral("Rohrschelle ½\" mit Gummieinlage"),
     QStringLiteral("Schraube M8/20 Senkkopf"),
 };
-const QStringList kUnits{QStringLiteral("PCE"), QStringLiteral("KAR"), QStringLiteral("PAL")};
+// Codes of the exchange schema's list of units (piece, carton, pallet).
+const QStringList kUnits{QStringLiteral("PCE"), QStringLiteral("CT"), QStringLiteral("PL")};
 
 QUuid generatorUuid(QRandomGenerator &random)
 {

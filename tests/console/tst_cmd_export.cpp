@@ -525,6 +525,49 @@ private Q_SLOTS:
         QCOMPARE(files(cookieFolder()), cookiesBefore);
         QCOMPARE(count(QStringLiteral("PublishingActions")), actionsBefore);
     }
+
+    // An assortment without the header elements a database without it
+    // needs, and a name with a control character: the run ends with 0 and
+    // says so on standard error, a warning per element and one line with
+    // the count of U+FFFD and the log that names the places.
+    void warningsReachStandardError()
+    {
+        Orvelo_DB_Connection connection = open();
+        const OV_SqlDialect &d = m_fixture.dialect();
+        QCOMPARE(exec(connection, QStringLiteral("UPDATE Assortments SET KurzName = NULL, ExportIln = NULL, Land = NULL")),
+                 QString());
+        QCOMPARE(exec(connection,
+                      QStringLiteral("UPDATE Article SET ARTIKELNAME = ? WHERE AssortmentId = ?"),
+                      {QStringLiteral("Zange\u0001"), d.uuidValue(m_assortmentId)}),
+                 QString());
+        const int named = BackendFixture::scalar(connection.database(),
+                                                 QStringLiteral("SELECT COUNT(*) FROM Article WHERE AssortmentId = ? "
+                                                                "AND Deleted = ?"),
+                                                 {d.uuidValue(m_assortmentId), false})
+                              .toInt();
+        connection.close();
+        QVERIFY(named > 0);
+        const CmdRun run = m_home->run({QStringLiteral("exportXML"), ExportProfileName, ExportDbProfile});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QVERIFY2(run.shellCode == 0, qPrintable(run.err));
+        for (const char *element : {"SORTIMENTSKURZNAME", "EXPORTILN", "LAND"}) {
+            const QString warning = QStringLiteral("warning : The assortment has no %1: a database without this "
+                                                   "assortment refuses the file (\"No \"%1\" found!\")")
+                                        .arg(QLatin1String(element));
+            QVERIFY2(run.err.contains(warning), qPrintable(run.err));
+        }
+        QVERIFY2(!run.err.contains(QStringLiteral("has no HERSTELLERKUERZEL")), qPrintable(run.err));
+        const QString log = m_home->path() + QStringLiteral("/OrvItemvault/ORV_Internal_Logs/Publish/Publish_General.log");
+        const QRegularExpression count(QStringLiteral("warning : ([0-9]+) character\\(s\\) that XML cannot carry were "
+                                                      "written as U\\+FFFD; their places are in ")
+                                       + QRegularExpression::escape(log) + QLatin1Char('$'),
+                                       QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = count.match(run.err);
+        QVERIFY2(match.hasMatch() && match.captured(1).toInt() >= named, qPrintable(run.err));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(QStringLiteral(": ARTIKELNAME")));
+    }
 };
 
 IV_TEST_CLASS(TestCmdExport)

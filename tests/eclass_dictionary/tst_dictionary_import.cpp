@@ -319,6 +319,7 @@ private Q_SLOTS:
         QVERIFY(in.open(QIODevice::ReadOnly));
         const QByteArray text = in.readAll();
         QVERIFY(text.contains("name=\"keyword sample motor a\""));
+        QStringList cut;
         const auto storedKeyword = [&](const QString &name) {
             QByteArray changed = text;
             const QByteArray attribute = QByteArray("name=\"") + name.toUtf8() + '"';
@@ -332,6 +333,7 @@ private Q_SLOTS:
             OV_EClassDictionaryImportResult result;
             if (!run(file, result))
                 return result.error;
+            cut = result.cutTexts;
             return scalar(QStringLiteral("SELECT Translation FROM %1 WHERE Translation LIKE ?")
                               .arg(sqlTable(QStringLiteral("sys_class_system_translations"))),
                           QVariantList{QStringLiteral("Zq%")})
@@ -340,6 +342,12 @@ private Q_SLOTS:
         // Names start with "Zq", which no other keyword of the file does.
         const qsizetype limit = storedKeyword(QStringLiteral("Zq") + QString(6000, QLatin1Char('k'))).size();
         QVERIFY(limit > 10 && limit < 6000);
+        // The cut is named: table, column, length and the text's start.
+        const QString named = QStringLiteral("sys_class_system_translations.Translation: a text of 6002 characters was cut "
+                                             "to %1: \"Zq%2…\"")
+                                  .arg(limit)
+                                  .arg(QString(38, QLatin1Char('k')));
+        QVERIFY2(cut.contains(named), qPrintable(cut.join(QLatin1Char('\n'))));
         QString emojis = QStringLiteral("Zq");
         for (int i = 0; i < 6000; ++i)
             emojis += QStringLiteral("😀");

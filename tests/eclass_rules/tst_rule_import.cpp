@@ -144,6 +144,33 @@ private Q_SLOTS:
         QCOMPARE(ReleaseSeed::addRelease(db.connection, QUuid::createUuid(), QStringLiteral("eClass ETIM 8.0"), QStringLiteral("ETIM"), QStringLiteral("8.0")), QString());
     }
 
+    // The releases a rule file's name gives, and whether it fits the
+    // chosen source release.
+    void releaseOfTheFileName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("named");
+        QTest::addColumn<QString>("mismatch");
+        QTest::newRow("fits") << "/r/eClass-9.1_to_10.1_classes.csv" << "9.1" << QStringList {"9.1", "10.1"} << QString();
+        QTest::newRow("next step for the first release")
+            << "/r/eClass-10.1_to_11.1_classes.csv" << "9.1" << QStringList {"10.1", "11.1"}
+            << "eClass-10.1_to_11.1_classes.csv holds the rules from release 10.1 to 11.1, not those of the source release 9.1.";
+        QTest::newRow("one release named") << "ECLASS 10.1 rules.csv" << "11.1" << QStringList {"10.1"}
+                                           << "ECLASS 10.1 rules.csv holds the rules of release 10.1, not those of the source release 11.1.";
+        QTest::newRow("version of three parts is none") << "rules-10.1.2.csv" << "9.1" << QStringList() << QString();
+        QTest::newRow("no release named") << "classes.csv" << "9.1" << QStringList() << QString();
+    }
+    void releaseOfTheFileName()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, source);
+        QFETCH(QStringList, named);
+        QFETCH(QString, mismatch);
+        QCOMPARE(OV_ECLASSRuleImport::releasesNamed(file), named);
+        QCOMPARE(OV_ECLASSRuleImport::releaseMismatch(file, source), mismatch);
+    }
+
     // The releases are the rows of the system "eClass" in any case, by
     // release number (9 before 10), not by name; another system is none.
     void releasesAreTheEclassRowsByNumber()

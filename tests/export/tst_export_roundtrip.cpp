@@ -334,6 +334,59 @@ private Q_SLOTS:
                  QStringLiteral("Zange\uFFFD rot\uFFFD"));
     }
 
+    // A unit the schema's list of units lacks ("L", as the README's example
+    // data has it) is named per article and field, and the publish fails
+    // without a file instead of writing one the schema refuses.
+    void valueOutsideSchemaFailsTheRun()
+    {
+        const ArticleGenerator::Article &first = m_source.data.pool.at(0);
+        const ArticleGenerator::Article &second = m_source.data.pool.at(2);
+        for (const ArticleGenerator::Article *a : {&first, &second})
+            QCOMPARE(m_source.exec(QStringLiteral("UPDATE Article SET FUELLMENGENEINHEIT = ? WHERE Id = ?"),
+                                   {QStringLiteral("L"), a->id}),
+                     QString());
+        OV_PublishSettings job = m_source.poolPublishJob();
+        OV_AssortmentPublisher publisher;
+        m_source.preparePublisher(publisher);
+        QSignalSpy errors(&publisher, &OV_AssortmentPublisher::jobError);
+        const bool published = publisher.run(job);
+        QStringList messages;
+        for (const QList<QVariant> &arguments : std::as_const(errors))
+            messages.append(arguments.at(1).value<OV_Error>().message());
+        const auto named = [&messages](const QString &ean) {
+            return messages.contains(QStringLiteral("EAN %1: FUELLMENGENEINHEIT: \"L\" is not a value of MASSEINHEITType")
+                                         .arg(ean));
+        };
+        QVERIFY2(!published, qPrintable(messages.join(QLatin1Char('\n'))));
+        QVERIFY2(named(first.ean) && named(second.ean), qPrintable(messages.join(QLatin1Char('\n'))));
+        QVERIFY(job.pendingFile.isEmpty());
+        QCOMPARE(ExportDb::filesIn(m_source.exportFolder()), QStringList());
+        bool logged = false;
+        for (const QString &line : publisher.log())
+            logged = logged || line.startsWith(QStringLiteral("! Couldn't publish assortment"));
+        QVERIFY2(logged, qPrintable(publisher.log().join(QLatin1Char('\n'))));
+    }
+
+    // GRUNDPREISMENGE has no element in the schema: the articles holding it
+    // are named in a warning of the publication and its log, and the
+    // publication goes through.
+    void unwritableValueIsNamed()
+    {
+        const ArticleGenerator::Article &first = m_source.data.pool.at(0);
+        QCOMPARE(m_source.exec(QStringLiteral("UPDATE Article SET GRUNDPREISMENGE = ? WHERE Id = ?"), {100, first.id}),
+                 QString());
+        OV_PublishSettings job = m_source.poolPublishJob();
+        OV_AssortmentPublisher publisher;
+        m_source.preparePublisher(publisher);
+        QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
+        QFile::remove(job.pendingFile);
+        const QString warning = QStringLiteral("GRUNDPREISMENGE of 1 article(s) was not written, the exchange schema has "
+                                               "no element for it: EAN %1")
+                                    .arg(first.ean);
+        QVERIFY2(job.warnings.contains(warning), qPrintable(job.warnings.join(QLatin1Char('\n'))));
+        QVERIFY2(publisher.log().contains(QStringLiteral("! ") + warning), qPrintable(publisher.log().join(QLatin1Char('\n'))));
+    }
+
     // The main window's file of an assortment (no deleted articles, no
     // packages) gives the new database the assortment with its references
     // and pool articles with the data of the exported articles.

@@ -102,14 +102,14 @@ private Q_SLOTS:
                                   << QStringList{"10(1) 234/361=" + QString(name165)} << QStringList() << QStringList();
         QTest::newRow("name 166") << kHeader + ";GroupName-de\n10;A;1;;1;" + name166 + "\n" << "UTF-8" << ""
                                   << QStringList{"10(1)"}
-                                  << QStringList{"Error in line 1 column 6. Value " + QString(name166) + " to long. Max 165 charecter."}
+                                  << QStringList{"Error in line 1 column 6. Value " + QString(99, 'n') + QChar(0x2026) + " to long. Max 165 charecter."}
                                   << QStringList();
         QTest::newRow("description 220") << kHeader + ";GroupDescription-de\n10;A;1;;1;" + text220 + "\n" << "UTF-8"
                                          << "" << QStringList{"10(1) 234/362=" + QString(text220)} << QStringList()
                                          << QStringList();
         QTest::newRow("description 221") << kHeader + ";GroupDescription-de\n10;A;1;;1;" + text221 + "\n" << "UTF-8"
                                          << "" << QStringList{"10(1)"}
-                                         << QStringList{"Error in line 1 column 6. Value " + QString(text221) + " not valid for Text."}
+                                         << QStringList{"Error in line 1 column 6. Value " + QString(99, 'd') + QChar(0x2026) + " not valid for Text."}
                                          << QStringList();
         QTest::newRow("root line") << kHeader + "\n1;Root;0;;1\n10;A;1;;1\n" << "UTF-8" << "" << QStringList{"10(1)"}
                                    << QStringList() << QStringList();

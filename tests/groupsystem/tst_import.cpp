@@ -256,6 +256,22 @@ private Q_SLOTS:
                                            << QStringList{"Error in line 1 column 0. Value " + QString(61, 'x') + " not valid for GroupId.",
                                                           "Error in line 2 column 1. Value " + QString(61, 'y') + " not valid for GroupName."}
                                            << QStringList{"42"};
+        // A refused entry takes its new children with it, wherever they
+        // stand in the file.
+        const QStringList refusedParent{"Sequence 2 already existing for parent 1",
+                                        "Entry 41 was not imported: its parent 40 was refused",
+                                        "Entry 42 was not imported: its parent 41 was refused"};
+        QTest::newRow("refused parent, children after it")
+            << 0 << QByteArray("40;A1;1;;2\n41;A11;40;;1\n42;A111;41;;1\n43;B;1;;9\n") << QStringList() << refusedParent
+            << QStringList{"43"};
+        QTest::newRow("refused parent, children before it")
+            << 0 << QByteArray("42;A111;41;;1\n41;A11;40;;1\n40;A1;1;;2\n") << QStringList() << refusedParent
+            << QStringList();
+        // A 50 MB field is quoted by its start only.
+        QTest::newRow("huge field") << 0 << QByteArray("40;" + QByteArray(5000, 'x') + ";1;;7\n") << QStringList()
+                                    << QStringList{"Error in line 1 column 1. Value " + QString(99, 'x') + QChar(0x2026)
+                                                   + " not valid for GroupName."}
+                                    << QStringList();
     }
     void evaluation()
     {
@@ -276,7 +292,9 @@ private Q_SLOTS:
             QFile log(logs.first().at(1).toString());
             QVERIFY(log.open(QIODevice::ReadOnly));
             logged = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
-            QCOMPARE(logs.first().first().toString(), QStringLiteral("Encountered %1 errors!").arg(logged.size()));
+            // The window names the errors themselves, not only their number.
+            QCOMPARE(logs.first().first().toString(),
+                     (QStringList{QStringLiteral("Encountered %1 errors!").arg(logged.size())} + logged).join('\n'));
         }
         QCOMPARE(logged, errors);
         QStringList added = db.rows("GroupSystemEntry", db.q("GroupId"), db.q("GroupSystemId") + " = ?", {system}, db.q("GroupId"));

@@ -194,6 +194,18 @@ private Q_SLOTS:
         QVERIFY2(boxes.boxes.first().contains(QStringLiteral("Command;IrdiSourceRelease;CodedNameSourceRelease;IrdiTargetRelease;CodedNameTargetRelease")),
                  qPrintable(boxes.boxes.first()));
         QCOMPARE(countRows(QStringLiteral("SELECT count(*) FROM ") + rulesTable("sys_class_system_tu_cc")), 7);
+
+        // The 10.1 to 11.1 files for the source release 11.1: refused by
+        // their names before anything is read, the stored rules stay.
+        box->setCurrentIndex(1);
+        dialog.findChild<QLineEdit *>(QStringLiteral("edClassRules"))->setText(ruleFixture("eClass-10.1_to_11.1_classes.csv"));
+        dialog.findChild<QLineEdit *>(QStringLiteral("edPropertyRules"))->setText(ruleFixture("eClass-10.1_to_11.1_properties.csv"));
+        QVERIFY(!dialog.importRules());
+        QCOMPARE(boxes.boxes.size(), 2);
+        QCOMPARE(boxes.boxes.last(), QStringLiteral("Import ECLASS rules|The rules were not imported.\neClass-10.1_to_11.1_classes.csv "
+                                                    "holds the rules from release 10.1 to 11.1, not those of the source release 11.1."));
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("lbStoredRules"))->text(), QStringLiteral("Stored: 0 class rules, 0 property rules"));
+        QCOMPARE(countRows(QStringLiteral("SELECT count(*) FROM ") + rulesTable("sys_class_system_tu_cc")), 7);
     }
 
     // From the menu: a group system of the window's assortment in the

@@ -1,6 +1,7 @@
 // The editor's item delegate: cell editors by column, what the editors write
 // back, codes shown by their texts; and the cell validators.
 
+#include "MessageBoxCloser.h"
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
@@ -300,9 +301,13 @@ private Q_SLOTS:
         QTest::newRow("boolean chosen") << "AAA001" << "CAA016" << QString() << "CAA016";
         QTest::newRow("boolean with edited text keeps the key") << "AAA001" << "CAA017" << "nein!" << "CAA017";
         QTest::newRow("code - name stores the code") << "AAB002" << "A1" << QString() << "A1";
-        QTest::newRow("edited text without hyphen stored") << "AAB002" << "A2" << "Eiche massiv" << "Eiche massiv";
-        QTest::newRow("edited text cut before the hyphen") << "AAB002" << "A2" << "  B7 - Buche" << "B7";
-        QTest::newRow("typed, no entry chosen") << "AAB002" << QString() << "Beton 🧱" << "Beton 🧱";
+        QTest::newRow("edited text cut before the hyphen") << "AAB002" << "A2" << "  A1 - Buche" << "A1";
+        QTest::newRow("a code of the list typed") << "AAB002" << QString() << "A2" << "A2";
+        // An attribute with a value list stores only its codes: another
+        // text is refused with a message and the cell keeps its value.
+        QTest::newRow("typed text refused") << "AAB002" << QString() << "rot" << "vorher";
+        QTest::newRow("edited text refused") << "AAB002" << "A2" << "Eiche massiv" << "vorher";
+        QTest::newRow("edited code not listed refused") << "AAB002" << "A2" << "  B7 - Buche" << "vorher";
     }
     void attributeCombo()
     {
@@ -311,6 +316,7 @@ private Q_SLOTS:
         QFETCH(QString, editText);
         QFETCH(QString, stored);
         auto cells = attributeCells(attribute);
+        cells->model.setData(cells->model.index(0, 1), QStringLiteral("vorher"), valueField);
         const int rowsBefore = source.valueModelForAttribute(attribute)->rowCount();
         std::unique_ptr<QWidget> editor(cells->editor(1));
         auto *combo = qobject_cast<QComboBox *>(editor.get());
@@ -321,8 +327,17 @@ private Q_SLOTS:
             combo->setCurrentIndex(combo->findData(chosenKey, CodeRole));
         if (!editText.isNull())
             combo->setEditText(editText);
+        MessageBoxCloser boxes;
+        cells->commit(combo, 1);
+        // Leaving the cell commits once more: one message.
         cells->commit(combo, 1);
         QCOMPARE(cells->model.index(0, 1).data(valueField).toString(), stored);
+        QCOMPARE(boxes.boxes,
+                 stored == QLatin1String("vorher")
+                     ? QStringList {QStringLiteral("Value not stored|\"%1\" is not one of the values the attribute %2 "
+                                                   "allows; choose one of its list.")
+                                        .arg(combo->currentText(), attribute)}
+                     : QStringList());
         // The shared value list is left as it was.
         QCOMPARE(source.valueModelForAttribute(attribute)->rowCount(), rowsBefore);
     }

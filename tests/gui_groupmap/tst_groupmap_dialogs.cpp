@@ -237,6 +237,7 @@ private Q_SLOTS:
         dialog.selectAssortment("SHOP assortment");
         QCOMPARE(child<QComboBox>(dialog, "cbGroupSystem")->currentText(), QString("Shelves"));
         QVERIFY(!child<QComboBox>(dialog, "cbGroupSystem")->isEnabled());
+        QVERIFY(!child<QLabel>(dialog, "lbGroupSystemHint")->isVisible());
         child<QLineEdit>(dialog, "leImportPath")->setText(writeFile("map.csv", ("Group;EAN\nL1;" + E1 + "\n").toUtf8()));
         dialog.findChild<QRadioButton *>(button)->setChecked(true);
         ModalAnswerer answers;
@@ -248,6 +249,23 @@ private Q_SLOTS:
         QCOMPARE(answers.seen, QStringList{kDone});
         QCOMPARE(warnings.texts, QStringList());
         QCOMPARE(activePairs(), active);
+    }
+
+    // The box cannot be chosen: for an assortment without a group system
+    // the dialog says why it stays empty, and how to change that.
+    void groupSystemHint()
+    {
+        GroupMapImportDialog dialog(&assortments, &codecs);
+        dialog.show();
+        dialog.selectAssortment("OTHER assortment");
+        QCOMPARE(child<QComboBox>(dialog, "cbGroupSystem")->currentText(), QString());
+        auto *hint = child<QLabel>(dialog, "lbGroupSystemHint");
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QString("The assortment \"OTHER assortment\" is linked to no group system, so there is "
+                                       "none to import into. Assign a group system to it in the assortment "
+                                       "configuration first."));
+        dialog.selectAssortment("SHOP assortment");
+        QVERIFY(!hint->isVisible());
     }
 
     // Input the dialog refuses before any job starts.

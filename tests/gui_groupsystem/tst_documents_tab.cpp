@@ -325,6 +325,37 @@ private Q_SLOTS:
         QCOMPARE(cells.data(cells.index(0, 0)).toInt(), 99999);
     }
 
+    // Picked files the code list DOKUMENTTYP gives no type for are named
+    // in the dialog, with the reason (an empty list on a fresh database).
+    void skippedFilesAreNamed_data()
+    {
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("type not listed") << QStringList{"JPG", "PNG"}
+                                         << "Not added: c.txt. Their types are not in the code list DOKUMENTTYP.";
+        QTest::newRow("empty code list") << QStringList()
+                                         << "Not added: a.jpg, c.txt. The code list DOKUMENTTYP has no entries, so no "
+                                            "file type can be given; fill the code lists (Update Codelists) first.";
+        QTest::newRow("all listed") << QStringList{"JPG", "TXT"} << QString();
+    }
+    void skippedFilesAreNamed()
+    {
+        QFETCH(QStringList, types);
+        QFETCH(QString, shown);
+        QHash<QString, int> codes;
+        for (const QString &type : std::as_const(types))
+            codes.insert(type, int(codes.size()));
+        const QStringList files{picked(QStringLiteral("a.jpg")), picked(QStringLiteral("c.txt"))};
+        QCOMPARE(addImagesGroupSystemDialog::skippedText(files, codes), shown);
+        // The dialog on this database's list (JPG, JPEG, PNG) shows its text.
+        addImagesGroupSystemDialog dialog(entry, files, 0);
+        auto *label = dialog.findChild<QLabel *>(QStringLiteral("lbSkipped"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("Not added: c.txt. Their types are not in the code list DOKUMENTTYP."));
+        QVERIFY(label->isVisibleTo(&dialog));
+        QCOMPARE(dialog.model()->rowCount(), 1);
+    }
+
     // The preview reads the named file, else the file of that name in the
     // media folder; a file that is no picture shows none.
     void preview_data()

@@ -356,7 +356,9 @@ private Q_SLOTS:
         child<QPushButton>(dialog, "pbImport")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), IvTest::scaledTimeout(20000));
         QCOMPARE(windows.seen,
-                 (QStringList{"log|Encountered 1 errors!", "warnings|Parent 99 does not exist! Will be skipped.\n"}));
+                 (QStringList{"log|Encountered 1 errors!\nError in line 1 column 0. Value " + QString(61, 'x')
+                                  + " not valid for GroupId.",
+                              "warnings|Parent 99 does not exist! Will be skipped.\n"}));
         QCOMPARE(answers.seen, QStringList{kDone});
         QVERIFY(QFile::exists(windows.logFile));
         QCOMPARE(openedUrls, QStringList{QFileInfo(windows.logFile).absolutePath()});

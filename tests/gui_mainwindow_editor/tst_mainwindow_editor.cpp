@@ -48,6 +48,7 @@
 #include "gui/editor/uikit/OV_TableView.h"
 #include "gui/editor/uikit/OV_TreeView.h"
 #include "gui/editor/uikit/OV_ItemDelegate.h"
+#include "db/tables/OV_ClassSystemTranslations_Db_Object.h"
 #include "gui/articletools/OV_MultivalentValuesDialog.h"
 #include "gui/articletools/insertDeleteEntriesDialog.h"
 #include "db/Orvelo_DB_Object.h"
@@ -2323,6 +2324,10 @@ private:
             if (error.isEmpty())
                 error = ClassDictionary::insert(table, values);
         };
+        // V1's text in a second language: the value lists join a row per
+        // translation.
+        add(OV_ClassSystemTranslations_Db_Object::instance(),
+            {{10306, m_dictionary.id("T3")}, {10307, system}, {10308, QStringLiteral("en")}, {10309, QStringLiteral("red")}});
         add(OV_ClassSystemProperty_Db_Object::instance(),
             {{10306, m_dictionary.id("YN3")},
              {10307, system},
@@ -2590,9 +2595,12 @@ private Q_SLOTS:
         QStringList failed;
         bool addShown = false;
         using Dialog = OV_MultivalentValuesDialog;
+        QStringList listed;
         DialogDriver<Dialog> driver({[&](Dialog *dialog) {
                                          addShown = !dialog->findChild<QPushButton *>(QStringLiteral("pbAdd"))->isHidden();
                                          auto *table = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"));
+                                         for (int r = 0; r < table->model()->rowCount(); ++r)
+                                             listed << table->model()->index(r, 1).data().toString();
                                          for (const QString &edit : edits) {
                                              const QStringList parts = edit.split(QLatin1Char(':'));
                                              const QString verb = parts.first();
@@ -2634,6 +2642,9 @@ private Q_SLOTS:
         QCOMPARE(driver.shown, 1);
         QCOMPARE(failed, QStringList());
         QCOMPARE(addShown, !listMode);
+        // Each allowed value is listed once.
+        if (listMode)
+            QCOMPARE(QSet<QString>(listed.cbegin(), listed.cend()).size(), listed.size());
         QCOMPARE(storedValueLines(attributeId), languages.apply(expected));
     }
 

@@ -261,6 +261,8 @@ private slots:
             << QStringList{"teil.jpg", "teil.png", "teil.tif"};
         QTest::newRow("upper-case extension: no siblings")
             << QStringList{"GROSS.JPG", "GROSS.png"} << "GROSS.JPG" << QStringList{"GROSS.JPG"};
+        // The drop's check: a file named as a picture that is none.
+        QTest::newRow("text named as a picture") << QStringList{"text-falsch.jpg"} << "text-falsch.jpg" << QStringList{};
     }
     void addImagesButtonImportsChosenFiles()
     {
@@ -284,6 +286,14 @@ private slots:
 
         MediaListDialogs dialogs(source.filePath(chosen));
         button->click();
+        if (imported.isEmpty()) {
+            QTRY_COMPARE(dialogs.seen, (QStringList{QStringLiteral("file dialog"),
+                                                    QStringLiteral("Add Images|Not a picture:\n") + chosen}));
+            QTest::qWait(200);
+            QCOMPARE(dialogs.seen.size(), 2);
+            QCOMPARE(storedSources(id), before);
+            return;
+        }
         QTRY_COMPARE_WITH_TIMEOUT(storedSources(id), sorted(before + imported), 20000);
         QCOMPARE(dialogs.seen, (QStringList{QStringLiteral("file dialog"), QStringLiteral("import dialog")}));
         QCOMPARE(dialogs.importList, imported);

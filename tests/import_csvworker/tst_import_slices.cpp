@@ -483,6 +483,9 @@ private Q_SLOTS:
         QCOMPARE(db.count(QStringLiteral("ImportLog"), QStringLiteral(" WHERE ") + q(QStringLiteral("Completed")) + QStringLiteral(" = ?"),
                           {false}),
                  1);
+        QCOMPARE(db.count(QStringLiteral("ImportLog"), QStringLiteral(" WHERE ") + q(QStringLiteral("EndReason")) + QStringLiteral(" = ?"),
+                          {QStringLiteral("cancelled")}),
+                 1);
         const QStringList left = logFolderFiles();
         QCOMPARE(left.filter(QRegularExpression(QStringLiteral("_errors\\.log$"))), left);
     }

@@ -274,6 +274,10 @@ private Q_SLOTS:
         QTest::newRow("every language rank refused")
             << ranksRefused
             << QStringList{"gives no entries for \"SDPriorityList\"", "gives no entries for \"Text1LanguagesPriorityMapping\""};
+        // Valid JSON one byte over the limit (blanks after the object).
+        QByteArray oversized = minimal;
+        oversized.append(QByteArray(CorvanaXMLImport::defaultMaxDocumentBytes + 1 - oversized.size(), ' '));
+        QTest::newRow("larger than the limit") << oversized << QStringList{"is larger than 8388608 bytes and was not read"};
     }
     void brokenFiles()
     {

@@ -315,6 +315,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         const QByteArray none;
         QTest::newRow("crash") << QByteArray("crash") << none << 0 << 0 << 0 << QStringLiteral("the reader crashed (signal 11)");
+        QTest::newRow("killed") << QByteArray("kill") << none << 0 << 0 << 0
+                                << QStringLiteral("the reader was killed (signal 9) before its CPU time limit");
         QTest::newRow("CPU limit") << QByteArray("spin") << none << 0 << 1 << 60
                                    << QStringLiteral("the reader was stopped after 1 s of CPU time");
         QTest::newRow("wall-clock limit") << QByteArray("sleep") << none << 0 << 0 << 1

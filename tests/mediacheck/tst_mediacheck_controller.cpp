@@ -232,6 +232,42 @@ private Q_SLOTS:
             QVERIFY(row.value(C::FieldChecksum).toString().isEmpty());
     }
 
+    // A file that is not a picture of the kind its name states is a finding
+    // of its own besides "changed"; every checked file's size is stored.
+    void wrongKindAndSize_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("format"); // empty: random bytes
+        QTest::addColumn<QString>("finding");
+        QTest::addColumn<QString>("resolution");
+        QTest::newRow("random bytes named .jpg") << "zufall.jpg" << QByteArray() << "zufall.jpg: not a JPEG picture" << "";
+        QTest::newRow("PNG named .jpg") << "falsch.jpg" << QByteArray("PNG")
+                                        << "falsch.jpg: not a JPEG picture (its content is PNG)" << "9 x 4";
+        QTest::newRow("JPEG named .jpg") << "recht.jpg" << QByteArray("JPG") << "" << "9 x 4";
+        QTest::newRow("PNG named .png") << "recht.png" << QByteArray("PNG") << "" << "9 x 4";
+    }
+    void wrongKindAndSize()
+    {
+        QFETCH(QString, source);
+        QFETCH(QByteArray, format);
+        QFETCH(QString, finding);
+        QFETCH(QString, resolution);
+        const QUuid article = db.addArticle(QStringLiteral("4000000000009"));
+        QVERIFY(db.insert({MediaCheckDb::row(article, 1, source)}));
+        if (format.isEmpty())
+            QVERIFY(db.writeBytes(source, QByteArray("\x13\x99\x02 kein Bild, nur Bytes \xfe\x01", 26)));
+        else
+            QVERIFY(db.writePicture(source, QSize(9, 4), format.constData()));
+        C controller;
+        check(controller, db.all());
+        const M row = db.stored(article, 1);
+        QCOMPARE(controller.changedFileNames(), QStringList {source});
+        QCOMPARE(controller.wrongKindFiles(), finding.isEmpty() ? QStringList() : QStringList {finding});
+        QCOMPARE(row.value(C::FieldResolution).toString(), resolution);
+        QCOMPARE(row.value(C::FieldFileSize).toLongLong(), QFileInfo(db.path(source)).size());
+        QVERIFY(QFileInfo(db.path(source)).size() > 0);
+    }
+
     // Two media of one article under one name that both changed.
     void sameNameTwice()
     {

@@ -613,6 +613,19 @@ private slots:
         QTest::newRow("not JSON") << "broken" << "error" << "parser error";
         QTest::newRow("clash cancelled") << "cancel" << "" << "";
         QTest::newRow("write fails midway") << "entries table gone" << "Error" << "Import error : ";
+        // Parts of another shape, all at once (the file) or one of them.
+        QTest::newRow("every part of the wrong type") << "wrong parts" << "error"
+                                                      << "the part \"profile\" is not an object";
+        QTest::newRow("mappings an object") << "mappings object" << "error"
+                                            << "the part \"mappings\" is not a list of objects";
+        QTest::newRow("an entry a number") << "entry number" << "error"
+                                           << "the part \"profile/entries\" is not a list of objects";
+        QTest::newRow("profile without name") << "no name" << "error" << "the profile has no name";
+        // Texts longer than their columns.
+        QTest::newRow("assortment name too long")
+            << "long assortment" << "error" << "An assortment: AssortmentName has 51 characters, its column takes 50";
+        QTest::newRow("replace list name too long")
+            << "long list" << "error" << "Name has 101 characters, its column takes 100";
     }
     void refusalsWriteNothing()
     {
@@ -652,6 +665,39 @@ private slots:
             QVERIFY(target.addConstraint(constraint(QStringLiteral("ZWEITE PRUEFUNG"), QStringLiteral("anders"))));
             ask = [](const QString &) { return OV_ProfileExchange::Clash::Cancel; };
         }
+        const bool byFile = kind == QLatin1String("wrong parts") || kind == QLatin1String("mappings object")
+                            || kind == QLatin1String("long list");
+        if (kind == QLatin1String("wrong parts")) {
+            document = QJsonObject{{QLatin1String("profile"), QJsonArray{1}},
+                                   {QLatin1String("constraints"), QJsonObject()},
+                                   {QLatin1String("fieldMapping"), QStringLiteral("x")},
+                                   {QLatin1String("mappings"), 7},
+                                   {QLatin1String("assortments"), true}};
+        } else if (kind == QLatin1String("mappings object")) {
+            document.insert(QLatin1String("mappings"), QJsonObject{{QLatin1String("id"), 1}});
+        } else if (kind == QLatin1String("entry number")) {
+            QJsonArray entries = profile.value(QLatin1String("entries")).toArray();
+            entries.append(5);
+            profile.insert(QLatin1String("entries"), entries);
+            document.insert(QLatin1String("profile"), profile);
+        } else if (kind == QLatin1String("no name")) {
+            profile.insert(QLatin1String("name"), QString());
+            document.insert(QLatin1String("profile"), profile);
+        } else if (kind == QLatin1String("long assortment")) {
+            // A code the target lacks: the assortment is new there.
+            QJsonArray assortments = document.value(QLatin1String("assortments")).toArray();
+            QJsonObject first = assortments.at(0).toObject();
+            first.insert(QLatin1String("AssortmentId"), QStringLiteral("NEU-LANG"));
+            first.insert(QLatin1String("Name"), QString(QString(50, QChar(u'\u00e4')) + QStringLiteral("x")));
+            assortments.replace(0, first);
+            document.insert(QLatin1String("assortments"), assortments);
+        } else if (kind == QLatin1String("long list")) {
+            QJsonArray lists = document.value(QLatin1String("fieldMapping")).toArray();
+            QJsonObject first = lists.at(0).toObject();
+            first.insert(QLatin1String("name"), QString(QString(100, QChar(u'L')) + QStringLiteral("\U0001F69A")));
+            lists.replace(0, first);
+            document.insert(QLatin1String("fieldMapping"), lists);
+        }
         // The last table written is gone: every write before it must go too.
         if (kind == QLatin1String("entries table gone"))
             QCOMPARE(target.exec(QStringLiteral("DROP TABLE ") + target.q(QStringLiteral("ImportProfileEntries"))),
@@ -667,6 +713,13 @@ private slots:
             file.write(QJsonDocument(document).toJson().left(300));
             file.close();
             imported = in.importProfile(broken, target.clientId, ask);
+        } else if (byFile) {
+            const QString shaped = dir.filePath(QStringLiteral("shaped.json"));
+            QFile file(shaped);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(document).toJson());
+            file.close();
+            imported = in.importProfile(shaped, target.clientId, ask);
         } else {
             imported = in.importDocument(document, target.clientId, ask);
         }

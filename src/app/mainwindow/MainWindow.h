@@ -455,6 +455,10 @@ public slots:
     static void addSiblingImageFiles(QStringList &files);
     void refreshMedienVerwendung();
     void openImageImport(const QList<QUrl> &urls);
+    // The button's and the drop's one check: local files that read as
+    // pictures, and other media of the button's filter; the rest named in
+    // one "Not a picture" box.
+    QList<QUrl> takenMediaFiles(const QList<QUrl> &urls);
 
     // ---- editor: reference-list entries (MainWindowEditorEntries.cpp) ----
     // Insert/Delete Entry (21): the entries of a reference list of the

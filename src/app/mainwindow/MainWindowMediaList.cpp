@@ -88,7 +88,7 @@ void MainWindow::importImages()
     QList<QUrl> urls;
     for (const QString &file : std::as_const(files))
         urls.append(QUrl(file, QUrl::TolerantMode));
-    openImageImport(urls);
+    openImageImport(takenMediaFiles(urls));
 }
 
 void MainWindow::dropImage(const QMimeData *pMimeData)
@@ -101,19 +101,31 @@ void MainWindow::UIMimeDataDroped(const QString &dataDefId, const QMimeData *pMi
 {
     if (dataDefId != mainWindowMediaListName || !pMimeData || !pMimeData->hasUrls())
         return;
-    // Only local picture files are taken; the others are named.
-    QList<QUrl> pictures;
+    openImageImport(takenMediaFiles(pMimeData->urls()));
+}
+
+QList<QUrl> MainWindow::takenMediaFiles(const QList<QUrl> &urls)
+{
+    // Media of the button's filter that are no pictures are taken as they
+    // are; a file named as a picture must read as one.
+    static const QStringList otherMedia{QStringLiteral("eps"), QStringLiteral("avi"), QStringLiteral("mpg"),
+                                        QStringLiteral("mpeg"), QStringLiteral("pdf"), QStringLiteral("mov"),
+                                        QStringLiteral("mp4")};
+    QList<QUrl> taken;
     QStringList refused;
-    for (const QUrl &url : pMimeData->urls()) {
-        const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
-        if (!path.isEmpty() && OV_PictureReader::header(path).isValid())
-            pictures.append(url);
+    for (const QUrl &url : urls) {
+        // The button hands over paths as URLs without a scheme.
+        const QString path = url.isLocalFile() ? url.toLocalFile() : url.scheme().isEmpty() ? url.path() : QString();
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        const bool media = !path.isEmpty() && QFileInfo(path).isFile() && otherMedia.contains(suffix);
+        if (media || (!path.isEmpty() && OV_PictureReader::header(path).isValid()))
+            taken.append(url);
         else
-            refused.append(url.isLocalFile() ? QFileInfo(path).fileName() : url.toDisplayString());
+            refused.append(!path.isEmpty() ? QFileInfo(path).fileName() : url.toDisplayString());
     }
     if (!refused.isEmpty())
         QMessageBox::warning(this, tr("Add Images"), tr("Not a picture:\n%1").arg(refused.join(QLatin1Char('\n'))));
-    openImageImport(pictures);
+    return taken;
 }
 
 void MainWindow::refreshMedienVerwendung()

@@ -78,6 +78,7 @@ bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assor
     progress.setAutoReset(false);
     progress.setMinimumDuration(0);
     QStringList errors;
+    QStringList warnings;
     const Orvelo_DB_Connection base = ORV_Db_Controller::instance()->connection();
     const Xsd_Info schema = Xsd_Info::current();
     // Cancel asks the export to stop; it then leaves no file. The window
@@ -98,7 +99,8 @@ bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assor
     });
     QProgressDialog *shown = &progress;
     QStringList *collected = &errors;
-    watcher.setFuture(QtConcurrent::run([base, schema, fileName, assortmentId, shown, collected, cancel]() {
+    QStringList *warned = &warnings;
+    watcher.setFuture(QtConcurrent::run([base, schema, fileName, assortmentId, shown, collected, warned, cancel]() {
         Orvelo_DB_Connection own = base;
         const QString cloneName = own.cloneConnection();
         if (cloneName.isEmpty()) {
@@ -118,6 +120,12 @@ bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assor
             connect(&worker, &OV_ExportProfileWorker::jobError, shown,
                     [collected](const QUuid &, const OV_Error &error) { collected->append(error.message()); },
                     Qt::QueuedConnection);
+            connect(&worker, &OV_ExportProfileWorker::progressInfo, shown,
+                    [warned](const QUuid &, const OV_WorkerInfo &info) {
+                        if (info.type() == OV_WorkerInfo::LogText && !info.text().isEmpty())
+                            warned->append(info.text());
+                    },
+                    Qt::QueuedConnection);
             ok = worker.exportAssortment(fileName, assortmentId);
         }
         own = Orvelo_DB_Connection();
@@ -131,7 +139,11 @@ bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assor
         return false;
     }
     if (watcher.result()) {
-        QMessageBox::information(this, tr("Information"), tr("XML file successfully exported.\n \"%1\"").arg(fileName));
+        if (warnings.isEmpty())
+            QMessageBox::information(this, tr("Information"), tr("XML file successfully exported.\n \"%1\"").arg(fileName));
+        else
+            QMessageBox::warning(this, tr("Information"),
+                                 tr("XML file exported with warnings.\n \"%1\"\n%2").arg(fileName, warnings.join(QLatin1Char('\n'))));
         return true;
     }
     QMessageBox::critical(this, tr("Error"),

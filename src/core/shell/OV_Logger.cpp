@@ -149,6 +149,12 @@ bool OV_Logger::writeInternalLines(int area, int kind, const QStringList &lines,
     return writeInternalEntry(internalLogFolder(info.at(0)), info.at(1), lines, info.at(2), stamped);
 }
 
+QString OV_Logger::internalLogPath(int area, int kind)
+{
+    const QStringList info = kindInfo(area, kind);
+    return internalLogFolder(info.at(0)) + QLatin1Char('/') + info.at(1) + QStringLiteral(".log");
+}
+
 QHash<QString, bool> OV_Logger::removeOldInternalLogs(int days)
 {
     return removeOldInternalLogs(days, QDateTime::currentDateTime());

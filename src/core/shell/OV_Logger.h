@@ -68,6 +68,8 @@ public:
     static bool writeInternalEntry(const QString &folder, const QString &fileName, const QStringList &lines,
                                    const QString &description, bool stamped);
     static bool writeInternalLog(int area, int kind, const QString &message, bool stamped);
+    // The file writeInternalLog writes for the area and kind.
+    static QString internalLogPath(int area, int kind);
     static bool writeInternalLines(int area, int kind, const QStringList &lines, bool stamped);
     // Deletes internal log files created more than days before now; file
     // path -> deleted.

@@ -67,8 +67,13 @@ void OV_MultivalentValuesDialog::loadValues(const OrveloItem &attribute, const Q
     if (allowed) {
         m_model->setValueListMode(true);
         entries.clear();
+        // The value list holds a row per translation: each code is listed once.
+        QSet<QString> listed;
         for (const OV_ClassificationAttributeValue &value : allowed->rows) {
             const QString code = value.value(OV_ClassificationAttributeValue::FieldCode).toString();
+            if (listed.contains(code))
+                continue;
+            listed.insert(code);
             OV_MultivalentEntry entry = byValue.value(code);
             entry.setCode(code);
             entry.setText(allowed->valueText(code));

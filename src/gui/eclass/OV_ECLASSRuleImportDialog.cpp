@@ -123,10 +123,12 @@ void OV_ECLASSRuleImportDialog::loadReleases()
     if (!OV_EClassReleases::list(m_connection, &releases, &error))
         m_stored->setText(tr("The releases cannot be read: %1").arg(error));
     m_releaseIds.clear();
+    m_releaseVersions.clear();
     const QSignalBlocker block(m_release);
     m_release->clear();
     for (const OV_ClassSystem &release : std::as_const(releases)) {
         m_releaseIds.append(release.id());
+        m_releaseVersions.append(release.version());
         m_release->addItem(QStringLiteral("%1 (%2)").arg(release.name(), release.version()));
     }
     // The newest release is the usual source of the next step's rules.
@@ -171,6 +173,15 @@ bool OV_ECLASSRuleImportDialog::importRules()
     if (classFile.isEmpty() && propertyFile.isEmpty()) {
         QMessageBox::warning(this, windowTitle(), tr("Choose a class-rule file or a property-rule file."));
         return false;
+    }
+    // A file named for another source release would replace this one's rules.
+    const QString version = m_releaseVersions.value(m_release->currentIndex());
+    for (const QString &file : {classFile, propertyFile}) {
+        const QString mismatch = file.isEmpty() ? QString() : OV_ECLASSRuleImport::releaseMismatch(file, version);
+        if (!mismatch.isEmpty()) {
+            QMessageBox::critical(this, windowTitle(), tr("The rules were not imported.\n%1").arg(mismatch));
+            return false;
+        }
     }
     // The files are read and written on a worker thread while a busy
     // dialog shows: large rule files keep the window painting.

@@ -43,4 +43,5 @@ private:
     QLabel *m_stored = nullptr;
     QPushButton *m_import = nullptr;
     QList<QUuid> m_releaseIds;
+    QStringList m_releaseVersions;
 };

@@ -138,6 +138,11 @@ void OV_eClass_Import_XML::jobFinished()
         QStringList lines;
         for (auto it = r.written.cbegin(); it != r.written.cend(); ++it)
             lines << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+        if (!r.cutTexts.isEmpty()) {
+            m_status->setText(m_status->text() + QLatin1Char(' ')
+                              + tr("%1 texts were cut to their columns' lengths.").arg(r.cutTexts.size()));
+            lines << QString() << r.cutTexts;
+        }
         m_report->setPlainText(lines.join(QLatin1Char('\n')));
     } else {
         m_progress->setValue(0);

@@ -66,6 +66,16 @@ void GroupMapImportDialog::on_cbAssortment_currentIndexChanged(int index)
     if (index >= 0)
         OV_AssortmentGroupMap::readGroupSystem(currentAssortmentId(), &groupSystemId, &problem);
     ui->cbGroupSystem->setCurrentIndex(groupSystemId.isNull() ? -1 : m_groupSystems->rowOf(groupSystemId));
+    // The box follows the assortment and cannot be chosen: an empty box says why.
+    QString hint;
+    if (index >= 0 && !problem.isEmpty())
+        hint = problem;
+    else if (index >= 0 && groupSystemId.isNull())
+        hint = tr("The assortment \"%1\" is linked to no group system, so there is none to import into. "
+                  "Assign a group system to it in the assortment configuration first.")
+                   .arg(ui->cbAssortment->currentText());
+    ui->lbGroupSystemHint->setText(hint);
+    ui->lbGroupSystemHint->setVisible(!hint.isEmpty());
 }
 
 QUuid GroupMapImportDialog::currentAssortmentId() const

@@ -5,7 +5,9 @@
 #include "groupsystem/OV_GroupSystemDocuments.h"
 #include "gui/groupsystem/GroupSystemDocumentDelegates.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTableView>
@@ -40,6 +42,10 @@ addImagesGroupSystemDialog::addImagesGroupSystemDialog(const QUuid &entryId, con
     setWindowTitle(tr("Orvelo® Itemvault  - Add images"));
     auto *layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("verticalLayout"));
+    m_skipped = new QLabel(this);
+    m_skipped->setObjectName(QStringLiteral("lbSkipped"));
+    m_skipped->setWordWrap(true);
+    layout->addWidget(m_skipped);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("Medien_tv"));
     layout->addWidget(m_view);
@@ -63,10 +69,30 @@ addImagesGroupSystemDialog::addImagesGroupSystemDialog(const QUuid &entryId, con
     const QList<OrveloItem> rows = OV_GroupSystemDocuments::prepareDocuments(entryId, files, lastSequence, m_types->codes());
     if (!rows.isEmpty())
         m_model->setItems(rows);
+    const QString skipped = skippedText(files, m_types->codes());
+    m_skipped->setText(skipped);
+    m_skipped->setVisible(!skipped.isEmpty());
     QMetaObject::connectSlotsByName(this);
 }
 
 addImagesGroupSystemDialog::~addImagesGroupSystemDialog() = default;
+
+QString addImagesGroupSystemDialog::skippedText(const QStringList &files, const QHash<QString, int> &typeCodes)
+{
+    QStringList left;
+    for (const QString &file : files) {
+        const QString type = OV_GroupSystemDocuments::extension(file);
+        if (type.isEmpty() || !typeCodes.contains(type))
+            left.append(QFileInfo(file).fileName());
+    }
+    if (left.isEmpty())
+        return QString();
+    if (typeCodes.isEmpty())
+        return tr("Not added: %1. The code list DOKUMENTTYP has no entries, so no file type can be given; "
+                  "fill the code lists (Update Codelists) first.")
+            .arg(left.join(QStringLiteral(", ")));
+    return tr("Not added: %1. Their types are not in the code list DOKUMENTTYP.").arg(left.join(QStringLiteral(", ")));
+}
 
 void addImagesGroupSystemDialog::on_add_btn_clicked()
 {

@@ -13,6 +13,7 @@ class DocType_Delegate;
 class GroupSystemEntryDocument_Model;
 class GroupSystemEntryDocument_ProxyModel;
 class OnlyNumbersColumn_Delegate;
+class QLabel;
 class QTableView;
 
 // "Add images": the picked files of one entry as new document rows to edit
@@ -28,6 +29,9 @@ public:
     GroupSystemEntryDocument_Model *model() const { return m_model; }
     DocArt_Delegate *kindDelegate() const { return m_kinds; }
     DocType_Delegate *typeDelegate() const { return m_types; }
+    // Why files were left out: the code list DOKUMENTTYP is empty, or lacks
+    // their types; empty when every file is listed.
+    static QString skippedText(const QStringList &files, const QHash<QString, int> &typeCodes);
 
 private Q_SLOTS:
     void on_add_btn_clicked();
@@ -41,6 +45,8 @@ private:
     DocType_Delegate *m_types = nullptr;
     OnlyNumbersColumn_Delegate *m_numbers = nullptr;
     QTableView *m_view = nullptr;
+    // Why picked files are not listed (empty and hidden when all are).
+    QLabel *m_skipped = nullptr;
     QList<OrveloItem> m_documents;
 };
 

@@ -167,7 +167,7 @@ void CheckMediaResultDlg::setResult(const OV_MediaCheckProcess_Result &result)
     setPngWithoutTransparency(result.pngWithoutTransparency);
     setGs1Derivates(result.gs1Derivates);
     setNotDownloadedMedia(result.notDownloadedReasons);
-    setProblems(result.writeErrors + result.unreadableFiles);
+    setProblems(result.writeErrors + result.unreadableFiles + result.wrongKindFiles);
 }
 
 void CheckMediaResultDlg::on_btOk_clicked()

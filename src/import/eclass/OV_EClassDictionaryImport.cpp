@@ -22,6 +22,7 @@
 #include "db/tables/OV_ClassSystem_Db_Object.h"
 #include "db/tables/OV_EClassDefVersion_Db_Object.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QList>
@@ -90,10 +91,14 @@ public:
     {
         const OV_TableDef def = m_table->tableDef();
         for (const OV_SqlField &field : def.fields()) {
-            if (field.type() == QMetaType::QString && field.length() > 0)
+            if (field.type() == QMetaType::QString && field.length() > 0) {
                 m_lengths.append({def.fieldId(field.name()), int(field.length())});
+                m_columnNames.insert(def.fieldId(field.name()), field.name());
+            }
         }
     }
+    // Where the texts cut to their columns' lengths are named.
+    void setCutTexts(QStringList *cut) { m_cut = cut; }
 
     Orvelo_DB_BaseObject *table() const { return m_table.get(); }
     QString name() const { return m_table->tableName(); }
@@ -113,8 +118,16 @@ public:
             return;
         for (const auto &[fieldId, length] : std::as_const(m_lengths)) {
             const QVariant v = row.value(fieldId);
-            if (v.typeId() == QMetaType::QString && OV_TextLength::exceeds(v.toString(), length))
+            if (v.typeId() == QMetaType::QString && OV_TextLength::exceeds(v.toString(), length)) {
                 row.setValue(fieldId, OV_TextLength::leftCharacters(v.toString(), length));
+                if (m_cut)
+                    m_cut->append(QCoreApplication::translate("OV_EClassDictionaryImport",
+                                                              "%1.%2: a text of %3 characters was cut to %4: \"%5…\"")
+                                      .arg(m_table->tableName(), m_columnNames.value(fieldId))
+                                      .arg(OV_TextLength::characterCount(v.toString()))
+                                      .arg(length)
+                                      .arg(OV_TextLength::leftCharacters(v.toString(), 40)));
+            }
         }
         m_keys.insert(id);
         m_rows.push_back(std::move(row));
@@ -201,6 +214,8 @@ private:
     std::vector<OrveloItem> m_rows;
     QSet<QUuid> m_keys;
     QList<std::pair<int, int>> m_lengths;
+    QHash<int, QString> m_columnNames;
+    QStringList *m_cut = nullptr;
     int m_written = 0;
     int m_perStatement = 1;
     bool m_keepsRemainder = false;
@@ -238,6 +253,7 @@ private:
         m_batches.emplace_back(std::make_unique<DictBatch>(tableObjectOn<Table>(q.m_connection), idWhere));
         slot = m_batches.back().get();
         slot->setBatchRows(q.m_batchRows);
+        slot->setCutTexts(&r.cutTexts);
         return *slot;
     }
     void makeBatches();

@@ -37,6 +37,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <atomic>
@@ -50,6 +51,9 @@ struct OV_EClassDictionaryImportResult
     bool newRelease = false;
     // Table name -> rows inserted or updated.
     QMap<QString, int> written;
+    // Texts longer than their columns, cut to fit: "table.column: a text of
+    // n characters was cut to m: "start…"", one each.
+    QStringList cutTexts;
     QString error;
     // Line of the file the error is about; 0 when it is about none.
     qint64 errorLine = 0;

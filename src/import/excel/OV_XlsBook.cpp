@@ -27,6 +27,16 @@ QString unreadable(const QString &fileName, const QString &why)
 
 // Runs the reader on fileName and collects its standard output; empty or
 // why the run failed.
+// CPU seconds of the process's waited-for children so far.
+double childCpuSeconds()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_CHILDREN, &usage) != 0)
+        return 0;
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 QString runReader(const QString &fileName, const OV_XlsBook::ReaderLimits &bounds, QByteArray &out)
 {
     const QString program = OV_XlsBook::readerPath();
@@ -48,6 +58,7 @@ QString runReader(const QString &fileName, const OV_XlsBook::ReaderLimits &bound
         setrlimit(RLIMIT_CPU, &time);
         setrlimit(RLIMIT_CORE, &noCore);
     });
+    const double cpuBefore = childCpuSeconds();
     process.start();
     if (!process.waitForStarted(30000))
         return QStringLiteral("the reader did not start: %1").arg(process.errorString());
@@ -69,8 +80,13 @@ QString runReader(const QString &fileName, const OV_XlsBook::ReaderLimits &bound
     out += process.readAllStandardOutput();
     if (process.exitStatus() == QProcess::CrashExit) {
         const int signal = process.exitCode();
-        if (signal == SIGXCPU || signal == SIGKILL)
+        // The hard CPU limit ends the reader with SIGKILL too; a SIGKILL
+        // before the limit came from elsewhere (another process, the
+        // system's out-of-memory killer).
+        if (signal == SIGXCPU || (signal == SIGKILL && childCpuSeconds() - cpuBefore >= bounds.cpuSeconds))
             return QStringLiteral("the reader was stopped after %1 s of CPU time").arg(bounds.cpuSeconds);
+        if (signal == SIGKILL)
+            return QStringLiteral("the reader was killed (signal %1) before its CPU time limit").arg(signal);
         return QStringLiteral("the reader crashed (signal %1)").arg(signal);
     }
     // 1: the reader's own failure, reported in its output.

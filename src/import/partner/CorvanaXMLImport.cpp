@@ -92,8 +92,9 @@ CorvanaMappingRead CorvanaXMLImport::readMappingFile(const QString &path)
 {
     QFile file(path);
     QByteArray bytes;
+    // At most one byte more than the limit is read.
     if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
+        bytes = file.read(defaultMaxDocumentBytes + 1);
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         CorvanaMappingRead read;
         read.problems.append(corvanaimport::tr("The partner import mapping file %1 could not be read: %2")
@@ -107,6 +108,12 @@ CorvanaMappingRead CorvanaXMLImport::readMappingFile(const QString &path)
 CorvanaMappingRead CorvanaXMLImport::parseMappingFile(const QString &path, const QByteArray &bytes)
 {
     CorvanaMappingRead read;
+    if (bytes.size() > defaultMaxDocumentBytes) {
+        read.problems.append(corvanaimport::tr("The partner import mapping file %1 is larger than %2 bytes and was not read")
+                                 .arg(path)
+                                 .arg(defaultMaxDocumentBytes));
+        return read;
+    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {

@@ -65,6 +65,7 @@ public:
     // Reads and parses the file once and fills every table from it.
     static CorvanaMappingRead readMappingFile(const QString &path);
     // The same for content already read; path names the file in problems.
+    // A file larger than defaultMaxDocumentBytes is refused unread.
     static CorvanaMappingRead parseMappingFile(const QString &path, const QByteArray &bytes);
 
     // Start-up of both programs: with a mapping file found, switches the

@@ -85,6 +85,17 @@ private:
     QTimer m_timer;
 };
 
+// The main window's export of an assortment without a short name (as the
+// generated ones are): one box, the file named, the warning of the header
+// element the import of a database without the assortment needs.
+bool exportedWithHeaderWarning(const QStringList &boxes, const QString &file)
+{
+    return boxes.size() == 1
+           && boxes.first().startsWith(QStringLiteral("Information|XML file exported with warnings.\n \"%1\"\n").arg(file))
+           && boxes.first().contains(QStringLiteral("The assortment has no SORTIMENTSKURZNAME: a database without this "
+                                                    "assortment refuses the file"));
+}
+
 } // namespace
 
 class TestPublishingMenu : public QObject
@@ -139,7 +150,7 @@ private Q_SLOTS:
         {
             MenuUser user;
             QVERIFY(w->exportAssortmentXml(file, pool));
-            QCOMPARE(user.boxes, QStringList{QStringLiteral("Information|XML file successfully exported.\n \"%1\"").arg(file)});
+            QVERIFY2(exportedWithHeaderWarning(user.boxes, file), qPrintable(user.boxes.join(QLatin1Char('\n'))));
             QVERIFY(user.progressSeen);
         }
         QFile written(file);
@@ -194,7 +205,7 @@ private Q_SLOTS:
         // The next export writes the file.
         MenuUser user;
         QVERIFY(w->exportAssortmentXml(file, pool));
-        QCOMPARE(user.boxes, QStringList{QStringLiteral("Information|XML file successfully exported.\n \"%1\"").arg(file)});
+        QVERIFY2(exportedWithHeaderWarning(user.boxes, file), qPrintable(user.boxes.join(QLatin1Char('\n'))));
         QVERIFY(QFile::exists(file));
         QVERIFY(w->close());
     }

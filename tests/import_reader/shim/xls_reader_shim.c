@@ -2,6 +2,7 @@
  * freexl_open does what IV_XLS_SHIM names, then, for the modes that go on,
  * the real one.
  *   crash     dies of SIGSEGV
+ *   kill      dies of SIGKILL at once
  *   spin      burns CPU time for ever
  *   sleep     waits for ever without CPU time
  *   allocate  takes 512 MiB of address space, aborts when that fails
@@ -49,6 +50,8 @@ int freexl_open(const char *path, const void **handle)
         mode = "";
     if (!strcmp(mode, "crash")) {
         raise(SIGSEGV);
+    } else if (!strcmp(mode, "kill")) {
+        raise(SIGKILL);
     } else if (!strcmp(mode, "spin")) {
         for (volatile unsigned long i = 0;; ++i) {
         }

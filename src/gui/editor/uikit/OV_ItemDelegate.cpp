@@ -285,26 +285,46 @@ void OV_ItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, c
         return;
     }
     const QString text = combo->currentText();
+    const QString attribute = m_mode == 1 ? attributeIdOf(index) : QString();
+    const bool listed = source && !attribute.isEmpty() && source->valueModelForAttribute(attribute);
     // A text typed into an attribute's combo that is none of its values is
-    // stored as typed (the shared value list stays as it is).
-    if (m_mode == 1 && !text.isEmpty() && combo->currentIndex() < 0) {
+    // stored as typed where the attribute has no value list.
+    if (m_mode == 1 && !text.isEmpty() && combo->currentIndex() < 0 && !listed) {
         model->setData(index, text, role);
         return;
     }
-    const QModelIndex sel = combo->model()->index(combo->currentIndex(), m_valueColumn);
-    if (!sel.isValid() && !text.isEmpty())
-        return;
     QString value;
-    if (sel.isValid() && !text.isEmpty()) {
-        value = sel.data().toString();
-        const QString attribute = attributeIdOf(index);
-        if (source && !attribute.isEmpty() && source->valueModelForAttribute(attribute)) {
-            if (text != value && !source->valueKeys(attribute).contains(QLatin1String("CAA017")))
-                value = text;
-            const qsizetype dash = value.indexOf(u'-');
-            if (dash >= 0)
-                value = value.left(dash).trimmed();
+    if (m_mode == 1 && !text.isEmpty() && combo->currentIndex() < 0) {
+        value = text.trimmed();
+    } else {
+        const QModelIndex sel = combo->model()->index(combo->currentIndex(), m_valueColumn);
+        if (!sel.isValid() && !text.isEmpty())
+            return;
+        if (sel.isValid() && !text.isEmpty()) {
+            value = sel.data().toString();
+            if (listed) {
+                if (text != value && !source->valueKeys(attribute).contains(QLatin1String("CAA017")))
+                    value = text;
+                const qsizetype dash = value.indexOf(u'-');
+                if (dash >= 0)
+                    value = value.left(dash).trimmed();
+            }
         }
+    }
+    // An attribute with a value list stores only its codes: another text
+    // is refused with a message, once per text (leaving the cell commits
+    // twice).
+    if (listed && !value.isEmpty() && !source->valueKeys(attribute).contains(value)) {
+        if (m_refusing || (m_refusedEditor == combo && m_refusedText == text))
+            return;
+        m_refusedEditor = combo;
+        m_refusedText = text;
+        m_refusing = true;
+        QMessageBox::critical(combo->window(), tr("Value not stored"),
+                              tr("\"%1\" is not one of the values the attribute %2 allows; choose one of its list.")
+                                  .arg(text, attribute));
+        m_refusing = false;
+        return;
     }
     model->setData(index, value.isEmpty() ? QVariant() : QVariant(value), role);
 }
