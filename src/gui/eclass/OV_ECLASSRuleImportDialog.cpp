@@ -4,6 +4,7 @@
 #include "db/ORV_Db_Controller.h"
 #include "eclass/OV_ECLASSRuleImport.h"
 #include "eclass/OV_EClassReleases.h"
+#include "gui/users/OV_RightsGuard.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -172,6 +173,8 @@ bool OV_ECLASSRuleImportDialog::importRules()
         QMessageBox::warning(this, windowTitle(), tr("Choose a class-rule file or a property-rule file."));
         return false;
     }
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
+        return false;
     // The files are read and written on a worker thread while a busy
     // dialog shows: large rule files keep the window painting.
     QProgressDialog progress(tr("Importing the rules ..."), QString(), 0, 0, this);
