@@ -1,11 +1,15 @@
 #include "db/OV_TransactionScope.h"
 
+#include "db/OV_LockWait.h"
 #include "db/Orvelo_DB_Connection.h"
+#include "db/dialect/OV_SqlDriver.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -34,6 +38,25 @@ void markFailed(const QString &name)
     auto it = registry().find(name);
     if (it != registry().end())
         it->failed = true;
+}
+
+// Begins a transaction the way the driver wants for writing.
+bool beginTransaction(QSqlDatabase &db, QString *error)
+{
+    const QString statement = OV_SqlDriver(db.driverName()).beginStatement();
+    if (statement.isEmpty()) {
+        if (db.transaction())
+            return true;
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery query(db);
+    if (query.exec(statement))
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
 }
 
 } // namespace
@@ -65,8 +88,10 @@ void OV_TransactionScope::begin()
     }
     if (!m_outermost)
         return;
-    if (!m_db.transaction()) {
-        m_error = m_db.lastError().text();
+    QElapsedTimer waited;
+    waited.start();
+    if (!beginTransaction(m_db, &m_error)) {
+        m_error = OV_LockWait::withWaited(m_error, waited.elapsed());
         if (m_error.trimmed().isEmpty())
             m_error = QStringLiteral("no transaction on connection %1").arg(m_name);
         markFailed(m_name);
@@ -127,7 +152,7 @@ void OV_TransactionScope::connectionReopened(QSqlDatabase &db)
     if (depth(db.connectionName()) == 0)
         return;
     markFailed(db.connectionName());
-    db.transaction();
+    beginTransaction(db, nullptr);
 }
 
 QString OV_TransactionScope::run(Orvelo_DB_Connection &connection, const std::function<QString()> &work)
