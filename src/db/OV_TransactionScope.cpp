@@ -40,23 +40,59 @@ void markFailed(const QString &name)
         it->failed = true;
 }
 
-// Begins a transaction the way the driver wants for writing.
+// The database of an SQLite connection its writes go to: the main one,
+// unless the main file is attached again under a name of its own (the
+// class-system connection writes through that name). Quoted.
+QString writtenDatabase(QSqlDatabase &db)
+{
+    QSqlQuery list(db);
+    QString mainFile;
+    QString again;
+    if (list.exec(QStringLiteral("PRAGMA database_list"))) {
+        while (list.next()) {
+            const QString name = list.value(1).toString();
+            const QString file = list.value(2).toString();
+            if (name == QLatin1String("main"))
+                mainFile = file;
+            else if (!file.isEmpty() && file == mainFile && name != QLatin1String("temp"))
+                again = name;
+        }
+    }
+    const QString name = again.isEmpty() ? QStringLiteral("main") : again;
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// Begins a transaction, on SQLite with the write lock of the database the
+// connection writes to. BEGIN IMMEDIATE would take the lock of every
+// attached database, and another connection of the same thread (the
+// class-system one) would then wait for it. Writing the header's user
+// version (unused) with its own value takes the lock without reading
+// first, so that its wait ends on a fresh snapshot.
 bool beginTransaction(QSqlDatabase &db, QString *error)
 {
-    const QString statement = OV_SqlDriver(db.driverName()).beginStatement();
-    if (statement.isEmpty()) {
-        if (db.transaction())
-            return true;
+    const auto failed = [error](const QSqlError &why) {
         if (error)
-            *error = db.lastError().text();
+            *error = why.text();
         return false;
+    };
+    if (!OV_SqlDriver(db.driverName()).locksMainAtBegin())
+        return db.transaction() || failed(db.lastError());
+    const QString target = writtenDatabase(db);
+    int version = 0;
+    {
+        QSqlQuery read(db);
+        if (read.exec(QStringLiteral("PRAGMA %1.user_version").arg(target)) && read.next())
+            version = read.value(0).toInt();
     }
-    QSqlQuery query(db);
-    if (query.exec(statement))
+    if (!db.transaction())
+        return failed(db.lastError());
+    QSqlQuery lock(db);
+    if (lock.exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(target).arg(version)))
         return true;
-    if (error)
-        *error = query.lastError().text();
-    return false;
+    const QSqlError why = lock.lastError();
+    lock.finish();
+    db.rollback();
+    return failed(why);
 }
 
 } // namespace

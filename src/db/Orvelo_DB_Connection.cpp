@@ -89,14 +89,13 @@ bool isDatabaseFile(const QString &name)
     return !name.isEmpty() && name != QLatin1String(":memory:") && !name.startsWith(QLatin1String("file:"));
 }
 
-// The database holds the users' password hashes: a new file and the folder
-// made for it are the owner's only (SQLite gives its -wal and -shm files
-// the database file's rights).
+// The database holds the users' password hashes: a new file is the
+// owner's only (SQLite gives its -wal and -shm files the database file's
+// rights). A missing folder stays missing: the open then fails.
 void createOwnerOnly(const QString &path)
 {
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path) || !QFileInfo(QFileInfo(path).absolutePath()).isDir())
         return;
-    makeOwnerOnlyPath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

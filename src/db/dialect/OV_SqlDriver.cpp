@@ -96,8 +96,3 @@ QVariant OV_SqlDriver::readValue(const QVariant &value, QMetaType::Type columnTy
         return QVariant(QMetaType(QMetaType::QString));
     return QString::fromUtf8(value.toByteArray());
 }
-
-QString OV_SqlDriver::beginStatement() const
-{
-    return m_sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QString();
-}
