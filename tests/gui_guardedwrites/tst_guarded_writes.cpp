@@ -310,7 +310,8 @@ private Q_SLOTS:
             }
             case Reach::Shortcut:
                 QVERIFY(!window->findChild<QAction *>(QStringLiteral("actionMassdata_change"))->isEnabled());
-                window->activateWindow();
+                QApplication::setActiveWindow(window.get());
+                QVERIFY(QTest::qWaitForWindowActive(window.get()));
                 QTest::keySequence(window.get(), QKeySequence(QString::fromLatin1(c.action)));
                 const QStringList *shown = &answers.boxes;
                 QVERIFY(QTest::qWaitFor([shown] { return !shown->isEmpty(); }, IvTest::scaledTimeout(5000)));
