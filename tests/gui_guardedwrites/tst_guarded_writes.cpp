@@ -310,6 +310,7 @@ private Q_SLOTS:
             }
             case Reach::Shortcut:
                 QVERIFY(!window->findChild<QAction *>(QStringLiteral("actionMassdata_change"))->isEnabled());
+                window->show();
                 QApplication::setActiveWindow(window.get());
                 QVERIFY(QTest::qWaitForWindowActive(window.get()));
                 QTest::keySequence(window.get(), QKeySequence(QString::fromLatin1(c.action)));
