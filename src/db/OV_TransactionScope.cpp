@@ -40,32 +40,33 @@ void markFailed(const QString &name)
         it->failed = true;
 }
 
-// The database of an SQLite connection its writes go to: the main one,
-// unless the main file is attached again under a name of its own (the
-// class-system connection writes through that name). Quoted.
-QString writtenDatabase(QSqlDatabase &db)
+// Whether the SQLite connection's main file is the program's main
+// database: the class-system connection attaches its own main file again
+// under the schema name and writes through that name.
+bool mainFileWrittenAsMain(QSqlDatabase &db)
 {
     QSqlQuery list(db);
     QString mainFile;
-    QString again;
-    if (list.exec(QStringLiteral("PRAGMA database_list"))) {
-        while (list.next()) {
-            const QString name = list.value(1).toString();
-            const QString file = list.value(2).toString();
-            if (name == QLatin1String("main"))
-                mainFile = file;
-            else if (!file.isEmpty() && file == mainFile && name != QLatin1String("temp"))
-                again = name;
-        }
+    if (!list.exec(QStringLiteral("PRAGMA database_list")))
+        return false;
+    while (list.next()) {
+        const QString name = list.value(1).toString();
+        const QString file = list.value(2).toString();
+        if (name == QLatin1String("main"))
+            mainFile = file;
+        else if (!file.isEmpty() && file == mainFile)
+            return false;
     }
-    const QString name = again.isEmpty() ? QStringLiteral("main") : again;
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return true;
 }
 
-// Begins a transaction, on SQLite with the write lock of the database the
-// connection writes to. BEGIN IMMEDIATE would take the lock of every
-// attached database, and another connection of the same thread (the
-// class-system one) would then wait for it. Writing the header's user
+// Begins a transaction; on SQLite the main database's write lock is taken
+// at once, so that a second writer waits for the first instead of failing
+// once the first committed (a transaction that read first and writes later
+// finds its snapshot stale). BEGIN IMMEDIATE would take the lock of every
+// attached database, and a connection of the same thread that writes the
+// class-system tables would then wait for it; the class-system connection
+// keeps the deferred begin for the same reason. Writing the header's user
 // version (unused) with its own value takes the lock without reading
 // first, so that its wait ends on a fresh snapshot.
 bool beginTransaction(QSqlDatabase &db, QString *error)
@@ -75,19 +76,18 @@ bool beginTransaction(QSqlDatabase &db, QString *error)
             *error = why.text();
         return false;
     };
-    if (!OV_SqlDriver(db.driverName()).locksMainAtBegin())
+    if (!OV_SqlDriver(db.driverName()).locksMainAtBegin() || !mainFileWrittenAsMain(db))
         return db.transaction() || failed(db.lastError());
-    const QString target = writtenDatabase(db);
     int version = 0;
     {
         QSqlQuery read(db);
-        if (read.exec(QStringLiteral("PRAGMA %1.user_version").arg(target)) && read.next())
+        if (read.exec(QStringLiteral("PRAGMA main.user_version")) && read.next())
             version = read.value(0).toInt();
     }
     if (!db.transaction())
         return failed(db.lastError());
     QSqlQuery lock(db);
-    if (lock.exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(target).arg(version)))
+    if (lock.exec(QStringLiteral("PRAGMA main.user_version = %1").arg(version)))
         return true;
     const QSqlError why = lock.lastError();
     lock.finish();
