@@ -215,3 +215,39 @@ bool showInExplorer(const QString &path)
     const ExplorerCommand command = explorerCommand(path);
     return !command.isEmpty() && QProcess::startDetached(command.program, command.arguments);
 }
+
+bool makeOwnerOnlyPath(const QString &folder)
+{
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QStringList missing;
+    QString existing = path;
+    while (!QFileInfo(existing).exists()) {
+        missing.prepend(QFileInfo(existing).fileName());
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    QDir dir(existing);
+    for (const QString &name : std::as_const(missing)) {
+        // Another process may have made it meanwhile.
+        if (!dir.exists(name) && !dir.mkdir(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                       | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                                                       | QFileDevice::WriteUser | QFileDevice::ExeUser)
+            && !dir.exists(name))
+            return false;
+        dir.cd(name);
+    }
+    return QFileInfo(path).isDir();
+}
+
+bool restrictToOwner(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                            | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions now = QFile::permissions(path);
+    return !(now & others) || QFile::setPermissions(path, now & ~others);
+}

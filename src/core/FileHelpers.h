@@ -60,6 +60,13 @@ int removeStrayPendingFiles(const QString &folder);
 // False while a process of that id lives on this host.
 bool processGone(qint64 processId);
 
+// Creates the folder and its missing parents readable by the owner only
+// (0700); folders that exist keep their rights. False when it is missing.
+bool makeOwnerOnlyPath(const QString &folder);
+// Takes every right of the group and of others from the file or folder,
+// when it exists; false when that failed.
+bool restrictToOwner(const QString &path);
+
 // A program with its arguments, started without a shell.
 struct ExplorerCommand
 {

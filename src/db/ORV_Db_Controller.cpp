@@ -1,5 +1,6 @@
 #include "db/ORV_Db_Controller.h"
 
+#include "core/FileHelpers.h"
 #include "core/Uuid.h"
 #include "core/items/Orvelo_Client.h"
 #include "db/Orvelo_DB_BaseObject.h"
@@ -110,7 +111,7 @@ bool ORV_Db_Controller::connectSync(const OV_ConnectionText &text)
 bool ORV_Db_Controller::openSqliteFile(const QString &file)
 {
     const QString path = file.isEmpty() ? defaultSqliteFile() : file;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makeOwnerOnlyPath(QFileInfo(path).absolutePath());
     Orvelo_DB_Connection fresh = freshConnection();
     fresh.setDriverName(QStringLiteral("QSQLITE"));
     fresh.setDatabaseName(path);
@@ -136,7 +137,7 @@ void ORV_Db_Controller::connectInBackground(const OV_ConnectionText &text)
     OV_ConnectionText resolved = text;
     if (text.form() == OV_ConnectionText::Sqlite) {
         const QString path = text.database().isEmpty() ? defaultSqliteFile() : text.database();
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        makeOwnerOnlyPath(QFileInfo(path).absolutePath());
         resolved = OV_ConnectionText::sqlite(path);
     }
     const Orvelo_DB_Connection shared = freshConnection();

@@ -25,7 +25,12 @@ bool isLockWaitError(const QString &errorText);
 // "Another program is writing to the database (cause). Try again when it
 // has finished." on one line.
 QString heldMessage(const QString &cause);
-// The message for an error text of a lock wait, else an empty text.
+// The error text of a lock wait with the time really waited added
+// ("(waited 12.8 s)"); other texts as they are.
+QString withWaited(const QString &errorText, qint64 waitedMs);
+// The message for an error text of a lock wait, else an empty text. It
+// names the time withWaited() added, else the setting (the time a
+// statement waits before the lock wait runs out).
 QString messageFor(const QString &errorText);
 
 } // namespace OV_LockWait

@@ -1,11 +1,15 @@
 #include "db/OV_TransactionScope.h"
 
+#include "db/OV_LockWait.h"
 #include "db/Orvelo_DB_Connection.h"
+#include "db/dialect/OV_SqlDriver.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -34,6 +38,61 @@ void markFailed(const QString &name)
     auto it = registry().find(name);
     if (it != registry().end())
         it->failed = true;
+}
+
+// Whether the SQLite connection's main file is the program's main
+// database: the class-system connection attaches its own main file again
+// under the schema name and writes through that name.
+bool mainFileWrittenAsMain(QSqlDatabase &db)
+{
+    QSqlQuery list(db);
+    QString mainFile;
+    if (!list.exec(QStringLiteral("PRAGMA database_list")))
+        return false;
+    while (list.next()) {
+        const QString name = list.value(1).toString();
+        const QString file = list.value(2).toString();
+        if (name == QLatin1String("main"))
+            mainFile = file;
+        else if (!file.isEmpty() && file == mainFile)
+            return false;
+    }
+    return true;
+}
+
+// Begins a transaction; on SQLite the main database's write lock is taken
+// at once, so that a second writer waits for the first instead of failing
+// once the first committed (a transaction that read first and writes later
+// finds its snapshot stale). BEGIN IMMEDIATE would take the lock of every
+// attached database, and a connection of the same thread that writes the
+// class-system tables would then wait for it; the class-system connection
+// keeps the deferred begin for the same reason. Writing the header's user
+// version (unused) with its own value takes the lock without reading
+// first, so that its wait ends on a fresh snapshot.
+bool beginTransaction(QSqlDatabase &db, QString *error)
+{
+    const auto failed = [error](const QSqlError &why) {
+        if (error)
+            *error = why.text();
+        return false;
+    };
+    if (!OV_SqlDriver(db.driverName()).locksMainAtBegin() || !mainFileWrittenAsMain(db))
+        return db.transaction() || failed(db.lastError());
+    int version = 0;
+    {
+        QSqlQuery read(db);
+        if (read.exec(QStringLiteral("PRAGMA main.user_version")) && read.next())
+            version = read.value(0).toInt();
+    }
+    if (!db.transaction())
+        return failed(db.lastError());
+    QSqlQuery lock(db);
+    if (lock.exec(QStringLiteral("PRAGMA main.user_version = %1").arg(version)))
+        return true;
+    const QSqlError why = lock.lastError();
+    lock.finish();
+    db.rollback();
+    return failed(why);
 }
 
 } // namespace
@@ -65,8 +124,10 @@ void OV_TransactionScope::begin()
     }
     if (!m_outermost)
         return;
-    if (!m_db.transaction()) {
-        m_error = m_db.lastError().text();
+    QElapsedTimer waited;
+    waited.start();
+    if (!beginTransaction(m_db, &m_error)) {
+        m_error = OV_LockWait::withWaited(m_error, waited.elapsed());
         if (m_error.trimmed().isEmpty())
             m_error = QStringLiteral("no transaction on connection %1").arg(m_name);
         markFailed(m_name);
@@ -127,7 +188,7 @@ void OV_TransactionScope::connectionReopened(QSqlDatabase &db)
     if (depth(db.connectionName()) == 0)
         return;
     markFailed(db.connectionName());
-    db.transaction();
+    beginTransaction(db, nullptr);
 }
 
 QString OV_TransactionScope::run(Orvelo_DB_Connection &connection, const std::function<QString()> &work)

@@ -1,11 +1,14 @@
 #include "db/Orvelo_DB_Connection.h"
 
+#include "core/FileHelpers.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/dialect/OV_SqlDriver.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFutureInterface>
 #include <QSharedData>
 #include <QSqlError>
@@ -78,6 +81,35 @@ QString newConnectionName()
 const OV_SqlDialect &dialectOf(OV_SqlDialect::Kind kind)
 {
     return OV_SqlDialect::dialect(kind);
+}
+
+// An SQLite database name that names a file (not memory, not a URI).
+bool isDatabaseFile(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(":memory:") && !name.startsWith(QLatin1String("file:"));
+}
+
+// The database holds the users' password hashes: a new file is the
+// owner's only (SQLite gives its -wal and -shm files the database file's
+// rights). A missing folder stays missing: the open then fails.
+void createOwnerOnly(const QString &path)
+{
+    if (QFileInfo::exists(path) || !QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// An existing database file and its companions lose the rights of the
+// group and others.
+void restrictDatabaseFiles(const QString &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        const QString file = path + QLatin1String(suffix);
+        if (!restrictToOwner(file))
+            qWarning().noquote() << "the rights of" << file << "could not be restricted to its owner";
+    }
 }
 
 // A session used no longer ago than this, whose socket is quiet, is taken
@@ -192,6 +224,9 @@ Orvelo_DB_Connection::OpenResult Orvelo_DB_Connection::openMain()
     d->mainDb = QSqlDatabase::addDatabase(d->driverName, newConnectionName());
     d->ownsMain = true;
     configure(d->mainDb, d->databaseName);
+    const bool sqliteFile = d->kind == OV_SqlDialect::Sqlite && isDatabaseFile(d->databaseName);
+    if (sqliteFile)
+        createOwnerOnly(d->databaseName);
     if (!d->mainDb.open())
         return NotOpened;
 
@@ -210,6 +245,11 @@ Orvelo_DB_Connection::OpenResult Orvelo_DB_Connection::openMain()
     d->kind = OV_SqlDialect::chooseKind(d->driverName, connectionText,
                                         OV_SqlDialect::reportedServer(d->mainDb));
     runSession(d->mainDb);
+    if (sqliteFile) {
+        restrictDatabaseFiles(d->databaseName);
+        if (!d->schemaName.isEmpty())
+            restrictDatabaseFiles(dialectOf(d->kind).schemaDatabaseName(d->databaseName, d->schemaName));
+    }
     return Opened;
 }
 

@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 #include <type_traits>
 
 // The table model over a list of items of one row type. Columns map to field
@@ -89,6 +90,8 @@ public:
         // A tick is stored as the flag it stands for, not as the check state.
         QVariant stored = role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value;
         if (role != Qt::CheckStateRole && !numberFromText(row, columns.at(index.column()), stored))
+            return false;
+        if (submitPolicy == 0 && writesBack() && !writeAllowed())
             return false;
         const bool changed = item(row)->changeValue(columns.at(index.column()), stored, true);
         // Only a change is written, and a new row only once its view key is
@@ -230,6 +233,8 @@ public:
     virtual bool insertRow(int row, const DbItem &value, bool submit)
     {
         const int position = qBound(0, row, int(rows.size()));
+        if (submit && submitPolicy == 0 && writesBack() && !writeAllowed())
+            return false;
         // The caller's item is left as it is (the state is a shared write).
         DbItem fresh = value;
         fresh.detach();
@@ -253,6 +258,8 @@ public:
     {
         if (!dbObject || rows.at(row).state() == OrveloItem::StateNew)
             return true;
+        if (!writeAllowed())
+            return false;
         if (!dbObject->deleteRecords(rows.at(row), deleteWhereDefId))
             return reportFailure(dbObject->lastError(), dbObject->lastErrorDetail());
         announceSaved(row);
@@ -294,6 +301,11 @@ public:
     // Whether the model writes rows back (it has a table object); setData,
     // removeRows and insertRow call submitRow and deleteRow only then.
     virtual bool writesBack() const { return dbObject != nullptr; }
+    // Asked before an edit, an insert or a delete is written (the access
+    // rights of the window); a refused one changes nothing, in memory or in
+    // the table.
+    std::function<bool()> writeCheck;
+    bool writeAllowed() const { return !writeCheck || writeCheck(); }
 
     // ---- rows ----
     // The row's item for changes in place (this model's own copy).
@@ -448,6 +460,8 @@ private:
         const int row = index.row();
         QVariant stored = value;
         if (!numberFromText(row, fieldId, stored))
+            return false;
+        if (submitPolicy == 0 && writesBack() && !writeAllowed())
             return false;
         if (!item(row)->changeValue(fieldId, stored, true))
             return false;

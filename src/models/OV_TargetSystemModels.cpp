@@ -153,6 +153,8 @@ bool OV_LinkSelectionModel::setData(const QModelIndex &index, const QVariant &va
 bool OV_LinkSelectionModel::setChecked(const QModelIndex &index, bool checked)
 {
     const QUuid id = recordId(index.row(), index.column());
+    if (linkTable() && !writeAllowed())
+        return false;
     if (linkTable()) {
         // A link needs its owner; a row without its id links nothing.
         if (m_owner.isNull() || id.isNull()) {

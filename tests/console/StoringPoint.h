@@ -13,7 +13,8 @@ struct StoringPoint
     QString armStatement;
     // Or: a rename to a name holding this text.
     QString renameTarget;
-    // "term", "kill" (after the step) or "killbefore" (instead of it).
+    // "term", "kill" (after the step), "killbefore" (instead of it) or
+    // "pause" (4 s before the step).
     QString action = QStringLiteral("term");
     // A path part whose files find the disk full (shim/full_disk_shim.cc).
     QString fullDisk;
@@ -28,7 +29,8 @@ struct StoringRun
     QString err;
 };
 
-inline StoringRun runAtStoringPoint(const ConsoleHome &home, const QStringList &arguments, const StoringPoint &point)
+// The environment of a run with the shims preloaded for the point.
+inline QProcessEnvironment storingEnvironment(const ConsoleHome &home, const StoringPoint &point)
 {
     QProcessEnvironment env = home.environment();
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(IV_COMMIT_SHIM " " IV_FULL_DISK_SHIM));
@@ -36,8 +38,13 @@ inline StoringRun runAtStoringPoint(const ConsoleHome &home, const QStringList &
     env.insert(QStringLiteral("IV_SHIM_ARM"), point.armStatement);
     env.insert(QStringLiteral("IV_SHIM_RENAME"), point.renameTarget);
     env.insert(QStringLiteral("IV_SHIM_DO"), point.action);
+    return env;
+}
+
+inline StoringRun runAtStoringPoint(const ConsoleHome &home, const QStringList &arguments, const StoringPoint &point)
+{
     QProcess child;
-    child.setProcessEnvironment(env);
+    child.setProcessEnvironment(storingEnvironment(home, point));
     child.setWorkingDirectory(home.path());
     child.start(QStringLiteral(IV_CMD_PROGRAM), arguments);
     StoringRun run;

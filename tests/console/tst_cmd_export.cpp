@@ -446,7 +446,9 @@ private Q_SLOTS:
     // yet), and right after the first entry's commit. No empty file ever stands under a product
     // name, the database holds what the files say was stored, and a re-run
     // publishes each number once under its own name (no "-2" copy), leaves
-    // no pending file, and its cookies name files that are there.
+    // no pending file, and its cookies name files that are there. A file
+    // takes its name before its commit: a kill in between leaves it complete
+    // under its name, unpublished, until the next run removes it.
     void killBetweenFileAndRecord_data()
     {
         QTest::addColumn<QString>("statement");
@@ -454,13 +456,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         // Entries the killed run stored.
         QTest::addColumn<int>("stored");
+        // Product files the killed run left under their names.
+        QTest::addColumn<int>("named");
         QTest::newRow("before the file takes its name") << QString() << QStringLiteral(".xml")
-                                                         << QStringLiteral("killbefore") << 0;
-        QTest::newRow("after the file took its name") << QString() << QStringLiteral(".xml") << QStringLiteral("kill") << 0;
+                                                         << QStringLiteral("killbefore") << 0 << 0;
+        QTest::newRow("after the file took its name") << QString() << QStringLiteral(".xml") << QStringLiteral("kill")
+                                                       << 0 << 1;
         QTest::newRow("after the cookie, before the commit") << QString() << QStringLiteral(".ivuploadcookie")
-                                                             << QStringLiteral("kill") << 0;
+                                                             << QStringLiteral("kill") << 0 << 1;
         QTest::newRow("after the first commit") << QStringLiteral("PublishingActions (") << QString()
-                                                << QStringLiteral("kill") << 1;
+                                                << QStringLiteral("kill") << 1 << 1;
     }
 
     void killBetweenFileAndRecord()
@@ -469,6 +474,7 @@ private Q_SLOTS:
         QFETCH(QString, renamed);
         QFETCH(QString, action);
         QFETCH(int, stored);
+        QFETCH(int, named);
         const QStringList filesBefore = files(exportFolder());
         const QStringList cookiesBefore = files(cookieFolder());
         const int actionsBefore = count(QStringLiteral("PublishingActions"));
@@ -480,10 +486,14 @@ private Q_SLOTS:
         const StoringRun killed = runAtStoringPoint(*m_home, arguments, point);
         QVERIFY2(killed.killed, qPrintable(killed.err));
         QCOMPARE(count(QStringLiteral("PublishingActions")), actionsBefore + stored);
+        int left = 0;
         for (const QString &name : added(filesBefore, files(exportFolder()))) {
-            if (!name.startsWith(QLatin1Char('.')))
+            if (!name.startsWith(QLatin1Char('.'))) {
+                ++left;
                 QVERIFY2(QFileInfo(exportFolder() + QLatin1Char('/') + name).size() > 0, qPrintable(name));
+            }
         }
+        QCOMPARE(left, named);
 
         const CmdRun again = m_home->run(arguments);
         QVERIFY2(again.finished && again.shellCode == 0, qPrintable(again.err));

@@ -63,10 +63,10 @@ QString gtin13(const QString &twelve)
 }
 
 // A supplier file of n articles, long enough to be stopped while it runs.
-QByteArray manyArticles(int n)
+QByteArray manyArticles(int n, int first = 0)
 {
     QByteArray csv = "GTIN;Name;Nr\n";
-    for (int i = 0; i < n; ++i)
+    for (int i = first; i < first + n; ++i)
         csv += QStringLiteral("%1;Größe %2 – 刀 😀;%2\n").arg(gtin13(QStringLiteral("40%1").arg(i, 10, 10, QLatin1Char('0')))).arg(i).toUtf8();
     return csv;
 }
@@ -970,6 +970,51 @@ private Q_SLOTS:
         // Every article once.
         QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
         QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_targetId}), n);
+    }
+
+    // Two imports into one database: the first holds its block's
+    // transaction open for a few seconds before its commit; the second,
+    // started meanwhile, waits for it (well within the setting), then
+    // stores its own block. Both end with 0 and the rows of both stand.
+    void secondWriterWaitsForTheFirst()
+    {
+        QTemporaryDir dir;
+        const int n = 30;
+        QStringList arguments[2];
+        for (int run = 0; run < 2; ++run) {
+            const QString name = run == 0 ? QStringLiteral("Erster") : QStringLiteral("Zweiter");
+            const QString source = dir.path() + QLatin1Char('/') + name;
+            QVERIFY(QDir().mkpath(source));
+            QVERIFY(writeFile(source + QStringLiteral("/teil.csv"), manyArticles(n, run * n)));
+            QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), name), QString());
+            arguments[run] = QStringList{QStringLiteral("import"), name, ImportDbProfile, QStringLiteral("-s"),
+                                         source, QStringLiteral("-l"), dir.path() + QStringLiteral("/log") + name};
+        }
+        StoringPoint point;
+        point.armStatement = QStringLiteral("Article (");
+        point.action = QStringLiteral("pause");
+        QProcess first;
+        first.setProcessEnvironment(storingEnvironment(*m_home, point));
+        first.setWorkingDirectory(m_home->path());
+        first.start(QStringLiteral(IV_CMD_PROGRAM), arguments[0]);
+        QVERIFY(first.waitForStarted());
+        QByteArray firstErr;
+        QElapsedTimer waited;
+        waited.start();
+        while (!firstErr.contains("shim: pause") && first.state() == QProcess::Running && waited.elapsed() < 50000) {
+            first.waitForReadyRead(100);
+            firstErr += first.readAllStandardError();
+        }
+        QVERIFY2(firstErr.contains("shim: pause"), firstErr.constData());
+        const CmdRun second = m_home->run(arguments[1]);
+        QVERIFY(first.waitForFinished(60000));
+        firstErr += first.readAllStandardError();
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(first.exitCode() == 0, firstErr.constData());
+        QVERIFY2(second.finished && second.shellCode == 0, qPrintable(second.err.right(3000)));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), 2 * n);
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_targetId}), 2 * n);
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 2);
     }
 
     // A database at rest takes no write at start-up: with another program's

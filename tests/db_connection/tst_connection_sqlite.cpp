@@ -2,15 +2,21 @@
 
 #include "BackendFixture.h"
 #include "db/ORV_Db_Controller.h"
+#include "db/OV_LockWait.h"
+#include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QtConcurrentRun>
@@ -183,6 +189,125 @@ private Q_SLOTS:
         QCOMPARE(BackendFixture::exec(main.database(), QStringLiteral("INSERT INTO busy_probe VALUES (2)")), QString());
         QCOMPARE(holder.result(), QString());
         QCOMPARE(BackendFixture::scalar(main.database(), QStringLiteral("SELECT COUNT(*) FROM busy_probe")).toInt(), 2);
+    }
+
+    // A writer's transaction that reads before it writes, begun while
+    // another connection holds the write lock: it waits for that writer's
+    // commit and then stores its row, instead of failing once the other
+    // committed (its snapshot would be stale). Held past the wait, the
+    // transaction fails and says how long it really waited.
+    void secondTransactionWaitsForTheFirst_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<int>("waitSeconds");
+        QTest::newRow("committed within the wait") << 400 << OV_LockWait::defaultSeconds;
+        QTest::newRow("held past the wait") << 2500 << 1;
+    }
+
+    void secondTransactionWaitsForTheFirst()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(int, waitSeconds);
+        OV_LockWait::setSeconds(waitSeconds);
+        const auto restore = qScopeGuard([] { OV_LockWait::setSeconds(OV_LockWait::defaultSeconds); });
+        Orvelo_DB_Connection main = fixture.open();
+        QSqlDatabase &db = main.database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS scope_probe (n INTEGER)")),
+                 QString());
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM scope_probe")), QString());
+        QSemaphore locked;
+        QFuture<QString> holder = QtConcurrent::run([main, &locked, holdMs]() {
+            QString name;
+            QString error;
+            {
+                Orvelo_DB_Connection own = main;
+                name = own.cloneConnection();
+                QSqlDatabase &held = own.database();
+                error = BackendFixture::exec(held, QStringLiteral("BEGIN IMMEDIATE"));
+                error += BackendFixture::exec(held, QStringLiteral("INSERT INTO scope_probe VALUES (1)"));
+                locked.release();
+                QThread::msleep(holdMs);
+                error += BackendFixture::exec(held, QStringLiteral("COMMIT"));
+            }
+            QSqlDatabase::removeDatabase(name);
+            return error;
+        });
+        locked.acquire();
+        OV_TransactionScope scope(main);
+        const int seen = BackendFixture::scalar(db, QStringLiteral("SELECT COUNT(*) FROM scope_probe")).toInt();
+        const QString insert = BackendFixture::exec(db, QStringLiteral("INSERT INTO scope_probe VALUES (2)"));
+        const bool stored = scope.end();
+        QCOMPARE(holder.result(), QString());
+        const int rows = BackendFixture::scalar(db, QStringLiteral("SELECT COUNT(*) FROM scope_probe")).toInt();
+        if (waitSeconds == OV_LockWait::defaultSeconds) {
+            QVERIFY2(stored && insert.isEmpty(), qPrintable(insert + scope.lastError()));
+            QCOMPARE(seen, 1);
+            QCOMPARE(rows, 2);
+        } else {
+            QVERIFY(!stored);
+            QCOMPARE(rows, 1);
+            const QString message = OV_LockWait::messageFor(scope.lastError());
+            QVERIFY2(QRegularExpression(QStringLiteral("after waiting 1(\\.[0-9])? s\\)")).match(message).hasMatch(),
+                     qPrintable(message));
+        }
+    }
+
+    // The database holds the users' password hashes: a new file and the
+    // folder made for it are the owner's only, and an existing file and its
+    // -wal and -shm files lose the rights of the group and others at connect.
+    void databaseFilesOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new file in a new folder") << false;
+        QTest::newRow("existing file readable by all") << true;
+    }
+
+    void databaseFilesOwnerOnly()
+    {
+        QFETCH(bool, existing);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("neu/daten"));
+        const QString file = folder + QStringLiteral("/rechte.sqlite");
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        const QString other = QStringLiteral("other_writer");
+        if (existing) {
+            // Another program keeps it open in WAL mode: -wal and -shm stand.
+            QVERIFY(QDir().mkpath(folder));
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+            raw.setDatabaseName(file);
+            QVERIFY(raw.open());
+            QCOMPARE(BackendFixture::exec(raw, QStringLiteral("PRAGMA journal_mode=WAL")), QString());
+            QCOMPARE(BackendFixture::exec(raw, QStringLiteral("CREATE TABLE old_probe (n INTEGER)")), QString());
+            for (const char *suffix : {"", "-wal", "-shm"}) {
+                QVERIFY2(QFileInfo::exists(file + QLatin1String(suffix)), suffix);
+                QVERIFY(QFile::setPermissions(file + QLatin1String(suffix),
+                                              QFile::permissions(file + QLatin1String(suffix)) | QFileDevice::ReadGroup
+                                                  | QFileDevice::ReadOther));
+            }
+        }
+        const auto closeOther = qScopeGuard([other] {
+            if (QSqlDatabase::contains(other)) {
+                QSqlDatabase::database(other).close();
+                QSqlDatabase::removeDatabase(other);
+            }
+        });
+        {
+            ORV_Db_Controller controller;
+            QVERIFY2(controller.openSqliteFile(file), qPrintable(controller.errorText()));
+            QVERIFY(controller.connection().isOpen());
+            QVERIFY(QFileInfo::exists(file));
+            for (const char *suffix : {"", "-wal", "-shm"}) {
+                const QString path = file + QLatin1String(suffix);
+                QVERIFY2(!QFileInfo::exists(path) || !(QFile::permissions(path) & others), qPrintable(path));
+            }
+            controller.connection().close();
+        }
+        if (!existing) {
+            for (const QString &made : {folder, QFileInfo(folder).absolutePath()})
+                QCOMPARE(QFile::permissions(made) & (others | QFileDevice::ExeGroup | QFileDevice::ExeOther),
+                         QFileDevice::Permissions());
+        }
     }
 };
 

@@ -10,6 +10,7 @@
 #include "core/datadef/OV_ForeignKeyDef.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "MainWindowFixture.h"
+#include "RightsUsers.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -24,6 +25,7 @@
 #include "gui/users/OV_ClientsDialog.h"
 #include "gui/users/OV_UserDialog.h"
 #include "gui/users/OV_ScopeDialog.h"
+#include "gui/users/OV_SignInDialog.h"
 #include "gui/users/OV_UserGroupDialog.h"
 #include "users/OV_AccessRights.h"
 #include "users/OV_UserAdmin.h"
@@ -885,6 +887,65 @@ private Q_SLOTS:
             QStringLiteral("actionScopes"));
         QCOMPARE(user.boxes, QStringList{QStringLiteral("Deleting Scope|The built-in scope \"%1\" cannot be deleted.")
                                              .arg(builtIn)});
+    }
+
+    // Linking the first holder of "Administration" to the client puts the
+    // rights in force: the sign-in is asked for as soon as the dialog
+    // closes, and the session goes on signed in instead of refused.
+    void firstAdministratorAsksForSignIn()
+    {
+        OV_AccessRights *rights = OV_AccessRights::instance();
+        rights->signOut();
+        rights->refresh();
+        QVERIFY(!rights->inForceAtRefresh());
+        const QUuid elsewhere = addClient(QStringLiteral("Anderswo"));
+        QUuid chief;
+        QVERIFY(RightsUsers::addUser(QStringLiteral("chefin"), QStringLiteral("Administration"), QStringLiteral("geheim"),
+                                     elsewhere, &chief));
+        QString current;
+        for (const Orvelo_Client &client : Orvelo_Client_Db_Object::instance()->select(QVariantList()))
+            if (client.id() == ORV_Db_Controller::instance()->clientId())
+                current = client.value(Orvelo_Client::FieldName).toString();
+        QVERIFY(!current.isEmpty());
+        int asked = 0;
+        QTimer signer;
+        QObject::connect(&signer, &QTimer::timeout, [&asked] {
+            auto *dialog = qobject_cast<OV_SignInDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ++asked;
+            dialog->findChild<QLineEdit *>(QStringLiteral("userName_tb"))->setText(QStringLiteral("chefin"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("password_tb"))->setText(QStringLiteral("geheim"));
+            dialog->findChild<QPushButton *>(QStringLiteral("signIn_btn"))->click();
+        });
+        signer.start(20);
+        DialogUser user;
+        inDialog([&](OV_ClientsDialog *dialog) {
+            auto *users = dialog->findChild<QTreeView *>(QStringLiteral("User_tv"));
+            auto *clients = dialog->findChild<QTreeView *>(QStringLiteral("Clients_tv"));
+            click(users, rowOf(users, QStringLiteral("chefin"), 0));
+            const QModelIndex box = rowOf(clients, current, 0);
+            QVERIFY(box.isValid());
+            clients->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+            click(clients, box);
+            QCOMPARE(linkedClients(chief).size(), 2);
+        });
+        signer.stop();
+        const QString signedIn = rights->signedInUserName();
+        const bool inForce = rights->inForceAtRefresh();
+        const bool mayAdminister = rights->may(OV_AccessRights::Scope::Administration);
+        // The rights out of force again for the tests after this one.
+        rights->signOut();
+        OV_UserXClient link;
+        link.setValue(OV_UserXClient::FieldUserId, chief);
+        link.setValue(OV_UserXClient::FieldClientsId, ORV_Db_Controller::instance()->clientId());
+        QVERIFY(OV_User_X_Clients_Db_Object::instance()->deleteRecords(link, -1));
+        rights->refresh();
+        QCOMPARE(asked, 1);
+        QVERIFY(inForce);
+        QCOMPARE(signedIn, QStringLiteral("chefin"));
+        QVERIFY(mayAdminister);
+        QCOMPARE(user.boxes, QStringList());
     }
 };
 

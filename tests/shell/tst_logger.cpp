@@ -48,6 +48,34 @@ private Q_SLOTS:
         QCOMPARE(OV_Logger::internalLogRoot(), m_home.path() + QStringLiteral("/OrvItemvault/ORV_Internal_Logs"));
     }
 
+    // The logs may name users and data: their folders are the owner's only,
+    // also a root that was readable by all before.
+    void foldersOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("made by the logger") << false;
+        QTest::newRow("made before, readable by all") << true;
+    }
+
+    void foldersOwnerOnly()
+    {
+        QFETCH(bool, existing);
+        const QString root = OV_Logger::internalLogRoot();
+        if (existing) {
+            QVERIFY(QDir().mkpath(root));
+            QVERIFY(QFile::setPermissions(root, QFile::permissions(root) | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                                    | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        }
+        const QString folder = OV_Logger::internalLogFolder(QStringLiteral("Startup"));
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                                | QFileDevice::ExeOther;
+        for (const QString &path : {root, folder}) {
+            QVERIFY2(QFileInfo(path).isDir(), qPrintable(path));
+            QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
+        }
+    }
+
     void kindInfo_data()
     {
         QTest::addColumn<int>("area");

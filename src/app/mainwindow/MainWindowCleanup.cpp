@@ -23,6 +23,7 @@
 #include "gui/datastate/CleanUpAllProductsDialog.h"
 #include "gui/datastate/CleanupSelectedProductsListsDialog.h"
 #include "gui/datastate/DataStatusProgressDialog.h"
+#include "gui/users/OV_RightsGuard.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
@@ -206,6 +207,8 @@ void MainWindow::on_actionCleanPrices_triggered()
                               QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Cancel)
         return;
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::BulkChanges))
+        return;
     QProgressDialog *progress = jobProgress(this, tr("Fetching outdated prices from database..."));
     ORV_Db_Controller *controller = ORV_Db_Controller::instance();
     auto *job = new OV_AsyncPricesCleanup(controller->connection(), controller->clientId());
@@ -246,6 +249,8 @@ void MainWindow::priceCleanupError(QString message)
 
 void MainWindow::on_actionClean_up_lists_all_products_triggered()
 {
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::BulkChanges))
+        return;
     MainController *controller = MainController::instance();
     CleanUpAllProductsDialog dialog(&controller->assortmentModel, &controller->languageFilterModel, this);
     dialog.setWindowFlag(Qt::Window, true);
@@ -539,6 +544,8 @@ void MainWindow::on_actionClean_up_classification_properties_triggered()
                                  "article?\nThis action cannot be canceled or undone."),
                               QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Cancel)
+        return;
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::BulkChanges))
         return;
     QProgressDialog *progress = jobProgress(this, tr("Fetching classification foreign properties from database..."));
     progress->setCancelButton(nullptr);

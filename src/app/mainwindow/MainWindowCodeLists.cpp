@@ -7,9 +7,12 @@
 #include "classsystem/OV_ClassSystemManager.h"
 #include "db/ORV_Db_Controller.h"
 #include "gui/codelists/EditCodeListDialog.h"
+#include "gui/users/OV_RightsGuard.h"
 
 void MainWindow::on_actionManage_codes_triggered()
 {
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
+        return;
     EditCodeListDialog dialog(this);
     dialog.setWindowFlags(Qt::Window);
     // The open editor's combo boxes follow each saved set of mappings.

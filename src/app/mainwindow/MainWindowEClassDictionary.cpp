@@ -4,9 +4,12 @@
 
 #include "classsystem/OV_ClassSystemManager.h"
 #include "gui/eclass/OV_eClass_Import_XML.h"
+#include "gui/users/OV_RightsGuard.h"
 
 void MainWindow::on_action_eClass_XML_Import_triggered()
 {
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
+        return;
     OV_eClass_Import_XML dialog(nullptr);
     dialog.exec();
     // A release imported is offered in the editor's classification list at

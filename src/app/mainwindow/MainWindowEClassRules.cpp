@@ -7,11 +7,14 @@
 #include "eclass/OV_EClassReleases.h"
 #include "gui/eclass/EClassGroupSystemDialog.h"
 #include "gui/eclass/OV_ECLASSRuleImportDialog.h"
+#include "gui/users/OV_RightsGuard.h"
 
 #include <QMessageBox>
 
 void MainWindow::on_actionImport_ECLASS_rules_triggered()
 {
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
+        return;
     // Rules lead away from a stored release: without one there is nothing
     // to attach them to.
     QList<OV_ClassSystem> releases;

@@ -21,9 +21,20 @@ template <class Dialog> void runAdministrationDialog(QWidget *parent)
 {
     if (!OV_RightsGuard::allowed(parent, OV_AccessRights::Scope::Administration))
         return;
-    Dialog dialog(parent);
-    dialog.setWindowFlags(Qt::Window);
-    dialog.exec();
+    OV_AccessRights *rights = OV_AccessRights::instance();
+    rights->refresh();
+    const bool wasInForce = rights->inForceAtRefresh();
+    {
+        Dialog dialog(parent);
+        dialog.setWindowFlags(Qt::Window);
+        dialog.exec();
+    }
+    if (wasInForce)
+        return;
+    // The first "Administration" holder was linked in the dialog.
+    rights->refresh();
+    if (rights->inForceAtRefresh() && rights->signedInUser().isNull())
+        OV_SignInDialog::signInNowInForce(parent);
 }
 
 } // namespace
@@ -36,10 +47,12 @@ void MainWindow::guardAccessRights()
                             ui->actionManage_languages, ui->actionClient})
         OV_RightsGuard::guardAction(action, Scope::Administration);
     // The profile editors open for everyone; their write controls are guarded.
-    OV_RightsGuard::guardAction(ui->actionReplace, Scope::BulkChanges);
-    OV_RightsGuard::guardAction(ui->actionMassdata_change, Scope::BulkChanges);
-    OV_RightsGuard::guardAction(ui->actionDataTypes, Scope::DataModel);
-    OV_RightsGuard::guardAction(ui->actionTable_Definitions, Scope::DataModel);
+    for (QAction *action : {ui->actionReplace, ui->actionMassdata_change, ui->actionCleanPrices,
+                            ui->actionClean_up_classification_properties, ui->actionClean_up_lists_all_products})
+        OV_RightsGuard::guardAction(action, Scope::BulkChanges);
+    for (QAction *action : {ui->actionDataTypes, ui->actionTable_Definitions, ui->actionManage_codes,
+                            ui->action_eClass_XML_Import, ui->actionImport_ECLASS_rules})
+        OV_RightsGuard::guardAction(action, Scope::DataModel);
     auto *note = new QLabel(this);
     note->setObjectName(QStringLiteral("lbAccessRights"));
     statusBar()->addPermanentWidget(note);

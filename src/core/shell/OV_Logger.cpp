@@ -1,5 +1,7 @@
 #include "core/shell/OV_Logger.h"
 
+#include "core/FileHelpers.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -114,8 +116,11 @@ QString OV_Logger::internalLogRoot()
 
 QString OV_Logger::internalLogFolder(const QString &areaFolder)
 {
+    // The logs may name users and data: the owner's only.
+    makeOwnerOnlyPath(internalLogRoot());
+    restrictToOwner(internalLogRoot());
     const QString path = internalLogRoot() + QLatin1Char('/') + areaFolder;
-    QDir().mkpath(path);
+    makeOwnerOnlyPath(path);
     return QFileInfo(path).absoluteFilePath();
 }
 

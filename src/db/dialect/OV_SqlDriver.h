@@ -51,6 +51,12 @@ public:
     // The value a column of the given type holds: Qt 6.4's MySQL driver
     // hands text of a binary collation (utf8mb4_bin) out as bytes.
     static QVariant readValue(const QVariant &value, QMetaType::Type columnType);
+    // A transaction takes the write lock of the connection's main database
+    // when it begins (SQLite): one that read first and writes later fails
+    // at once, without waiting, once another program committed in between
+    // (its snapshot is stale), while one that begins with the lock waits
+    // for it.
+    bool locksMainAtBegin() const { return m_sqlite; }
 
 private:
     QString m_name;

@@ -20,10 +20,8 @@ OV_FlagsDialog::OV_FlagsDialog(OV_FlagEntriesModel *model, QList<OV_FlagEntry> *
 {
     ui->setupUi(this);
     m_newRow = OV_NewEntryRow::attachWithButton(ui->flags_tv, ui->addBtn, tr("+ New flag"));
-    if (!OV_AccessRights::instance()->may(OV_AccessRights::Scope::BulkChanges)) {
-        ui->deleteBtn->setEnabled(false);
-        ui->deleteBtn->setToolTip(OV_AccessRights::refusalText(OV_AccessRights::Scope::BulkChanges));
-    }
+    OV_RightsGuard::guardWidgets({ui->addBtn, ui->deleteBtn}, OV_AccessRights::Scope::BulkChanges);
+    OV_RightsGuard::guardView(ui->flags_tv, OV_AccessRights::Scope::BulkChanges);
     qDebug() << "entries: " << m_model->rowCount();
     // The process-wide table object outlives the dialog: nothing dangles in
     // the shared model once the dialog is gone.
@@ -32,6 +30,8 @@ OV_FlagsDialog::OV_FlagsDialog(OV_FlagEntriesModel *model, QList<OV_FlagEntry> *
     m_model->deleteWhereDefId = OV_FlagEntry_DB_Object::ById;
     m_wasEditable = m_model->editable;
     m_model->editable = true;
+    // Adding, renaming and deleting flags are bulk changes.
+    OV_RightsGuard::guardWrites(m_model, this, OV_AccessRights::Scope::BulkChanges);
     connect(m_model, &OV_ItemModelBase::error, this, &OV_FlagsDialog::showError);
     m_proxy.setSourceModel(m_model);
     ui->flags_tv->setModel(&m_proxy);
@@ -43,6 +43,7 @@ OV_FlagsDialog::OV_FlagsDialog(OV_FlagEntriesModel *model, QList<OV_FlagEntry> *
 OV_FlagsDialog::~OV_FlagsDialog()
 {
     m_model->editable = m_wasEditable;
+    m_model->writeCheck = nullptr;
 }
 
 void OV_FlagsDialog::showError(const QString &error, const QString &detail)

@@ -1,6 +1,8 @@
 #include "gui/codelists/AddGroupDialog.h"
 #include "ui_AddGroupDialog.h"
 
+#include "gui/users/OV_RightsGuard.h"
+
 #include "codelists/OV_CodeListTables.h"
 
 #include <QMessageBox>
@@ -63,6 +65,8 @@ void AddGroupDialog::on_add_btn_clicked()
                                  "adding a group into DB!!!"));
         return;
     }
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
+        return;
     OV_CodeListMappingGroup group;
     group.setGroupId(QUuid::createUuid());
     group.setName(name);

@@ -1,6 +1,8 @@
 #include "gui/codelists/EditCodeListDialog.h"
 #include "ui_EditCodeListDialog.h"
 
+#include "gui/users/OV_RightsGuard.h"
+
 #include "gui/codelists/FormEditCodeListMappingGroups.h"
 #include "gui/codelists/FormEditCodeLists.h"
 #include "gui/codelists/FormMapCodeListsToDatatype.h"
@@ -58,6 +60,8 @@ void EditCodeListDialog::editCodeListMappingGroup(const QUuid &id)
 
 bool EditCodeListDialog::saveMappingEntries()
 {
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
+        return false;
     const QUuid id = ui->MappingEntries->groupId();
     const QList<OV_CodeListMapping> mappings = ui->MappingEntries->collectMappings();
     const QString error = OV_TransactionScope::run(OV_CodeListMappingTableObject::instance()->connection(), [&]() {

@@ -1,6 +1,8 @@
 #include "gui/codelists/FormEditCodeListMappingGroups.h"
 #include "ui_FormEditCodeListMappingGroups.h"
 
+#include "gui/users/OV_RightsGuard.h"
+
 #include "classsystem/OV_ClassSystemManager.h"
 #include "codelists/OV_CodeListTables.h"
 #include "db/OV_TransactionScope.h"
@@ -170,6 +172,8 @@ bool FormEditCodeListMappingGroups::save()
 {
     if (!m_modified || m_groupId.isNull())
         return true;
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
+        return false;
     const QString name = ui->edCodelistGrouName->text().trimmed();
     if (name.isEmpty()) {
         QMessageBox::critical(this, tr("Error"), tr("The group name must not be empty."));
@@ -285,6 +289,8 @@ void FormEditCodeListMappingGroups::on_pbDeleteGroup_clicked()
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
+        return;
     const QString error = OV_TransactionScope::run(G::instance()->connection(), [&]() {
         OV_CodeListMapping byGroup;
         byGroup.setGroupId(id);
@@ -393,6 +399,8 @@ void FormEditCodeListMappingGroups::on_import_btn_clicked()
 
 void FormEditCodeListMappingGroups::importFiles(const QStringList &files)
 {
+    if (!files.isEmpty() && !OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
+        return;
     for (const QString &path : files) {
         if (path.isEmpty())
             continue;

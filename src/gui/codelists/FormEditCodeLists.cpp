@@ -2,6 +2,8 @@
 #include "gui/widgets/OV_TextInput.h"
 #include "ui_FormEditCodeLists.h"
 
+#include "gui/users/OV_RightsGuard.h"
+
 #include "classsystem/OV_ClassSystemManager.h"
 #include "codelists/OV_CodeListTables.h"
 #include "core/OV_CsvReader.h"
@@ -265,6 +267,8 @@ bool FormEditCodeLists::save()
 {
     if (!m_modified || keyOf(m_current).isNull())
         return true;
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
+        return false;
     const QString name = ui->edName->text().trimmed();
     if (name.isEmpty()) {
         critical(tr("Error"), tr("The codelist name must not be empty."));
@@ -302,6 +306,8 @@ bool FormEditCodeLists::settle()
 
 bool FormEditCodeLists::insertList(const Orvelo_CodeList &list)
 {
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
+        return false;
     if (!L::instance()->insertItem(list)) {
         critical(tr("Error"), tr("Can't save codelist name. Error: \"%1\"").arg(L::instance()->lastError()));
         return false;
@@ -344,6 +350,8 @@ void FormEditCodeLists::on_btDeleteCodelist_clicked()
                               tr("Do you really want to delete the selected codelist \"%1\"?").arg(name),
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
+        return;
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
         return;
     // The list and the mappings that use it go together, or neither.
     const QString error = OV_TransactionScope::run(L::instance()->connection(), [&]() {

@@ -1,6 +1,8 @@
 #include "gui/codelists/FormMapCodeListsToDatatype.h"
 #include "ui_FormMapCodeListsToDatatype.h"
 
+#include "gui/users/OV_RightsGuard.h"
+
 #include "codelists/OV_CodeListTables.h"
 #include "datadefadmin/OV_DataDefinitionItemModel.h"
 
@@ -110,6 +112,8 @@ bool FormMapCodeListsToDatatype::deleteMapping(const QModelIndex &index)
                                   .arg(mapping.fieldName()),
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
+        return false;
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
         return false;
     if (!M::instance()->deleteRecords(mapping, M::WhereById)) {
         QMessageBox::critical(this, title, tr("Error: Codelistmapping can't be deleted"));

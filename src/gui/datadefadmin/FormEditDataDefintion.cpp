@@ -4,6 +4,7 @@
 #include "datadefadmin/OV_DataDefinitionItemModel.h"
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/OV_ConfigManager.h"
+#include "gui/users/OV_RightsGuard.h"
 #include "ui_FormEditDataDefintion.h"
 
 #include <QBinaryJson>
@@ -129,6 +130,8 @@ void FormEditDataDefintion::showParameter(const OV_DataParameter &parameter)
 
 void FormEditDataDefintion::saveParameters()
 {
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
+        return;
     OV_ConfigManager *config = OV_ConfigManager::instance();
     if (!config->saveDataTypes())
         QMessageBox::warning(this, tr("error"), tr("The data types could not be stored: %1").arg(config->lastError()));
@@ -208,6 +211,8 @@ void FormEditDataDefintion::on_btInstallDBConfigFile_clicked()
                               QMessageBox::Ok);
         return;
     }
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
+        return;
     OV_ConfigManager *config = OV_ConfigManager::instance();
     if (!config->writeConfigValue(dtDefinitionKey, dtConfigGroup, QBinaryJson::toBinaryData(document))) {
         QMessageBox::critical(this, tr("error"), tr("The file could not be installed: %1").arg(config->lastError()),

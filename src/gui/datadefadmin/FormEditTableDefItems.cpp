@@ -3,6 +3,7 @@
 #include "core/FileHelpers.h"
 #include "db/OV_ConfigManager.h"
 #include "gui/datadefadmin/OV_TableDefItemDelegate.h"
+#include "gui/users/OV_RightsGuard.h"
 #include "ui_FormEditTableDefItems.h"
 
 #include <QAction>
@@ -110,6 +111,8 @@ void FormEditTableDefItems::on_btSaveConfig_clicked()
                                 "connection.\n\n%1")
                                  .arg(changes.join(QLatin1Char('\n')));
     if (QMessageBox::question(this, tr("Save config to DB"), question) != QMessageBox::Yes)
+        return;
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
         return;
     if (!config->saveSqlTablesArray(tables))
         QMessageBox::critical(this, tr("Save config to DB"), config->lastError());

@@ -3,6 +3,7 @@
 #include "classsystem/OV_ClassSystemManager.h"
 #include "core/items/Orvelo_Text.h"
 #include "datastate/OV_CleanUpProducts.h"
+#include "gui/users/OV_RightsGuard.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -202,6 +203,8 @@ void CleanUpListsDialogBase::execute(const QList<QUuid> &articleIds)
     if (QMessageBox::question(this, tr(questionTitle), question, QMessageBox::Yes | QMessageBox::Cancel,
                               QMessageBox::Cancel)
         != QMessageBox::Yes)
+        return;
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::BulkChanges))
         return;
     OV_CleanUpProducts cleanup;
     QString error;

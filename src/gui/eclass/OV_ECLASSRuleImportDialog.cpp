@@ -4,6 +4,7 @@
 #include "db/ORV_Db_Controller.h"
 #include "eclass/OV_ECLASSRuleImport.h"
 #include "eclass/OV_EClassReleases.h"
+#include "gui/users/OV_RightsGuard.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -174,6 +175,8 @@ bool OV_ECLASSRuleImportDialog::importRules()
         QMessageBox::warning(this, windowTitle(), tr("Choose a class-rule file or a property-rule file."));
         return false;
     }
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
+        return false;
     // A file named for another source release would replace this one's rules.
     const QString version = m_releaseVersions.value(m_release->currentIndex());
     for (const QString &file : {classFile, propertyFile}) {

@@ -2,6 +2,7 @@
 
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
+#include "gui/users/OV_RightsGuard.h"
 #include "import/eclass/OV_EClassDictionaryImportJob.h"
 
 #include <QDialogButtonBox>
@@ -107,7 +108,7 @@ void OV_eClass_Import_XML::browse()
 
 void OV_eClass_Import_XML::startImport()
 {
-    if (isRunning() || fileName().isEmpty())
+    if (isRunning() || fileName().isEmpty() || !OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
         return;
     m_report->clear();
     m_progress->setValue(0);

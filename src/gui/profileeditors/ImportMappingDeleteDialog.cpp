@@ -1,5 +1,7 @@
 #include "gui/profileeditors/ImportMappingDeleteDialog.h"
 
+#include "gui/users/OV_RightsGuard.h"
+
 #include "models/OV_MappingController.h"
 #include "profiles/OV_MappingStore.h"
 #include "profiles/OV_MappingUsage.h"
@@ -61,6 +63,8 @@ ImportMappingDeleteDialog::~ImportMappingDeleteDialog()
 
 void ImportMappingDeleteDialog::on_pbDelete_clicked()
 {
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ImportSetup))
+        return;
     const QUuid replacement = m_replacementIds.value(ui->cbReplacementMapping->currentIndex());
     OV_MappingUsage usage(m_connection);
     if (!usage.repointAndDelete(m_mappingId, replacement)) {

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QShortcut>
 #include <QWidget>
 
 namespace {
@@ -93,6 +94,18 @@ void guardAction(QAction *action, OV_AccessRights::Scope scope)
     };
     QObject::connect(rights, &OV_AccessRights::changed, action, apply);
     apply();
+    // A disabled action's shortcut does nothing: one that stands in for it
+    // while the scope is refused tells why.
+    auto *window = qobject_cast<QWidget *>(action->parent());
+    if (!window || action->shortcut().isEmpty())
+        return;
+    auto *refusing = new QShortcut(action->shortcut(), window);
+    refusing->setContext(action->shortcutContext());
+    const auto follow = [refusing, rights, scope] { refusing->setEnabled(!rights->may(scope)); };
+    QObject::connect(rights, &OV_AccessRights::changed, refusing, follow);
+    QObject::connect(action, &QObject::destroyed, refusing, &QObject::deleteLater);
+    QObject::connect(refusing, &QShortcut::activated, window, [window, scope] { allowed(window, scope); });
+    follow();
 }
 
 void guardWidget(QWidget *widget, OV_AccessRights::Scope scope)

@@ -2,11 +2,13 @@
 
 #include "users/OV_AccessRights.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <initializer_list>
 
 class QAbstractItemView;
 class QAction;
-class QWidget;
 
 // Guards for actions and controls of the desktop program: a guarded action
 // or control is disabled, with a tool tip naming its scope, while the
@@ -17,6 +19,8 @@ class QWidget;
 //     if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
 //         return;
 namespace OV_RightsGuard {
+// While the scope is refused, the action's shortcut (when it has one and a
+// widget as parent) answers with the refusal instead of doing nothing.
 void guardAction(QAction *action, OV_AccessRights::Scope scope);
 // A write control of a window everyone may view. The window's own enabling
 // of the control stays in charge while the scope is held; while it is
@@ -29,4 +33,10 @@ void guardWidgets(std::initializer_list<QWidget *> widgets, OV_AccessRights::Sco
 void guardView(QAbstractItemView *view, OV_AccessRights::Scope scope);
 // require() now; a refusal is shown over parent.
 bool allowed(QWidget *parent, OV_AccessRights::Scope scope);
+// Every write of an item model (its writeCheck) asks allowed() first.
+template <class Model> void guardWrites(Model *model, QWidget *parent, OV_AccessRights::Scope scope)
+{
+    const QPointer<QWidget> over(parent);
+    model->writeCheck = [over, scope] { return allowed(over, scope); };
+}
 } // namespace OV_RightsGuard

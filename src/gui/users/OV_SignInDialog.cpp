@@ -2,10 +2,12 @@
 
 #include "users/OV_AccessRights.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -69,4 +71,15 @@ bool OV_SignInDialog::signInAfterConnect(QWidget *parent)
         return true;
     OV_SignInDialog dialog(parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool OV_SignInDialog::signInNowInForce(QWidget *parent)
+{
+    OV_SignInDialog dialog(parent);
+    if (dialog.exec() == QDialog::Accepted)
+        return true;
+    QMessageBox::information(parent, QCoreApplication::translate("OV_RightsGuard", "Access rights"),
+                             tr("Access rights are now in force and nobody is signed in: the guarded entries "
+                                "stay refused until you sign in at the next start of the program."));
+    return false;
 }

@@ -20,6 +20,11 @@ public:
     // nobody needs to sign in or a user signed in, false after three failed
     // attempts or a cancel (the program then ends).
     static bool signInAfterConnect(QWidget *parent = nullptr);
+    // Rights that came into force during the session (the first holder of
+    // "Administration" linked to the client) refuse every guarded entry
+    // until someone signs in: asks at once. When nobody signs in, says that
+    // the guarded entries stay refused until a sign-in at the next start.
+    static bool signInNowInForce(QWidget *parent);
 
     int failedAttempts() const { return m_failed; }
 

@@ -3,6 +3,7 @@
 #include "db/tables/OV_TargetSystemToValidationProfile_Db_Object.h"
 #include "db/tables/OV_TargetSystem_DB_Object.h"
 #include "db/tables/OV_ValidationProfileEntry_Db_Object.h"
+#include "gui/users/OV_RightsGuard.h"
 
 #include "ui_FormTargetSystems.h"
 
@@ -26,6 +27,9 @@ FormTargetSystems::FormTargetSystems(QWidget *parent)
     m_profiles.resetRows(OV_ValidationProfileEntry_Db_Object::instance()->select(QVariantList()));
     // A tick needs a target system to link to.
     ui->tvValidationProfiles->setEnabled(false);
+    // Linking profiles to target systems is export set-up.
+    OV_RightsGuard::guardWidget(ui->tvValidationProfiles, OV_AccessRights::Scope::ExportSetup);
+    OV_RightsGuard::guardWrites(&m_profiles, this, OV_AccessRights::Scope::ExportSetup);
 
     connect(ui->tvTargetSystems->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FormTargetSystems::currentTargetSystemChanged);

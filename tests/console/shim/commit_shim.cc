@@ -6,7 +6,9 @@
 //                 the point (instead of a COMMIT)
 //   IV_SHIM_DO    "term": SIGTERM to the process, a pause, then the step;
 //                 "kill": the step, then SIGKILL;
-//                 "killbefore": SIGKILL instead of the step
+//                 "killbefore": SIGKILL instead of the step;
+//                 "pause": "shim: pause" on standard error, 4 s of sleep
+//                 (the open transaction held), then the step
 // The point fires once. SQLite is reached through sqlite3_prepare16_v2 and
 // sqlite3_step, MariaDB through mysql_query, mysql_real_query and
 // mysql_stmt_prepare, the file through rename, link and linkat.
@@ -81,6 +83,12 @@ void before()
     fired = true;
     if (doing("killbefore"))
         ::kill(getpid(), SIGKILL);
+    if (doing("pause")) {
+        std::fprintf(stderr, "shim: pause\n");
+        std::fflush(stderr);
+        sleep(4);
+        return;
+    }
     if (!killAfter()) {
         std::fprintf(stderr, "shim: SIGTERM\n");
         ::kill(getpid(), SIGTERM);
