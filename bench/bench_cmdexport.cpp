@@ -144,10 +144,14 @@ bool seedSize(ORV_Db_Controller &controller, SizeRuns &size, const QUuid &suppli
     size.entryId = QUuid::createUuid();
     size.profileName = QStringLiteral("Export %1").arg(size.n);
     if (error.isEmpty())
-        error = sql.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
+        // A code of its own: the next size's assortment is written as a
+        // pool as well.
+        error = sql.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ?")
                              .arg(sql.quote(QStringLiteral("Assortments")), sql.quote(QStringLiteral("InternalSupplierId")),
-                                  sql.quote(QStringLiteral("HerstellerKuerzel")), sql.quote(QStringLiteral("Id"))),
-                         {supplierId, QStringLiteral("B%1").arg(size.n), size.assortmentId});
+                                  sql.quote(QStringLiteral("HerstellerKuerzel")), sql.quote(QStringLiteral("AssortmentID")),
+                                  sql.quote(QStringLiteral("Id"))),
+                         {supplierId, QStringLiteral("B%1").arg(size.n % 1000), QStringLiteral("B%1").arg(size.n),
+                          size.assortmentId});
     if (error.isEmpty())
         error = sql.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
                              .arg(sql.quote(QStringLiteral("ExportProfiles")), sql.quote(QStringLiteral("Id")),
