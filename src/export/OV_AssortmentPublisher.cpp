@@ -354,15 +354,22 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
         const QList<Orvelo_Assortment> rows = assortments.select({settings.assortmentId}, Orvelo_Assortment_Db_Object::ById);
         return !rows.isEmpty() && rows.first().value(int(Orvelo_Assortment::FieldDoNotValidateDelProducts)).toBool();
     };
-    // A whole assortment is read page by page while it is written; the
-    // other selections need the whole list first.
-    if (!settings.deltaExport && settings.exportPackages && !settings.inheritPackages
-        && settings.restrictToArticleIds.isEmpty()) {
+    // A whole assortment, with or without its packages, is read page by
+    // page while it is written; the other selections need the whole list
+    // first.
+    if (!settings.deltaExport && !settings.inheritPackages && settings.restrictToArticleIds.isEmpty()) {
         if (!worker.loadHeader(settings.assortmentId, header)) {
             m_lastError = worker.lastError().message();
             return false;
         }
-        settings.articleCount = worker.countAssortmentArticles(settings.assortmentId, settings.exportDeletedArticles);
+        bool withPackages = settings.exportPackages;
+        settings.articleCount =
+            worker.countAssortmentArticles(settings.assortmentId, settings.exportDeletedArticles, withPackages);
+        // Nothing but packages: they all go, as with the whole list.
+        if (settings.articleCount == 0 && !withPackages) {
+            withPackages = true;
+            settings.articleCount = worker.countAssortmentArticles(settings.assortmentId, settings.exportDeletedArticles);
+        }
         if (settings.articleCount < 0) {
             settings.articleCount = 0;
             m_lastError = worker.lastError().message();
@@ -371,7 +378,7 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
         if (settings.articleCount == 0)
             return true;
         if (!worker.exportAssortmentArticles(settings.assortmentId, settings.exportDeletedArticles, header, settings,
-                                             skipDeletedInValidation())) {
+                                             skipDeletedInValidation(), withPackages)) {
             m_lastError = worker.lastError().message();
             return false;
         }

@@ -133,6 +133,19 @@ bool isEmptyValue(const QVariant &value)
     return !value.isValid() || value.isNull() || value.toString().isEmpty();
 }
 
+// An article an export without packages writes: one without base article
+// and without UMVERPACKUNGEAN, or one whose base article is there and has
+// no UMVERPACKUNGEAN.
+template<typename Bases>
+bool isOutsidePackages(const Orvelo_Artikel &a, const Bases &baseById)
+{
+    static const QString outerEan = QStringLiteral("UMVERPACKUNGEAN");
+    if (a.baseArticleId().isNull())
+        return isEmptyValue(a.value(outerEan));
+    const auto base = baseById.constFind(a.baseArticleId());
+    return base != baseById.constEnd() && isEmptyValue(base.value().value(outerEan));
+}
+
 // Target-system rows by type and name -> id.
 using TargetSystemIds = QHash<int, QHash<QString, QUuid>>;
 
@@ -593,13 +606,8 @@ bool OV_ExportProfileWorker::loadArticles(const QUuid &assortmentId, bool deltaE
             baseById.insert(b.id(), b);
         ArticleList keep;
         for (const Orvelo_Artikel &a : std::as_const(articles)) {
-            if (a.baseArticleId().isNull()) {
-                if (isEmptyValue(a.value(QStringLiteral("UMVERPACKUNGEAN"))))
-                    keep.append(a);
-            } else if (baseById.contains(a.baseArticleId())
-                       && isEmptyValue(baseById.value(a.baseArticleId()).value(QStringLiteral("UMVERPACKUNGEAN")))) {
+            if (isOutsidePackages(a, baseById))
                 keep.append(a);
-            }
         }
         if (!keep.isEmpty() && keep.size() < articles.size())
             articles = keep;
@@ -1020,6 +1028,23 @@ OV_Error OV_ExportProfileWorker::completeBatch(Orvelo_Artikel_Db_Object &article
     return OV_Error();
 }
 
+void OV_ExportProfileWorker::dropPackages(Batch &batch)
+{
+    QHash<QUuid, Orvelo_Artikel> baseById;
+    for (qsizetype i = batch.size; i < batch.articles.size(); ++i)
+        baseById.insert(batch.articles.at(i).id(), batch.articles.at(i));
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < batch.size; ++i) {
+        if (!isOutsidePackages(batch.articles.at(i), baseById))
+            continue;
+        if (kept != i)
+            batch.articles[kept] = std::move(batch.articles[i]);
+        ++kept;
+    }
+    batch.articles.remove(kept, batch.size - kept);
+    batch.size = kept;
+}
+
 bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orvelo_Header &header,
                                             ArticleList &articles, OV_PublishJob &job, bool skipDeletedInValidation)
 {
@@ -1157,15 +1182,26 @@ bool OV_ExportProfileWorker::pageStarts(const QUuid &assortmentId, bool withDele
 }
 
 bool OV_ExportProfileWorker::assortmentArticleQuery(QSqlQuery &query, const QString &what, const QUuid &assortmentId,
-                                                    bool withDeleted)
+                                                    bool withDeleted, bool withPackages)
 {
     Orvelo_Artikel_Db_Object *table = articleTable();
     const int where = withDeleted ? Orvelo_Artikel_Db_Object::WhereAssortment : Orvelo_Artikel_Db_Object::WhereAssortmentActive;
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
     const OV_SqlDriver driver(m_connection.driverName());
+    const QString articles = dialect.quote(table->tableName());
+    QString sql = QStringLiteral("SELECT ") + what + QStringLiteral(" FROM ") + articles + table->selectWhereSql(where);
+    if (!withPackages) {
+        // As isOutsidePackages: no outer EAN of its own, or a base article
+        // without one.
+        const QString base = dialect.quote(QStringLiteral("BaseArticleId"));
+        const QString outer = dialect.quote(QStringLiteral("UMVERPACKUNGEAN"));
+        const QString none = QStringLiteral("(%1 IS NULL OR %1 = '')");
+        sql += QStringLiteral(" AND ((%1 IS NULL AND %2) OR EXISTS (SELECT 1 FROM %3 b WHERE b.%4 = %3.%1 AND %5))")
+                   .arg(base, none.arg(articles + QLatin1Char('.') + outer), articles, dialect.quote(QStringLiteral("Id")),
+                        none.arg(QStringLiteral("b.") + outer));
+    }
     query.setForwardOnly(true);
-    bool ok = query.prepare(QStringLiteral("SELECT ") + what + QStringLiteral(" FROM ") + dialect.quote(table->tableName())
-                            + table->selectWhereSql(where));
+    bool ok = query.prepare(sql);
     if (ok) {
         query.addBindValue(OV_SqlValue::toSql(QVariant(assortmentId), QMetaType::QUuid, dialect, driver));
         if (!withDeleted)
@@ -1177,17 +1213,17 @@ bool OV_ExportProfileWorker::assortmentArticleQuery(QSqlQuery &query, const QStr
     return ok;
 }
 
-int OV_ExportProfileWorker::countAssortmentArticles(const QUuid &assortmentId, bool withDeleted)
+int OV_ExportProfileWorker::countAssortmentArticles(const QUuid &assortmentId, bool withDeleted, bool withPackages)
 {
     QSqlQuery query(m_connection.database());
-    if (!assortmentArticleQuery(query, QStringLiteral("COUNT(*)"), assortmentId, withDeleted))
+    if (!assortmentArticleQuery(query, QStringLiteral("COUNT(*)"), assortmentId, withDeleted, withPackages))
         return -1;
     return query.next() ? query.value(0).toInt() : 0;
 }
 
 bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId, bool withDeleted,
                                                       const Orvelo_Header &header, OV_PublishJob &job,
-                                                      bool skipDeletedInValidation)
+                                                      bool skipDeletedInValidation, bool withPackages)
 {
     // Pages are read ahead on threads of their own (each over a clone of
     // the connection) while this one writes: page p on reader p % K, at
@@ -1243,7 +1279,7 @@ bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId,
         && !pageStarts(assortmentId, withDeleted, [&chain](const PageKey &key) { chain.addStart(key); }))
         return false;
     int nextPage = 0;
-    const BatchSource next = [&](Batch &batch) {
+    const auto nextPageBatch = [&](Batch &batch) {
         OV_Error error;
         if (readerCount > 0) {
             Slot &slot = handOver[size_t(nextPage % readerCount)];
@@ -1262,6 +1298,18 @@ bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId,
             reportError(error);
         return error.message().isEmpty();
     };
+    // A page of packages alone gives no batch: the next page follows.
+    const BatchSource next = [&](Batch &batch) {
+        for (;;) {
+            if (!nextPageBatch(batch))
+                return false;
+            if (withPackages || batch.articles.isEmpty())
+                return true;
+            dropPackages(batch);
+            if (batch.size > 0)
+                return true;
+        }
+    };
     // The validation's packages come from a pass of their own over the pages.
     const PackageSource packagesOfAll = [&](bool merge, OV_JSArticle::PackageMap &packages) {
         packages.clear();
@@ -1272,6 +1320,25 @@ bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId,
                 return reportCancelled();
             if (!readAssortmentPage(*articleTable(), assortmentId, withDeleted, pass, page))
                 return checkTableError(articleTable());
+            if (!withPackages && !page.isEmpty()) {
+                Batch batch;
+                batch.articles = page;
+                batch.size = page.size();
+                QList<QUuid> baseIds;
+                for (const Orvelo_Artikel &a : std::as_const(page)) {
+                    if (!a.baseArticleId().isNull())
+                        baseIds.append(a.baseArticleId());
+                }
+                ArticleList bases;
+                if (!baseIds.isEmpty() && (!articleTable()->selectByIds(baseIds, bases, false) || !checkTableError(articleTable())))
+                    return false;
+                batch.articles.append(bases);
+                dropPackages(batch);
+                batch.articles.resize(batch.size);
+                if (!addPackagesOf(batch.articles, merge, packages))
+                    return false;
+                continue;
+            }
             if (!addPackagesOf(page, merge, packages))
                 return false;
         } while (!page.isEmpty());

@@ -134,11 +134,15 @@ public:
     // size.
     // job.articleCount is the total the progress counts with; it ends as
     // the number of articles written. False on every failure (no file).
+    // Without withPackages the outer packages are left out as loadArticles
+    // leaves them out (an article is one when it, or its base article, has
+    // an UMVERPACKUNGEAN; a reference article whose base is missing goes
+    // too).
     bool exportAssortmentArticles(const QUuid &assortmentId, bool withDeleted, const Orvelo_Header &header,
-                                  OV_PublishJob &job, bool skipDeletedInValidation);
+                                  OV_PublishJob &job, bool skipDeletedInValidation, bool withPackages = true);
     // The number of those articles; -1 (error reported) when the count
     // fails.
-    int countAssortmentArticles(const QUuid &assortmentId, bool withDeleted);
+    int countAssortmentArticles(const QUuid &assortmentId, bool withDeleted, bool withPackages = true);
 
     // ---- package prices and lookups ----
     bool calculatePackagePrices(ArticleList &articles, const QHash<QUuid, Orvelo_Artikel> &baseArticlesById);
@@ -251,6 +255,9 @@ private:
     // lists of all, through these table objects; the error of a failed
     // select, else none.
     static OV_Error completeBatch(Orvelo_Artikel_Db_Object &articles, OV_DynamicDbObject &details, Batch &batch);
+    // Drops the outer packages from the batch's articles (its base articles
+    // stay behind them).
+    static void dropPackages(Batch &batch);
     // The validation's packages of all articles an export goes through.
     using PackageSource = std::function<bool(bool merge, OV_JSArticle::PackageMap &packages)>;
     bool exportBatches(const QUuid &assortmentId, const Orvelo_Header &header, int total, const BatchSource &next,
@@ -279,7 +286,9 @@ private:
     bool pageStarts(const QUuid &assortmentId, bool withDeleted, const std::function<void(const PageKey &)> &found);
     // Runs "SELECT what" over the assortment's articles (all, or those not
     // deleted); false with the error reported.
-    bool assortmentArticleQuery(QSqlQuery &query, const QString &what, const QUuid &assortmentId, bool withDeleted);
+    // Without withPackages the outer packages are left out.
+    bool assortmentArticleQuery(QSqlQuery &query, const QString &what, const QUuid &assortmentId, bool withDeleted,
+                                bool withPackages = true);
     QString vatText(const QUuid &assortmentId, const OV_PublishJob &job);
     void info(int type, int value1, int value2 = 0);
     void setSender(const Orvelo_Assortment &assortment, Orvelo_Header &header);

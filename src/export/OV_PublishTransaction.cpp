@@ -26,8 +26,13 @@ OV_PublishTransaction::~OV_PublishTransaction()
 void OV_PublishTransaction::post(Step step)
 {
     {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_ending || !m_error.isEmpty())
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // A poster faster than the store waits: the rows in flight stay
+        // bounded, whatever the publication's size.
+        m_changed.wait(lock, [this] {
+            return m_steps.size() < MaxWaitingSteps || m_ending || m_ended || !m_error.isEmpty();
+        });
+        if (m_ending || m_ended || !m_error.isEmpty())
             return;
         m_steps.push_back(std::move(step));
     }

@@ -4,6 +4,7 @@
 // the order they were posted, each on the transaction's OV_PublishStore;
 // after the first failing step the others are skipped. Nothing is committed
 // before commit(); a transaction destroyed uncommitted is rolled back.
+// A poster waits while MaxWaitingSteps steps wait to run.
 //
 //     OV_PublishTransaction transaction(connection);
 //     transaction.post([rows](OV_PublishStore &store) { return store.store(rows, action); });
@@ -34,6 +35,9 @@ public:
 
     OV_PublishTransaction(const OV_PublishTransaction &) = delete;
     OV_PublishTransaction &operator=(const OV_PublishTransaction &) = delete;
+
+    // Steps that wait at most; post() waits while that many do.
+    static constexpr std::size_t MaxWaitingSteps = 4;
 
     void post(Step step);
     // Waits until every posted step has run; the first error, else empty.

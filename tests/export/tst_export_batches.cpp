@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -359,6 +360,123 @@ private Q_SLOTS:
         QVERIFY2(error.contains(table, Qt::CaseInsensitive), qPrintable(error));
         QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
         QCOMPARE(recreated, QString());
+    }
+
+    // An export without packages reads a whole assortment page by page as
+    // well: the same file as the whole list filtered at once, and the
+    // publisher's count and file hold the articles outside packages (all of
+    // them when there are only packages). Marked pool articles (by EAN
+    // order) become packages; a reference article goes with its base.
+    void packagesLeftOutPageByPage_data()
+    {
+        QTest::addColumn<int>("markFrom");
+        QTest::addColumn<int>("markCount");
+        QTest::addColumn<bool>("references");
+        const int n = OV_ExportProfileWorker::DetailSlice + 300;
+        QTest::newRow("a page of packages alone, then others") << 0 << OV_ExportProfileWorker::DetailSlice + 10 << false;
+        QTest::newRow("the generated packages") << 0 << 0 << false;
+        QTest::newRow("packages only") << 0 << n << false;
+        QTest::newRow("references to packages") << 100 << OV_ExportProfileWorker::DetailSlice << true;
+    }
+    void packagesLeftOutPageByPage()
+    {
+        QFETCH(int, markFrom);
+        QFETCH(int, markCount);
+        QFETCH(bool, references);
+        const int n = OV_ExportProfileWorker::DetailSlice + 300;
+        QString error = m_db.seed(n);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QList<ArticleGenerator::Article> pool = m_db.data.pool;
+        std::sort(pool.begin(), pool.end(), [](const ArticleGenerator::Article &a, const ArticleGenerator::Article &b) {
+            return a.ean < b.ean;
+        });
+        QSet<QUuid> packages;
+        for (int i = 0; i < pool.size(); ++i) {
+            if (!pool.at(i).outerEan.isEmpty() || (i >= markFrom && i < markFrom + markCount))
+                packages.insert(pool.at(i).id);
+        }
+        for (int from = markFrom; from < markFrom + markCount && error.isEmpty(); from += 200) {
+            QVariantList values{QStringLiteral("4006381333931")};
+            for (int i = from; i < qMin(from + 200, markFrom + markCount); ++i)
+                values.append(pool.at(i).id);
+            const QStringList marks(values.size() - 1, QStringLiteral("?"));
+            error = m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 IN (%4)")
+                                  .arg(m_db.quote(QStringLiteral("Article")), m_db.quote(QStringLiteral("UMVERPACKUNGEAN")),
+                                       m_db.quote(QStringLiteral("Id")), marks.join(QLatin1Char(','))),
+                              values);
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QMap<QString, int> expected;
+        QMap<QString, int> all;
+        for (const ArticleGenerator::Article &a : references ? m_db.data.assortment : m_db.data.pool) {
+            ++all[a.ean];
+            if (!packages.contains(references ? a.baseArticleId : a.id))
+                ++expected[a.ean];
+        }
+        if (expected.isEmpty())
+            expected = all;
+        const QUuid assortmentId = references ? m_db.data.assortmentId : m_db.data.poolAssortmentId;
+
+        // The pages against the whole list, by one worker each.
+        const auto exported = [&](bool paged) -> QByteArray {
+            OV_ExportProfileWorker worker;
+            worker.setDbConnection(m_db.connection);
+            worker.setXsdInfo(Xsd_Info::current());
+            worker.setMode(2);
+            worker.setUpdatePublishState(false);
+            OV_PublishSettings job = m_db.poolPublishJob();
+            job.assortmentId = assortmentId;
+            job.exportPackages = false;
+            job.outputFile = m_db.exportFolder() + QStringLiteral("/ohne Verpackungen.xml");
+            Orvelo_Header header;
+            bool ok = false;
+            if (paged) {
+                ok = worker.loadHeader(assortmentId, header);
+                job.articleCount = worker.countAssortmentArticles(assortmentId, true, false);
+                if (job.articleCount == 0)
+                    return QByteArray();
+                ok = ok && worker.exportAssortmentArticles(assortmentId, true, header, job, false, false);
+            } else {
+                QList<Orvelo_Artikel> articles;
+                ok = worker.loadArticles(assortmentId, false, QUuid(), true, false, false, header, articles)
+                     && worker.exportArticles(assortmentId, header, articles, job, false);
+            }
+            QFile file(job.pendingFile);
+            if (!ok || !file.open(QIODevice::ReadOnly))
+                return QByteArray();
+            const QByteArray bytes = ExportDb::maskRunTime(file.readAll());
+            file.remove();
+            return bytes;
+        };
+        const QByteArray list = exported(false);
+        QVERIFY(!list.isEmpty());
+        if (expected != all) {
+            const QByteArray pages = exported(true);
+            QVERIFY(!pages.isEmpty());
+            QVERIFY(pages == list);
+        }
+
+        OV_PublishSettings job = m_db.poolPublishJob();
+        job.assortmentId = assortmentId;
+        job.exportPackages = false;
+        OV_AssortmentPublisher publisher;
+        m_db.preparePublisher(publisher);
+        QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
+        QFile file(job.pendingFile);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(job.pendingFile));
+        Orveloxml_StreamReader reader;
+        reader.schema = Xsd_Info::current();
+        QVERIFY2(reader.read(&file), qPrintable(reader.errorText()));
+        QMap<QString, int> written;
+        for (const Orvelo_Artikel &a : std::as_const(reader.articleList))
+            ++written[a.ean()];
+        QCOMPARE(written, expected);
+        int total = 0;
+        for (int count : std::as_const(expected))
+            total += count;
+        QCOMPARE(job.articleCount, total);
+        file.close();
+        QFile::remove(job.pendingFile);
     }
 
     // A whole assortment is read a page at a time along EAN and id: EANs

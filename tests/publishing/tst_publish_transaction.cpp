@@ -12,10 +12,14 @@
 
 #include "db/dialect/OV_SqlDialect.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 class TestPublishTransaction : public QObject
 {
@@ -142,6 +146,44 @@ private Q_SLOTS:
         QCOMPARE(transaction.commit(), QString());
         QVERIFY(!ran);
         QCOMPARE(history(), 2);
+    }
+
+    // A poster faster than the store waits: while the first step runs no
+    // more than the waiting bound (and the running one) are posted; once
+    // it ends every step runs, in order.
+    void postWaitsWhileStepsWait()
+    {
+        constexpr int total = int(OV_PublishTransaction::MaxWaitingSteps) + 6;
+        OV_PublishTransaction transaction(m_db.connection);
+        std::atomic<int> posted{0};
+        int postedWhileFirstRan = -1;
+        QList<int> ran;
+        std::thread poster([&] {
+            for (int i = 0; i < total; ++i) {
+                transaction.post([&, i](OV_PublishStore &) {
+                    if (i == 0) {
+                        // Until every step is posted, or the poster waits.
+                        QElapsedTimer clock;
+                        clock.start();
+                        while (posted.load() < total && clock.elapsed() < 2000)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                        postedWhileFirstRan = posted.load();
+                    }
+                    ran.append(i);
+                    return QString();
+                });
+                ++posted;
+            }
+        });
+        poster.join();
+        QCOMPARE(transaction.wait(), QString());
+        QVERIFY2(postedWhileFirstRan <= int(OV_PublishTransaction::MaxWaitingSteps) + 1,
+                 qPrintable(QString::number(postedWhileFirstRan)));
+        QList<int> expected;
+        for (int i = 0; i < total; ++i)
+            expected.append(i);
+        QCOMPARE(ran, expected);
+        transaction.rollback();
     }
 
     // A publication changes pages in proportion to its articles, all in one
