@@ -120,6 +120,14 @@ bool OV_MapImportDataProxyModel::filterAcceptsRow(int sourceRow, const QModelInd
     return matched;
 }
 
+QString OV_MapImportDataProxyModel::keyFieldHint(const QString &table)
+{
+    return QCoreApplication::translate("OV_MapImportDataProxyModel",
+                                       "Key field of %1: map it to a column or give it a constant value; a %1 "
+                                       "row without it is not imported")
+        .arg(table);
+}
+
 QVariant OV_MapImportDataProxyModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
@@ -132,6 +140,9 @@ QVariant OV_MapImportDataProxyModel::data(const QModelIndex &index, int role) co
         // Pixmaps need the GUI application (a console program has none).
         return qGuiApp && item->isKeyField() ? QVariant(keyIcon()) : QVariant();
     }
+    if (role == Qt::ToolTipRole && item->isKeyField())
+        return keyFieldHint(item->parent()->displayName().isEmpty() ? item->parent()->name()
+                                                                     : item->parent()->displayName());
     if (role == Qt::DisplayRole) {
         if (index.column() < 0 || index.column() >= int(std::size(displayFields)))
             return QVariant();

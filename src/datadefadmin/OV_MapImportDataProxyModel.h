@@ -18,6 +18,9 @@ class OV_MapImportDataProxyModel : public QSortFilterProxyModel
 public:
     explicit OV_MapImportDataProxyModel(QObject *parent = nullptr);
 
+    // The tooltip of a key field of the table: what a mapping must do.
+    static QString keyFieldHint(const QString &table);
+
     // Lower-case containment in the item's name; empty shows everything.
     void setFilterText(const QString &text);
     void setShowOnlyMapped(bool on);

@@ -255,6 +255,7 @@ bool OV_ImportCSVWorker::buildJobRows(const QUuid &profileId, QList<OV_ImportCsv
     m_profileAssortmentId = profile.value(OV_ImportProfile::FieldAssortmentId).toUuid();
     m_entryLogRows.clear();
     m_entriesWithoutFiles.clear();
+    m_mappingNames.clear();
     m_consistencyCheck = profile.value(OV_ImportProfile::FieldConsistencyCheck).toBool();
     m_deleteOldPrices = profile.value(OV_ImportProfile::FieldDeleteOldPrices).toBool();
     m_dataStatusCheck = profile.value(OV_ImportProfile::FieldDataStatusCheck).toBool();
@@ -268,10 +269,13 @@ bool OV_ImportCSVWorker::buildJobRows(const QUuid &profileId, QList<OV_ImportCsv
     using E = OV_ImportProfileEntry;
     QList<QList<E>> groups;
     QHash<QUuid, int> groupOf;
+    QList<E> withoutAssortment;
     for (const E &entry : profile.entries()) {
         const QUuid assortment = csvworker::entryUuid(entry, E::FieldAssortmentId);
-        if (assortment.isNull())
+        if (assortment.isNull()) {
+            withoutAssortment.append(entry);
             continue;
+        }
         auto it = groupOf.find(assortment);
         if (it == groupOf.end()) {
             it = groupOf.insert(assortment, int(groups.size()));
@@ -428,7 +432,27 @@ bool OV_ImportCSVWorker::buildJobRows(const QUuid &profileId, QList<OV_ImportCsv
         check.setAssortment(blockText);
         rows.append(check);
     }
+    // Entries that cannot run say so in the job list.
+    for (const E &entry : std::as_const(withoutAssortment))
+        rows.append(entryWithoutAssortmentRow(entry));
     return true;
+}
+
+OV_ImportCsvEntry OV_ImportCSVWorker::entryWithoutAssortmentRow(const OV_ImportProfileEntry &entry)
+{
+    using E = OV_ImportProfileEntry;
+    QString name = csvworker::entryText(entry, E::FieldWildcard);
+    const QString description = csvworker::entryText(entry, E::FieldDescription);
+    if (!description.isEmpty())
+        name += QStringLiteral(" (") + description + QLatin1Char(')');
+    OV_ImportCsvEntry row;
+    row.setProfileEntryId(entry.id());
+    row.setFileName(csvworker::entryText(entry, E::FieldWildcard));
+    row.setSequence(entry.value(E::FieldSequence).toInt());
+    row.setStatus(tr("entry for %1 not run: it has no assortment; choose the assortment in the import profile entry")
+                      .arg(name));
+    row.setActive(false);
+    return row;
 }
 
 // ---------------------------------------------------------------------------
@@ -514,6 +538,8 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
     }
     m_jobErrors = 0;
     m_runErrors.clear();
+    // A mapping saved since the last run takes effect now.
+    m_mappings.clear();
     QList<OV_ImportError> *attached = errorList();
     QList<OV_ImportError> jobErrorList;
     setErrorList(&jobErrorList);
@@ -550,6 +576,10 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
         OV_ImportCsvEntry &row = rows[i];
         m_currentRow = i;
         if (!row.active()) {
+            // A row that tells why its entry cannot run says so in the log too.
+            if (row.operation() == OV_ImportCsvEntry::OperationNone && row.filePath().isEmpty()
+                && !row.status().isEmpty())
+                Q_EMIT progressInfo(jobId(), OV_WorkerInfo(0, row.status(), i));
             Q_EMIT progressInfo(jobId(), OV_WorkerInfo(12, i, 13));
             continue;
         }

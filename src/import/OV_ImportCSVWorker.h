@@ -256,6 +256,11 @@ private:
     // Takes out the articles whose key fields (of the article or of its
     // detail entries) are not all set, with one error (type 8) each.
     static void dropIncompleteArticles(QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    // What the message of missing key fields adds: how to set them.
+    static QString keyFieldsHint();
+    // The inactive job row that tells why an entry without assortment
+    // does not run.
+    static OV_ImportCsvEntry entryWithoutAssortmentRow(const OV_ImportProfileEntry &entry);
     void reportRowErrors(int index, OV_ImportCsvEntry &row, const QList<OV_ImportError> &errors);
     OV_ImportLog_Db_Object *importLogTable();
     OV_ImportLogEntry_Db_Object *importLogEntryTable();

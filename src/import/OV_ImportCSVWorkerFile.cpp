@@ -301,6 +301,12 @@ void OV_ImportCSVWorker::reportEmptyEanRows(const OV_MappingDefinition &mapping,
                                                                      + numbers.join(QLatin1Char(','))));
 }
 
+QString OV_ImportCSVWorker::keyFieldsHint()
+{
+    return tr(" (key fields of their table: map each to a column of the file or set it as a constant value in the "
+              "import mapping)");
+}
+
 void OV_ImportCSVWorker::dropIncompleteArticles(QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors)
 {
     qsizetype kept = 0;
@@ -316,7 +322,8 @@ void OV_ImportCSVWorker::dropIncompleteArticles(QList<Orvelo_Artikel> &articles,
         QString text;
         for (auto it = missing.cbegin(); it != missing.cend(); ++it)
             text += it.key() + QLatin1Char(':') + it.value().join(QLatin1Char(','));
-        errors.append(csvfile::makeError(KeyFieldsMissingType, tr("fields not set : %1").arg(text), article.ean()));
+        errors.append(csvfile::makeError(KeyFieldsMissingType, tr("fields not set : %1").arg(text) + keyFieldsHint(),
+                                         article.ean()));
     }
     articles.resize(kept);
 }

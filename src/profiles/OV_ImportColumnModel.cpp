@@ -89,8 +89,18 @@ int OV_ImportColumnModel::rowCount(const QModelIndex &parent) const
 
 int OV_ImportColumnModel::columnCount(const QModelIndex &) const { return ColumnCount; }
 
+QString OV_ImportColumnModel::formatHint()
+{
+    return tr("How the column's values are read:\n"
+              "- decimal numbers: \",\" reads a decimal comma (12,50); empty reads a decimal point (12.50)\n"
+              "- whole numbers: the grouping mark to drop (\".\" reads 1.000 as 1000)\n"
+              "- dates: the date format, e.g. dd.MM.yyyy (the default when empty) or yyyy-MM-dd");
+}
+
 QVariant OV_ImportColumnModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && contentOf(section) == Format)
+        return formatHint();
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractItemModel::headerData(section, orientation, role);
     switch (contentOf(section)) {
@@ -141,6 +151,8 @@ QVariant OV_ImportColumnModel::data(const QModelIndex &index, int role) const
                                                : column.ignoreCodeList();
         return int(on ? Qt::Checked : Qt::Unchecked);
     }
+    if (role == Qt::ToolTipRole && content == Format)
+        return formatHint();
     return QVariant();
 }
 

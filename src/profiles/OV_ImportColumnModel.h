@@ -17,6 +17,10 @@ public:
 
     explicit OV_ImportColumnModel(QObject *parent = nullptr);
 
+    // What the "Format String" column decides (its header's and cells'
+    // tooltip).
+    static QString formatHint();
+
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

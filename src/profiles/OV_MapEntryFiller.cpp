@@ -61,6 +61,16 @@ QVariant nullOfType(int type)
     return metaType.isValid() ? QVariant(metaType) : QVariant();
 }
 
+// A text with a decimal comma read without the comma format: which
+// format string the column has and which one reads it.
+QString decimalCommaHint(const QString &source, const QString &format)
+{
+    if (!source.contains(QLatin1Char(',')) || format == QLatin1String(","))
+        return QString();
+    return fillTr(" , format string : \"%1\" (set the column's Format String to \",\" to read a decimal comma)")
+        .arg(format);
+}
+
 } // namespace
 
 void OV_MapEntryFiller::addError(QList<OV_ImportError> &errors, int type, const QString &ean, const QString &message)
@@ -325,7 +335,7 @@ bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &field
     case TDouble: {
         const double v = OV_NumberText::parseImportDecimal(source, format, &ok);
         if (!ok)
-            return fail(fillTr("con not convert %1 to double").arg(source));
+            return fail(fillTr("con not convert %1 to double").arg(source) + decimalCommaHint(source, format));
         result = v;
         return true;
     }

@@ -34,6 +34,8 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QInputDialog>
+#include <QLabel>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -597,6 +599,76 @@ private Q_SLOTS:
         QCOMPARE(columns->columnAt(1).targetField(), QStringLiteral("ARTIKELNAME"));
         // The column rows stay where they are.
         QCOMPARE(columns->rowCount(), 3);
+    }
+
+    // What a new user needs to see: the format string decides the decimal
+    // mark, the start row counts from the header line 0, and the key fields
+    // of a table must be mapped or set as constants.
+    void hintsForANewUser_data()
+    {
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<QString>("rowsRead");
+        QTest::newRow("header read as an article")
+            << 0
+            << "Row 0, the header line, is imported as an article: set the start row to 1 for a file with a header.";
+        QTest::newRow("header skipped") << 1 << "Imported: rows from 1 on; row 0, the header line, is skipped.";
+        QTest::newRow("two lines skipped")
+            << 2 << "Imported: rows from 2 on; rows 0 to 1 (row 0 the header line) are skipped.";
+    }
+    void hintsForANewUser()
+    {
+        QFETCH(int, startRow);
+        QFETCH(QString, rowsRead);
+        const QString path = sourceDir() + QStringLiteral("/a.csv");
+        QVERIFY(writeFile(path, quotedCsv()));
+        FormEditImportMapping editor;
+        editor.setMapping(csvMapping(QStringLiteral(";"), true));
+        QVERIFY(editor.loadCsvFile(path));
+
+        auto *columns = editor.findChild<QTreeView *>(QStringLiteral("tvImportColumns"));
+        int format = -1;
+        for (int c = 0; c < columns->model()->columnCount(); ++c) {
+            if (columns->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Format String"))
+                format = c;
+        }
+        QVERIFY(format >= 0);
+        for (const QVariant &tip : {columns->model()->headerData(format, Qt::Horizontal, Qt::ToolTipRole),
+                                    columns->model()->index(0, format).data(Qt::ToolTipRole)})
+            QVERIFY2(tip.toString().contains(QStringLiteral("\",\" reads a decimal comma (12,50)")),
+                     qPrintable(tip.toString()));
+
+        // The spin box starts at the mapping's row 1; the user sets the row.
+        auto *spin = editor.findChild<QSpinBox *>(QStringLiteral("spStartRow"));
+        auto *shown = editor.findChild<QLabel *>(QStringLiteral("lbStartRowHint"));
+        QVERIFY(spin && shown);
+        QVERIFY(spin->toolTip().contains(QStringLiteral("Row 0 is the file's first line")));
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::number(startRow));
+        QCOMPARE(spin->value(), startRow);
+        QCOMPARE(shown->text(), rowsRead);
+        QCOMPARE(editor.editedMapping().startRow(), startRow);
+        if (startRow == 0) {
+            editor.resize(1280, 720);
+            IvTest::shoot(&editor, "import-mapping-editor-start-row.png");
+        }
+
+        // The key fields of the sales price say how to set them; others say nothing.
+        OV_DataDefinitionItemModel *tree = editor.targetModel();
+        OV_DataDefinitionItem *root = tree->item(tree->index(0, 0));
+        OV_DataDefinitionItem *price = root->child(QStringLiteral("VK_PREIS"), 0);
+        QVERIFY(price);
+        const auto tipOf = [&](const QString &field) {
+            OV_DataDefinitionItem *node = price->child(field, 0);
+            return node ? editor.targetProxy()->mapFromSource(tree->indexOfItem(node)).data(Qt::ToolTipRole).toString()
+                        : QStringLiteral("no field ") + field;
+        };
+        for (const QString &key :
+             {QStringLiteral("UNTERGRENZE"), QStringLiteral("LAND"), QStringLiteral("GUELTIGKEITSBEGINN")}) {
+            const QString tip = tipOf(key);
+            QVERIFY2(tip.startsWith(QStringLiteral("Key field of ")) && tip.contains(QStringLiteral("constant value")),
+                     qPrintable(key + QLatin1Char(':') + tip));
+        }
+        QCOMPARE(tipOf(QStringLiteral("PREIS")), QString());
     }
 
     // "Duplicate Entry" adds a second occurrence of a detail; columns

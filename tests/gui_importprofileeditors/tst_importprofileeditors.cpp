@@ -45,6 +45,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -127,6 +128,15 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+int rowNamedByCode(QComboBox *box, const QString &code)
+{
+    for (int row = 0; row < box->count(); ++row) {
+        if (box->model()->index(row, 0).data(Orvelo_Assortment::FieldGln).toString() == code)
+            return row;
+    }
+    return -1;
 }
 
 QModelIndex rowNamed(QAbstractItemModel *model, const QString &name)
@@ -673,6 +683,10 @@ private Q_SLOTS:
         Q_EMIT file->editingFinished();
         QCOMPARE(written.size(), 1);
         QCOMPARE(written.last().codec(), writtenCodec);
+        // The entry had no assortment: the pool row it shows is what is stored.
+        QCOMPARE(form.findChild<QComboBox *>(QStringLiteral("cbAssortments"))->currentIndex(),
+                 rowNamedByCode(form.findChild<QComboBox *>(QStringLiteral("cbAssortments")), QStringLiteral("POOL")));
+        QCOMPARE(written.last().assortmentId(), m_poolId);
 
         // The pool row stores the pool's id; action 60 disables five controls.
         auto *assortments = form.findChild<QComboBox *>(QStringLiteral("cbAssortments"));
@@ -694,6 +708,78 @@ private Q_SLOTS:
         for (const char *name :
              {"cbCheckCodelistEntries", "cbStoreDataWithAssortment", "RecoverArticles_cb", "cbAssortmentHeader", "cbImportOptions"})
             QVERIFY2(!form.findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
+    }
+
+    // The codecs suppliers use come first by their common names; the stored
+    // text stays the codec name, and a stored name shows its common name.
+    void codecChoice_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("Windows-1252 chosen") << QString() << QString() << "Western European (Windows-1252)"
+                                             << "windows-1252";
+        QTest::newRow("stored UTF-8 shown by its name") << "UTF-8" << "Unicode (UTF-8)" << "Unicode (UTF-16 LE)"
+                                                        << "UTF-16LE";
+        QTest::newRow("stored alias from the full list") << "cp1252" << "cp1252" << "Western European DOS (IBM850)"
+                                                         << "IBM850";
+    }
+    void codecChoice()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        OV_ImportProfileEntry entry;
+        entry.setId(QUuid::createUuid());
+        entry.setMappingId(m_csvMapping);
+        entry.setAssortmentId(m_poolId);
+        entry.setCodec(stored);
+        FormMappingProfileEntry form(context(MainController::instance()->clientId()), QFont());
+        QList<OV_ImportProfileEntry> writes;
+        connect(&form, &FormMappingProfileEntry::entryChanged, this,
+                [&writes](OV_ImportProfileEntry &changed, bool) { writes << changed; });
+        form.setEntry(entry);
+        auto *codec = form.findChild<QComboBox *>(QStringLiteral("cbCodec"));
+        QCOMPARE(codec->currentText(), shown);
+        // The common names lead the list, Unicode and Western European first.
+        QCOMPARE(codec->itemText(0), QStringLiteral("Unicode (UTF-8)"));
+        QCOMPARE(codec->itemText(1), QStringLiteral("Western European (Windows-1252)"));
+        // Every raw codec name is still offered after them.
+        QVERIFY(codec->findText(QStringLiteral("windows-1252")) > codec->findText(chosen));
+        const int row = codec->findText(chosen);
+        QVERIFY(row >= 0);
+        codec->setFocus();
+        codec->setCurrentIndex(row);
+        Q_EMIT codec->activated(row);
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(writes.last().codec(), written);
+        // Shown again, the stored name finds its common name.
+        form.setEntry(writes.last());
+        QCOMPARE(codec->currentText(), chosen);
+    }
+
+    // "Create entries from files" stores the client's pool as each entry's
+    // assortment, as the box shows it.
+    void entriesFromFilesTakeThePool()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        const QUuid profileId = storeProfile(QStringLiteral("Aus Dateien"), {});
+        QVERIFY(!profileId.isNull());
+        Answerer answers;
+        answers.fileChoice = source() + QStringLiteral("/lieferung.csv");
+        FormMappingProfiles form(context(MainController::instance()->clientId()));
+        QTreeView *view = profileView(&form);
+        view->setCurrentIndex(rowNamed(view->model(), QStringLiteral("Aus Dateien")));
+        QCOMPARE(form.currentProfileId(), profileId);
+        form.findChild<QPushButton *>(QStringLiteral("btCreateEntriesFormFiles"))->click();
+        QCOMPARE(answers.fileDialogs, 1);
+        const QList<OV_ImportProfileEntry> stored = entriesOf(profileId);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().wildcard(), QStringLiteral("lieferung.csv"));
+        QCOMPARE(stored.first().assortmentId(), m_poolId);
     }
 
     // An edited mapping is reported saved only when it was stored.
@@ -915,6 +1001,18 @@ private Q_SLOTS:
         QCOMPARE(find("cbxQuoted")->isEnabled(), mode == EditNameDescDialog::Create && !fixed);
         QCOMPARE(find("spStartRow")->isEnabled(), mode == EditNameDescDialog::Create);
         QCOMPARE(static_cast<QSpinBox *>(find("spStartRow"))->maximum(), 99);
+        // The start row tells which rows the import reads: row 0 is the header line.
+        auto *hint = dialog.findChild<QLabel *>(QStringLiteral("lbStartRowHint"));
+        QVERIFY(hint);
+        QCOMPARE(hint->isVisibleTo(&dialog), mode == EditNameDescDialog::Create);
+        QVERIFY2(hint->text().startsWith(QStringLiteral("Row 0, the header line, is imported as an article")),
+                 qPrintable(hint->text()));
+        if (mode == EditNameDescDialog::Create) {
+            IvTest::shoot(&dialog, "mapping-name-dialog.png");
+            QTest::keyClick(find("spStartRow"), Qt::Key_Up);
+            QCOMPARE(dialog.startRow(), 1);
+            QCOMPARE(hint->text(), QStringLiteral("Imported: rows from 1 on; row 0, the header line, is skipped."));
+        }
     }
     // The mapping choice of an entry: what it writes and which controls it
     // leaves enabled.

@@ -16,6 +16,8 @@
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/OV_Mapping_Db_Object.h"
+#include "db/tables/OV_ImportProfileEntry_DB_Object.h"
+#include "profiles/OV_MappingStore.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportCSVWorkerThread.h"
@@ -44,6 +46,8 @@ namespace {
 
 const QString kEanA = QStringLiteral("4006381333931");
 const QString kEanB = QStringLiteral("4012345000016");
+const QString keyFieldsHint = QStringLiteral(" (key fields of their table: map each to a column of the file or "
+                                             "set it as a constant value in the import mapping)");
 const QString kEanC = QStringLiteral("4012345000023");
 const QString kBadEan = QStringLiteral("4012345000024");
 
@@ -483,7 +487,7 @@ private Q_SLOTS:
         const QString combining35 = QStringLiteral("Cafe\u0301 ") + QString(29, QChar(0x00e9));
         const QString regional35 = QStringLiteral("Łužica – Fryslân – Ærø – Šćěř 🇩🇪 ok");
         const QString emptyEan = QStringLiteral("8::Error : key field \"EAN\" empty in csv !\r\n rows:%1");
-        const QString noLowerBound = QStringLiteral("8:%1:fields not set : VK_PREIS:UNTERGRENZE");
+        const QString noLowerBound = QStringLiteral("8:%1:fields not set : VK_PREIS:UNTERGRENZE") + keyFieldsHint;
 
         QTest::newRow("csv: emoji as the 35th character")
             << "csvComplete" << "a.csv" << csv(kEanA + ";" + emoji35 + ";A-1;1.5\n") << QList<QStringList>()
@@ -1222,6 +1226,63 @@ private Q_SLOTS:
         QCOMPARE(rows.first().assortment(), QStringLiteral("LIEF-Ü"));
         // A block without an active file row is inactive.
         QCOMPARE(rows.first().active(), operations.contains(2));
+    }
+
+    // An entry without assortment does not run, and its job row says why.
+    void entryWithoutAssortmentSaysWhy()
+    {
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"), QByteArray("GTIN;Name;Nr\n")));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        OV_ImportProfileEntry_DB_Object table;
+        table.setConnection(db.connection);
+        QList<OV_ImportProfileEntry> entries = table.select({QVariant(seeded.profileId)});
+        QCOMPARE(entries.size(), 1);
+        entries[0].setAssortmentId(QUuid());
+        QVERIFY(table.update(entries));
+        auto worker = newWorker();
+        QList<OV_ImportCsvEntry> rows;
+        QVERIFY(worker->buildJobRows(seeded.profileId, rows));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.first().operation(), int(OV_ImportCsvEntry::SaveData));
+        const OV_ImportCsvEntry &why = rows.last();
+        QCOMPARE(why.operation(), int(OV_ImportCsvEntry::OperationNone));
+        QVERIFY(!why.active());
+        QCOMPARE(why.profileEntryId(), entries.first().id());
+        QCOMPARE(why.status(), QStringLiteral("entry for *.csv (csv) not run: it has no assortment; choose the "
+                                              "assortment in the import profile entry"));
+        // The run's log says it too.
+        worker->runEntries(rows);
+        QVERIFY2(logTexts.contains(why.status()), qPrintable(logTexts.join(QLatin1Char('\n'))));
+    }
+
+    // A mapping saved between two runs of one worker is the one the second
+    // run reads with.
+    void savedMappingTakesEffectNextRun()
+    {
+        const QByteArray csv = QStringLiteral("GTIN;Bezeichnung;Artikelnummer\n%1;Erste;A-1\n%2;Zweite;B-2\n")
+                                   .arg(kEanA, kEanB)
+                                   .toUtf8();
+        ImportProfileSeed::Seeded seeded;
+        QCOMPARE(seedCsv(QStringLiteral("a.csv"), csv, &seeded), QString());
+        const QUuid mappingId = seeded.mappings.value(QStringLiteral("csv"));
+        OV_MappingStore store(db.connection);
+        OV_MappingDefinition mapping;
+        QVERIFY(store.load(mappingId, mapping));
+        // First the first article row is skipped.
+        mapping.setStartRow(2);
+        QVERIFY(store.save(mapping));
+        auto worker = newWorker();
+        for (const QStringList &expected : {QStringList{kEanB}, QStringList{kEanA, kEanB}}) {
+            QList<OV_ImportCsvEntry> rows;
+            QVERIFY(worker->buildJobRows(seeded.profileId, rows));
+            worker->runEntries(rows);
+            QCOMPARE(names(poolId).keys(), expected);
+            mapping.setStartRow(1);
+            QVERIFY(store.save(mapping));
+        }
     }
 
     void profileWithoutEntries()

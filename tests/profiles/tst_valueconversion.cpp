@@ -115,6 +115,11 @@ private slots:
         QTest::newRow("double price") << int(QMetaType::Double) << "3.99" << none << true << QVariant(3.99) << none;
         QTest::newRow("double text") << int(QMetaType::Double) << "drei" << none << false << QVariant()
                                      << "con not convert drei to double";
+        // The message names the format string that reads a decimal comma.
+        QTest::newRow("double comma, point format")
+            << int(QMetaType::Double) << "12,50" << "." << false << QVariant()
+            << "con not convert 12,50 to double , format string : \".\" (set the column's Format String to \",\" "
+               "to read a decimal comma)";
         QTest::newRow("date default format") << int(QMetaType::QDate) << "31.12.2020" << none << true
                                              << QVariant(QDate(2020, 12, 31)) << none;
         QTest::newRow("date iso fails") << int(QMetaType::QDate) << "2020-12-31" << none << false << QVariant()
@@ -326,7 +331,8 @@ private slots:
                                        << QString();
         QTest::newRow("comma decimal needs the format")
             << int(QMetaType::Double) << QStringLiteral("1.234,5") << none
-            << QStringLiteral("con not convert 1.234,5 to double");
+            << QStringLiteral("con not convert 1.234,5 to double , format string : \"\" (set the column's Format "
+                              "String to \",\" to read a decimal comma)");
         QTest::newRow("int") << int(QMetaType::Int) << QStringLiteral("-42") << QVariant(-42) << QString();
         QTest::newRow("int with text") << int(QMetaType::Int) << QStringLiteral("zw\u00f6lf") << none
                                        << QStringLiteral("can not convert zw\u00f6lf to integer");

@@ -1,10 +1,12 @@
 #include "gui/profileeditors/EditNameDescDialog.h"
 
+#include "gui/profileeditors/FormEditImportMapping.h"
 #include "ui_EditNameDescDialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QSpinBox>
 
 EditNameDescDialog::EditNameDescDialog(QWidget *parent) : QDialog(parent), ui(new Ui::EditNameDescDialog)
 {
@@ -14,6 +16,12 @@ EditNameDescDialog::EditNameDescDialog(QWidget *parent) : QDialog(parent), ui(ne
     m_separators->addButton(ui->rbComma, 2);
     m_separators->addButton(ui->rbTab, 3);
     m_separators->addButton(ui->rbCustom, 4);
+    // Row 0 is the header line: a new user reads here why to start at 1.
+    ui->spStartRow->setToolTip(FormEditImportMapping::startRowHint());
+    ui->stRLabel->setToolTip(FormEditImportMapping::startRowHint());
+    connect(ui->spStartRow, &QSpinBox::valueChanged, this,
+            [this](int row) { ui->lbStartRowHint->setText(FormEditImportMapping::rowsReadText(row)); });
+    ui->lbStartRowHint->setText(FormEditImportMapping::rowsReadText(ui->spStartRow->value()));
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
@@ -37,6 +45,7 @@ void EditNameDescDialog::setMode(int mode)
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(true);
     ui->sepLabel->hide();
     ui->stRLabel->hide();
+    ui->lbStartRowHint->hide();
     setSeparatorChoiceEnabled(false);
     ui->edSeparator->setEnabled(false);
     ui->spStartRow->setEnabled(false);

@@ -30,6 +30,7 @@
 #include <QJsonDocument>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <functional>
@@ -117,6 +118,9 @@ FormEditImportMapping::FormEditImportMapping(QWidget *parent)
     connect(m_separatorButtons, &QButtonGroup::idToggled, this, &FormEditImportMapping::separatorButtonToggled);
     ui->edSeparator->setEnabled(false);
 
+    ui->spStartRow->setToolTip(startRowHint());
+    connect(ui->spStartRow, &QSpinBox::valueChanged, this, &FormEditImportMapping::showRowsRead);
+    showRowsRead(ui->spStartRow->value());
     ui->teDescription->installEventFilter(this);
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(ui->tvImportColumns),
                                     static_cast<QAbstractItemView *>(ui->tvDefaultValues),
@@ -132,6 +136,29 @@ FormEditImportMapping::~FormEditImportMapping()
 {
     // The model drops its pointer before the tree goes.
     m_target->setRootItem(nullptr);
+}
+
+QString FormEditImportMapping::startRowHint()
+{
+    return tr("Number of the first row that is imported, counted from 0. Row 0 is the file's first line, "
+              "usually the header with the column names: a file with a header starts at row 1.");
+}
+
+QString FormEditImportMapping::rowsReadText(int startRow)
+{
+    if (startRow <= 0)
+        return tr("Row 0, the header line, is imported as an article: set the start row to 1 for a file with a "
+                  "header.");
+    if (startRow == 1)
+        return tr("Imported: rows from 1 on; row 0, the header line, is skipped.");
+    return tr("Imported: rows from %1 on; rows 0 to %2 (row 0 the header line) are skipped.")
+        .arg(startRow)
+        .arg(startRow - 1);
+}
+
+void FormEditImportMapping::showRowsRead(int startRow)
+{
+    ui->lbStartRowHint->setText(rowsReadText(startRow));
 }
 
 OV_MappingDefinition FormEditImportMapping::newMapping(const QString &name, const QString &description)

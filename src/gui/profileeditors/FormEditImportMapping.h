@@ -39,6 +39,10 @@ public:
     // A new, unstored import mapping: fresh id, import type, the name and
     // description given.
     static OV_MappingDefinition newMapping(const QString &name, const QString &description);
+    // The start row's tooltip: counted from 0, row 0 the header line.
+    static QString startRowHint();
+    // Which rows an import with the start row reads.
+    static QString rowsReadText(int startRow);
 
     // Loads the mapping into the editor.
     void setMapping(const OV_MappingDefinition &mapping);
@@ -86,6 +90,7 @@ public Q_SLOTS:
     void on_tvImportColumns_doubleClicked(const QModelIndex &index);
     void on_tvDefaultValues_doubleClicked(const QModelIndex &index);
     void separatorButtonToggled(int id, bool checked);
+    void showRowsRead(int startRow);
     void columnMapped(const ORVMapEntry &mapEntry);
 
     void newColumnEntry();

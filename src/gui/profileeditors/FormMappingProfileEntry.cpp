@@ -34,6 +34,23 @@ const QString PoolCode = QStringLiteral("POOL");
 
 } // namespace
 
+const QList<std::pair<QString, QString>> &FormMappingProfileEntry::commonCodecs()
+{
+    static const QList<std::pair<QString, QString>> codecs{
+        {QStringLiteral("UTF-8"), tr("Unicode (UTF-8)")},
+        {QStringLiteral("windows-1252"), tr("Western European (Windows-1252)")},
+        {QStringLiteral("ISO-8859-1"), tr("Western European (ISO-8859-1)")},
+        {QStringLiteral("ISO-8859-15"), tr("Western European with euro sign (ISO-8859-15)")},
+        {QStringLiteral("UTF-16LE"), tr("Unicode (UTF-16 LE)")},
+        {QStringLiteral("UTF-16BE"), tr("Unicode (UTF-16 BE)")},
+        {QStringLiteral("IBM850"), tr("Western European DOS (IBM850)")},
+        {QStringLiteral("windows-1250"), tr("Central European (Windows-1250)")},
+        {QStringLiteral("ISO-8859-2"), tr("Central European (ISO-8859-2)")},
+        {QStringLiteral("IBM437"), tr("DOS United States (IBM437)")},
+        {QStringLiteral("macintosh"), tr("Mac OS Roman (macintosh)")}};
+    return codecs;
+}
+
 FormMappingProfileEntry::FormMappingProfileEntry(const ProfileEditorContext &context, QFont iconFont,
                                                  QWidget *parent)
     : QWidget(parent), ui(new Ui::FormMappingProfileEntry), m_context(context), m_iconFont(iconFont)
@@ -65,11 +82,7 @@ FormMappingProfileEntry::FormMappingProfileEntry(const ProfileEditorContext &con
         for (const auto &[code, text] : OV_ImportProfileEntry::importOptionRows())
             ui->cbImportOptions->addItem(text, code);
     }
-    if (m_context.codecs) {
-        for (int row = 0; row < m_context.codecs->rowCount(); ++row)
-            ui->cbCodec->addItem(m_context.codecs->index(row, 0).data().toString());
-    }
-    ui->cbCodec->setCurrentIndex(-1);
+    fillCodecs();
     connect(ui->cbCodec, &QComboBox::activated, this, &FormMappingProfileEntry::codecChanged);
     applyMappingChoice(ui->cbMapping->currentIndex());
     connect(ui->leDescrption, &QLineEdit::editingFinished, this, &FormMappingProfileEntry::saveDescription);
@@ -98,6 +111,34 @@ FormMappingProfileEntry::~FormMappingProfileEntry()
     delete ui;
 }
 
+void FormMappingProfileEntry::fillCodecs()
+{
+    QStringList names;
+    if (m_context.codecs) {
+        for (int row = 0; row < m_context.codecs->rowCount(); ++row)
+            names.append(m_context.codecs->index(row, 0).data().toString());
+    }
+    // The encodings suppliers use come first, by their common names; the
+    // item data is the codec name that is stored.
+    bool common = false;
+    for (const auto &[codec, label] : commonCodecs()) {
+        if (!names.contains(codec))
+            continue;
+        ui->cbCodec->addItem(label, codec);
+        common = true;
+    }
+    if (common)
+        ui->cbCodec->insertSeparator(ui->cbCodec->count());
+    for (const QString &name : std::as_const(names))
+        ui->cbCodec->addItem(name, name);
+    ui->cbCodec->setCurrentIndex(-1);
+}
+
+QString FormMappingProfileEntry::shownCodec() const
+{
+    return ui->cbCodec->currentIndex() < 0 ? QString() : ui->cbCodec->currentData().toString();
+}
+
 int FormMappingProfileEntry::assortmentRow(const QUuid &id) const
 {
     const QAbstractItemModel *model = ui->cbAssortments->model();
@@ -115,10 +156,12 @@ void FormMappingProfileEntry::showCodec(const QString &codec)
         ui->cbCodec->removeItem(ui->cbCodec->count() - 1);
         m_extraCodecRow = false;
     }
-    int row = ui->cbCodec->findText(codec, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int row = codec.isEmpty()
+                  ? -1
+                  : ui->cbCodec->findData(codec, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     // A stored codec the system does not list stays as stored.
     if (row < 0 && !codec.isEmpty()) {
-        ui->cbCodec->addItem(codec);
+        ui->cbCodec->addItem(codec, codec);
         m_extraCodecRow = true;
         row = ui->cbCodec->count() - 1;
     }
@@ -151,7 +194,7 @@ void FormMappingProfileEntry::setEntry(const OV_ImportProfileEntry &entry)
         ui->cbArticleXGroupOption->setCurrentIndex(m_entry.articleXGroupOption());
         if (QAbstractButton *button = m_actions->button(m_entry.action()))
             button->setChecked(true);
-        ui->cbAssortments->setCurrentIndex(assortmentRow(m_entry.assortmentId()));
+        showAssortment();
         ui->cbImportOptions->setCurrentIndex(ui->cbImportOptions->findData(m_entry.importOption()));
         ui->spSequence->setValue(m_entry.sequence());
         ui->RecoverArticles_cb->setChecked(m_entry.recoverDeletedArticles());
@@ -181,7 +224,7 @@ void FormMappingProfileEntry::updateCurrentEntry()
 {
     m_entry.setImportPath(ui->edSourceDirectory->text());
     m_entry.setWildcard(ui->edWildCard->text());
-    m_entry.setCodec(ui->cbCodec->currentIndex() < 0 ? QString() : ui->cbCodec->currentText());
+    m_entry.setCodec(shownCodec());
     const int storedSequence = m_entry.sequence();
     m_entry.setSequence(ui->spSequence->value());
     if (m_flags)
@@ -300,6 +343,22 @@ void FormMappingProfileEntry::on_cbArticleXGroupOption_currentIndexChanged(int i
         return;
     m_entry.setValue(OV_ImportProfileEntry::FieldArticleXGroupOption, index);
     updateCurrentEntry();
+}
+
+void FormMappingProfileEntry::showAssortment()
+{
+    const int row = assortmentRow(m_entry.assortmentId());
+    ui->cbAssortments->setCurrentIndex(row);
+    if (!m_entry.assortmentId().isNull() || row < 0)
+        return;
+    // An entry without assortment shows the article pool: the entry holds
+    // the pool's id, stored at the next write-back; without a pool the box
+    // shows nothing.
+    const QUuid pool = poolAssortmentId();
+    if (pool.isNull())
+        ui->cbAssortments->setCurrentIndex(-1);
+    else
+        m_entry.setAssortmentId(pool);
 }
 
 QUuid FormMappingProfileEntry::poolAssortmentId()

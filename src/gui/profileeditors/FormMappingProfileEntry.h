@@ -30,6 +30,8 @@ public:
     OV_ImportProfileEntry &currentEntry() { return m_entry; }
     void selectMapping(const QUuid &mappingId);
     void setActive(bool active);
+    // The codec names offered first, each with its common name.
+    static const QList<std::pair<QString, QString>> &commonCodecs();
 
 Q_SIGNALS:
     void entryChanged(OV_ImportProfileEntry &currentEntry, bool sequenceChanged);
@@ -75,6 +77,11 @@ private:
     void refreshRecoverOption();
     void loadFlags();
     void showCodec(const QString &codec);
+    void fillCodecs();
+    // The codec name of the current row; empty for none.
+    QString shownCodec() const;
+    // The entry's assortment; the pool's for an entry without one.
+    void showAssortment();
     QUuid poolAssortmentId();
     int assortmentRow(const QUuid &id) const;
     // Sets the entry's flag when it differs from the box; writes back then.

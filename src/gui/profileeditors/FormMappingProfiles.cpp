@@ -408,19 +408,25 @@ void FormMappingProfiles::on_btNewProfileentry_clicked()
         QMessageBox::critical(this, tr("Error"), tr("Please select a profile."));
         return;
     }
-    Orvelo_Assortment_Db_Object assortments;
-    assortments.setConnection(m_context.connection);
-    const QUuid pool = assortments.poolAssortmentId(m_context.clientId);
-    if (pool.isNull()) {
-        QMessageBox::critical(this, tr("Error"),
-                              tr("The client has no article pool (assortment \"POOL\"): no entry was created."));
+    const QUuid pool = poolForNewEntries();
+    if (pool.isNull())
         return;
-    }
     OV_ImportProfileEntry entry;
     entry.setId(QUuid::createUuid());
     entry.setProfileId(m_currentProfileId);
     entry.setAssortmentId(pool);
     insertEntry(entry);
+}
+
+QUuid FormMappingProfiles::poolForNewEntries()
+{
+    Orvelo_Assortment_Db_Object assortments;
+    assortments.setConnection(m_context.connection);
+    const QUuid pool = assortments.poolAssortmentId(m_context.clientId);
+    if (pool.isNull())
+        QMessageBox::critical(this, tr("Error"),
+                              tr("The client has no article pool (assortment \"POOL\"): no entry was created."));
+    return pool;
 }
 
 void FormMappingProfiles::on_btCreateEntriesFormFiles_clicked()
@@ -429,6 +435,9 @@ void FormMappingProfiles::on_btCreateEntriesFormFiles_clicked()
         QMessageBox::critical(this, tr("Error"), tr("Please select a profile."));
         return;
     }
+    const QUuid pool = poolForNewEntries();
+    if (pool.isNull())
+        return;
     const QStringList files = QFileDialog::getOpenFileNames(this);
     for (int i = 0; i < files.size(); ++i) {
         const QFileInfo info(files.at(i));
@@ -437,6 +446,7 @@ void FormMappingProfiles::on_btCreateEntriesFormFiles_clicked()
         entry.setProfileId(m_currentProfileId);
         entry.setWildcard(info.fileName());
         entry.setImportPath(info.absolutePath());
+        entry.setAssortmentId(pool);
         entry.setSequence(i);
         if (!insertEntry(entry))
             return;

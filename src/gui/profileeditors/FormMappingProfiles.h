@@ -91,6 +91,9 @@ protected:
 private:
     // The rights allow the write now; a refusal is shown.
     bool mayWrite();
+    // The client's article pool, the assortment of new entries; null (and
+    // said so) when the client has none.
+    QUuid poolForNewEntries();
     bool isProfileNameFree(const QString &name) const;
     void newProfile(const QString &label, const QString &takenTitle, const QString &takenText,
                     bool yesButton);
