@@ -35,7 +35,7 @@ OV_WhereSearch loaderWhereSearchOf(const ExpertSearchDef &def)
         e.fieldName = entry.value(int(E::FieldFieldName)).toString();
         e.tableName = entry.value(int(E::FieldTableName)).toString();
         e.filterOperator = entry.value(int(E::FieldOperator)).toInt();
-        e.value = entry.value(int(E::FieldValue));
+        e.value = entry.comparedValue();
         e.orOperator = entry.value(int(E::FieldOrOperator)).toBool();
         e.localField = entry.value(int(E::FieldLocalField)).toString();
         e.foreignField = entry.value(int(E::FieldForeignField)).toString();
@@ -625,13 +625,20 @@ void OV_ArticleLoaderWorker::attachBaseRows(QList<OV_ArticleListItem> &items, co
             continue;
         if (m_spareParts.contains(baseId))
             base.value().setFlags(Row::SparePartFlag, true);
-        if (!poolFirst) {
+        // Only an article of another assortment than its base's gets the
+        // base row above it: a variant within one assortment keeps its row,
+        // or its base would be listed twice there.
+        const int assortment = int(Row::FieldAssortmentId);
+        if (!poolFirst
+            || OV_UuidValue::read(base.value().value(assortment)) == OV_UuidValue::read(row.value(assortment))) {
             row.addChildRowCopy(base.value());
             continue;
         }
-        // The base row takes the row's place, the row below it.
+        // The base row takes the row's place, the row below it; it stands
+        // for the row in this assortment's list (its assortment, its Deleted).
         Row top(base.value());
         top.setValue(int(Row::FieldDeleted), row.value(int(Row::FieldDeleted)));
+        top.setValue(assortment, row.value(assortment));
         top.addChildRowCopy(row);
         row = top;
     }

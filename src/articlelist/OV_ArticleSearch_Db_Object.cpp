@@ -30,7 +30,7 @@ OV_WhereSearch articleSearchWhereSearch(const ExpertSearchDef &search)
         entry.fieldName = articleSearchText(condition, SearchEntry::FieldFieldName);
         entry.tableName = articleSearchText(condition, SearchEntry::FieldTableName);
         entry.filterOperator = condition.value(SearchEntry::FieldOperator).toInt();
-        entry.value = condition.value(SearchEntry::FieldValue);
+        entry.value = condition.comparedValue();
         entry.orOperator = condition.value(SearchEntry::FieldOrOperator).toBool();
         entry.localField = articleSearchText(condition, SearchEntry::FieldLocalField);
         entry.foreignField = articleSearchText(condition, SearchEntry::FieldForeignField);

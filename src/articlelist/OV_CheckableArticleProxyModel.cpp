@@ -54,21 +54,36 @@ void OV_CheckableArticleProxyModel::checkIndexes(const QModelIndexList &indexes)
         mark(rowOfProxy(index));
 }
 
+QList<const OV_ArticleListItem *> OV_CheckableArticleProxyModel::checkedArticleRows() const
+{
+    // An article listed in two rows (a base row above each article based
+    // on it) counts once.
+    QList<const OV_ArticleListItem *> rows;
+    rows.reserve(m_checkedRows.size());
+    QSet<QUuid> ids;
+    for (auto it = m_checkedRows.cbegin(); it != m_checkedRows.cend(); ++it) {
+        const QUuid id = it.key()->id();
+        if (id.isNull() || !ids.contains(id)) {
+            ids.insert(id);
+            rows.append(it.key());
+        }
+    }
+    return rows;
+}
+
 QList<QUuid> OV_CheckableArticleProxyModel::checkedArticleIds() const
 {
     QList<QUuid> ids;
-    ids.reserve(m_checkedRows.size());
-    for (auto it = m_checkedRows.cbegin(); it != m_checkedRows.cend(); ++it)
-        ids.append(it.key()->id());
+    for (const OV_ArticleListItem *row : checkedArticleRows())
+        ids.append(row->id());
     return ids;
 }
 
 QList<OV_ArticleListItem> OV_CheckableArticleProxyModel::checkedRowCopies() const
 {
     QList<OV_ArticleListItem> rows;
-    rows.reserve(m_checkedRows.size());
-    for (auto it = m_checkedRows.cbegin(); it != m_checkedRows.cend(); ++it)
-        rows.append(*it.value());
+    for (const OV_ArticleListItem *row : checkedArticleRows())
+        rows.append(*row);
     return rows;
 }
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QModelIndex>
 #include <QModelIndexList>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QUuid>
 
@@ -26,10 +27,11 @@ public:
     // Marks the rows under the indexes (no filter run).
     void checkIndexes(const QModelIndexList &indexes);
     void clearChecked() { m_checkedRows.clear(); }
-    int checkedCount() const { return int(m_checkedRows.size()); }
-    // The article id of every marked row.
+    // The marked articles: an article marked in several rows counts once,
+    // by one of its rows.
+    int checkedCount() const { return int(checkedArticleRows().size()); }
     QList<QUuid> checkedArticleIds() const;
-    // Copies of the marked rows.
+    // Copies of the marked articles' rows.
     QList<OV_ArticleListItem> checkedRowCopies() const;
     QList<int> searchFieldIds() const { return m_searchFieldIds; }
 
@@ -48,6 +50,7 @@ protected:
     OV_ArticleListItem *sourceRowAt(int sourceRow, const QModelIndex &sourceParent) const;
     bool isChecked(const OV_ArticleListItem *row) const { return m_checkedRows.contains(row); }
     void mark(OV_ArticleListItem *row);
+    QList<const OV_ArticleListItem *> checkedArticleRows() const;
     const QHash<const OV_ArticleListItem *, OV_ArticleListItemPtr> &checkedRows() const { return m_checkedRows; }
     // The tree's columns (an OV_ArticleListTreeModel source), else unchanged.
     void takeSearchFieldsFromSource();

@@ -356,6 +356,15 @@ QHash<QString, OV_ClassSystem> OV_ClassSystemManager::classSystemsByName()
     return m_systemsByName;
 }
 
+void OV_ClassSystemManager::forgetClassSystems()
+{
+    QMutexLocker lock(&m_mutex);
+    m_systemsByName.clear();
+    m_systemsLoaded = false;
+    m_classesBySystem.clear();
+    m_versions.clear();
+}
+
 // ---- allowed values ----
 
 OV_ClassificationAttributeValueModel *OV_ClassSystemManager::valueModelForAttribute(const QString &propertyCode)

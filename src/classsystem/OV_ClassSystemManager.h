@@ -71,6 +71,10 @@ public:
     // Every class system by its name (a later row of a name replaces an
     // earlier one); read once per binding.
     QHash<QString, OV_ClassSystem> classSystemsByName();
+    // Forgets the class systems, their classes and releases (models handed
+    // out stay alive): the next use reads them again, after an import or a
+    // migration changed them.
+    void forgetClassSystems();
 
     // ---- data types and units ----
     // The variant type number that the data type's "DataType" names; 0 when none.

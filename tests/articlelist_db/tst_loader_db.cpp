@@ -9,6 +9,7 @@
 #include "core/QtCompat.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/items/Orvelo_Artikel.h"
+#include "core/items/OV_UuidValue.h"
 #include "db/tables/OV_ArticleList_Db_Object.h"
 
 #include <QHash>
@@ -519,6 +520,8 @@ private slots:
             QVERIFY(a);
             QCOMPARE(a->baseArticleId, p->id);
             QCOMPARE(top.value(int(Row::FieldDeleted)).toBool(), a->deleted);
+            // Listed as a row of the assortment, as the database places it.
+            QCOMPARE(OV_UuidValue::read(top.value(int(Row::FieldAssortmentId))), m_db.data.assortmentId);
             deleted += a->deleted ? 1 : 0;
         }
         if (poolFirst)

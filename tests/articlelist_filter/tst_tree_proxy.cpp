@@ -497,6 +497,48 @@ private Q_SLOTS:
         QCOMPARE(visibleEans(*proxy), (QStringList{"A1", "A1S", "J10"}));
     }
 
+    // An article listed in two rows (its base row shown again above an
+    // article based on it) and marked in both counts as one marked article.
+    void articleMarkedInTwoRowsCountsOnce()
+    {
+        setUpProxy();
+        OV_ArticleListItemPtr shownTwice(new OV_ArticleListItem);
+        const OV_ArticleListItem *j10 = nullptr;
+        for (int r = 0; r < root->childCount(); ++r) {
+            const auto *old = static_cast<OV_ArticleListItem *>(root->child(r));
+            shownTwice->addChildRowCopy(*old);
+            if (old->value(int(Ean)).toString() == QLatin1String("J10"))
+                j10 = old;
+        }
+        QVERIFY(j10);
+        shownTwice->addChildRowCopy(*j10);
+        model->setRootItem(shownTwice);
+        setSwitches("AB");
+        const auto rowOf = [this](const QModelIndex &index) {
+            return static_cast<const OV_ArticleListItem *>(proxy->mapToSource(index).internalPointer());
+        };
+        const auto idAt = [&rowOf](const QModelIndex &index) { return rowOf(index)->id(); };
+        QModelIndexList j10Rows;
+        for (int r = 0; r < proxy->rowCount(); ++r) {
+            if (rowOf(proxy->index(r, 0))->value(int(Ean)).toString() == QLatin1String("J10"))
+                j10Rows << proxy->index(r, 0);
+        }
+        QCOMPARE(j10Rows.size(), 2);
+        const QModelIndex first = j10Rows.at(0);
+        const QModelIndex second = j10Rows.at(1);
+        QCOMPARE(idAt(first), j10->id());
+        QCOMPARE(idAt(second), j10->id());
+        proxy->checkIndexes({first, second, indexOfEan(*proxy, "K11")});
+        QCOMPARE(proxy->data(second, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(proxy->checkedCount(), 2);
+        QList<QUuid> ids = proxy->checkedArticleIds();
+        std::sort(ids.begin(), ids.end());
+        QList<QUuid> expected{j10->id(), idAt(indexOfEan(*proxy, "K11"))};
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(ids, expected);
+        QCOMPARE(proxy->checkedRowCopies().size(), 2);
+    }
+
     void checkState_data()
     {
         QTest::addColumn<int>("value");

@@ -172,6 +172,16 @@ private Q_SLOTS:
                                    << QStringList{"001", "002"};
         QTest::newRow("not contains") << "A1" << false << QList<Cond>{text(E::OpNotContains, QStringLiteral("Sch%"))}
                                       << QStringList{"002"};
+        // A "contains" text without wildcards is looked for anywhere in the
+        // field; one with "%" or "_" is the pattern as typed.
+        QTest::newRow("contains a part, without wildcards")
+            << "POOL" << false << QList<Cond>{text(E::OpContains, QStringLiteral("chraube"), false, 0)}
+            << QStringList{"001", "005"};
+        QTest::newRow("not contains a part, without wildcards")
+            << "A1" << false << QList<Cond>{text(E::OpNotContains, QStringLiteral("chraube"))}
+            << QStringList{"002", "003"};
+        QTest::newRow("contains with the one-character wildcard, as typed")
+            << "A1" << false << QList<Cond>{text(E::OpContains, QStringLiteral("Schraube_M8"))} << QStringList{};
         QTest::newRow("less") << "A1" << false
                               << QList<Cond>{Cond{QStringLiteral("EAN"), E::OpLess, QStringLiteral("002")}}
                               << QStringList{"001"};

@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -456,32 +457,35 @@ private Q_SLOTS:
         QCOMPARE(model->cachedAssortmentIds(), QList<QUuid>{poolId});
     }
 
-    // With the pool first, a variant's row is its base row with the variant
-    // below it. When the base's own row came in an earlier page, that copy
-    // goes in front of it; the rows shown before keep their places for the
-    // views on the model. Variant positions in the sorted pool.
+    // With the pool first, an assortment article's row is its pool article
+    // with the assortment article below it, shown as a row of the
+    // assortment. When an earlier page showed that pool article already (for
+    // another article based on it), the repeated copy goes in front of it;
+    // the rows shown before keep their places for the views on the model.
+    // Positions of the two articles sharing a base in the sorted assortment.
     void baseAboveVariantInALaterPage_data()
     {
         QTest::addColumn<int>("base");
         QTest::addColumn<int>("variant");
-        QTest::newRow("base in the first page, variant in the second") << 10 << 120;
-        QTest::newRow("base and variant in the second page") << 130 << 140;
-        QTest::newRow("base in the second page, variant in the first") << 150 << 20;
+        QTest::newRow("first in the first page, second in the second") << 10 << 120;
+        QTest::newRow("both in the second page") << 130 << 140;
+        QTest::newRow("first in the second page, second in the first") << 150 << 20;
     }
     void baseAboveVariantInALaterPage()
     {
         QFETCH(int, base);
         QFETCH(int, variant);
         OV_ArticleLoaderWorker::setShowPoolFirst(true);
+        const QUuid assortmentId = backend.addAssortment(clientId, QStringLiteral("A"));
+        const Orvelo_Artikel pool = Backend::article(poolId, QStringLiteral("4099999999999"));
+        QCOMPARE(backend.store({pool}), QString());
         QStringList eans;
         for (int i = 0; i < 160; ++i)
             eans << QStringLiteral("40%1").arg(i, 11, 10, QLatin1Char('0'));
         QList<Orvelo_Artikel> articles;
-        for (const QString &ean : std::as_const(eans))
-            articles << Backend::article(poolId, ean);
-        const QUuid baseId = articles.at(base).id();
-        articles[variant] = Backend::article(poolId, eans.at(variant), baseId);
-        const QUuid variantId = articles.at(variant).id();
+        for (int i = 0; i < eans.size(); ++i)
+            articles << Backend::article(assortmentId, eans.at(i), i == base || i == variant ? pool.id() : QUuid());
+        const QSet<QUuid> below{articles.at(base).id(), articles.at(variant).id()};
         std::shuffle(articles.begin(), articles.end(), *QRandomGenerator::global());
         QCOMPARE(backend.store(articles), QString());
         std::unique_ptr<OV_ArticleListTreeModel> model;
@@ -499,24 +503,55 @@ private Q_SLOTS:
                 kept.append({QPersistentModelIndex(model->index(row, 0)),
                              model->index(row, 0).data(int(OV_ArticleListItem::FieldId)).toUuid()});
         });
-        QVERIFY(loadAndWait(*model, poolId));
+        QVERIFY(loadAndWait(*model, assortmentId));
         QVERIFY(!QTest::currentTestFailed());
         QVERIFY(!moved);
         // A row repeating an article shown already goes in front of it.
         QStringList shown;
-        for (const QString &ean : std::as_const(eans)) {
-            const QString row = ean == eans.at(variant) ? eans.at(base) : ean;
+        for (int i = 0; i < eans.size(); ++i) {
+            const QString row = i == base || i == variant ? pool.ean() : eans.at(i);
             const qsizetype at = shown.indexOf(row);
             shown.insert(at < 0 ? shown.size() : at, row);
         }
         QCOMPARE(loadingTopEans(*model), shown);
-        const int first = int(shown.indexOf(eans.at(base)));
+        const int first = int(shown.indexOf(pool.ean()));
+        QSet<QUuid> children;
         for (int row : {first, first + 1}) {
             const QModelIndex top = model->index(row, 0);
-            QCOMPARE(top.data(int(OV_ArticleListItem::FieldId)).toUuid(), baseId);
+            QCOMPARE(top.data(int(OV_ArticleListItem::FieldId)).toUuid(), pool.id());
+            QCOMPARE(top.siblingAtColumn(1).data().toUuid(), assortmentId);
             QCOMPARE(model->rowCount(top), 1);
-            QCOMPARE(model->index(0, 0, top).data(int(OV_ArticleListItem::FieldId)).toUuid(), variantId);
+            children.insert(model->index(0, 0, top).data(int(OV_ArticleListItem::FieldId)).toUuid());
         }
+        QCOMPARE(children, below);
+    }
+
+    // A variant whose base is in its own assortment keeps its row, with the
+    // base below it, whether the pool comes first or not: each article of
+    // the assortment is one top-level row, its assortment shown.
+    void variantInItsBasesAssortmentKeepsItsRow_data()
+    {
+        QTest::addColumn<bool>("poolFirst");
+        QTest::newRow("pool first") << true;
+        QTest::newRow("pool not first") << false;
+    }
+    void variantInItsBasesAssortmentKeepsItsRow()
+    {
+        QFETCH(bool, poolFirst);
+        OV_ArticleLoaderWorker::setShowPoolFirst(poolFirst);
+        const Orvelo_Artikel base = Backend::article(poolId, QStringLiteral("4006381333900"));
+        const Orvelo_Artikel variant = Backend::article(poolId, QStringLiteral("4006381333917"), base.id());
+        QCOMPARE(backend.store({base, variant}), QString());
+        std::unique_ptr<OV_ArticleListTreeModel> model;
+        newModel(model);
+        model->sort(0, Qt::AscendingOrder);
+        QVERIFY(loadAndWait(*model, poolId));
+        QCOMPARE(loadingTopEans(*model), (QStringList{base.ean(), variant.ean()}));
+        const QModelIndex variantRow = model->index(1, 0);
+        QCOMPARE(variantRow.data(int(OV_ArticleListItem::FieldId)).toUuid(), variant.id());
+        QCOMPARE(variantRow.siblingAtColumn(1).data().toUuid(), poolId);
+        QCOMPARE(model->rowCount(variantRow), 1);
+        QCOMPARE(model->index(0, 0, variantRow).data(int(OV_ArticleListItem::FieldId)).toUuid(), base.id());
     }
 
     // An edit writes the row at once: switching Deleted on also writes the

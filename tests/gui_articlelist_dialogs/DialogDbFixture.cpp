@@ -99,6 +99,7 @@ void ModalAnswerer::poll()
     } else if (auto *input = qobject_cast<QInputDialog *>(modal)) {
         input->setProperty("ivAnswered", true);
         seen << input->windowTitle() + QLatin1Char('|') + input->labelText();
+        titleRooms << input->width() - input->fontMetrics().horizontalAdvance(input->windowTitle());
         const QString answer = inputTexts.isEmpty() ? inputText : inputTexts.takeFirst();
         if (answer.isNull()) {
             input->reject();

@@ -53,6 +53,9 @@ public:
     QString inputText;
     // Answers of the first input dialogs, taken in turn before inputText.
     QStringList inputTexts;
+    // Per input dialog: its width beside its title's text (what a title bar
+    // has for its icon and buttons).
+    QList<int> titleRooms;
 
 private:
     void poll();

@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 
+#include "classsystem/OV_ClassSystemManager.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "gui/eclass/OV_eClass_Import_XML.h"
@@ -41,6 +42,15 @@ int classRows()
     QSqlQuery query(c.database());
     const QString table = OV_SqlDialect::dialect(OV_SqlDialect::Sqlite)
                               .qualified(c.schemaName(), QStringLiteral("sys_class_system_classes"));
+    return query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) && query.next() ? query.value(0).toInt() : -1;
+}
+
+int systemRows()
+{
+    Orvelo_DB_Connection &c = ORV_Db_Controller::instance()->connection();
+    QSqlQuery query(c.database());
+    const QString table = OV_SqlDialect::dialect(OV_SqlDialect::Sqlite)
+                              .qualified(c.schemaName(), QStringLiteral("sys_class_system"));
     return query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) && query.next() ? query.value(0).toInt() : -1;
 }
 
@@ -169,6 +179,20 @@ private Q_SLOTS:
         QVERIFY2(user.status.startsWith(QStringLiteral("eClass 11.1 (DE) imported: ")), qPrintable(user.status));
         QVERIFY2(user.report.contains(QStringLiteral("sys_class_system_classes: 12")), qPrintable(user.report));
         QCOMPARE(classRows(), before + 12);
+    }
+
+    // A release imported while the window runs is offered at once: the
+    // class systems the editor lists are read again.
+    void importedReleaseIsOfferedAtOnce()
+    {
+        const QHash<QString, OV_ClassSystem> before = OV_ClassSystemManager::instance()->classSystemsByName();
+        QVERIFY(!before.isEmpty());
+        DialogUser user(dictionaryFile("eClass-9.1_en.xml"));
+        runFromMenu(user);
+        QVERIFY2(user.status.contains(QStringLiteral(" imported: ")), qPrintable(user.status));
+        const QHash<QString, OV_ClassSystem> after = OV_ClassSystemManager::instance()->classSystemsByName();
+        QCOMPARE(after.size(), before.size() + 1);
+        QCOMPARE(after.size(), systemRows());
     }
 };
 

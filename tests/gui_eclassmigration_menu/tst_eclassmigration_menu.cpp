@@ -8,12 +8,14 @@
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
 #include "core/items/OV_ArticleListItem.h"
+#include "articlelist/OV_ArticleCache.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "gui/eclassmigration/OV_AttributeValueWizard.h"
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_ContinueDialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Start.h"
+#include "db/ORV_Db_Controller.h"
 #include "ui_MainWindow.h"
 
 #include <QAction>
@@ -21,6 +23,8 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -137,6 +141,35 @@ private Q_SLOTS:
         QCOMPARE(looker.seen, (QStringList{QStringLiteral("OV_Migration_Main_Dialog"),
                                            QStringLiteral("OV_eClassMigration_ContinueDialog")}));
         QVERIFY(assortmentShown);
+    }
+
+    // A migration writes behind the window's cached articles: once its
+    // dialog is closed, the article is read again (the editor and the shop
+    // preview show what it wrote).
+    void migrationRereadsTheArticles()
+    {
+        auto w = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!migrationListModel().isLoading() && w->currentArticle(), 20000);
+        const QUuid id = w->currentArticleId();
+        OV_ArticleCache &cache = MainController::instance()->articleCache;
+        const QString ean = cache.article(id)->value(QStringLiteral("EAN")).toString();
+        QVERIFY(!ean.isEmpty());
+        const QString written = QStringLiteral("migriert ✓");
+        ModalLooker looker([&](QWidget *modal) {
+            if (!qobject_cast<OV_Migration_Main_Dialog *>(modal))
+                return;
+            QSqlQuery update(ORV_Db_Controller::instance()->connection().database());
+            update.prepare(QStringLiteral("UPDATE Article SET TEXT1 = ? WHERE EAN = ?"));
+            update.addBindValue(written);
+            update.addBindValue(ean);
+            QVERIFY2(update.exec(), qPrintable(update.lastError().text()));
+        });
+        w->form()->actioneClass_Migration->trigger();
+        QCOMPARE(looker.seen, QStringList{QStringLiteral("OV_Migration_Main_Dialog")});
+        QCOMPARE(cache.article(id)->value(QStringLiteral("TEXT1")).toString(), written);
+        QTRY_VERIFY_WITH_TIMEOUT(!migrationListModel().isLoading() && w->currentArticle(), 20000);
+        QCOMPARE(w->currentArticleId(), id);
+        QCOMPARE(w->currentArticle()->value(QStringLiteral("TEXT1")).toString(), written);
     }
 
     // The value wizard's language button offers the application's language

@@ -164,10 +164,11 @@ private Q_SLOTS:
     void resultLine_data()
     {
         QTest::addColumn<QString>("op");
-        QTest::addColumn<QString>("value"); // "%", or which pool EAN
+        QTest::addColumn<QString>("value"); // "%", which pool EAN, or "part" of one
         QTest::addColumn<bool>("excludeSecond");
         QTest::newRow("every EAN") << "contains" << "%" << false;
         QTest::newRow("every EAN, second left out") << "contains" << "%" << true;
+        QTest::newRow("a part of an EAN, without wildcards") << "contains" << "part" << false;
         QTest::newRow("EAN of the second, left out") << "equal" << "in" << true;
         QTest::newRow("EAN only in the pool, second left out") << "equal" << "out" << true;
         QTest::newRow("not an EAN of the second, left out") << "not equal" << "in" << true;
@@ -177,13 +178,17 @@ private Q_SLOTS:
         QFETCH(QString, op);
         QFETCH(QString, value);
         QFETCH(bool, excludeSecond);
-        const QString ean = value == QLatin1String("%") ? value : poolEan(value == QLatin1String("in"));
+        const bool part = value == QLatin1String("part");
+        const QString ean = value == QLatin1String("%") ? value
+                            : part                      ? poolEan(false).mid(1, 11)
+                                                        : poolEan(value == QLatin1String("in"));
         QVERIFY(!ean.isEmpty());
         // What the line must count, from the generated rows.
         const QSet<QString> left = excludeSecond ? assortmentEans() : QSet<QString>();
         int expected = 0;
         for (const ArticleGenerator::Article &article : data.pool) {
             const bool meets = value == QLatin1String("%") ? true
+                               : part                         ? article.ean.contains(ean)
                                : op == QLatin1String("equal") ? article.ean == ean
                                                               : article.ean != ean;
             expected += meets && !left.contains(article.ean) ? 1 : 0;

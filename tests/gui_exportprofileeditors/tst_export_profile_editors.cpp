@@ -295,6 +295,8 @@ private Q_SLOTS:
             ModalAnswerer answer(QMessageBox::Ok, QStringLiteral("Bearbeitet"));
             child<QPushButton>(dialog.get(), "btAddProfile")->click();
             QCOMPARE(answer.seen, QStringList{QStringLiteral("Get Profile Name|Profile name:")});
+            // Wide enough for the title beside a title bar's icon and buttons.
+            QVERIFY2(answer.titleRooms.value(0) >= 120, qPrintable(QString::number(answer.titleRooms.value(0))));
         }
         OV_ExportProfileModel *profiles = dialog->editor()->profilesModel();
         QCOMPARE(profiles->rowCount(), 2);

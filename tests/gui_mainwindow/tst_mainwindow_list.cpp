@@ -3,6 +3,7 @@
 // and F5 keeping the current and the expanded rows.
 
 #include "ArticleGenerator.h"
+#include "ComboFit.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
@@ -14,6 +15,7 @@
 #include "core/items/OV_ArticleListItem.h"
 #include "core/items/OV_ViewDefinition.h"
 #include "db/ORV_Db_Controller.h"
+#include "gui/articletools/ExpertSearch.h"
 
 #include "ui_MainWindow.h"
 
@@ -24,6 +26,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -211,6 +214,31 @@ private Q_SLOTS:
                      countText(w->form()->tvArticles->model()->rowCount(), expectedTopLevel(data.pool)));
     }
 
+    // The filter pane opens wide enough for the assortment's whole name.
+    void filterPaneShowsTheWholeAssortmentName()
+    {
+        auto w = fixture.open();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
+        QComboBox *box = w->form()->cbAssortments;
+        for (int i = 0; i < box->count(); ++i) {
+            if (box->model()->index(i, 0).data(357).toUuid() == data.assortmentId)
+                box->setCurrentIndex(i);
+        }
+        QCOMPARE(w->currentAssortmentId(), data.assortmentId);
+        QCheckBox *filters = w->form()->cB_Show_Filters;
+        if (filters->isChecked())
+            filters->click();
+        filters->click();
+        QVERIFY(filters->isChecked());
+        QTRY_VERIFY(box->isVisible() && box->width() > 0);
+        QVERIFY2(comboShowsWholeText(box), qPrintable(QString::number(box->width())));
+        filters->click();
+        box->setCurrentIndex(0);
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
+    }
+
     // A saved view shows its columns and is chosen again at the next start;
     // "default" gives the built-in columns back.
     void savedViewChangesTheColumns()
@@ -355,6 +383,59 @@ private Q_SLOTS:
             w->findChild<QCheckBox *>(box)->click();
         QCOMPARE(model->rowCount(), before);
         QTRY_COMPARE(w->form()->lbArticleCount->text(), countText(before, total));
+    }
+
+    // The pool lists each of its articles once (a variant keeps its row,
+    // its base shows below it), and an expert search for a part of a
+    // variant's EAN, typed without wildcards, lists that variant and names
+    // the search in the counter.
+    void expertSearchListsTheVariantItFound()
+    {
+        auto w = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
+        QSet<QUuid> topIds;
+        for (int row = 0; row < listModel().rowCount(); ++row)
+            topIds.insert(rowId(listModel().index(row, 0)));
+        QCOMPARE(int(topIds.size()), listModel().rowCount());
+        // A variant the default filters show: no spare part, no end of life,
+        // its base no package.
+        const ArticleGenerator::Article *variant = nullptr;
+        for (int index : std::as_const(data.variants)) {
+            if (index % 7 != 0 && !data.spareParts.contains(index) && !data.packages.contains(index - 1)) {
+                variant = &data.pool.at(index);
+                break;
+            }
+        }
+        QVERIFY(variant);
+        const QString part = variant->ean.mid(1, 11);
+        int matching = 0;
+        for (const ArticleGenerator::Article &a : std::as_const(data.pool))
+            matching += a.ean.contains(part) ? 1 : 0;
+        QCOMPARE(matching, 1);
+
+        w->form()->actionSearch->trigger();
+        auto *dialog = w->findChild<ExpertSearch *>();
+        QVERIFY(dialog && dialog->isVisible());
+        auto *field = dialog->findChild<QComboBox *>(QStringLiteral("cbField"));
+        const int fieldRow = field->findText(QStringLiteral("EAN"), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        QVERIFY(fieldRow > 0);
+        field->setCurrentIndex(fieldRow);
+        Q_EMIT field->activated(fieldRow);
+        auto *op = dialog->findChild<QComboBox *>(QStringLiteral("cbOperator"));
+        op->setCurrentIndex(op->findText(QStringLiteral("contains"), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        QVERIFY(op->currentIndex() > 0);
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("edValue")), part);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btSearch")), Qt::LeftButton);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lbDisplayCount"))->text(),
+                 QStringLiteral("The search resulted in 1 products (%1 total)").arg(data.pool.size()));
+        QAbstractItemModel *shown = w->form()->tvArticles->model();
+        QCOMPARE(shown->rowCount(), 1);
+        QCOMPARE(rowId(shown->index(0, 0)), variant->id);
+        QCOMPARE(w->form()->lbArticleCount->text(),
+                 QStringLiteral("Showing 1 of %1 products (filter: expert search)").arg(listModel().rowCount()));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnResetSearch")), Qt::LeftButton);
+        QCOMPARE(w->form()->lbArticleCount->text(), countText(shown->rowCount(), listModel().rowCount()));
+        dialog->close();
     }
 
     void currentRowChosenAtATurnAfterTheCount_data()

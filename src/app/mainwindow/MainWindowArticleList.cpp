@@ -38,7 +38,21 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
+
+// The splitter's sizes with the filter pane (its first widget) open wide
+// enough for what it shows (the assortment names) within its bounds, or
+// closed; the list takes the rest.
+QList<int> filterPaneSizes(const QSplitter *splitter, bool open)
+{
+    const QWidget *pane = splitter->widget(0);
+    const int width = open ? qBound(pane->minimumWidth(), pane->sizeHint().width(), pane->maximumWidth()) : 0;
+    const QList<int> sizes = splitter->sizes();
+    return {width, std::max(0, std::accumulate(sizes.cbegin(), sizes.cend(), 0) - width)};
+}
 
 // A wait cursor for the life of the scope.
 class MainWindowWaitCursor
@@ -144,8 +158,7 @@ void MainWindow::attachArticleList()
 
     // Without saved searches the filter panel starts closed.
     const bool searches = controller->expertSearchModel.rowCount() > 0;
-    if (!searches)
-        ui->splitter_3->setSizes({0, ui->splitter_3->sizes().value(1)});
+    ui->splitter_3->setSizes(filterPaneSizes(ui->splitter_3, searches));
     ui->cB_Show_Filters->setChecked(searches);
 }
 
@@ -748,6 +761,9 @@ void MainWindow::setExpertSearchDef(ExpertSearchDef def)
     m_pLbExpertSearchEnabled->show();
     m_pBtDisableExpertSearch->show();
     applyExpertSearch(def);
+    // The counter names the search in use, a search without a name too.
+    m_expertSearchFilterText = def.name().isEmpty() ? tr("expert search") : def.name();
+    showArticleCount();
 }
 
 void MainWindow::currentFilerChanged(const QModelIndex &current, const QModelIndex &)
@@ -770,7 +786,7 @@ void MainWindow::currentFilerChanged(const QModelIndex &current, const QModelInd
 void MainWindow::on_cB_Show_Filters_clicked(bool checked)
 {
     if (checked) {
-        ui->splitter_3->setSizes({ui->widget_8->minimumWidth(), ui->widget_9->maximumWidth()});
+        ui->splitter_3->setSizes(filterPaneSizes(ui->splitter_3, true));
         return;
     }
     ui->splitter_3->setSizes({0, ui->splitter_3->sizes().value(1)});

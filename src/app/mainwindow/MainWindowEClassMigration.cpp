@@ -10,6 +10,7 @@
 #include "gui/eclassmigration/OV_eClassMigration_ContinueDialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Start.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
+#include "classsystem/OV_ClassSystemManager.h"
 
 #include <QMessageBox>
 
@@ -40,6 +41,14 @@ OV_eClassMigration_Start *registeredStartPage()
     return qobject_cast<OV_eClassMigration_Start *>(OV_Migration_Main_Dialog::pageRegistry().value(1));
 }
 
+// A migration rewrites classifications and may add releases: the window
+// reads them again, the editor, the list and the cached articles.
+void migrationEnded(MainWindow &window)
+{
+    OV_ClassSystemManager::instance()->forgetClassSystems();
+    window.reloadArticleList();
+}
+
 } // namespace
 
 void MainWindow::on_actioneClass_Migration_triggered()
@@ -49,6 +58,7 @@ void MainWindow::on_actioneClass_Migration_triggered()
     if (OV_eClassMigration_Start *start = registeredStartPage())
         start->init(false);
     dialog->exec();
+    migrationEnded(*this);
 }
 
 void MainWindow::on_actionContinue_eCl_ss_Migration_triggered()
@@ -56,6 +66,7 @@ void MainWindow::on_actionContinue_eCl_ss_Migration_triggered()
     takeEClassLanguages();
     OV_eClassMigration_ContinueDialog dialog(this);
     dialog.exec();
+    migrationEnded(*this);
 }
 
 void MainWindow::startMigrationForMarked()
@@ -72,5 +83,5 @@ void MainWindow::startMigrationForMarked()
         start->setSelectedArticles(ids);
     }
     dialog->exec();
-    listModel()->clearTreeCache();
+    migrationEnded(*this);
 }

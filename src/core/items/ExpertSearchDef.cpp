@@ -105,6 +105,18 @@ bool isJoined(const ExpertSearchDefEntry &entry)
 ExpertSearchDefEntry::ExpertSearchDefEntry() = default;
 ExpertSearchDefEntry::~ExpertSearchDefEntry() = default;
 
+QVariant ExpertSearchDefEntry::comparedValue() const
+{
+    const QVariant stored = value(FieldValue);
+    const int op = value(FieldOperator).toInt();
+    if ((op != OpContains && op != OpNotContains) || stored.typeId() != QMetaType::QString)
+        return stored;
+    const QString text = stored.toString();
+    if (text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')))
+        return stored;
+    return QString(QLatin1Char('%') + text + QLatin1Char('%'));
+}
+
 QJsonObject ExpertSearchDefEntry::toJson() const
 {
     QJsonObject object;

@@ -36,6 +36,11 @@ public:
     ~ExpertSearchDefEntry() override;
 
     static QString dataDefName() { return QStringLiteral("ExpertSearchDefEntry"); }
+    // The value the field is compared with: for "contains" and "not
+    // contains" a text without the wildcards "%" and "_" is looked for
+    // anywhere in the field ("%" + text + "%"); a text with them is the
+    // pattern as typed. Every other value as stored.
+    QVariant comparedValue() const;
     // The item JSON of the saved-search file: keys named like the fields,
     // null UUIDs left out, a date value as "yyyy-MM-dd".
     QJsonObject toJson() const override;

@@ -1,5 +1,6 @@
 #include "gui/articlelist/FormEditAssortments.h"
 
+#include "gui/widgets/OV_TextInput.h"
 #include "ui_FormEditAssortments.h"
 
 #include "articlelist/OV_AssortmentGroupMap.h"
@@ -178,7 +179,7 @@ void FormEditAssortments::loadGroupSystem()
 void FormEditAssortments::on_btAddAssortment_clicked()
 {
     bool ok = false;
-    const QString name = QInputDialog::getText(this, tr("Assortment"), tr("Assortment name:"), QLineEdit::Normal,
+    const QString name = OV_TextInput::getText(this, tr("Assortment"), tr("Assortment name:"), QLineEdit::Normal,
                                                QString(), &ok);
     if (!ok || name.isEmpty() || !m_models.assortments)
         return;

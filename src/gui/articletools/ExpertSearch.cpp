@@ -1,4 +1,5 @@
 #include "gui/articletools/ExpertSearch.h"
+#include "gui/widgets/OV_TextInput.h"
 #include "ui_ExpertSearch.h"
 
 #include "core/items/Orvelo_Assortment.h"
@@ -279,7 +280,7 @@ void ExpertSearch::on_btSave_clicked()
         return;
     }
     bool ok = false;
-    const QString name = QInputDialog::getText(this, tr("Save search"), tr("Name:"), QLineEdit::Normal,
+    const QString name = OV_TextInput::getText(this, tr("Save search"), tr("Name:"), QLineEdit::Normal,
                                                ui->cbSearchDefinitions->currentText(), &ok);
     if (!ok || name.isEmpty())
         return;

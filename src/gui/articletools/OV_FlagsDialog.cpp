@@ -1,4 +1,5 @@
 #include "gui/articletools/OV_FlagsDialog.h"
+#include "gui/widgets/OV_TextInput.h"
 #include "ui_OV_FlagsDialog.h"
 
 #include "db/tables/OV_FlagEntry_DB_Object.h"
@@ -53,7 +54,7 @@ void OV_FlagsDialog::showError(const QString &error, const QString &detail)
 
 void OV_FlagsDialog::on_addBtn_clicked()
 {
-    const QString name = QInputDialog::getText(this, tr("Flags"), tr("Flag:"), QLineEdit::Normal, QString());
+    const QString name = OV_TextInput::getText(this, tr("Flags"), tr("Flag:"), QLineEdit::Normal, QString());
     if (name.isEmpty())
         return;
     for (const OV_FlagEntry &row : std::as_const(m_model->rows))

@@ -1,4 +1,5 @@
 #include "gui/codelists/FormEditCodeLists.h"
+#include "gui/widgets/OV_TextInput.h"
 #include "ui_FormEditCodeLists.h"
 
 #include "classsystem/OV_ClassSystemManager.h"
@@ -315,7 +316,7 @@ void FormEditCodeLists::on_btAddCodeList_clicked()
     if (!settle())
         return;
     bool ok = false;
-    const QString name = QInputDialog::getText(this, tr("Codelist name"), tr("Enter codelist name:"),
+    const QString name = OV_TextInput::getText(this, tr("Codelist name"), tr("Enter codelist name:"),
                                                QLineEdit::Normal, QString(), &ok)
                              .trimmed();
     if (!ok)

@@ -1,5 +1,6 @@
 #include "gui/datadefadmin/FormConfigAnsicht.h"
 
+#include "gui/widgets/OV_TextInput.h"
 #include "ui_FormConfigAnsicht.h"
 
 #include "core/items/OV_ViewDefinition.h"
@@ -114,7 +115,7 @@ void FormConfigAnsicht::currentChanged(const QModelIndex &current, const QModelI
 
 void FormConfigAnsicht::on_btNewView_clicked()
 {
-    const QString name = QInputDialog::getText(this, tr("Enter name of entry"), tr("Name"));
+    const QString name = OV_TextInput::getText(this, tr("Enter name of entry"), tr("Name"));
     if (name.isEmpty())
         return;
     if (m_views->rowOfName(name) >= 0) {

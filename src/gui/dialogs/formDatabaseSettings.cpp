@@ -1,5 +1,6 @@
 #include "gui/dialogs/formDatabaseSettings.h"
 
+#include "gui/widgets/OV_TextInput.h"
 #include "db/profiles/OV_ProfileStore.h"
 #include "ui_formDatabaseSettings.h"
 
@@ -103,7 +104,7 @@ void formDatabaseSettings::chooseCurrentProfile()
 void formDatabaseSettings::on_btAddProfile_clicked()
 {
     bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("Save login info"),
+    const QString name = OV_TextInput::getText(this, QStringLiteral("Save login info"),
                                                QStringLiteral("Save the login info under this profile name:"),
                                                QLineEdit::Normal, QString(), &ok);
     if (!ok || name.isEmpty())

@@ -1,5 +1,6 @@
 #include "gui/exportprofiles/OV_EditExportProfiles.h"
 
+#include "gui/widgets/OV_TextInput.h"
 #include "gui/users/OV_RightsGuard.h"
 #include "core/items/OV_UuidValue.h"
 #include "db/ORV_Db_Controller.h"
@@ -105,7 +106,7 @@ void OV_EditExportProfiles::dbError(QString error, QString errorDetail, int)
 
 QString OV_EditExportProfiles::askName()
 {
-    return QInputDialog::getText(this, tr("Get Profile Name"), tr("Profile name:"), QLineEdit::Normal, QString());
+    return OV_TextInput::getText(this, tr("Get Profile Name"), tr("Profile name:"), QLineEdit::Normal, QString());
 }
 
 void OV_EditExportProfiles::on_btAddProfile_clicked()

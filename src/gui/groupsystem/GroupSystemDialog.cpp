@@ -1,5 +1,6 @@
 #include "gui/groupsystem/GroupSystemDialog.h"
 
+#include "gui/widgets/OV_TextInput.h"
 #include "articlelist/OV_GroupSystemModel.h"
 #include "db/OV_TableObjectFactory.h"
 #include "groupsystem/OV_GroupSystemEditing.h"
@@ -85,7 +86,7 @@ void manageGroupSystemDialog::reload()
 
 void manageGroupSystemDialog::addGroupSystem()
 {
-    const QString name = QInputDialog::getText(this, windowTitle(), tr("Groupsystem Name:")).trimmed();
+    const QString name = OV_TextInput::getText(this, windowTitle(), tr("Groupsystem Name:")).trimmed();
     if (name.isEmpty())
         return;
     const QString error = OV_GroupSystemEditing::addGroupSystem(OV_TableObjectFactory::connection(), name);

@@ -1,5 +1,6 @@
 #include "gui/groupsystem/GroupSystemForm.h"
 
+#include "gui/widgets/OV_TextInput.h"
 #include "articlelist/OV_GroupSystemModel.h"
 #include "core/items/OV_GroupSystemEntry.h"
 #include "core/items/OV_UuidValue.h"
@@ -274,7 +275,7 @@ void GroupSystemForm::on_tvGroupSystem_customContextMenuRequested(const QPoint &
 QString GroupSystemForm::askGroupId()
 {
     for (;;) {
-        const QString groupId = QInputDialog::getText(this, tr("Enter GroupId"), tr("GroupId:"));
+        const QString groupId = OV_TextInput::getText(this, tr("Enter GroupId"), tr("GroupId:"));
         if (groupId.isEmpty() || !m_model->groupIdExists(m_groupSystemId, groupId))
             return groupId;
         QMessageBox::critical(this, tr("Error"), tr("Can not use GroupId %1, the Id already exists!").arg(groupId));

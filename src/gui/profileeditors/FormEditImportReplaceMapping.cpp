@@ -1,5 +1,6 @@
 #include "gui/profileeditors/FormEditImportReplaceMapping.h"
 
+#include "gui/widgets/OV_TextInput.h"
 #include "gui/users/OV_RightsGuard.h"
 #include "core/Uuid.h"
 #include "gui/widgets/OV_NewEntryRow.h"
@@ -368,7 +369,7 @@ void FormEditImportReplaceMapping::listRenamed(QStandardItem *item)
 
 void FormEditImportReplaceMapping::on_btAddReplaceEntry_clicked()
 {
-    const QString name = QInputDialog::getText(this, tr("Replace List"), tr("Enter list name :"), QLineEdit::Normal,
+    const QString name = OV_TextInput::getText(this, tr("Replace List"), tr("Enter list name :"), QLineEdit::Normal,
                                                QString());
     if (name.isEmpty())
         return;

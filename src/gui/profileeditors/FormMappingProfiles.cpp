@@ -1,5 +1,6 @@
 #include "gui/profileeditors/FormMappingProfiles.h"
 
+#include "gui/widgets/OV_TextInput.h"
 #include "gui/users/OV_RightsGuard.h"
 
 #include "core/shell/OV_PathSettings.h"
@@ -334,7 +335,7 @@ void FormMappingProfiles::newProfile(const QString &label, const QString &takenT
 {
     if (!mayWrite())
         return;
-    const QString name = QInputDialog::getText(this, tr("Enter profile name"), label);
+    const QString name = OV_TextInput::getText(this, tr("Enter profile name"), label);
     if (name.isEmpty())
         return;
     if (!isProfileNameFree(name)) {

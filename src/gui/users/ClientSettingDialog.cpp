@@ -1,4 +1,5 @@
 #include "gui/users/ClientSettingDialog.h"
+#include "gui/widgets/OV_TextInput.h"
 #include "gui/users/OV_RightsGuard.h"
 
 #include "ui_ClientSettingDialog.h"
@@ -164,7 +165,7 @@ void ClientSettingDialog::showInvalidMail(const QString &mail)
 
 void ClientSettingDialog::addMail(QListWidget *list)
 {
-    const QString mail = QInputDialog::getText(this, tr("Add email"), tr("Email:"));
+    const QString mail = OV_TextInput::getText(this, tr("Add email"), tr("Email:"));
     if (mail.isEmpty())
         return;
     if (!OV_ClientSettings::isValidMail(mail)) {
@@ -180,7 +181,7 @@ void ClientSettingDialog::editMail(QListWidget *list)
     if (!item)
         return;
     bool ok = false;
-    const QString mail = QInputDialog::getText(this, tr("Edit email"), tr("Email:"), QLineEdit::Normal, item->text(), &ok);
+    const QString mail = OV_TextInput::getText(this, tr("Edit email"), tr("Email:"), QLineEdit::Normal, item->text(), &ok);
     if (!ok || mail == item->text())
         return;
     if (!OV_ClientSettings::isValidMail(mail)) {

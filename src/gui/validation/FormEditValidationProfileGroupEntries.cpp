@@ -1,5 +1,6 @@
 #include "gui/validation/FormEditValidationProfileGroupEntries.h"
 
+#include "gui/widgets/OV_TextInput.h"
 #include "core/Uuid.h"
 #include "core/shell/OV_PathSettings.h"
 #include "gui/validation/EditValidationEntryDialog.h"
@@ -144,7 +145,7 @@ void FormEditValidationProfileGroupEntries::dbConnected(bool connected)
 
 QString FormEditValidationProfileGroupEntries::askName(const QString &title, const QString &label)
 {
-    return QInputDialog::getText(this, title, label, QLineEdit::Normal, QString()).trimmed();
+    return OV_TextInput::getText(this, title, label, QLineEdit::Normal, QString()).trimmed();
 }
 
 void FormEditValidationProfileGroupEntries::on_btNewProfile_clicked()
