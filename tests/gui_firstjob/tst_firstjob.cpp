@@ -48,6 +48,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDebug>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -169,6 +170,18 @@ private:
     QTimer m_timer;
 };
 
+// Types the text key by key; letters outside ASCII as the keyboard sends
+// them, a key event with the text.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // Clicks the middle of the first cell of the row.
 void clickRow(QAbstractItemView *view, const QModelIndex &row)
 {
@@ -196,11 +209,18 @@ bool typeIntoCell(QAbstractItemView *view, const QModelIndex &cell, const QStrin
         if (edit->isVisible())
             editor = edit;
     }
-    if (!editor)
+    if (!editor) {
+        qWarning() << "no editor at" << cell << cell.flags() << int(view->editTriggers())
+                   << view->viewport()->findChildren<QWidget *>().size() << QApplication::focusWidget();
         return false;
+    }
     editor->selectAll();
-    QTest::keyClicks(editor, text);
+    typeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the editor's text queued.
+    QTest::qWaitFor([&] { return cell.data(Qt::EditRole).toString() == text; }, 2000);
+    if (cell.data(Qt::EditRole).toString() != text)
+        qWarning() << "cell holds" << cell.data(Qt::EditRole) << "editor" << editor->text() << editor->isVisible();
     return cell.data(Qt::EditRole).toString() == text;
 }
 
@@ -434,8 +454,8 @@ private Q_SLOTS:
         OV_DefinedConstValuesModel *constants = editor->constValuesModel();
         const QList<std::tuple<QString, QString, QString>> keys{
             {QStringLiteral("Gültig ab"), QStringLiteral("01.01.2026"), QStringLiteral("VK_PREIS/GUELTIGKEITSBEGINN")},
-            {QStringLiteral("Land"), QStringLiteral("DE"), QStringLiteral("VK_PREIS/LAND")},
-            {QStringLiteral("Ab Menge"), QStringLiteral("1"), QStringLiteral("VK_PREIS/UNTERGRENZE")}};
+            {QStringLiteral("Country"), QStringLiteral("DE"), QStringLiteral("VK_PREIS/LAND")},
+            {QStringLiteral("From quantity"), QStringLiteral("1"), QStringLiteral("VK_PREIS/UNTERGRENZE")}};
         for (const auto &[name, value, field] : keys) {
             const int row = constants->rowCount();
             QVERIFY(chooseFromContextMenu(constantsView, QStringLiteral("Add new const value ")));
@@ -461,6 +481,8 @@ private Q_SLOTS:
         entry = form->entryWidgets().first();
         auto *folder = child<QLineEdit>(entry, "edSourceDirectory");
         folder->clear();
+
+
         QTest::keyClicks(folder, sourceDir());
         QTest::keyClick(folder, Qt::Key_Return);
         auto *pattern = child<QLineEdit>(entry, "edWildCard");
@@ -507,6 +529,7 @@ private Q_SLOTS:
         QStringList listed;
         QStringList boxes;
         QList<OV_ImportCsvEntry> rows;
+        QStringList jobRows;
         QString closeText;
         bool started = false;
         QPointer<ImportCsvDialog> job;
@@ -535,6 +558,14 @@ private Q_SLOTS:
                 if (!dialog->isFinished() || !rows.isEmpty())
                     return;
                 rows = dialog->jobModel()->rows;
+                QAbstractItemModel *status = child<QTreeView>(dialog, "tvImportStatus")->model();
+                for (int r = 0; r < status->rowCount(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < status->columnCount(); ++c)
+                        cells << status->headerData(c, Qt::Horizontal).toString() + QLatin1Char('=')
+                                     + status->index(r, c).data().toString();
+                    jobRows << cells.join(QLatin1Char('|'));
+                }
                 closeText = button->text();
                 dialog->resize(1280, dialog->height());
                 IvTest::shoot(dialog, "firstjob-import-job.png");
@@ -555,7 +586,15 @@ private Q_SLOTS:
         QVERIFY(started);
         QVERIFY(listed.contains(kProfile));
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
-        QCOMPARE(rows.size(), 1);
+        // Load assortment, the file, save data: each finished without errors;
+        // the save made the two articles.
+        const QString jobText = jobRows.join(QLatin1Char('\n'));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(jobRows.filter(QStringLiteral("|Status=Finished|")).size(), 3);
+        QCOMPARE(jobRows.filter(QStringLiteral("|Errors=0")).size(), 3);
+        QVERIFY2(jobRows.at(1).contains(QStringLiteral("|File name=artikel_2026.csv|Mapping name=") + kMapping),
+                 qPrintable(jobText));
+        QVERIFY2(jobRows.at(2).contains(QStringLiteral("|New Items=2|")), qPrintable(jobText));
         m_steps << QStringLiteral("import job closed with: ") + closeText;
 
         const QMap<QString, QString> texts = articles(QStringLiteral("TEXT1"));
@@ -613,7 +652,7 @@ private Q_SLOTS:
             child<QPushButton>(entryDialog, "btSave")->click();
             boxes << user.boxes;
             edited = entries->model()->rowCount() == 1;
-            child<QPushButton>(entryDialog, "pushButton")->click();
+            child<QPushButton>(entryDialog, "btClose")->click();
             child<QPushButton>(dialog, "pushButton")->click();
         });
         profilesAction->trigger();
@@ -712,7 +751,7 @@ private Q_SLOTS:
 
         // The list's search field: a word of the second article's text, Return.
         auto *words = child<QLineEdit>(m_window.get(), "edSearch");
-        QTest::keyClicks(words, QStringLiteral("Größe"));
+        typeText(words, QStringLiteral("Größe"));
         QTest::keyClick(words, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 1, IvTest::scaledTimeout(20000));
         QCOMPARE(list->model()->index(0, headerColumn(list->model(), QStringLiteral("EAN"))).data().toString(), kEanB);
