@@ -48,7 +48,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDebug>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -209,19 +208,13 @@ bool typeIntoCell(QAbstractItemView *view, const QModelIndex &cell, const QStrin
         if (edit->isVisible())
             editor = edit;
     }
-    if (!editor) {
-        qWarning() << "no editor at" << cell << cell.flags() << int(view->editTriggers())
-                   << view->viewport()->findChildren<QWidget *>().size() << QApplication::focusWidget();
+    if (!editor)
         return false;
-    }
     editor->selectAll();
     typeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate commits the editor's text queued.
-    QTest::qWaitFor([&] { return cell.data(Qt::EditRole).toString() == text; }, 2000);
-    if (cell.data(Qt::EditRole).toString() != text)
-        qWarning() << "cell holds" << cell.data(Qt::EditRole) << "editor" << editor->text() << editor->isVisible();
-    return cell.data(Qt::EditRole).toString() == text;
+    return QTest::qWaitFor([&] { return cell.data(Qt::EditRole).toString() == text; }, 2000);
 }
 
 // The item's context menu, and its entry of the text triggered.
@@ -270,7 +263,6 @@ class TestFirstJob : public QObject
     QTemporaryDir m_dir;
     QUuid m_poolId;
     QUuid m_profileId;
-    QStringList m_steps;
 
     QString sourceDir() const { return m_dir.path() + QStringLiteral("/lieferant"); }
     Orvelo_DB_Connection connection() const { return ORV_Db_Controller::instance()->connection(); }
@@ -384,7 +376,6 @@ private Q_SLOTS:
         QAction *action = menuAction(m_window.get(), {QStringLiteral("menuValidation"), QStringLiteral("menuImport_2")},
                                      QStringLiteral("actionCSV_Import_Profiles"));
         QVERIFY(action && action->isEnabled());
-        m_steps << QStringLiteral("Configuration > Import > ") + action->text();
         action->trigger();
         ImportProfileDialog *dialog = m_window->findChild<ImportProfileDialog *>();
         if (!dialog) {
@@ -401,7 +392,6 @@ private Q_SLOTS:
         user.names << kProfile;
         user.file = sourceDir() + QStringLiteral("/artikel_2026.csv");
         QPushButton *newProfile = child<QPushButton>(form, "btNewProfile");
-        m_steps << QStringLiteral("button: ") + newProfile->text();
         newProfile->click();
         auto *profiles = child<QTreeView>(form, "tvImportProfiles");
         const QModelIndex profileRow = rowNamed(profiles->model(), kProfile);
@@ -411,21 +401,18 @@ private Q_SLOTS:
         QVERIFY(!m_profileId.isNull());
 
         QPushButton *newEntry = child<QPushButton>(form, "btNewProfileentry");
-        m_steps << QStringLiteral("button: ") + newEntry->text();
         newEntry->click();
         QCOMPARE(form->entryWidgets().size(), 1);
         FormMappingProfileEntry *entry = form->entryWidgets().first();
 
         // The mapping: its name dialog, then the editor in the window.
         QPushButton *create = child<QPushButton>(entry, "btCreateMapping");
-        m_steps << QStringLiteral("entry button: ") + create->text();
         create->click();
         QCOMPARE(user.startRowShown, 1);
         FormEditImportMapping *editor = dialog->mappingEditor();
         QCOMPARE(child<QStackedWidget>(dialog, "stackedWidget")->currentWidget(), editor);
         QCOMPARE(child<QSpinBox>(editor, "spStartRow")->value(), 1);
         QPushButton *load = child<QPushButton>(editor, "btLoadCsv");
-        m_steps << QStringLiteral("editor button: ") + load->text();
         load->click();
         OV_ImportColumnModel *columns = editor->columnModel();
         QCOMPARE(columns->rowCount(), 3);
@@ -465,12 +452,15 @@ private Q_SLOTS:
             std::unique_ptr<QMimeData> mime(constants->mimeData({constants->index(row, 0)}));
             QVERIFY2(dropOnField(fields, mime.get(), fieldRow(editor, field)), qPrintable(field));
         }
-        fields->scrollTo(fieldRow(editor, QStringLiteral("VK_PREIS/PREIS")), QAbstractItemView::PositionAtTop);
-        columnView->expandAll();
-        IvTest::shoot(dialog, "firstjob-mapping-editor.png");
+        if (IvTest::shotsWanted()) {
+            // Widened as a user drags the column borders: the names read whole.
+            constantsView->resizeColumnToContents(0);
+            fields->resizeColumnToContents(0);
+            fields->scrollTo(fieldRow(editor, QStringLiteral("VK_PREIS")), QAbstractItemView::PositionAtTop);
+            IvTest::shoot(dialog, "firstjob-mapping-editor.png");
+        }
 
         QPushButton *save = child<QPushButton>(editor, "btSave");
-        m_steps << QStringLiteral("editor button: ") + save->text();
         save->click();
         QCOMPARE(child<QStackedWidget>(dialog, "stackedWidget")->currentWidget(), form);
         QCOMPARE(user.boxes, QStringList{QStringLiteral("Mapping saved|Successfully saved mapping!")});
@@ -494,9 +484,8 @@ private Q_SLOTS:
         QVERIFY(western >= 0);
         codec->setCurrentIndex(western);
         Q_EMIT codec->activated(western);
-        auto *assortment = child<QComboBox>(entry, "cbAssortments");
-        m_steps << QStringLiteral("assortment shown: ") + assortment->currentText();
-        m_steps << QStringLiteral("mapping shown: ") + child<QComboBox>(entry, "cbMapping")->currentText();
+        // The assortment box shows the pool; the user leaves it so.
+        QCOMPARE(child<QComboBox>(entry, "cbAssortments")->currentText(), QStringLiteral("Article pool"));
         IvTest::shoot(dialog, "firstjob-import-profile.png");
         QVERIFY2(user.boxes.isEmpty(), qPrintable(user.boxes.join(QLatin1Char('\n'))));
         QPointer<ImportProfileDialog> guard(dialog);
@@ -586,6 +575,8 @@ private Q_SLOTS:
         QVERIFY(started);
         QVERIFY(listed.contains(kProfile));
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        // At its end the job's button closes the window.
+        QCOMPARE(closeText, QStringLiteral("Close"));
         // Load assortment, the file, save data: each finished without errors;
         // the save made the two articles.
         const QString jobText = jobRows.join(QLatin1Char('\n'));
@@ -595,7 +586,6 @@ private Q_SLOTS:
         QVERIFY2(jobRows.at(1).contains(QStringLiteral("|File name=artikel_2026.csv|Mapping name=") + kMapping),
                  qPrintable(jobText));
         QVERIFY2(jobRows.at(2).contains(QStringLiteral("|New Items=2|")), qPrintable(jobText));
-        m_steps << QStringLiteral("import job closed with: ") + closeText;
 
         const QMap<QString, QString> texts = articles(QStringLiteral("TEXT1"));
         QCOMPARE(texts, (QMap<QString, QString>{{kEanA, kTextA}, {kEanB, kTextB}}));
@@ -605,7 +595,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(mainWindowListLoaded(), IvTest::scaledTimeout(20000));
         auto *list = child<QTreeView>(m_window.get(), "tvArticles");
         QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 2, IvTest::scaledTimeout(20000));
-        IvTest::shoot(m_window.get(), "firstjob-article-list.png");
+        if (IvTest::shotsWanted()) {
+            list->resizeColumnToContents(headerColumn(list->model(), QStringLiteral("TEXT1")));
+            IvTest::shoot(m_window.get(), "firstjob-article-list.png");
+        }
     }
 
     // Configuration > Export > XML Profiles: a profile and an entry on the
@@ -757,7 +750,6 @@ private Q_SLOTS:
         QCOMPARE(list->model()->index(0, headerColumn(list->model(), QStringLiteral("EAN"))).data().toString(), kEanB);
         words->clear();
         QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 2, IvTest::scaledTimeout(20000));
-        qInfo().noquote() << m_steps.join(QLatin1Char('\n'));
     }
 };
 
