@@ -365,8 +365,8 @@ private Q_SLOTS:
         m_fixture.tearDown();
     }
 
-    // Configuration > Import > Import Profiles: "New profile", "New entry",
-    // "Create" mapping (name, ";", start row 1), the file loaded into the
+    // Configuration > Import > Import Profiles: "+" (a profile), "New profile
+    // entry", "Create" mapping (name, ";", start row 1), the file loaded into the
     // editor, columns dropped onto EAN, TEXT1 and VK_PREIS/PREIS, the
     // price's format string ",", its key fields as constants; saved; the
     // entry's folder, file pattern and Windows-1252 by its common name.
