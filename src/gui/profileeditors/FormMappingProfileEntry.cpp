@@ -13,6 +13,7 @@
 
 #include "ui_FormMappingProfileEntry.h"
 
+#include <QPushButton>
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -56,6 +57,9 @@ FormMappingProfileEntry::FormMappingProfileEntry(const ProfileEditorContext &con
     : QWidget(parent), ui(new Ui::FormMappingProfileEntry), m_context(context), m_iconFont(iconFont)
 {
     ui->setupUi(this);
+    // The window is a dialog: Return in a field must not press a button.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     ui->cbArticleXGroupOption->addItems({tr("Create or Update"), tr("Delete"), tr("Delete and Create")});
     ui->cbArticleXGroupOption->hide();
     ui->cbAssortments->setSizeAdjustPolicy(QComboBox::AdjustToContents);

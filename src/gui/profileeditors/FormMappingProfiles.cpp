@@ -16,6 +16,7 @@
 
 #include "ui_FormMappingProfiles.h"
 
+#include <QPushButton>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -56,6 +57,9 @@ FormMappingProfiles::FormMappingProfiles(const ProfileEditorContext &context, QW
     : QWidget(parent), ui(new Ui::FormMappingProfiles), m_context(context), m_profiles(context.connection)
 {
     ui->setupUi(this);
+    // The window is a dialog: Return in a field must not press a button.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     OV_NewEntryRow::attachWithButton(ui->tvImportProfiles, ui->btNewProfile, tr("+ New profile"));
     ui->profileEntryLayout->setAlignment(Qt::AlignTop);
     m_iconFont = entryIconFont();
