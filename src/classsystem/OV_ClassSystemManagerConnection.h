@@ -2,6 +2,7 @@
 // The connection a call of the class-system manager uses (its own files only).
 
 #include "classsystem/OV_ClassSystemManager.h"
+#include "db/OV_TableObjectOn.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QSqlDatabase>
@@ -40,9 +41,7 @@ public:
     template<typename Table>
     std::unique_ptr<Table> table()
     {
-        std::unique_ptr<Table> object(static_cast<Table *>(Table::instance()->clone()));
-        object->setConnection(m_handle);
-        return object;
+        return tableObjectOn<Table>(m_handle);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "core/items/OrveloItem.h"
 #include "db/OV_SqlValue.h"
 #include "db/OV_TableObjectFactory.h"
+#include "db/OV_TableObjectOn.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -117,10 +118,8 @@ bool OV_EClassGroupSystem::nameTaken(const QString &name, bool *taken)
 
 bool OV_EClassGroupSystem::levelTexts(const Request &request, QList<Level> &levels)
 {
-    std::unique_ptr<Orvelo_DB_BaseObject> base(OV_ClassSystemClasses_Db_Object::instance()->clone());
-    auto *classes = static_cast<OV_ClassSystemClasses_Db_Object *>(base.get());
+    const auto classes = tableObjectOn<OV_ClassSystemClasses_Db_Object>(m_connection);
     classes->setUseEclassDatabase(true);
-    classes->setConnection(m_connection);
     const int nameField = classes->tableDef().fieldId(QStringLiteral("Name"));
     for (Level &level : levels) {
         // Where definition 3: the release's class by code, one row per

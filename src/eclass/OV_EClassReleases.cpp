@@ -1,6 +1,7 @@
 #include "eclass/OV_EClassReleases.h"
 
 #include "core/OV_VersionRule.h"
+#include "db/OV_TableObjectOn.h"
 #include "db/tables/OV_ClassSystem_Db_Object.h"
 
 #include <algorithm>
@@ -38,10 +39,8 @@ namespace OV_EClassReleases {
 bool list(const Orvelo_DB_Connection &connection, QList<OV_ClassSystem> *out, QString *error)
 {
     out->clear();
-    std::unique_ptr<Orvelo_DB_BaseObject> base(OV_ClassSystem_Db_Object::instance()->clone());
-    auto *systems = static_cast<OV_ClassSystem_Db_Object *>(base.get());
+    const auto systems = tableObjectOn<OV_ClassSystem_Db_Object>(connection);
     systems->setUseEclassDatabase(true);
-    systems->setConnection(connection);
     QList<OV_ClassSystem> rows;
     if (!systems->select(rows, {}, -1)) {
         *error = systems->lastError();

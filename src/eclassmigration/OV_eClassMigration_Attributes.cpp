@@ -2,6 +2,7 @@
 
 #include "core/items/OV_ClassSystem.h"
 #include "db/OV_DynamicDbObject.h"
+#include "db/OV_TableObjectOn.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_ClassSystemCCxPRxVA_Db_Object.h"
@@ -130,10 +131,8 @@ int OV_eClassMigration_Attributes::field(const OV_DataDef &def, const char *name
 OV_ClassSystemClassesXProperties *OV_eClassMigration_Attributes::classPropertyTable()
 {
     if (!m_classProperties) {
-        m_classProperties.reset(static_cast<OV_ClassSystemClassesXProperties *>(
-            OV_ClassSystemClassesXProperties::instance()->clone()));
+        m_classProperties = tableObjectOn<OV_ClassSystemClassesXProperties>(tables().connection());
         m_classProperties->setUseEclassDatabase(true);
-        m_classProperties->setConnection(tables().connection());
     }
     return m_classProperties.get();
 }
@@ -141,10 +140,8 @@ OV_ClassSystemClassesXProperties *OV_eClassMigration_Attributes::classPropertyTa
 OV_ClassSystemPropertiesXValues *OV_eClassMigration_Attributes::propertyValueTable()
 {
     if (!m_propertyValues) {
-        m_propertyValues.reset(static_cast<OV_ClassSystemPropertiesXValues *>(
-            OV_ClassSystemPropertiesXValues::instance()->clone()));
+        m_propertyValues = tableObjectOn<OV_ClassSystemPropertiesXValues>(tables().connection());
         m_propertyValues->setUseEclassDatabase(true);
-        m_propertyValues->setConnection(tables().connection());
     }
     return m_propertyValues.get();
 }

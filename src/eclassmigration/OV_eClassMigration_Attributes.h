@@ -116,16 +116,6 @@ public:
     // Records read and written at a time (tests set it small).
     int articlesPerBatch = 1000;
 
-Q_SIGNALS:
-    void migratedSystemsAndItems(QStringList migratedInfos, bool showinfo);
-    void itemsProcessed(int numItems);
-    void itemsToProcess(int numItems);
-    void finished();
-    void sendLabelMessage(QString message);
-    void sendErrorMessage(QString message);
-    void sendMessage(QString message);
-    void sendError(QString message);
-
 public Q_SLOTS:
     void cancel();
 
@@ -174,14 +164,4 @@ public:
     int toStep = 0;
     QHash<OrveloItem, QList<OrveloItem>> splitClassifications;
 
-Q_SIGNALS:
-    void migratedSystemsAndItems(QStringList migratedInfos, bool showinfo);
-    void itemsProcessed(int numItems);
-    void itemsToProcess(int numItems);
-    void finished();
-    void sendLabelMessage(QString message);
-    void sendErrorMessage(QString message);
-    void sendMessage(QString message);
-    void sendError(QString message);
-    void canceled();
 };

@@ -47,8 +47,15 @@ public:
 
 Q_SIGNALS:
     void sendErrorFromBase(QString message);
-    void itemsToProcess(int numItems);
+    // The signals of both migration stages.
+    void migratedSystemsAndItems(QStringList migratedInfos, bool showinfo);
     void itemsProcessed(int numItems);
+    void itemsToProcess(int numItems);
+    void finished();
+    void sendLabelMessage(QString message);
+    void sendErrorMessage(QString message);
+    void sendMessage(QString message);
+    void sendError(QString message);
 
 private:
     OV_eClassMigration_Tables *m_tables = nullptr;
@@ -68,6 +75,18 @@ public:
     OV_eClassMigration_Run *migrationRun() const { return m_run; }
 
     QString text;
+
+Q_SIGNALS:
+    // The stage's signals, passed on from its worker; canceled stops it.
+    void migratedSystemsAndItems(QStringList migratedInfos, bool showinfo);
+    void itemsProcessed(int numItems);
+    void itemsToProcess(int numItems);
+    void finished();
+    void sendLabelMessage(QString message);
+    void sendErrorMessage(QString message);
+    void sendMessage(QString message);
+    void sendError(QString message);
+    void canceled();
 
 private:
     OV_eClassMigration_Run *m_run = nullptr;

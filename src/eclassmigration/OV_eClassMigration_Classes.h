@@ -116,16 +116,6 @@ public:
     QList<QUuid> targetClassIds;
     QHash<QUuid, QHash<QString, OrveloItem>> existingTargetsByArticle;
 
-Q_SIGNALS:
-    void migratedSystemsAndItems(QStringList migratedInfos, bool showinfo);
-    void itemsProcessed(int numItems);
-    void itemsToProcess(int numItems);
-    void finished();
-    void sendLabelMessage(QString message);
-    void sendErrorMessage(QString message);
-    void sendMessage(QString message);
-    void sendError(QString message);
-
 public Q_SLOTS:
     void cancel();
 
@@ -166,14 +156,4 @@ public:
     bool deleteExisting = false;
     bool resumed = false;
 
-Q_SIGNALS:
-    void migratedSystemsAndItems(QStringList migratedInfos, bool showinfo);
-    void canceled();
-    void itemsProcessed(int numItems);
-    void itemsToProcess(int numItems);
-    void finished();
-    void sendLabelMessage(QString message);
-    void sendErrorMessage(QString message);
-    void sendMessage(QString message);
-    void sendError(QString message);
 };

@@ -9,6 +9,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_ClassSystem.h"
 #include "core/items/OV_UuidValue.h"
+#include "db/OV_TableObjectOn.h"
 #include "db/tables/OV_ClassSystemClassesXProperties.h"
 #include "db/tables/OV_ClassSystemClasses_Db_Object.h"
 #include "db/tables/OV_ClassSystem_Db_Object.h"
@@ -30,23 +31,13 @@ QString classKey(const QUuid &first, const QString &second)
     return first.toString() + second;
 }
 
-// A copy of the process-wide table object (which knows whether its table
-// lives in the class-system database) on the worker's connection.
-template<typename Table>
-std::unique_ptr<Table> classTable(const Orvelo_DB_Connection &connection)
-{
-    std::unique_ptr<Table> table(static_cast<Table *>(Table::instance()->clone()));
-    table->setConnection(connection);
-    return table;
-}
-
 } // namespace
 
 QUuid OV_ExportProfileWorker::classSystemIdOf(const QString &name)
 {
     auto cached = m_classSystemsByName.constFind(name);
     if (cached == m_classSystemsByName.constEnd()) {
-        const auto table = classTable<OV_ClassSystem_Db_Object>(m_connection);
+        const auto table = tableObjectOn<OV_ClassSystem_Db_Object>(m_connection);
         const QList<OV_ClassSystem> rows = table->select({name}, OV_ClassSystem_Db_Object::ByName);
         cached = m_classSystemsByName.insert(name, rows.isEmpty() ? QUuid() : rows.first().id());
     }
@@ -58,7 +49,7 @@ OV_ExportProfileWorker::ClassRow OV_ExportProfileWorker::classOf(const QUuid &sy
     const QString key = classKey(systemId, code);
     auto cached = m_classesByKey.constFind(key);
     if (cached == m_classesByKey.constEnd()) {
-        const auto table = classTable<OV_ClassSystemClasses_Db_Object>(m_connection);
+        const auto table = tableObjectOn<OV_ClassSystemClasses_Db_Object>(m_connection);
         QList<OrveloItem> rows;
         table->select(rows, {systemId, code}, ClassesBySystemAndCode);
         ClassRow found;
@@ -80,7 +71,7 @@ QHash<QString, QString> OV_ExportProfileWorker::propertyNamesOf(const QUuid &sys
     const QString key = classKey(systemId, classId.toString());
     auto cached = m_propertyNamesByKey.constFind(key);
     if (cached == m_propertyNamesByKey.constEnd()) {
-        const auto table = classTable<OV_ClassSystemClassesXProperties>(m_connection);
+        const auto table = tableObjectOn<OV_ClassSystemClassesXProperties>(m_connection);
         QList<OrveloItem> rows;
         table->select(rows, {systemId, classId}, PropertiesBySystemAndClass);
         // Read backwards: of two rows with one code the first one's name stays.
