@@ -572,14 +572,14 @@ bool OV_CsvReader::readFixedLengthRows(const QString &fileName, const QList<int>
 }
 
 // The first non-empty row as header and the next sampleLines rows (-1: all)
-// as samples; an unclosed quote ends the rows, those before it stay. False
-// when the file did not open.
+// the filter takes as samples; an unclosed quote ends the rows, those before
+// it stay. False when the file did not open.
 bool OV_CsvReader::scanHeader(const QString &fileName, const FileScan &how, QStringList &header,
-                              QList<QStringList> &samples, int sampleLines)
+                              QList<QStringList> &samples, int sampleLines, const RowFilter &filter)
 {
     bool haveHeader = false;
     bool opened = false;
-    scanFile(fileName, how, [&](QStringList &row, int) {
+    scanFile(fileName, how, [&](QStringList &row, int rowNumber) {
         if (row.join(QString()).isEmpty())
             return true;
         if (!haveHeader) {
@@ -587,6 +587,8 @@ bool OV_CsvReader::scanHeader(const QString &fileName, const FileScan &how, QStr
             haveHeader = true;
             return sampleLines != 0;
         }
+        if (!rowTaken(rowNumber, filter))
+            return true;
         samples << row;
         return sampleLines < 0 || samples.size() < sampleLines;
     }, nullptr, &opened);
@@ -607,7 +609,7 @@ bool OV_CsvReader::readImportHeader(const QString &fileName, const CsvOptions &o
     how.separator = separatorText(options.separator);
     how.mode = ScanMode{true, options.quoted, true};
     how.chunkBytes = options.chunkBytes;
-    return scanHeader(fileName, how, header, samples, sampleLines);
+    return scanHeader(fileName, how, header, samples, sampleLines, options.filter);
 }
 
 bool OV_CsvReader::readCsvHeader(const QString &fileName, const QString &separator,
@@ -622,7 +624,7 @@ bool OV_CsvReader::readCsvHeader(const QString &fileName, const QString &separat
     how.reportTotal = false;
     how.separator = separatorText(separator);
     how.mode = ScanMode{true, false, true};
-    if (!scanHeader(fileName, how, header, samples, sampleLines))
+    if (!scanHeader(fileName, how, header, samples, sampleLines, RowFilter{}))
         return false;
     if (codec && !how.codec)
         *codec = used;

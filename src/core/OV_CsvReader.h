@@ -121,7 +121,9 @@ public:
     // The header and sample rows of an import CSV split as
     // readQuotedCsvRows splits them (separator and quoted mode of the
     // options): the first non-empty row is the header, then up to
-    // sampleLines non-empty rows (-1: all). Without a codec: a byte-order
+    // sampleLines non-empty rows (-1: all) that the import takes: from the
+    // options' first row on, its rows to ignore left out (the key column is
+    // not looked at). Without a codec: a byte-order
     // mark, else UTF-8 when the first DetectBytes are valid UTF-8, else
     // Windows-1252; *used (when given) gets the codec read with.
     bool readImportHeader(const QString &fileName, const CsvOptions &options, QStringList &header,
@@ -224,9 +226,10 @@ private:
     // not be opened (error set) or after an unclosed quote (*quoteLine).
     bool scanFile(const QString &fileName, const FileScan &how, const RowHandler &onRow, int *quoteLine,
                   bool *opened);
-    // The first non-empty row and up to sampleLines rows after it (-1: all).
+    // The first non-empty row and up to sampleLines rows after it (-1: all)
+    // that the filter takes (its key column is not looked at).
     bool scanHeader(const QString &fileName, const FileScan &how, QStringList &header, QList<QStringList> &samples,
-                    int sampleLines);
+                    int sampleLines, const RowFilter &filter);
     // Scans text; with atEnd false the text is a file's beginning so far:
     // rows are finished only where the following text can not change
     // them, and *consumed tells where the unfinished row begins.

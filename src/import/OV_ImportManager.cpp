@@ -185,6 +185,7 @@ bool OV_ImportManager::readCsvPreview(const QString &fileName, const OV_ImportRe
     OV_CsvReader::CsvOptions csv;
     csv.separator = options.separator;
     csv.quoted = options.quoted;
+    csv.filter = OV_CsvReader::RowFilter{options.keyColumn, options.firstRow, options.rowsToIgnore};
     QStringList header;
     QList<QStringList> samples;
     if (!reader.readImportHeader(fileName, csv, header, samples, sampleLines, codec))

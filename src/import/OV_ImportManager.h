@@ -88,7 +88,8 @@ public:
                        QList<OV_ImportColumnDef> &columns, int sampleLines, QTextCodec **codec);
     // The preview of an import CSV: the header and up to sampleLines rows
     // as column definitions, split as the import splits them (separator
-    // and quoted flag of the options; OV_CsvReader::readImportHeader).
+    // and quoted flag of the options) and taken as it takes them (first row
+    // and rows to ignore of the options; OV_CsvReader::readImportHeader).
     bool readCsvPreview(const QString &fileName, const OV_ImportReadOptions &options,
                         QList<OV_ImportColumnDef> &columns, int sampleLines, QTextCodec *codec);
     // The preview of a fixed-length file: up to maxRows rows from the

@@ -18,6 +18,7 @@
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "gui/profileeditors/FormEditImportMapping.h"
 #include "import/OV_ImportCSVWorker.h"
+#include "import/OV_ImportManager.h"
 #include "models/OV_MappingController.h"
 #include "profiles/OV_DefinedConstValuesModel.h"
 #include "profiles/OV_ImportColumnModel.h"
@@ -283,6 +284,94 @@ private Q_SLOTS:
         QCOMPARE(shownNames, names);
         QCOMPARE(shownSamples, samples);
         QCOMPARE(editor.previewFile(), path);
+    }
+
+    // The fault: the CSV preview's samples began below the header whatever
+    // the start row, so it showed rows the import skips. The samples are the
+    // rows the import reads, when the mapping is loaded and when the user
+    // sets the start row; the header stays the file's first line.
+    void previewTakesTheRowsImported_data()
+    {
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<QList<int>>("ignored");
+        QTest::addColumn<QStringList>("samples");
+        QTest::newRow("start row 0: the rows below the header") << 0 << QList<int>{}
+                                                                << QStringList{"Stand 12/2026", "A-1", "B-2", "C-3"};
+        QTest::newRow("start row 1") << 1 << QList<int>{} << QStringList{"Stand 12/2026", "A-1", "B-2", "C-3"};
+        QTest::newRow("start row 2 skips the line below the header")
+            << 2 << QList<int>{} << QStringList{"A-1", "B-2", "C-3"};
+        QTest::newRow("rows to ignore are left out, empty lines counted")
+            << 2 << QList<int>{4} << QStringList{"A-1", "C-3"};
+        QTest::newRow("start row past the file: no samples") << 9 << QList<int>{} << QStringList{};
+    }
+    void previewTakesTheRowsImported()
+    {
+        QFETCH(int, startRow);
+        QFETCH(QList<int>, ignored);
+        QFETCH(QStringList, samples);
+        const QString path = sourceDir() + QStringLiteral("/stand.csv");
+        QVERIFY(writeFile(path, QByteArrayLiteral("Artikelnummer;Preis\r\n"
+                                                  "Stand 12/2026;\r\n"
+                                                  "A-1;1,50\r\n"
+                                                  "\r\n"
+                                                  "B-2;2,50\r\n"
+                                                  "C-3;3,50\r\n")));
+        const QStringList header{"Artikelnummer", "Preis"};
+        const auto shownNames = [](FormEditImportMapping &editor) {
+            QStringList names;
+            for (const OV_ImportColumnDef &column : editor.columnModel()->columns())
+                names << column.name();
+            return names;
+        };
+        OV_MappingDefinition mapping = csvMapping(QStringLiteral(";"), false);
+        mapping.setRowsToIgnore(ignored);
+
+        // A mapping loaded with its start row.
+        {
+            FormEditImportMapping editor;
+            mapping.setStartRow(startRow);
+            editor.setMapping(mapping);
+            QVERIFY(editor.loadCsvFile(path));
+            QCOMPARE(shownNames(editor), header);
+            QCOMPARE(editor.columnModel()->columnAt(0).sampleEntries(), samples);
+        }
+
+        // The user sets the start row after the preview was read.
+        FormEditImportMapping editor;
+        mapping.setStartRow(startRow == 1 ? 2 : 1);
+        editor.setMapping(mapping);
+        QVERIFY(editor.loadCsvFile(path));
+        auto *spin = editor.findChild<QSpinBox *>(QStringLiteral("spStartRow"));
+        QVERIFY(spin);
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::number(startRow));
+        QCOMPARE(spin->value(), startRow);
+        QCOMPARE(shownNames(editor), header);
+        QCOMPARE(editor.columnModel()->columnAt(0).sampleEntries(), samples);
+
+        // What the import reads of the saved mapping (from row 1 on it
+        // reads no header line).
+        if (startRow > 0) {
+            const OV_MappingDefinition saved = editor.editedMapping();
+            OV_ImportManager reader;
+            OV_ImportReadOptions options;
+            options.separator = saved.csvSeparator();
+            options.keyColumn = 0;
+            options.firstRow = saved.startRow();
+            options.rowsToIgnore = QSet<int>(saved.rowsToIgnore().cbegin(), saved.rowsToIgnore().cend());
+            Rows rows;
+            QVERIFY(reader.readQuotedCsvFile(path, rows, nullptr, nullptr, options));
+            QStringList keys;
+            for (const QStringList &row : std::as_const(rows))
+                keys << row.value(0);
+            QCOMPARE(keys, samples);
+        }
+        if (startRow == 2 && ignored.isEmpty()) {
+            auto *view = editor.findChild<QTreeView *>(QStringLiteral("tvImportColumns"));
+            view->expandAll();
+            editor.resize(1280, 720);
+            IvTest::shoot(&editor, "import-mapping-editor-preview-start-row.png");
+        }
     }
 
     // The worksheet chooser: the chosen sheet's columns, and its index is

@@ -120,6 +120,7 @@ FormEditImportMapping::FormEditImportMapping(QWidget *parent)
 
     ui->spStartRow->setToolTip(startRowHint());
     connect(ui->spStartRow, &QSpinBox::valueChanged, this, &FormEditImportMapping::showRowsRead);
+    connect(ui->spStartRow, &QSpinBox::valueChanged, this, &FormEditImportMapping::reloadPreviewRows);
     showRowsRead(ui->spStartRow->value());
     ui->teDescription->installEventFilter(this);
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(ui->tvImportColumns),
@@ -375,6 +376,13 @@ void FormEditImportMapping::mergeColumns(const QList<OV_ImportColumnDef> &read)
         ui->tvImportColumns->resizeColumnToContents(column);
 }
 
+void FormEditImportMapping::takeRowsAsTheImport(OV_ImportReadOptions &options) const
+{
+    options.firstRow = ui->spStartRow->value();
+    const QList<int> &ignored = m_working.rowsToIgnore();
+    options.rowsToIgnore = QSet<int>(ignored.cbegin(), ignored.cend());
+}
+
 bool FormEditImportMapping::loadCsvFile(const QString &path)
 {
     m_previewFile = path;
@@ -386,6 +394,7 @@ bool FormEditImportMapping::loadCsvFile(const QString &path)
     OV_ImportReadOptions options;
     options.separator = m_separator;
     options.quoted = m_working.quoted();
+    takeRowsAsTheImport(options);
     QList<OV_ImportColumnDef> read;
     // The mapping's encoding when it names one; otherwise detected.
     if (reader.readCsvPreview(path, options, read, PreviewSampleRows,
@@ -405,7 +414,7 @@ bool FormEditImportMapping::loadFixedLengthFile(const QString &path)
     OV_ImportManager reader;
     OV_ImportReadOptions options;
     options.fixedLengths = OV_ImportReadOptions::fixedLengthsOf(columns);
-    options.firstRow = ui->spStartRow->value();
+    takeRowsAsTheImport(options);
     QList<QStringList> rows;
     if (columns.isEmpty()
         || !reader.readFixedLengthPreview(path, options, rows, PreviewSampleRows,
@@ -469,6 +478,17 @@ void FormEditImportMapping::reloadPreview()
         loadFixedLengthFile(m_previewFile);
     else
         loadCsvFile(m_previewFile);
+}
+
+void FormEditImportMapping::reloadPreviewRows()
+{
+    if (m_loading || m_previewFile.isEmpty())
+        return;
+    // The worksheet stays the one chosen: no question.
+    if (isExcelPath(m_previewFile))
+        loadExcelSheet(m_previewFile, int(m_sheet));
+    else
+        reloadPreview();
 }
 
 void FormEditImportMapping::separatorButtonToggled(int id, bool checked)

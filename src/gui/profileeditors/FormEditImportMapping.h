@@ -15,6 +15,7 @@ class OV_DataDefinitionItem;
 class OV_DataDefinitionItemModel;
 class OV_DefinedConstValuesModel;
 class OV_ImportColumnModel;
+struct OV_ImportReadOptions;
 class OV_MapImportDataProxyModel;
 class OV_MappingController;
 class QAbstractItemDelegate;
@@ -54,6 +55,8 @@ public:
 
     // Previews: each reads at most the header and 10 rows and merges the
     // columns into the column table (names and samples; mappings kept).
+    // The samples are rows the import reads: from the start row on,
+    // without the rows to ignore; a change of the start row reads them again.
     // False when the file is missing or not of the kind.
     bool loadCsvFile(const QString &path);
     bool loadFixedLengthFile(const QString &path);
@@ -118,6 +121,10 @@ private:
     bool separatorMissing() const;
     void warnSeparatorMissing();
     void reloadPreview();
+    // The previewed rows again, from the start row now set.
+    void reloadPreviewRows();
+    // The start row and the rows to ignore, as the import takes them.
+    void takeRowsAsTheImport(OV_ImportReadOptions &options) const;
     void mergeColumns(const QList<OV_ImportColumnDef> &read);
     void applyMapEntry(const ORVMapEntry &entry, OV_DataDefinitionItem *parent, const QStringList &path);
     void refreshTargetFields();
