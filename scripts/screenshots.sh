@@ -72,6 +72,6 @@ ls -1 "$out"
 # expert search, the replace-list and constraint editors, and the list-entries
 # and multivalent-values dialogs, the mass data change, the data types and
 # table definitions windows and the XML import mapping viewer.
-for part in validation codelists publishing classification productimages groupmaps mediacheck eclass-dictionary eclassmigration shoppreview users importjob importprofiles importmapping importlog exportprofiles csvexport expertsearch import-choosers searchreplace masschange exportmappings maintenance imageexport listentries datatypes tabledefs xmlimportmapping; do
+for part in firstjob validation codelists publishing classification productimages groupmaps mediacheck eclass-dictionary eclassmigration shoppreview users importjob importprofiles importmapping importlog exportprofiles csvexport expertsearch import-choosers searchreplace masschange exportmappings maintenance imageexport listentries datatypes tabledefs xmlimportmapping; do
   "$root/scripts/screenshots-$part.sh"
 done
