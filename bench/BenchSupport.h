@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -77,6 +78,18 @@ inline bool benchOpenDatabase(ORV_Db_Controller &controller, const QString &labe
         std::fprintf(stderr, "%s: %s failed: %s %s\n", qPrintable(label), step, qPrintable(controller.errorText()),
                      qPrintable(controller.connection().lastError()));
     return ready;
+}
+
+// Points HOME and the XDG folders at a folder of the benchmark's own, so
+// that it and the programs it starts share settings, profiles and the
+// embedded database there. Call before the application object exists.
+inline void benchUseHome(const QTemporaryDir &home)
+{
+    const QByteArray root = QFile::encodeName(home.path());
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
 }
 
 inline int benchRowCount(const QStringList &args, int defaultRows)
