@@ -16,6 +16,7 @@
 
 #include "codelists/OV_CodeListMapping.h"
 #include "core/items/OV_ClassSystem.h"
+#include "core/items/OV_Result.h"
 #include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_Connection.h"
 
@@ -106,15 +107,15 @@ public:
     // manager binds to a database; a yes/no list gives no entry.
     static QHash<QString, QStringList> validCodes();
 
-    // ---- code-list exchange files; each returns an error text, empty on success ----
+    // ---- code-list exchange files ----
     // Writes the group's mappings and the code lists they use.
-    QString exportCodeListMappings(const QUuid &mappingGroupId, const QString &fileName);
+    OV_Result<> exportCodeListMappings(const QUuid &mappingGroupId, const QString &fileName);
     // Imports an exchange file in one transaction: newer or equal versions
     // replace the stored lists and the group's mappings.
-    QString importCodeListFile(const QString &filePath);
+    OV_Result<> importCodeListFile(const QString &filePath);
     // Reads a single code-list file into codeList and stores it (an update
     // only when its version is newer than the stored one).
-    QString loadCodeListFile(const QString &filePath, Orvelo_CodeList &codeList);
+    OV_Result<> loadCodeListFile(const QString &filePath, Orvelo_CodeList &codeList);
 
     // The data-definition name followed directly by the field name.
     static QString mappingKey(const QString &dataDefId, const QString &fieldName)

@@ -2,13 +2,13 @@
 
 #include "classsystem/OV_ClassSystemManager.h"
 #include "classsystem/OV_ClassSystemManagerConnection.h"
+#include "classsystem/OV_CodeListFile.h"
 #include "codelists/OV_CodeListTables.h"
 #include "core/OV_VersionRule.h"
 #include "db/OV_TransactionScope.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,12 +28,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("OV_ClassSystemManager", text);
 }
 
-// A version text, "0" for none.
-QString versionOrZero(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QStringLiteral("0") : text.trimmed();
-}
-
 // The highest version among the lists; "0" when none holds one.
 QString highestVersion(const QList<Orvelo_CodeList> &lists)
 {
@@ -46,16 +40,12 @@ QString highestVersion(const QList<Orvelo_CodeList> &lists)
     return highest;
 }
 
-QString readDocument(const QString &path, QJsonDocument *document)
+// The exchange importers' words for a failed read.
+OV_Error readFailure(const OV_Error &error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("import codelist error : cannot open ") + path;
-    QJsonParseError parse;
-    *document = QJsonDocument::fromJson(file.readAll(), &parse);
-    if (parse.error != QJsonParseError::NoError)
-        return QStringLiteral("import codelist read error :") + parse.errorString();
-    return QString();
+    if (error.code() == OV_CodeListFile::NotJson)
+        return OV_ResultError(QStringLiteral("import codelist read error :") + error.detail());
+    return OV_ResultError(QStringLiteral("import codelist error : cannot open ") + error.detail());
 }
 
 } // namespace codelistexchange
@@ -63,7 +53,7 @@ QString readDocument(const QString &path, QJsonDocument *document)
 
 using namespace codelistexchange;
 
-QString OV_ClassSystemManager::exportCodeListMappings(const QUuid &mappingGroupId, const QString &fileName)
+OV_Result<> OV_ClassSystemManager::exportCodeListMappings(const QUuid &mappingGroupId, const QString &fileName)
 {
     QMutexLocker lock(&m_mutex);
     Connection db(m_connection, m_connectionThread);
@@ -83,14 +73,14 @@ QString OV_ClassSystemManager::exportCodeListMappings(const QUuid &mappingGroupI
         lists.append(found.first());
     }
     if (mappings.isEmpty())
-        return QStringLiteral("no Mappings found for the current group ");
+        return OV_ResultError(QStringLiteral("no Mappings found for the current group "));
     QJsonArray mappingArray;
     for (const OV_CodeListMapping &mapping : mappings)
         mappingArray.append(mapping.writeJson());
     if (lists.isEmpty())
-        return QStringLiteral("no Codelists found for the current group ");
+        return OV_ResultError(QStringLiteral("no Codelists found for the current group "));
     if (fileName.isEmpty())
-        return QStringLiteral("Filename is empty");
+        return OV_ResultError(QStringLiteral("Filename is empty"));
     QJsonArray listArray;
     for (const Orvelo_CodeList &list : std::as_const(lists))
         listArray.append(list.writeJson());
@@ -103,36 +93,23 @@ QString OV_ClassSystemManager::exportCodeListMappings(const QUuid &mappingGroupI
     root.insert(QStringLiteral("version"), highestVersion(listTable->select({}, -1)));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("export codelist error : cannot write ") + fileName;
+        return OV_ResultError(QStringLiteral("export codelist error : cannot write ") + fileName);
     file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
     if (!file.commit())
-        return QStringLiteral("export codelist error : cannot write ") + fileName;
-    return QString();
+        return OV_ResultError(QStringLiteral("export codelist error : cannot write ") + fileName);
+    return {};
 }
 
-QString OV_ClassSystemManager::importCodeListFile(const QString &filePath)
+OV_Result<> OV_ClassSystemManager::importCodeListFile(const QString &filePath)
 {
     if (filePath.isEmpty())
-        return QStringLiteral("import codelist error : filepath is empty");
-    QJsonDocument document;
-    const QString readError = readDocument(filePath, &document);
-    if (!readError.isEmpty())
-        return readError;
-    const QJsonObject root = document.object();
-    const QString fileVersion = versionOrZero(root.value(QStringLiteral("version")).toString());
-    QList<OV_CodeListMapping> mappings;
-    for (const QJsonValue &value : root.value(QStringLiteral("mappings")).toArray()) {
-        OV_CodeListMapping mapping;
-        mapping.readJson(value.toObject());
-        mappings.append(mapping);
-    }
-    QList<Orvelo_CodeList> lists;
-    for (const QJsonValue &value : root.value(QStringLiteral("codeLists")).toArray()) {
-        Orvelo_CodeList list;
-        list.readJson(value.toObject());
-        list.setVersion(fileVersion);
-        lists.append(list);
-    }
+        return OV_ResultError(QStringLiteral("import codelist error : filepath is empty"));
+    const OV_Result<OV_CodeListFile> file = OV_CodeListFile::read(filePath);
+    if (!file)
+        return readFailure(file.error());
+    const QString &fileVersion = file->version;
+    const QList<OV_CodeListMapping> &mappings = file->mappings;
+    const QList<Orvelo_CodeList> &lists = file->lists;
 
     QMutexLocker lock(&m_mutex);
     Connection db(m_connection, m_connectionThread);
@@ -141,19 +118,20 @@ QString OV_ClassSystemManager::importCodeListFile(const QString &filePath)
     auto groupTable = db.table<G>();
     const QString storedVersion = highestVersion(listTable->select({}, -1));
     if (lists.isEmpty())
-        return tr("No valid codelist json file!");
+        return OV_ResultError(tr("No valid codelist json file!"));
     QString versionError;
     const std::optional<int> order = OV_VersionRule::compare(fileVersion, storedVersion, &versionError);
     if (!order)
-        return QStringLiteral("import codelist error : ") + versionError;
+        return OV_ResultError(QStringLiteral("import codelist error : ") + versionError);
     if (*order < 0)
-        return tr("The version %1 of the json is lower then the db version %2").arg(fileVersion, storedVersion);
+        return OV_ResultError(
+            tr("The version %1 of the json is lower then the db version %2").arg(fileVersion, storedVersion));
 
     // All or nothing.
     OV_TransactionScope scope(db.handle());
     const auto failed = [&scope](const QString &text) {
         scope.fail();
-        return text;
+        return OV_ResultError(text);
     };
     for (const Orvelo_CodeList &list : std::as_const(lists)) {
         const QList<Orvelo_CodeList> stored = listTable->select({list.key()}, L::WhereById);
@@ -190,18 +168,17 @@ QString OV_ClassSystemManager::importCodeListFile(const QString &filePath)
             return failed(QStringLiteral("Error while writing mapping in DB after importing codelists"));
     }
     if (!scope.end())
-        return QStringLiteral("import codelist error : ") + scope.lastError();
-    return QString();
+        return OV_ResultError(QStringLiteral("import codelist error : ") + scope.lastError());
+    return {};
 }
 
-QString OV_ClassSystemManager::loadCodeListFile(const QString &filePath, Orvelo_CodeList &codeList)
+OV_Result<> OV_ClassSystemManager::loadCodeListFile(const QString &filePath, Orvelo_CodeList &codeList)
 {
-    QJsonDocument document;
-    const QString readError = readDocument(filePath, &document);
-    if (!readError.isEmpty())
-        return readError;
+    const OV_Result<QJsonDocument> document = OV_CodeListFile::readDocument(filePath);
+    if (!document)
+        return readFailure(document.error());
     codeList = Orvelo_CodeList();
-    codeList.readJson(document.object());
+    codeList.readJson(document->object());
 
     QMutexLocker lock(&m_mutex);
     Connection db(m_connection, m_connectionThread);
@@ -209,12 +186,12 @@ QString OV_ClassSystemManager::loadCodeListFile(const QString &filePath, Orvelo_
     const QList<Orvelo_CodeList> stored = listTable->select({codeList.key()}, L::WhereById);
     if (stored.isEmpty()) {
         if (!listTable->insertItem(codeList))
-            return QStringLiteral("import codelist error : ") + listTable->lastError();
-        return QString();
+            return OV_ResultError(QStringLiteral("import codelist error : ") + listTable->lastError());
+        return {};
     }
     if (!isNewerVersion(codeList.version(), stored.first().version()))
-        return QString();
+        return {};
     if (!listTable->update(QList<Orvelo_CodeList> {codeList}))
-        return QStringLiteral("import codelist error : ") + listTable->lastError();
-    return QString();
+        return OV_ResultError(QStringLiteral("import codelist error : ") + listTable->lastError());
+    return {};
 }

@@ -1,5 +1,6 @@
 #include "classsystem/OV_Codelist_Update.h"
 
+#include "classsystem/OV_CodeListFile.h"
 #include "codelists/OV_CodeListTables.h"
 #include "core/OV_VersionRule.h"
 #include "db/ORV_Db_Controller.h"
@@ -7,10 +8,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 
 namespace {
@@ -30,25 +27,40 @@ QString versionTextOrZero(const QString &text)
     return trimmed.isEmpty() ? QStringLiteral("0") : trimmed;
 }
 
-// Removes every mapping, group and list; error text or empty.
-QString clearTables()
+// Removes every mapping, group and list.
+OV_Result<> clearTables()
 {
     for (const OV_CodeListMapping &mapping : M::instance()->select({}, EveryStoredRow)) {
         if (!M::instance()->deleteRecords(mapping, M::WhereKey))
-            return OV_Codelist_Update::tr("Error while deleting the codelist  mapping %1 from the Mapping table in DB")
-                .arg(mapping.key().toString());
+            return OV_ResultError(
+                OV_Codelist_Update::tr("Error while deleting the codelist  mapping %1 from the Mapping table in DB")
+                    .arg(mapping.key().toString()));
     }
     for (const OV_CodeListMappingGroup &group : G::instance()->select({}, EveryStoredRow)) {
         if (!G::instance()->deleteRecords(group, G::WhereById))
-            return OV_Codelist_Update::tr("Error while deleting the codelist mapping group %1 from the Mapping table in DB")
-                .arg(group.name());
+            return OV_ResultError(
+                OV_Codelist_Update::tr("Error while deleting the codelist mapping group %1 from the Mapping table in DB")
+                    .arg(group.name()));
     }
     for (const Orvelo_CodeList &list : L::instance()->select({}, -1)) {
         if (!L::instance()->deleteRecords(list, L::WhereDeleteById))
-            return OV_Codelist_Update::tr("Error while deleting the codelist %1 from the Mapping table in DB")
-                .arg(list.name());
+            return OV_ResultError(OV_Codelist_Update::tr("Error while deleting the codelist %1 from the Mapping table in DB")
+                                      .arg(list.name()));
     }
-    return QString();
+    return {};
+}
+
+// The update's words for a failed read of path.
+OV_Error readFailure(const OV_Error &error, const QString &path)
+{
+    switch (error.code()) {
+    case OV_CodeListFile::NotFound:
+        return OV_ResultError(OV_Codelist_Update::tr("Codelist not found %1").arg(path));
+    case OV_CodeListFile::CannotOpen:
+        return OV_ResultError(OV_Codelist_Update::tr("Codelist couldn't been opened %1").arg(path));
+    default:
+        return OV_ResultError(OV_Codelist_Update::tr("import codelist read error :%1").arg(error.detail()));
+    }
 }
 
 } // namespace codelistupdate
@@ -59,98 +71,72 @@ using namespace codelistupdate;
 OV_Codelist_Update::OV_Codelist_Update() = default;
 OV_Codelist_Update::~OV_Codelist_Update() = default;
 
-bool OV_Codelist_Update::fail(const QString &text)
+OV_Result<> OV_Codelist_Update::checkForUpdate() const
 {
-    m_errorText = text;
-    return false;
-}
-
-bool OV_Codelist_Update::checkForUpdate()
-{
-    m_errorText.clear();
     if (Type.isEmpty())
-        return fail(tr("the Parameter Type is empty."));
+        return OV_ResultError(tr("the Parameter Type is empty."));
     if (Url.isEmpty())
-        return fail(tr("the Parameter Url is empty."));
+        return OV_ResultError(tr("the Parameter Url is empty."));
     if (Version.isEmpty())
-        return fail(tr("the Parameter Version is empty."));
+        return OV_ResultError(tr("the Parameter Version is empty."));
     static const QRegularExpression http(QStringLiteral("^http.*$"));
     if (!http.match(Url).hasMatch())
-        return fail(tr("the Parameter Url is not a valid url."));
+        return OV_ResultError(tr("the Parameter Url is not a valid url."));
     if (!OV_VersionRule::isVersion(Version))
-        return fail(tr("the Parameter Version is not a valid version."));
+        return OV_ResultError(tr("the Parameter Version is not a valid version."));
 
     const QList<OV_CodeListMappingGroup> groups = G::instance()->select({}, EveryStoredRow);
     if (groups.isEmpty())
-        return true;
+        return {};
     for (const OV_CodeListMappingGroup &group : groups) {
         QString groupVersion = group.version().trimmed();
         // A group without a readable version predates versioned imports.
         if (!OV_VersionRule::isVersion(groupVersion))
             groupVersion = QStringLiteral("0");
         if (OV_VersionRule::isNewer(Version, groupVersion))
-            return true;
+            return {};
     }
-    return fail(tr("Codelists still actuel. No update needed."));
+    return OV_ResultError(tr("Codelists still actuel. No update needed."));
 }
 
-bool OV_Codelist_Update::importFile(const QString &path)
+OV_Result<> OV_Codelist_Update::importFile(const QString &path) const
 {
-    m_errorText.clear();
     if (path.isEmpty())
-        return fail(tr("No codelist files to import."));
-    if (!QFileInfo::exists(path))
-        return fail(tr("Codelist not found %1").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(tr("Codelist couldn't been opened %1").arg(path));
-    QJsonParseError parse;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse);
-    if (parse.error != QJsonParseError::NoError)
-        return fail(tr("import codelist read error :%1").arg(parse.errorString()));
-    const QJsonObject root = document.object();
+        return OV_ResultError(tr("No codelist files to import."));
+    const OV_Result<OV_CodeListFile> file = OV_CodeListFile::read(path);
+    if (!file)
+        return readFailure(file.error(), path);
 
     // A "version" that is missing or not a string counts as 0: such a file
     // is never newer than anything stored.
-    const QJsonValue versionValue = root.value(QStringLiteral("version"));
-    const QString fileVersion = versionValue.isString() ? versionTextOrZero(versionValue.toString())
-                                                        : QStringLiteral("0");
+    const QString &fileVersion = file->version;
     const QString reference = versionTextOrZero(Version);
     QString versionError;
     const std::optional<int> order = OV_VersionRule::compare(fileVersion, reference, &versionError);
     if (!order)
-        return fail(tr("The codelist file %1 has no valid version: %2").arg(path, versionError));
+        return OV_ResultError(tr("The codelist file %1 has no valid version: %2").arg(path, versionError));
     if (*order <= 0)
-        return true;
+        return {};
 
-    QList<OV_CodeListMapping> mappings;
-    for (const QJsonValue &value : root.value(QStringLiteral("mappings")).toArray()) {
-        OV_CodeListMapping mapping;
-        mapping.readJson(value.toObject());
-        mappings.append(mapping);
-    }
-    QList<Orvelo_CodeList> lists;
-    for (const QJsonValue &value : root.value(QStringLiteral("codeLists")).toArray()) {
-        Orvelo_CodeList list;
-        list.readJson(value.toObject());
+    const QList<OV_CodeListMapping> &mappings = file->mappings;
+    const QList<Orvelo_CodeList> &lists = file->lists;
+    for (const Orvelo_CodeList &list : lists) {
         if (list.key().isNull())
-            return fail(tr("The codelist %1 in %2 has no valid key").arg(list.name(), path));
-        list.setVersion(fileVersion);
-        lists.append(list);
+            return OV_ResultError(tr("The codelist %1 in %2 has no valid key").arg(list.name(), path));
     }
     if (lists.isEmpty())
-        return fail(tr("The downloaded file %1 has no codelists").arg(path));
+        return OV_ResultError(tr("The downloaded file %1 has no codelists").arg(path));
 
     // Replace everything or nothing.
     OV_TransactionScope scope(L::instance()->connection());
-    const auto failed = [this, &scope](const QString &text) {
+    const auto failed = [&scope](const QString &text) {
         scope.fail();
-        return fail(text);
+        return OV_ResultError(text);
     };
-    const QString clearError = clearTables();
-    if (!clearError.isEmpty())
-        return failed(clearError);
-    for (const Orvelo_CodeList &list : std::as_const(lists)) {
+    const OV_Result<> cleared = clearTables();
+    if (!cleared)
+        return failed(cleared.error().message());
+    for (const Orvelo_CodeList &list : lists) {
         if (!L::instance()->insertItem(list))
             return failed(tr("Error while writing the newer imported version of codelist in DB - %1")
                               .arg(L::instance()->lastError()));
@@ -171,18 +157,15 @@ bool OV_Codelist_Update::importFile(const QString &path)
                               .arg(M::instance()->lastError()));
     }
     if (!scope.end())
-        return fail(tr("import codelist error : %1").arg(scope.lastError()));
-    return true;
+        return OV_ResultError(tr("import codelist error : %1").arg(scope.lastError()));
+    return {};
 }
 
-QString OV_Codelist_Update::storedVersion(QString *error)
+OV_Result<QString> OV_Codelist_Update::storedVersion()
 {
     QList<Orvelo_CodeList> lists;
-    if (!L::instance()->select(lists, {}, -1)) {
-        if (error)
-            *error = L::instance()->lastError();
-        return QStringLiteral("0");
-    }
+    if (!L::instance()->select(lists, {}, -1))
+        return OV_ResultError(L::instance()->lastError());
     QString highest = QStringLiteral("0");
     for (const Orvelo_CodeList &list : std::as_const(lists)) {
         const QString version = list.version().trimmed();
@@ -192,47 +175,44 @@ QString OV_Codelist_Update::storedVersion(QString *error)
     return highest;
 }
 
-QString OV_Codelist_Update::importBuiltin()
+OV_Result<> OV_Codelist_Update::importBuiltin()
 {
-    QString error;
+    const OV_Result<QString> stored = storedVersion();
+    if (!stored)
+        return stored.error();
     OV_Codelist_Update update;
-    update.Version = storedVersion(&error);
-    if (!error.isEmpty())
-        return error;
-    if (!update.importFile(builtinFile()))
-        return update.errorText();
-    return QString();
+    update.Version = *stored;
+    return update.importFile(builtinFile());
 }
 
 void OV_Codelist_Update::installStartupImport()
 {
     ORV_Db_Controller::setSchemaReadyStep(QStringLiteral("codelists"),
-                                          [](ORV_Db_Controller &) { return importBuiltin(); });
+                                          [](ORV_Db_Controller &) { return importBuiltin().errorMessage(); });
 }
 
 void OV_Codelist_Update::error(const QString &errorMsg)
 {
-    m_errorText = errorMsg;
+    m_outcome = errorMsg.isEmpty() ? OV_Result<>() : OV_Result<>(OV_ResultError(errorMsg));
 }
 
-bool OV_Codelist_Update::importAndMaybeRemove(const QString &file, bool removeAfter)
+OV_Result<> OV_Codelist_Update::importAndMaybeRemove(const QString &file, bool removeAfter) const
 {
     if (file.isEmpty())
-        return fail(tr("No codelist files to import."));
-    if (!importFile(file))
-        return false;
-    if (removeAfter)
+        return OV_ResultError(tr("No codelist files to import."));
+    OV_Result<> imported = importFile(file);
+    if (imported && removeAfter)
         QFile::remove(file);
-    return true;
+    return imported;
 }
 
 void OV_Codelist_Update::done(const QString &file)
 {
     m_filePath = file;
-    importAndMaybeRemove(file, true);
+    m_outcome = importAndMaybeRemove(file, true);
 }
 
 void OV_Codelist_Update::finished()
 {
-    importAndMaybeRemove(m_filePath, false);
+    m_outcome = importAndMaybeRemove(m_filePath, false);
 }

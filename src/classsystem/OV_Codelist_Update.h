@@ -5,6 +5,8 @@
 // a failure part-way leaves the previous content in place. Versions follow
 // the one version rule (core/OV_VersionRule).
 
+#include "core/items/OV_Result.h"
+
 #include <QObject>
 #include <QString>
 
@@ -26,28 +28,30 @@ public:
     QString Url;
     QString Version;
 
-    QString errorText() const { return m_errorText; }
+    // The outcome of the last slot (error, done, finished).
+    const OV_Result<> &outcome() const { return m_outcome; }
     QString filePath() const { return m_filePath; }
 
-    // True when a newer code-list version is to be fetched: the parameters
-    // are sound and Version is newer than some mapping group's version (or
-    // no group exists).
-    bool checkForUpdate();
+    // A success when a newer code-list version is to be fetched: the
+    // parameters are sound and Version is newer than some mapping group's
+    // version (or no group exists); else why not.
+    OV_Result<> checkForUpdate() const;
     // Imports the file when its "version" is newer than Version; a file that
     // is not newer changes nothing and is no failure.
-    bool importFile(const QString &path);
+    OV_Result<> importFile(const QString &path) const;
 
     // The version of the stored code lists: the highest version any stored
     // list carries, "0" when none carries one.
-    static QString storedVersion(QString *error = nullptr);
+    static OV_Result<QString> storedVersion();
     // The start-up step: imports the built-in file when it is newer than
-    // the stored lists. Error text, empty on success.
-    static QString importBuiltin();
+    // the stored lists.
+    static OV_Result<> importBuiltin();
     // Registers importBuiltin as a step that runs whenever the schema of a
     // connection has been created or upgraded.
     static void installStartupImport();
 
 public Q_SLOTS:
+    // The outcome becomes this error; a success for an empty text.
     void error(const QString &errorMsg);
     // Imports the file and deletes it after a successful import.
     void done(const QString &file);
@@ -55,9 +59,8 @@ public Q_SLOTS:
     void finished();
 
 private:
-    bool fail(const QString &text);
-    bool importAndMaybeRemove(const QString &file, bool removeAfter);
+    OV_Result<> importAndMaybeRemove(const QString &file, bool removeAfter) const;
 
-    QString m_errorText;
+    OV_Result<> m_outcome;
     QString m_filePath;
 };

@@ -54,7 +54,7 @@ void OV_Codelist_Download_Execute::filepath(const QString &path)
     Q_EMIT sendFilepath(path);
 }
 
-bool OV_Codelist_Download_Execute::downloadAndImport(OV_Codelist_Update &update)
+OV_Result<> OV_Codelist_Download_Execute::downloadAndImport(OV_Codelist_Update &update)
 {
     update.error(QString());
     OV_Codelist_Download_Execute executor;
@@ -64,11 +64,9 @@ bool OV_Codelist_Download_Execute::downloadAndImport(OV_Codelist_Update &update)
     connect(&executor, &OV_Codelist_Download_Execute::error, &update,
             [&downloadError](const QString &text) { downloadError = text; });
     const QString path = executor.start(update.Url);
-    if (path.isEmpty() || !downloadError.isEmpty()) {
+    if (path.isEmpty() || !downloadError.isEmpty())
         update.error(downloadError.isEmpty() ? OV_Codelist_Update::tr("No codelist file downloaded.")
                                              : OV_Codelist_Update::tr("No codelist file downloaded.")
                                                    + QLatin1Char(' ') + downloadError);
-        return false;
-    }
-    return update.errorText().isEmpty();
+    return update.outcome();
 }

@@ -4,6 +4,8 @@
 // hands back the saved file's path. downloadAndImport fetches a code-list
 // file and imports it through the code-list update.
 
+#include "core/items/OV_Result.h"
+
 #include <QObject>
 #include <QString>
 
@@ -24,9 +26,9 @@ public:
     QString lastPath() const { return m_path; }
 
     // Downloads update.Url and imports it with update (its done slot: the
-    // file is deleted after a successful import). False with the update's
-    // error text set when nothing was downloaded or the import failed.
-    static bool downloadAndImport(OV_Codelist_Update &update);
+    // file is deleted after a successful import). An error, also the
+    // update's outcome, when nothing was downloaded or the import failed.
+    static OV_Result<> downloadAndImport(OV_Codelist_Update &update);
 
 public Q_SLOTS:
     void Error(const QString &error);

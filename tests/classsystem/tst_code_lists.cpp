@@ -246,11 +246,12 @@ private Q_SLOTS:
                    QStringLiteral("DOKUMENTTYP"));
         manager()->setConnection(db.connection);
         const QString path = dir.filePath(QStringLiteral("none.json"));
-        QCOMPARE(manager()->exportCodeListMappings(empty, path), QStringLiteral("no Mappings found for the current group "));
-        QCOMPARE(manager()->exportCodeListMappings(full, QString()), QStringLiteral("Filename is empty"));
+        QCOMPARE(manager()->exportCodeListMappings(empty, path).errorMessage(),
+                 QStringLiteral("no Mappings found for the current group "));
+        QCOMPARE(manager()->exportCodeListMappings(full, QString()).errorMessage(), QStringLiteral("Filename is empty"));
         QVERIFY(!QFile::exists(path));
         const QString unwritable = dir.filePath(QStringLiteral("missing-folder/x.json"));
-        QVERIFY(manager()->exportCodeListMappings(full, unwritable).contains(QLatin1String("cannot write")));
+        QVERIFY(manager()->exportCodeListMappings(full, unwritable).errorMessage().contains(QLatin1String("cannot write")));
     }
 
     void exportedFileImportsAgain()
@@ -261,7 +262,7 @@ private Q_SLOTS:
         addMapping(group, shared, QStringLiteral("Medien"), QStringLiteral("DOKUMENTART"));
         manager()->setConnection(db.connection);
         const QString path = dir.filePath(QStringLiteral("export.json"));
-        QCOMPARE(manager()->exportCodeListMappings(group, path), QString());
+        QVERIFY(manager()->exportCodeListMappings(group, path).ok());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
@@ -269,11 +270,11 @@ private Q_SLOTS:
         QCOMPARE(root.value(QStringLiteral("mappings")).toArray().size(), 2);
         QCOMPARE(root.value(QStringLiteral("version")).toString(), QStringLiteral("3.1"));
         // Into the same database (equal version) and into an empty one.
-        QCOMPARE(manager()->importCodeListFile(path), QString());
+        QVERIFY(manager()->importCodeListFile(path).ok());
         QCOMPARE(rows("CodeList"), 1);
         QCOMPARE(rows("CodeListMappings"), 2);
         db.clear();
-        QCOMPARE(manager()->importCodeListFile(path), QString());
+        QVERIFY(manager()->importCodeListFile(path).ok());
         QCOMPARE(rows("CodeList"), 1);
         QCOMPARE(rows("CodeListMappings"), 2);
         QCOMPARE(rows("CodeListMappingGroups"), 1);
@@ -287,8 +288,8 @@ private Q_SLOTS:
         const QUuid group = QUuid::createUuid();
         const QString path = writeFile("twice.json", exchangeFile(QStringLiteral("2"), group, QUuid::createUuid()));
         manager()->setConnection(db.connection);
-        QCOMPARE(manager()->importCodeListFile(path), QString());
-        QCOMPARE(manager()->importCodeListFile(path), QString());
+        QVERIFY(manager()->importCodeListFile(path).ok());
+        QVERIFY(manager()->importCodeListFile(path).ok());
         QCOMPARE(rows("CodeListMappingGroups"), 1);
         QCOMPARE(rows("CodeListMappings"), 1);
         QCOMPARE(rows("CodeList"), 1);
@@ -322,7 +323,9 @@ private Q_SLOTS:
         addList(QStringLiteral("stored"), {{"A", "a"}}, stored);
         const QString path = writeFile("versions.json", exchangeFile(file, QUuid::createUuid(), QUuid::createUuid()));
         manager()->setConnection(db.connection);
-        QCOMPARE(manager()->importCodeListFile(path), message);
+        const OV_Result<> imported = manager()->importCodeListFile(path);
+        QCOMPARE(imported.ok(), message.isEmpty());
+        QCOMPARE(imported.errorMessage(), message);
         QCOMPARE(rows("CodeList"), message.isEmpty() ? 2 : 1);
     }
 
@@ -346,11 +349,15 @@ private Q_SLOTS:
         file.write(content);
         file.close();
         manager()->setConnection(db.connection);
-        const QString message = manager()->importCodeListFile(path);
-        QVERIFY2(message.startsWith(start), qPrintable(message));
+        const OV_Result<> imported = manager()->importCodeListFile(path);
+        QVERIFY(!imported.ok());
+        QVERIFY2(imported.error().message().startsWith(start), qPrintable(imported.error().message()));
         QCOMPARE(rows("CodeList"), 0);
-        QCOMPARE(manager()->importCodeListFile(QString()), QStringLiteral("import codelist error : filepath is empty"));
-        QVERIFY(!manager()->importCodeListFile(dir.filePath(QStringLiteral("absent.json"))).isEmpty());
+        QCOMPARE(manager()->importCodeListFile(QString()).errorMessage(),
+                 QStringLiteral("import codelist error : filepath is empty"));
+        const QString absent = dir.filePath(QStringLiteral("absent.json"));
+        QCOMPARE(manager()->importCodeListFile(absent).errorMessage(),
+                 QStringLiteral("import codelist error : cannot open ") + absent);
     }
 
     void failedImportChangesNothing()
@@ -363,7 +370,7 @@ private Q_SLOTS:
         root.insert(QStringLiteral("mappings"), mappings);
         const QString path = writeFile("duplicate.json", root);
         manager()->setConnection(db.connection);
-        QCOMPARE(manager()->importCodeListFile(path),
+        QCOMPARE(manager()->importCodeListFile(path).errorMessage(),
                  QStringLiteral("Error while writing mapping in DB after importing codelists"));
         QCOMPARE(rows("CodeList"), 0);
         QCOMPARE(rows("CodeListMappingGroups"), 0);
@@ -398,7 +405,8 @@ private Q_SLOTS:
         const QString path = writeFile("single.json", object);
         manager()->setConnection(db.connection);
         Orvelo_CodeList list;
-        QCOMPARE(manager()->loadCodeListFile(path, list), QString());
+        const OV_Result<> loaded = manager()->loadCodeListFile(path, list);
+        QVERIFY2(loaded.ok(), qPrintable(loaded.errorMessage()));
         QCOMPARE(list.value(L::FieldName).toString(), QStringLiteral("Dokumenttypen"));
         const QList<OrveloItem> rowsNow = L::instance()->select({id}, L::WhereById);
         QCOMPARE(rowsNow.size(), 1);

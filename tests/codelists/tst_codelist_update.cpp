@@ -335,11 +335,12 @@ private Q_SLOTS:
 
         OV_Codelist_Update update;
         update.Version = version;
-        QCOMPARE(update.importFile(path), ok);
+        const OV_Result<> result = update.importFile(path);
+        QVERIFY2(result.ok() == ok, qPrintable(result.errorMessage()));
         if (error.isEmpty())
-            QVERIFY2(update.errorText().isEmpty(), qPrintable(update.errorText()));
+            QVERIFY2(result.ok(), qPrintable(result.errorMessage()));
         else
-            QVERIFY2(update.errorText().contains(error), qPrintable(update.errorText()));
+            QVERIFY2(result.errorMessage().contains(error), qPrintable(result.errorMessage()));
         const QMap<QString, QStringList> stored = storedLists();
         QCOMPARE(stored.contains(QStringLiteral("Vorher")), !imported);
         QCOMPARE(L::instance()->select({existing}, L::WhereById).size(), imported ? 0 : 1);
@@ -373,8 +374,9 @@ private Q_SLOTS:
         addUserList(QStringLiteral("Vorher"));
         OV_Codelist_Update update;
         update.Version = QStringLiteral("0");
-        QVERIFY(!update.importFile(path));
-        QCOMPARE(update.errorText(), error);
+        const OV_Result<> result = update.importFile(path);
+        QVERIFY(!result);
+        QCOMPARE(result.error().message(), error);
         QCOMPARE(rows("CodeList"), 1);
     }
 
@@ -401,7 +403,8 @@ private Q_SLOTS:
                                            smallDocument(QStringLiteral("3"), form(listId), form(groupId)));
         OV_Codelist_Update update;
         update.Version = QStringLiteral("2");
-        QVERIFY2(update.importFile(path), qPrintable(update.errorText()));
+        const OV_Result<> result = update.importFile(path);
+        QVERIFY2(result, qPrintable(result.errorMessage()));
         QCOMPARE(L::instance()->select({listId}, L::WhereById).size(), 1);
         QCOMPARE(G::instance()->select({groupId}, G::WhereById).size(), 1);
         const QList<OrveloItem> mappings = M::instance()->select({listId}, M::WhereByCodeList);
@@ -433,7 +436,7 @@ private Q_SLOTS:
         OV_ClassSystemManager *manager = OV_ClassSystemManager::instance();
         manager->setConnection(controller->connection());
         const QString path = dir.filePath(QStringLiteral("keys-out.json"));
-        QCOMPARE(manager->exportCodeListMappings(group.groupId(), path), QString());
+        QVERIFY(manager->exportCodeListMappings(group.groupId(), path).ok());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -449,7 +452,7 @@ private Q_SLOTS:
 
         // Read back into an empty database: the same keys.
         emptyTables();
-        QCOMPARE(manager->importCodeListFile(path), QString());
+        QVERIFY(manager->importCodeListFile(path).ok());
         const QList<OV_CodeListMapping> stored =
             OV_CodeListMappingTableObject::instance()->select({group.groupId()}, M::WhereByGroup);
         QCOMPARE(stored.size(), 1);
@@ -535,11 +538,12 @@ private Q_SLOTS:
         const QString path = writeDocument(QStringLiteral("twice.json"), root);
 
         OV_Codelist_Update update;
-        update.Version = OV_Codelist_Update::storedVersion();
-        QVERIFY(!update.importFile(path));
-        QVERIFY2(update.errorText().startsWith(
+        update.Version = OV_Codelist_Update::storedVersion().value_or(QStringLiteral("0"));
+        const OV_Result<> result = update.importFile(path);
+        QVERIFY(!result);
+        QVERIFY2(result.error().message().startsWith(
                      QStringLiteral("Error while writing the newer imported version of codelist in DB - ")),
-                 qPrintable(update.errorText()));
+                 qPrintable(result.error().message()));
         QCOMPARE(storedLists(), before);
         QCOMPARE(rows("CodeListMappings"), mappingsBefore);
         QCOMPARE(rows("CodeListMappingGroups"), 1);
@@ -578,13 +582,13 @@ private Q_SLOTS:
         OV_ClassSystemManager *manager = OV_ClassSystemManager::instance();
         manager->setConnection(controller->connection());
         const QString path = dir.filePath(QStringLiteral("sicherheit.json"));
-        QCOMPARE(manager->exportCodeListMappings(groupId, path), QString());
+        QVERIFY(manager->exportCodeListMappings(groupId, path).ok());
         OrveloItem byGroup;
         byGroup.setValue(M::FieldGroupId, groupId);
         QVERIFY(M::instance()->deleteRecords(byGroup, M::WhereByGroup));
         QVERIFY(G::instance()->deleteRecords(group, G::WhereById));
 
-        QCOMPARE(manager->importCodeListFile(path), QString());
+        QVERIFY(manager->importCodeListFile(path).ok());
         QCOMPARE(M::instance()->select({groupId}, M::WhereByGroup).size(), 1);
         QCOMPARE(rows("CodeList"), builtinLists + 1);
         QCOMPARE(storedLists().value(QStringLiteral("Gefahrstoffe ☢")), QStringList {QStringLiteral("Ü=Übergröße")});
@@ -618,9 +622,9 @@ private Q_SLOTS:
                         .isEmpty());
             QVERIFY(!id.isNull());
         }
-        QString error;
-        QCOMPARE(OV_Codelist_Update::storedVersion(&error), expected);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const OV_Result<QString> stored = OV_Codelist_Update::storedVersion();
+        QVERIFY2(stored, qPrintable(stored.errorMessage()));
+        QCOMPARE(*stored, expected);
     }
 
     // checkForUpdate: the parameters first, then the versions of the groups.
@@ -677,8 +681,9 @@ private Q_SLOTS:
         update.Type = type;
         update.Url = url;
         update.Version = version;
-        QCOMPARE(update.checkForUpdate(), expected);
-        QCOMPARE(update.errorText(), error);
+        const OV_Result<> check = update.checkForUpdate();
+        QCOMPARE(check.ok(), expected);
+        QCOMPARE(check.errorMessage(), error);
     }
 
     // done() removes a file it imported and keeps one that failed; a retry
@@ -708,11 +713,11 @@ private Q_SLOTS:
         update.Version = QStringLiteral("4");
         update.done(path);
         QCOMPARE(update.filePath(), path);
-        QCOMPARE(update.errorText().isEmpty(), valid);
+        QCOMPARE(update.outcome().ok(), valid);
         if (retry) {
             QCOMPARE(writeDocument(name, good), path);
             update.finished();
-            QVERIFY2(update.errorText().isEmpty(), qPrintable(update.errorText()));
+            QVERIFY2(update.outcome(), qPrintable(update.outcome().errorMessage()));
         }
         QCOMPARE(QFile::exists(path), remains);
         QCOMPARE(storedLists().contains(QStringLiteral("Farben 🎨")), imported);
@@ -722,9 +727,11 @@ private Q_SLOTS:
     {
         OV_Codelist_Update update;
         update.done(QString());
-        QCOMPARE(update.errorText(), QStringLiteral("No codelist files to import."));
+        QCOMPARE(update.outcome().errorMessage(), QStringLiteral("No codelist files to import."));
         update.error(QStringLiteral("Error: Host codes.example not found"));
-        QCOMPARE(update.errorText(), QStringLiteral("Error: Host codes.example not found"));
+        QCOMPARE(update.outcome().errorMessage(), QStringLiteral("Error: Host codes.example not found"));
+        update.error(QString());
+        QVERIFY(update.outcome().ok());
     }
 };
 

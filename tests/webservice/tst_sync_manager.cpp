@@ -827,13 +827,13 @@ private Q_SLOTS:
         update.Type = QStringLiteral("codelist");
         update.Version = QStringLiteral("998");
         update.Url = server.url(QStringLiteral("/codelists.json"));
-        const bool ok = OV_Codelist_Download_Execute::downloadAndImport(update);
-        QCOMPARE(ok, imported);
-        QCOMPARE(update.errorText().isEmpty(), imported);
+        const OV_Result<> result = OV_Codelist_Download_Execute::downloadAndImport(update);
+        QCOMPARE(result.ok(), imported);
+        QCOMPARE(update.outcome().ok(), imported);
         QCOMPARE(storedListNames(), imported ? QStringList{name} : before);
         if (!imported)
-            QVERIFY2(update.errorText().startsWith(QLatin1String("No codelist file downloaded.")),
-                     qPrintable(update.errorText()));
+            QVERIFY2(result.error().message().startsWith(QLatin1String("No codelist file downloaded.")),
+                     qPrintable(result.error().message()));
         QCOMPARE(QDir(OV_Codelist_Downloader::downloadFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };

@@ -35,25 +35,25 @@ bool MainWindow::onGetConfigSuccess(QString type, QString version, QString url)
         return false;
     // The file is imported when it is newer than the stored lists (the
     // configuration's version only decided whether to ask).
-    QString error;
-    const QString stored = OV_Codelist_Update::storedVersion(&error);
-    if (!error.isEmpty()) {
-        QMessageBox::warning(this, tr("Codelists"), error);
+    const OV_Result<QString> stored = OV_Codelist_Update::storedVersion();
+    if (!stored) {
+        QMessageBox::warning(this, tr("Codelists"), stored.error().message());
         return false;
     }
-    update.Version = stored;
+    update.Version = *stored;
     // The download waits in a local event loop: the window keeps painting.
-    if (!OV_Codelist_Download_Execute::downloadAndImport(update)) {
-        QMessageBox::warning(this, tr("Codelists"), update.errorText());
+    const OV_Result<> imported = OV_Codelist_Download_Execute::downloadAndImport(update);
+    if (!imported) {
+        QMessageBox::warning(this, tr("Codelists"), imported.error().message());
         return false;
     }
-    const QString now = OV_Codelist_Update::storedVersion(&error);
-    if (!error.isEmpty() || now == stored) {
+    const OV_Result<QString> now = OV_Codelist_Update::storedVersion();
+    if (!now || *now == *stored) {
         QMessageBox::information(this, tr("Codelists"),
-                                 error.isEmpty() ? tr("The downloaded codelists are not newer than the stored ones.")
-                                                 : error);
+                                 now ? tr("The downloaded codelists are not newer than the stored ones.")
+                                     : now.error().message());
         return false;
     }
-    QMessageBox::information(this, tr("Codelists"), tr("The codelists were updated to version %1.").arg(now));
+    QMessageBox::information(this, tr("Codelists"), tr("The codelists were updated to version %1.").arg(*now));
     return true;
 }

@@ -382,10 +382,11 @@ void FormEditCodeListMappingGroups::exportGroup(const QString &chosen)
     QString path = chosen;
     if (!path.endsWith(QLatin1String(".json")))
         path += QStringLiteral(".json");
-    const QString result = OV_ClassSystemManager::instance()->exportCodeListMappings(m_groupId, path);
-    if (!result.isEmpty())
+    const OV_Result<> result = OV_ClassSystemManager::instance()->exportCodeListMappings(m_groupId, path);
+    if (!result)
         QMessageBox::critical(this, exportTitle,
-                              tr("Error while exporting Codelist Mappings for the current group : %1").arg(result));
+                              tr("Error while exporting Codelist Mappings for the current group : %1")
+                                  .arg(result.error().message()));
     else
         QMessageBox::information(this, exportTitle, tr("Codelist mappings exported successfully"));
 }
@@ -404,9 +405,10 @@ void FormEditCodeListMappingGroups::importFiles(const QStringList &files)
     for (const QString &path : files) {
         if (path.isEmpty())
             continue;
-        const QString result = OV_ClassSystemManager::instance()->importCodeListFile(path);
-        if (!result.isEmpty())
-            QMessageBox::critical(this, tr("Error"), tr("Error while importing codelists: %1").arg(result));
+        const OV_Result<> result = OV_ClassSystemManager::instance()->importCodeListFile(path);
+        if (!result)
+            QMessageBox::critical(this, tr("Error"),
+                                  tr("Error while importing codelists: %1").arg(result.error().message()));
     }
     if (!files.isEmpty()) {
         loadGroups();

@@ -487,9 +487,9 @@ void FormEditCodeLists::loadCodeListFile(const QString &path)
     if (!settle())
         return;
     Orvelo_CodeList list;
-    const QString error = OV_ClassSystemManager::instance()->loadCodeListFile(path, list);
-    if (!error.isEmpty()) {
-        critical(tr("error"), tr("Error while importing codelists: %1").arg(error));
+    const OV_Result<> loaded = OV_ClassSystemManager::instance()->loadCodeListFile(path, list);
+    if (!loaded) {
+        critical(tr("error"), tr("Error while importing codelists: %1").arg(loaded.error().message()));
         return;
     }
     const QUuid key = keyOf(list);
