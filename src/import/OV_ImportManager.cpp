@@ -325,7 +325,15 @@ bool OV_ImportManager::readExcelHeader(const QString &fileName, int sheetIndex, 
         return false;
     }
     OV_ExcelSheet sheet;
-    book->readSheet(sheetIndex, sheet);
+    if (!book->readSheet(sheetIndex, sheet)) {
+        if (book->errorMessage().isEmpty())
+            setError(importmanager::tr("Excel file \"%1\" has no sheet %2.").arg(fileName).arg(sheetIndex + 1), 1);
+        else
+            setError(importmanager::tr("Excel file \"%1\", sheet \"%2\": the columns cannot be read: %3")
+                         .arg(fileName, book->getSheetName(sheetIndex), book->errorMessage()),
+                     1);
+        return false;
+    }
     // The header row counts from the sheet's first row.
     const int r = sheet.firstRow() + headerRow;
     if (r >= sheet.lastRow())

@@ -97,7 +97,8 @@ public:
     bool readFixedLengthPreview(const QString &fileName, const OV_ImportReadOptions &options,
                                 QList<QStringList> &rows, int maxRows, QTextCodec *codec);
     // The names of the header row and, as samples, up to sampleLines rows
-    // below it.
+    // below it; false with an error naming the file and the sheet when the
+    // sheet cannot be read.
     bool readExcelHeader(const QString &fileName, int sheetIndex, int headerRow,
                          QList<OV_ImportColumnDef> &columns, QTextCodec **codec, int sampleLines = 0);
     QStringList excelSheetNames(const QString &fileName);

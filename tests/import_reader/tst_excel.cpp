@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <cstring>
 #include <memory>
@@ -213,6 +214,33 @@ class TestExcelReader : public QObject
         return workbook_close(book) == LXW_NO_ERROR;
     }
 
+    // A copy of an .xlsx with one part replaced by bytes, or removed for
+    // no bytes.
+    bool withPart(const QString &from, const QString &to, const char *part, const QByteArray &bytes)
+    {
+        if (!QFile::copy(from, to))
+            return false;
+        int error = 0;
+        zip_t *zip = zip_open(QFile::encodeName(to).constData(), 0, &error);
+        if (!zip)
+            return false;
+        const zip_int64_t index = zip_name_locate(zip, part, 0);
+        bool changed = false;
+        if (index >= 0 && bytes.isEmpty()) {
+            changed = zip_delete(zip, zip_uint64_t(index)) == 0;
+        } else if (index >= 0) {
+            zip_source_t *source = zip_source_buffer(zip, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+            changed = source && zip_file_replace(zip, zip_uint64_t(index), source, 0) == 0;
+            if (source && !changed)
+                zip_source_free(source);
+        }
+        // The buffer is read when the archive is written.
+        const bool closed = zip_close(zip) == 0;
+        if (!closed)
+            zip_discard(zip);
+        return changed && closed;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -382,6 +410,49 @@ private slots:
         QCOMPARE(reader.errorText(), QStringLiteral("Excel without header can't be mapped."));
         QVERIFY(!reader.readExcelHeader(path("shared.xlsx"), -1, 0, columns, nullptr));
         QCOMPARE(reader.errorText(), QStringLiteral("Excel sheetindex is not valid."));
+    }
+
+    // A sheet that cannot be read gives an error naming the file and the
+    // sheet, not an empty list of columns.
+    void headerOfUnreadableSheet_data()
+    {
+        QTest::addColumn<QString>("file");
+        // A copy of shared.xlsx whose first worksheet part is replaced by
+        // these bytes (removed for none); else the file as it is.
+        QTest::addColumn<bool>("broken");
+        QTest::addColumn<QByteArray>("worksheet");
+        QTest::addColumn<int>("sheet");
+        QTest::addColumn<QString>("message");
+        const QString readError = QStringLiteral("Excel file \"%1\", sheet \"Artikel\": the columns cannot be read: ");
+        QTest::newRow("xlsx sheet past the last")
+            << path("shared.xlsx") << false << QByteArray() << 9
+            << QStringLiteral("Excel file \"%1\" has no sheet 10.");
+        QTest::newRow("xls sheet past the last")
+            << QStringLiteral(IV_TEST_DATA_DIR "/articles.xls") << false << QByteArray() << 3
+            << QStringLiteral("Excel file \"%1\" has no sheet 4.");
+        QTest::newRow("worksheet part missing")
+            << path("nopart.xlsx") << true << QByteArray() << 0
+            << readError + QStringLiteral("worksheet part missing: xl/worksheets/sheet1.xml");
+        QTest::newRow("worksheet cut off")
+            << path("cut.xlsx") << true
+            << QByteArray("<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\"") << 0
+            << readError + QStringLiteral("worksheet 0: ");
+    }
+    void headerOfUnreadableSheet()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, broken);
+        QFETCH(QByteArray, worksheet);
+        QFETCH(int, sheet);
+        QFETCH(QString, message);
+        if (broken)
+            QVERIFY(withPart(path("shared.xlsx"), file, "xl/worksheets/sheet1.xml", worksheet));
+        OV_ImportManager reader;
+        QList<OV_ImportColumnDef> columns;
+        QVERIFY(!reader.readExcelHeader(file, sheet, 0, columns, nullptr));
+        QVERIFY(columns.isEmpty());
+        QCOMPARE(reader.errorId(), 1);
+        QVERIFY2(reader.errorText().startsWith(message.arg(file)), qPrintable(reader.errorText()));
     }
 
     // The committed .xls workbook made by scripts/make-xls-fixtures.pl.

@@ -465,6 +465,8 @@ bool FormEditImportMapping::loadExcelSheet(const QString &path, int sheetIndex)
     QList<OV_ImportColumnDef> read;
     if (reader.readExcelHeader(path, sheetIndex, headerRow, read, nullptr, PreviewSampleRows))
         mergeColumns(read);
+    else
+        QMessageBox::warning(this, tr("Error"), reader.errorText());
     return true;
 }
 
