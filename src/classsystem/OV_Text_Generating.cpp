@@ -90,16 +90,16 @@ void OV_Text_Generating::generateTexts(const QList<Orvelo_Artikel> &articles, bo
     QString cloneName;
     if (QThread::currentThread() != QCoreApplication::instance()->thread())
         cloneName = handle.cloneConnection();
-    const QString error = run(handle, articles, overwrite);
+    const OV_Result<> written = run(handle, articles, overwrite);
     handle = Orvelo_DB_Connection();
     if (!cloneName.isEmpty())
         QSqlDatabase::removeDatabase(cloneName);
-    if (!error.isEmpty())
-        qDebug().noquote() << "An error occurred: " << error;
-    emit done(error.isEmpty(), error);
+    if (!written)
+        qDebug().noquote() << "An error occurred: " << written.error().message();
+    emit done(written.ok(), written.errorMessage());
 }
 
-QString OV_Text_Generating::run(Orvelo_DB_Connection &connection, const QList<Orvelo_Artikel> &articles,
+OV_Result<> OV_Text_Generating::run(Orvelo_DB_Connection &connection, const QList<Orvelo_Artikel> &articles,
                                 bool overwrite)
 {
     const ExistingTexts existing = collectExistingTexts(articles, overwrite);
@@ -110,7 +110,7 @@ QString OV_Text_Generating::run(Orvelo_DB_Connection &connection, const QList<Or
     int processed = 0;
     for (const QUuid &id : existing.order) {
         if (m_cancelled)
-            return tr("Cancelled: no text was written.");
+            return OV_ResultError(tr("Cancelled: no text was written."));
         if (!existing.skip.value(id)) {
             const QString text = creator.createText(m_classSystemName, m_textTypeName, id, m_languageId,
                                                     existing.headlines.value(id));
@@ -128,10 +128,13 @@ QString OV_Text_Generating::run(Orvelo_DB_Connection &connection, const QList<Or
         emit progress_Value(++processed);
     }
     if (texts.isEmpty())
-        return QString();
+        return {};
     auto table = tableObjectOn<OV_Text_Db_Object>(connection);
-    return OV_TransactionScope::run(connection, [&]() {
+    const QString failure = OV_TransactionScope::run(connection, [&]() {
         QSqlQuery query(connection.database());
         return table->insertOrUpdate(query, texts, -1, {}) ? QString() : table->lastError();
     });
+    if (!failure.isEmpty())
+        return OV_ResultError(failure);
+    return {};
 }

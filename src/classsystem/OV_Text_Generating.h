@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QHash>
@@ -51,7 +52,7 @@ Q_SIGNALS:
     void done(bool ok, const QString &error);
 
 private:
-    QString run(Orvelo_DB_Connection &connection, const QList<Orvelo_Artikel> &articles, bool overwrite);
+    OV_Result<> run(Orvelo_DB_Connection &connection, const QList<Orvelo_Artikel> &articles, bool overwrite);
 
     Orvelo_DB_Connection m_connection;
     bool m_ownConnection = false;
