@@ -232,9 +232,9 @@ void printSize(const QString &label, const SizeRuns &size)
 bool bench(const QString &label, const OV_DbProfile &dbProfile, const OV_ConnectionText &text, const QString &home,
            const QList<int> &sizes)
 {
-    QString error;
-    if (!OV_ProfileStore::save(dbProfile, &error)) {
-        std::fprintf(stderr, "database profile: %s\n", qPrintable(error));
+    const OV_Result<> saved = OV_ProfileStore::save(dbProfile);
+    if (!saved) {
+        std::fprintf(stderr, "database profile: %s\n", qPrintable(saved.error().message()));
         return false;
     }
     ORV_Db_Controller controller;
@@ -243,7 +243,7 @@ bool bench(const QString &label, const OV_DbProfile &dbProfile, const OV_Connect
     Orvelo_DB_Connection &connection = controller.connection();
     BenchSql sql(connection);
     const QUuid supplierId = QUuid::createUuid();
-    error = sql.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+    QString error = sql.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
                          .arg(sql.quote(QStringLiteral("Supplier")), sql.quote(QStringLiteral("Id")),
                               sql.quote(QStringLiteral("Firstname"))),
                      {supplierId, QStringLiteral("Bench")});

@@ -376,9 +376,9 @@ int example(const QString &folder)
     if (!OV_ProfileStore::load(QStringLiteral("Lokal"), &profile)) {
         profile.name = QStringLiteral("Lokal");
         profile.type = QStringLiteral("SQLITE");
-        QString error;
-        if (!OV_ProfileStore::save(profile, &error)) {
-            std::fprintf(stderr, "database profile: %s\n", qPrintable(error));
+        const OV_Result<> saved = OV_ProfileStore::save(profile);
+        if (!saved) {
+            std::fprintf(stderr, "database profile: %s\n", qPrintable(saved.error().message()));
             return 1;
         }
     }

@@ -131,9 +131,9 @@ bool bench(const QString &home, qint64 n)
     OV_DbProfile profile;
     profile.name = kDbProfile;
     profile.type = QStringLiteral("SQLITE");
-    QString error;
-    if (!OV_ProfileStore::save(profile, &error)) {
-        std::fprintf(stderr, "database profile: %s\n", qPrintable(error));
+    const OV_Result<> saved = OV_ProfileStore::save(profile);
+    if (!saved) {
+        std::fprintf(stderr, "database profile: %s\n", qPrintable(saved.error().message()));
         return false;
     }
     QUuid poolId;

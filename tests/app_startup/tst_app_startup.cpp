@@ -507,9 +507,9 @@ int runChild(int argc, char *argv[])
     if (p >= 0) {
         const OV_DbProfile profile{QStringLiteral("test"), args.value(p + 1), args.value(p + 4),
                                    args.value(p + 2), args.value(p + 3), args.value(p + 5), args.value(p + 6)};
-        QString error;
-        if (!OV_ProfileStore::save(profile, &error)) {
-            std::printf("EVENT profile-refused %s\nEXIT -2\n", qPrintable(error));
+        const OV_Result<> saved = OV_ProfileStore::save(profile);
+        if (!saved) {
+            std::printf("EVENT profile-refused %s\nEXIT -2\n", qPrintable(saved.error().message()));
             return 1;
         }
         OV_ProfileStore::setLastProfile(profile.name);

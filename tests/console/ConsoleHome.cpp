@@ -43,7 +43,7 @@ QString ConsoleHome::defaultSqliteFile() const
 
 bool ConsoleHome::saveProfile(const OV_DbProfile &profile) const
 {
-    return OV_ProfileStore::save(profile);
+    return OV_ProfileStore::save(profile).ok();
 }
 
 void ConsoleHome::writeRawProfile(const QString &name, const QString &kind, const QString &host,

@@ -128,8 +128,8 @@ private Q_SLOTS:
         IV_REQUIRE_BACKEND(m_fixture);
         const OV_DbProfile profile{QStringLiteral("test"), profileType(), m_fixture.databaseName(), m_fixture.host(),
                                    QString::number(m_fixture.port()), m_user, m_password};
-        QString error;
-        QVERIFY2(OV_ProfileStore::save(profile, &error), qPrintable(error));
+        const OV_Result<> saved = OV_ProfileStore::save(profile);
+        QVERIFY2(saved, qPrintable(saved.errorMessage()));
         const QString text = connectThroughDialog();
         QVERIFY(!text.isEmpty());
         QString who;

@@ -133,9 +133,9 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, problem);
         const OV_DbProfile p{name, type, QStringLiteral("s"), host, port, QStringLiteral("u"), password};
-        QString error;
-        QCOMPARE(OV_ProfileStore::save(p, &error), problem.isEmpty());
-        QCOMPARE(error, problem);
+        const OV_Result<> saved = OV_ProfileStore::save(p);
+        QCOMPARE(saved.ok(), problem.isEmpty());
+        QCOMPARE(saved.errorMessage(), problem);
         QCOMPARE(OV_ProfileStore::profileNames().isEmpty(), !problem.isEmpty());
         if (problem.isEmpty()) {
             OV_DbProfile back;

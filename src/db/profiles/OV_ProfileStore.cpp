@@ -96,36 +96,34 @@ bool OV_ProfileStore::load(const QString &name, OV_DbProfile *profile)
     return true;
 }
 
-QString OV_ProfileStore::saveProblem(const OV_DbProfile &p)
+OV_Result<> OV_ProfileStore::canSave(const OV_DbProfile &p)
 {
     if (p.name.isEmpty())
-        return QStringLiteral("No profile selected.");
+        return OV_ResultError(QStringLiteral("No profile selected."));
     if (p.name.contains(QLatin1Char('/')) || p.name.contains(QLatin1Char('\\')))
-        return QStringLiteral("A profile name must not contain \"/\" or \"\\\".");
+        return OV_ResultError(QStringLiteral("A profile name must not contain \"/\" or \"\\\"."));
     if (p.name == LastProfileKey)
-        return QStringLiteral("\"%1\" cannot be used as a profile name.").arg(LastProfileKey);
+        return OV_ResultError(QStringLiteral("\"%1\" cannot be used as a profile name.").arg(LastProfileKey));
     if (isServerType(p.type)) {
         if (p.host.isEmpty())
-            return QStringLiteral("No given Host for Database connection.");
+            return OV_ResultError(QStringLiteral("No given Host for Database connection."));
         if (p.port.isEmpty())
-            return QStringLiteral("No given Port for Database connection.");
+            return OV_ResultError(QStringLiteral("No given Port for Database connection."));
         if (portNumber(p.port) == 0)
-            return QStringLiteral("The Port must be a number from 1 to 65535.");
+            return OV_ResultError(QStringLiteral("The Port must be a number from 1 to 65535."));
     }
     if (!OV_TextCipher::fitsLatin1(p.password))
-        return QStringLiteral("The password may only hold Latin-1 characters.");
+        return OV_ResultError(QStringLiteral("The password may only hold Latin-1 characters."));
     if (!OV_TextCipher::instance()->isValid())
-        return OV_TextCipher::instance()->error();
-    return QString();
+        return OV_ResultError(OV_TextCipher::instance()->error());
+    return {};
 }
 
-bool OV_ProfileStore::save(const OV_DbProfile &p, QString *error)
+OV_Result<> OV_ProfileStore::save(const OV_DbProfile &p)
 {
-    const QString problem = saveProblem(p);
-    if (error)
-        *error = problem;
-    if (!problem.isEmpty())
-        return false;
+    const OV_Result<> problem = canSave(p);
+    if (!problem)
+        return problem;
     QSettings settings = store();
     settings.beginGroup(Group);
     settings.beginGroup(p.name);
@@ -137,7 +135,9 @@ bool OV_ProfileStore::save(const OV_DbProfile &p, QString *error)
     settings.setValue(QStringLiteral("Pwd"), OV_TextCipher::instance()->encrypt(p.password));
     settings.setValue(QStringLiteral("PwdE"), QStringLiteral("1"));
     syncPrivately(settings);
-    return settings.status() == QSettings::NoError;
+    if (settings.status() != QSettings::NoError)
+        return OV_ResultError(QStringLiteral("The settings store could not be written."));
+    return {};
 }
 
 bool OV_ProfileStore::remove(const QString &name)

@@ -6,6 +6,8 @@
 // password of an older profile is enciphered the first time it is loaded.
 // The store file is kept readable by its user only.
 
+#include "core/items/OV_Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,11 +37,12 @@ void setLastProfile(const QString &name);
 
 // Reads a profile (password deciphered); false when there is none.
 bool load(const QString &name, OV_DbProfile *profile);
-// Why the profile cannot be saved; empty when it can. Covers the name,
+// A success when the profile can be saved, else why not. Covers the name,
 // host and port of server types and a password the cipher cannot keep.
-QString saveProblem(const OV_DbProfile &profile);
-// Writes the profile; false with the reason when saveProblem() refuses it.
-bool save(const OV_DbProfile &profile, QString *error = nullptr);
+OV_Result<> canSave(const OV_DbProfile &profile);
+// Writes the profile: the reason when canSave() refuses it or the
+// settings store cannot be written.
+OV_Result<> save(const OV_DbProfile &profile);
 bool remove(const QString &name);
 
 // The connection text of the values; empty for an unknown type. The port

@@ -112,7 +112,7 @@ void formDatabaseSettings::on_btAddProfile_clicked()
     OV_DbProfile probe;
     probe.name = name;
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-        showError(OV_ProfileStore::saveProblem(probe));
+        showError(OV_ProfileStore::canSave(probe).errorMessage());
         return;
     }
     // An existing name is selected, not listed twice.
@@ -209,9 +209,9 @@ bool formDatabaseSettings::saveProfile(const QString &name, const QString &type,
                                        const QString &schema)
 {
     const OV_DbProfile profile{name, type, schema, host, port, userName, password};
-    QString problem;
-    if (!OV_ProfileStore::save(profile, &problem)) {
-        showError(problem.isEmpty() ? QStringLiteral("The settings store could not be written.") : problem);
+    const OV_Result<> saved = OV_ProfileStore::save(profile);
+    if (!saved) {
+        showError(saved.error().message());
         return false;
     }
     return true;
