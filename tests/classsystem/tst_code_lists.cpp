@@ -355,9 +355,14 @@ private Q_SLOTS:
         QCOMPARE(rows("CodeList"), 0);
         QCOMPARE(manager()->importCodeListFile(QString()).errorMessage(),
                  QStringLiteral("import codelist error : filepath is empty"));
-        const QString absent = dir.filePath(QStringLiteral("absent.json"));
-        QCOMPARE(manager()->importCodeListFile(absent).errorMessage(),
-                 QStringLiteral("import codelist error : cannot open ") + absent);
+        // A missing file and a folder read alike; so do both exchange readers.
+        for (const QString &unreadable : {dir.filePath(QStringLiteral("absent.json")), dir.path()}) {
+            QCOMPARE(manager()->importCodeListFile(unreadable).errorMessage(),
+                     QStringLiteral("import codelist error : cannot open ") + unreadable);
+            Orvelo_CodeList list;
+            QCOMPARE(manager()->loadCodeListFile(unreadable, list).errorMessage(),
+                     QStringLiteral("import codelist error : cannot open ") + unreadable);
+        }
     }
 
     void failedImportChangesNothing()

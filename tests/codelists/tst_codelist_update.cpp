@@ -366,6 +366,7 @@ private Q_SLOTS:
         QTest::newRow("empty path") << QString() << QStringLiteral("No codelist files to import.");
         QTest::newRow("missing file") << QStringLiteral("/nonexistent/Codelisten-ö.json")
                                       << QStringLiteral("Codelist not found /nonexistent/Codelisten-ö.json");
+        QTest::newRow("a folder") << dir.path() << QStringLiteral("Codelist couldn't been opened ") + dir.path();
     }
     void importFileWithoutFile()
     {
