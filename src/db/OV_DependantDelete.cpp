@@ -56,20 +56,20 @@ public:
             m_present.insert(table.toLower());
     }
 
-    QString remove(const QString &table, const QString &condition, QSet<QString> path)
+    OV_Result<> remove(const QString &table, const QString &condition, QSet<QString> path)
     {
         path.insert(table);
         for (const Dependant &dependant : dependantsOf(table, m_present)) {
             if (path.contains(dependant.table))
                 continue;
             const QString childCondition = referring(dependant.key, table, condition);
-            QString error;
+            OV_Result<> done;
             if (dependant.key.onDelete() == OV_ForeignKeyAction::Cascade)
-                error = remove(dependant.table, childCondition, path);
+                done = remove(dependant.table, childCondition, path);
             else if (dependant.key.onDelete() == OV_ForeignKeyAction::SetNull)
-                error = setNull(dependant.table, dependant.key, childCondition);
-            if (!error.isEmpty())
-                return error;
+                done = setNull(dependant.table, dependant.key, childCondition);
+            if (!done)
+                return done;
         }
         return run(QStringLiteral("DELETE FROM ") + m_sql.quote(table) + QStringLiteral(" WHERE ") + condition);
     }
@@ -89,7 +89,7 @@ private:
                + m_sql.quote(table) + QStringLiteral(" WHERE ") + condition + QLatin1Char(')');
     }
 
-    QString setNull(const QString &table, const OV_ForeignKeyDef &key, const QString &condition)
+    OV_Result<> setNull(const QString &table, const OV_ForeignKeyDef &key, const QString &condition)
     {
         QStringList sets;
         for (const QString &field : key.fields())
@@ -98,12 +98,12 @@ private:
                    + QStringLiteral(" WHERE ") + condition);
     }
 
-    QString run(const QString &statement)
+    OV_Result<> run(const QString &statement)
     {
         if (m_sql.run(QStringLiteral("delete with dependants:"), statement, m_values))
-            return QString();
+            return {};
         const QString error = m_owner.lastError();
-        return error.isEmpty() ? statement : error;
+        return OV_ResultError(error.isEmpty() ? statement : error, statement);
     }
 
     OV_ArticleStatements m_sql;
@@ -116,8 +116,8 @@ private:
 
 namespace OV_DependantDelete {
 
-QString run(Orvelo_DB_BaseObject &owner, const QString &table, const QString &condition,
-            const QVariantList &values)
+OV_Result<> run(Orvelo_DB_BaseObject &owner, const QString &table, const QString &condition,
+                const QVariantList &values)
 {
     Walk walk(owner, values);
     return walk.remove(table, condition, {});

@@ -6,6 +6,8 @@
 // set null; restricting keys are left to the database, which refuses.
 // Identifiers come from the table definitions only; values are bound.
 
+#include "core/items/OV_Result.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -16,8 +18,8 @@ namespace OV_DependantDelete {
 // Deletes the rows of table that meet condition (an SQL condition on that
 // table's columns with "?" markers for values) and their dependants, through
 // owner's connection and dialect. The caller holds the transaction scope.
-// The error text, empty on success.
-QString run(Orvelo_DB_BaseObject &owner, const QString &table, const QString &condition,
-            const QVariantList &values);
+// The error carries the failed statement as its detail.
+OV_Result<> run(Orvelo_DB_BaseObject &owner, const QString &table, const QString &condition,
+                const QVariantList &values);
 
 } // namespace OV_DependantDelete

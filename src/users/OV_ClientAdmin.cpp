@@ -129,12 +129,12 @@ QString deleteClient(const QUuid &clientId, bool *deleted)
         OV_ArticleStatements sql(*clients);
         const QVariantList values{clientId};
         // Import profiles only point at their assortment; they go with it.
-        QString failure = OV_DependantDelete::run(*clients, OV_ImportProfile_DB_Object::instance()->tableName(),
-                                                  ofClientsAssortments(sql), values);
-        if (failure.isEmpty())
-            failure = OV_DependantDelete::run(*clients, clients->tableName(),
+        OV_Result<> removed = OV_DependantDelete::run(*clients, OV_ImportProfile_DB_Object::instance()->tableName(),
+                                                      ofClientsAssortments(sql), values);
+        if (removed)
+            removed = OV_DependantDelete::run(*clients, clients->tableName(),
                                               sql.quote(QStringLiteral("Id")) + QStringLiteral(" = ?"), values);
-        return failure;
+        return removed.errorMessage();
     });
     if (deleted)
         *deleted = error.isEmpty() && found;
