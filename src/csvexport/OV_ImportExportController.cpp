@@ -445,18 +445,22 @@ QList<Orvelo_Artikel> OV_ImportExportController::loadExportArticles(const QUuid 
         return result;
     }
 
-    QList<QUuid> ids;
     const bool packages = packagingType == PackagingPackagesOnly;
-    if (articleType == ArticlesDeleted)
-        ids = packages ? table->selectDeletedIdsWithOuterPackaging(assortmentId, pool, error)
-                       : table->selectDeletedIdsWithoutOuterPackaging(assortmentId, pool, error);
-    else if (articleType == ArticlesActive)
-        ids = packages ? table->selectActiveIdsWithOuterPackaging(assortmentId, pool, error)
-                       : table->selectActiveIdsWithoutOuterPackaging(assortmentId, pool, error);
-    else
-        ids = packages ? table->selectIdsWithOuterPackaging(assortmentId, pool, error)
-                       : table->selectIdsWithoutOuterPackaging(assortmentId, pool, error);
-    if (!error.isEmpty() || ids.isEmpty())
+    const Orvelo_Artikel_Db_Object::IdList found =
+        articleType == ArticlesDeleted
+            ? (packages ? table->selectDeletedIdsWithOuterPackaging(assortmentId, pool)
+                        : table->selectDeletedIdsWithoutOuterPackaging(assortmentId, pool))
+        : articleType == ArticlesActive
+            ? (packages ? table->selectActiveIdsWithOuterPackaging(assortmentId, pool)
+                        : table->selectActiveIdsWithoutOuterPackaging(assortmentId, pool))
+            : (packages ? table->selectIdsWithOuterPackaging(assortmentId, pool)
+                        : table->selectIdsWithoutOuterPackaging(assortmentId, pool));
+    if (!found) {
+        error = found.error().message();
+        return result;
+    }
+    const QList<QUuid> &ids = *found;
+    if (ids.isEmpty())
         return result;
 
     QList<QUuid> load;

@@ -526,19 +526,16 @@ private Q_SLOTS:
         add("packedDel", QStringLiteral("B1"), true);
         QCOMPARE(backend.store(items.values()), QString());
 
-        QString error;
         Orvelo_Artikel_Db_Object &table = *backend.articles;
-        QList<QUuid> ids;
-        if (withOuter) {
-            ids = kind == 0   ? table.selectIdsWithOuterPackaging(assortment, ownRows, error)
-                  : kind == 1 ? table.selectDeletedIdsWithOuterPackaging(assortment, ownRows, error)
-                              : table.selectActiveIdsWithOuterPackaging(assortment, ownRows, error);
-        } else {
-            ids = kind == 0   ? table.selectIdsWithoutOuterPackaging(assortment, ownRows, error)
-                  : kind == 1 ? table.selectDeletedIdsWithoutOuterPackaging(assortment, ownRows, error)
-                              : table.selectActiveIdsWithoutOuterPackaging(assortment, ownRows, error);
-        }
-        QCOMPARE(error, QString());
+        const Orvelo_Artikel_Db_Object::IdList found =
+            withOuter ? (kind == 0   ? table.selectIdsWithOuterPackaging(assortment, ownRows)
+                         : kind == 1 ? table.selectDeletedIdsWithOuterPackaging(assortment, ownRows)
+                                     : table.selectActiveIdsWithOuterPackaging(assortment, ownRows))
+                      : (kind == 0   ? table.selectIdsWithoutOuterPackaging(assortment, ownRows)
+                         : kind == 1 ? table.selectDeletedIdsWithoutOuterPackaging(assortment, ownRows)
+                                     : table.selectActiveIdsWithoutOuterPackaging(assortment, ownRows));
+        QVERIFY2(found, qPrintable(found.errorMessage()));
+        const QList<QUuid> &ids = *found;
         QSet<QUuid> wanted;
         for (const QString &name : expected)
             wanted.insert(idOf(items.value(name)));
@@ -628,10 +625,9 @@ private Q_SLOTS:
     void idListFailure()
     {
         Orvelo_Artikel_Db_Object closed;
-        QString error;
-        const QList<QUuid> ids = closed.selectIdsWithOuterPackaging(QUuid::createUuid(), true, error);
-        QVERIFY(ids.isEmpty());
-        QVERIFY(!error.isEmpty());
+        const Orvelo_Artikel_Db_Object::IdList ids = closed.selectIdsWithOuterPackaging(QUuid::createUuid(), true);
+        QVERIFY(!ids);
+        QVERIFY(!ids.error().message().isEmpty());
     }
 };
 

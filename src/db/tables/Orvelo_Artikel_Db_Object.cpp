@@ -630,9 +630,8 @@ bool Orvelo_Artikel_Db_Object::selectByManufacturerNumbers(const QStringList &nu
                              false);
 }
 
-QList<QUuid> Orvelo_Artikel_Db_Object::selectIdList(const QUuid &assortmentId, bool ownRows,
-                                                    bool withOuterPackaging, IdListKind kind,
-                                                    QString &error)
+Orvelo_Artikel_Db_Object::IdList Orvelo_Artikel_Db_Object::selectIdList(const QUuid &assortmentId, bool ownRows,
+                                                                        bool withOuterPackaging, IdListKind kind)
 {
     OV_ArticleStatements sql = bulk();
     const QString article = sql.quote(kTable);
@@ -679,44 +678,38 @@ QList<QUuid> Orvelo_Artikel_Db_Object::selectIdList(const QUuid &assortmentId, b
         }
     });
     if (!ok)
-        error = lastError();
+        return OV_ResultError(lastError());
     return ids;
 }
 
-QList<QUuid> Orvelo_Artikel_Db_Object::selectIdsWithoutOuterPackaging(const QUuid &assortmentId, bool ownRows,
-                                                                      QString &error)
+Orvelo_Artikel_Db_Object::IdList Orvelo_Artikel_Db_Object::selectIdsWithoutOuterPackaging(const QUuid &assortmentId, bool ownRows)
 {
-    return selectIdList(assortmentId, ownRows, false, IdListKind::All, error);
+    return selectIdList(assortmentId, ownRows, false, IdListKind::All);
 }
 
-QList<QUuid> Orvelo_Artikel_Db_Object::selectDeletedIdsWithoutOuterPackaging(const QUuid &assortmentId,
-                                                                             bool ownRows, QString &error)
+Orvelo_Artikel_Db_Object::IdList Orvelo_Artikel_Db_Object::selectDeletedIdsWithoutOuterPackaging(const QUuid &assortmentId, bool ownRows)
 {
-    return selectIdList(assortmentId, ownRows, false, IdListKind::Deleted, error);
+    return selectIdList(assortmentId, ownRows, false, IdListKind::Deleted);
 }
 
-QList<QUuid> Orvelo_Artikel_Db_Object::selectActiveIdsWithoutOuterPackaging(const QUuid &assortmentId,
-                                                                            bool ownRows, QString &error)
+Orvelo_Artikel_Db_Object::IdList Orvelo_Artikel_Db_Object::selectActiveIdsWithoutOuterPackaging(const QUuid &assortmentId, bool ownRows)
 {
-    return selectIdList(assortmentId, ownRows, false, IdListKind::Active, error);
+    return selectIdList(assortmentId, ownRows, false, IdListKind::Active);
 }
 
-QList<QUuid> Orvelo_Artikel_Db_Object::selectIdsWithOuterPackaging(const QUuid &assortmentId, bool ownRows,
-                                                                   QString &error)
+Orvelo_Artikel_Db_Object::IdList Orvelo_Artikel_Db_Object::selectIdsWithOuterPackaging(const QUuid &assortmentId, bool ownRows)
 {
-    return selectIdList(assortmentId, ownRows, true, IdListKind::All, error);
+    return selectIdList(assortmentId, ownRows, true, IdListKind::All);
 }
 
-QList<QUuid> Orvelo_Artikel_Db_Object::selectDeletedIdsWithOuterPackaging(const QUuid &assortmentId,
-                                                                          bool ownRows, QString &error)
+Orvelo_Artikel_Db_Object::IdList Orvelo_Artikel_Db_Object::selectDeletedIdsWithOuterPackaging(const QUuid &assortmentId, bool ownRows)
 {
-    return selectIdList(assortmentId, ownRows, true, IdListKind::Deleted, error);
+    return selectIdList(assortmentId, ownRows, true, IdListKind::Deleted);
 }
 
-QList<QUuid> Orvelo_Artikel_Db_Object::selectActiveIdsWithOuterPackaging(const QUuid &assortmentId,
-                                                                         bool ownRows, QString &error)
+Orvelo_Artikel_Db_Object::IdList Orvelo_Artikel_Db_Object::selectActiveIdsWithOuterPackaging(const QUuid &assortmentId, bool ownRows)
 {
-    return selectIdList(assortmentId, ownRows, true, IdListKind::Active, error);
+    return selectIdList(assortmentId, ownRows, true, IdListKind::Active);
 }
 
 bool Orvelo_Artikel_Db_Object::loadDynamicArticleData(ArticleList &articles)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -144,17 +145,14 @@ public:
 
     // Ids of the assortment's articles (ownRows) or of the base articles
     // they refer to, by outer packaging and deletion mark; each id once, in
-    // order of first appearance. A failure leaves the driver's text in error.
-    QList<QUuid> selectIdsWithoutOuterPackaging(const QUuid &assortmentId, bool ownRows, QString &error);
-    QList<QUuid> selectDeletedIdsWithoutOuterPackaging(const QUuid &assortmentId, bool ownRows,
-                                                       QString &error);
-    QList<QUuid> selectActiveIdsWithoutOuterPackaging(const QUuid &assortmentId, bool ownRows,
-                                                      QString &error);
-    QList<QUuid> selectIdsWithOuterPackaging(const QUuid &assortmentId, bool ownRows, QString &error);
-    QList<QUuid> selectDeletedIdsWithOuterPackaging(const QUuid &assortmentId, bool ownRows,
-                                                    QString &error);
-    QList<QUuid> selectActiveIdsWithOuterPackaging(const QUuid &assortmentId, bool ownRows,
-                                                   QString &error);
+    // order of first appearance. A failure gives the driver's text.
+    using IdList = OV_Result<QList<QUuid>>;
+    IdList selectIdsWithoutOuterPackaging(const QUuid &assortmentId, bool ownRows);
+    IdList selectDeletedIdsWithoutOuterPackaging(const QUuid &assortmentId, bool ownRows);
+    IdList selectActiveIdsWithoutOuterPackaging(const QUuid &assortmentId, bool ownRows);
+    IdList selectIdsWithOuterPackaging(const QUuid &assortmentId, bool ownRows);
+    IdList selectDeletedIdsWithOuterPackaging(const QUuid &assortmentId, bool ownRows);
+    IdList selectActiveIdsWithOuterPackaging(const QUuid &assortmentId, bool ownRows);
 
     // The detail lists of the "article" definition, level by level, with
     // progress signals per detail definition. A cancel returns true with the
@@ -223,8 +221,7 @@ protected:
 private:
     enum class IdListKind { All, Deleted, Active };
 
-    QList<QUuid> selectIdList(const QUuid &assortmentId, bool ownRows, bool withOuterPackaging,
-                              IdListKind kind, QString &error);
+    IdList selectIdList(const QUuid &assortmentId, bool ownRows, bool withOuterPackaging, IdListKind kind);
     bool selectAssortment(ArticleList &out, int whereDefId, const QVariantList &values);
     bool selectByKeyChunks(const QString &keyColumn, const QVariantList &keys,
                            const QHash<QString, QVariantList> &fixed, int whereDefId,

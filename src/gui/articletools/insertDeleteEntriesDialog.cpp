@@ -95,9 +95,9 @@ void insertDeleteEntriesDialog::loadAllowedArticleIds()
     // The pool offers its own articles, any other assortment the base
     // articles of its articles; outer packagings are never offered. A
     // failed read offers nothing.
-    QString error;
-    m_allowedIds = Orvelo_Artikel_Db_Object::instance()->selectIdsWithoutOuterPackaging(m_assortmentId, m_isPool,
-                                                                                      error);
+    m_allowedIds = Orvelo_Artikel_Db_Object::instance()
+                       ->selectIdsWithoutOuterPackaging(m_assortmentId, m_isPool)
+                       .value_or(QList<QUuid>());
 }
 
 void insertDeleteEntriesDialog::on_init_btn_clicked()
