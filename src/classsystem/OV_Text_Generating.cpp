@@ -100,7 +100,7 @@ void OV_Text_Generating::generateTexts(const QList<Orvelo_Artikel> &articles, bo
 }
 
 OV_Result<> OV_Text_Generating::run(Orvelo_DB_Connection &connection, const QList<Orvelo_Artikel> &articles,
-                                bool overwrite)
+                                    bool overwrite)
 {
     const ExistingTexts existing = collectExistingTexts(articles, overwrite);
     emit max_Value(int(existing.order.size()));
