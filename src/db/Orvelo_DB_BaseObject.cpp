@@ -12,6 +12,7 @@
 #include "db/OV_BoundValues.h"
 #include "db/OV_DdlBuilder.h"
 #include "db/OV_ErrorDetail.h"
+#include "db/OV_HeldStatement.h"
 #include "db/OV_NativeRows.h"
 #include "db/OV_SingleInsertMode.h"
 #include "db/OV_SqlValue.h"
@@ -67,103 +68,6 @@ int placeholderCount(const QString &sql)
 }
 
 } // namespace
-
-// A statement kept between calls, valid for one text on one connection.
-struct Orvelo_DB_BaseObject::HeldStatement
-{
-    QString sql;
-    QString connectionName;
-    // Qt's statement, or (for a held native read) the reader library's own.
-    std::unique_ptr<QSqlQuery> query;
-    std::unique_ptr<OV_NativeStatement> native;
-    // The statement held before this one, most recently used first: reads
-    // by key lists alternate between full chunks and a shorter last chunk,
-    // updates between their sets of changed columns.
-    std::unique_ptr<HeldStatement> previous;
-
-    bool holds(const QString &text, const QString &connection, bool own) const
-    {
-        return sql == text && connectionName == connection && (native != nullptr) == own;
-    }
-    // Whether the chain from this one holds text on connection in Qt's form.
-    bool chainHolds(const QString &text, const QString &connection) const
-    {
-        for (const HeldStatement *at = this; at; at = at->previous.get()) {
-            if (at->holds(text, connection, false))
-                return true;
-        }
-        return false;
-    }
-    // Makes slot hold sql prepared on db: a held statement of that text
-    // (moved to the front), or a new one, keeping at most depth statements
-    // of db's connection; own: one of the reader library (OV_NativeRows::
-    // prepare) instead of a QSqlQuery. False when preparing failed; slot
-    // then holds the failed statement alone (own: nothing).
-    static bool hold(std::unique_ptr<HeldStatement> &slot, const QString &sql, QSqlDatabase &db,
-                     bool reuse, int depth = 2, bool own = false);
-    // A new statement of sql on db, or null when preparing failed (slot
-    // then holds the failed one, as hold says).
-    static std::unique_ptr<HeldStatement> prepared(std::unique_ptr<HeldStatement> &slot, const QString &sql,
-                                                   QSqlDatabase &db, bool own);
-};
-
-std::unique_ptr<Orvelo_DB_BaseObject::HeldStatement>
-Orvelo_DB_BaseObject::HeldStatement::prepared(std::unique_ptr<HeldStatement> &slot, const QString &sql,
-                                              QSqlDatabase &db, bool own)
-{
-    std::unique_ptr<HeldStatement> fresh(new HeldStatement{sql, db.connectionName(), nullptr, nullptr, nullptr});
-    if (own) {
-        fresh->native = OV_NativeRows::prepare(db, sql);
-        if (!fresh->native)
-            slot.reset();
-        return fresh->native ? std::move(fresh) : nullptr;
-    }
-    fresh->query = std::make_unique<QSqlQuery>(db);
-    fresh->query->setForwardOnly(true);
-    if (!fresh->query->prepare(sql)) {
-        slot = std::move(fresh);
-        return nullptr;
-    }
-    return fresh;
-}
-
-bool Orvelo_DB_BaseObject::HeldStatement::hold(std::unique_ptr<HeldStatement> &slot, const QString &sql,
-                                               QSqlDatabase &db, bool reuse, int depth, bool own)
-{
-    const QString connection = db.connectionName();
-    // Statements of another connection are never run here.
-    if (!reuse || (slot && slot->connectionName != connection))
-        slot.reset();
-    if (slot && slot->holds(sql, connection, own))
-        return true;
-    int kept = 1;
-    for (std::unique_ptr<HeldStatement> *link = slot ? &slot->previous : nullptr; link && *link;
-         link = &(*link)->previous, ++kept) {
-        if (!(*link)->holds(sql, connection, own))
-            continue;
-        std::unique_ptr<HeldStatement> found = std::move(*link);
-        *link = std::move(found->previous);
-        found->previous = std::move(slot);
-        slot = std::move(found);
-        return true;
-    }
-    std::unique_ptr<HeldStatement> fresh = prepared(slot, sql, db, own);
-    if (!fresh)
-        return false;
-    // The least recently used statement goes when depth are held.
-    if (kept >= depth && slot) {
-        std::unique_ptr<HeldStatement> *link = &slot;
-        for (int i = 1; i < depth - 1 && (*link)->previous; ++i)
-            link = &(*link)->previous;
-        if (depth > 1)
-            (*link)->previous.reset();
-        else
-            slot.reset();
-    }
-    fresh->previous = std::move(slot);
-    slot = std::move(fresh);
-    return true;
-}
 
 Orvelo_DB_BaseObject::Orvelo_DB_BaseObject(QObject *parent)
     : QObject(parent)
@@ -245,11 +149,7 @@ QString Orvelo_DB_BaseObject::sqlType(const OV_SqlField &column) const
 
 void Orvelo_DB_BaseObject::resetPreparedQueries()
 {
-    m_insertMulti.reset();
-    m_values.reset();
-    m_rows.reset();
-    m_boundRows.reset();
-    m_updates.reset();
+    m_held.reset();
 }
 
 void Orvelo_DB_BaseObject::propagateDefinition(const OV_DataDef &dataDef)
@@ -871,13 +771,13 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
 
     if (full > 0) {
         const QString sql = builder.insertMultiSql(whereDefId, perStatement, nullIds, nullptr);
-        if (!HeldStatement::hold(m_insertMulti, sql, db, reuse)) {
-            reportSqlErrorForItems(m_insertMulti->query.get(),
+        if (!OV_HeldStatement::hold(m_held.insertMulti, sql, db, reuse)) {
+            reportSqlErrorForItems(m_held.insertMulti->query.get(),
                                    objectPrefix + QStringLiteral("insertMulti -2 prepare"), rows);
-            m_insertMulti.reset();
+            m_held.insertMulti.reset();
             return false;
         }
-        QSqlQuery &query = *m_insertMulti->query;
+        QSqlQuery &query = *m_held.insertMulti->query;
         for (int first = 0; first < full; first += perStatement) {
             if (!reuse && first > 0 && !query.prepare(sql)) {
                 reportSqlErrorForItems(&query, objectPrefix + QStringLiteral("insertMulti -2 prepare"), rows);
@@ -903,19 +803,19 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
     if (rest > 0) {
         // Held beside the full chunks' statement: calls of one size (a
         // batch) share it, and SQLite prepares its named markers slowly.
-        if (!HeldStatement::hold(m_insertMulti, builder.insertMultiSql(whereDefId, rest, nullIds, nullptr), db, reuse)) {
-            setSqlError(objectPrefix + QStringLiteral("insert (prepare) : error "), *m_insertMulti->query);
-            m_insertMulti.reset();
+        if (!OV_HeldStatement::hold(m_held.insertMulti, builder.insertMultiSql(whereDefId, rest, nullIds, nullptr), db, reuse)) {
+            setSqlError(objectPrefix + QStringLiteral("insert (prepare) : error "), *m_held.insertMulti->query);
+            m_held.insertMulti.reset();
             return false;
         }
-        QSqlQuery &query = *m_insertMulti->query;
+        QSqlQuery &query = *m_held.insertMulti->query;
         for (int a = full; a < n; ++a) {
             emitProgress(sinceReport, a);
             bindRow(query, *rows.at(a), binding, (a - full) * k, d, drv);
         }
         if (!query.exec()) {
             // A failed statement is not held: the driver may have dropped it.
-            const std::unique_ptr<HeldStatement> failed = std::move(m_insertMulti);
+            const std::unique_ptr<OV_HeldStatement> failed = std::move(m_held.insertMulti);
             if (singleInsertMode() && retryRowByRow(rows, full, whereDefId, keyMap)) {
                 emit itemsProcessed(n);
                 return true;
@@ -929,31 +829,16 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
     return true;
 }
 
-bool Orvelo_DB_BaseObject::runHeld(std::unique_ptr<HeldStatement> &slot, const QString &sql,
+bool Orvelo_DB_BaseObject::runHeld(std::unique_ptr<OV_HeldStatement> &slot, const QString &sql,
                                    const QVariantList &values, const QString &prefix)
 {
     QSqlDatabase &db = m_connection.database();
     const bool reuse = driver().reusesPreparedStatements();
-    if (reuse && OV_NativeRows::runsPrepared(db) && HeldStatement::hold(slot, sql, db, true, 2, true)) {
-        QSqlError failure;
-        if (OV_NativeRows::run(db, *slot->native, values, failure)) {
-            if (!failure.isValid())
-                return true;
-            setSqlError(prefix, failure, sql);
-            return false;
-        }
-    }
-    if (!HeldStatement::hold(slot, sql, db, reuse)) {
-        setSqlError(prefix, *slot->query);
-        slot.reset();
-        return false;
-    }
-    QSqlQuery &query = *slot->query;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(int(i), values.at(i), QSql::In);
-    if (query.exec())
+    QSqlError error;
+    QString failedSql;
+    if (OV_HeldStatement::run(slot, sql, values, db, reuse, error, failedSql))
         return true;
-    setSqlError(prefix, query);
+    setSqlError(prefix, error, failedSql);
     return false;
 }
 
@@ -1026,7 +911,7 @@ bool Orvelo_DB_BaseObject::insertValueRows(const QList<int> &fieldIds, qsizetype
                     values.append(OV_SqlValue::toSql(row.at(c), types.at(c), d, drv));
                 }
             }
-            if (!runHeld(m_boundRows, text, values, prefix))
+            if (!runHeld(m_held.boundRows, text, values, prefix))
                 return false;
         }
         return true;
@@ -1079,7 +964,7 @@ bool Orvelo_DB_BaseObject::insertForKeys(int keyFieldId, const QString &sourceTa
                 bound.append(drv.bindValue(value, server));
             for (qsizetype i = first; i < first + count; ++i)
                 bound.append(drv.bindValue(sql.uuid(keys.at(i)), server));
-            if (!runHeld(m_forKeys, text.arg(OV_ArticleStatements::markers(int(count))), bound, prefix))
+            if (!runHeld(m_held.forKeys, text.arg(OV_ArticleStatements::markers(int(count))), bound, prefix))
                 return false;
         }
         return true;
@@ -1101,12 +986,12 @@ bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
     const bool reuse = drv.reusesPreparedStatements();
     // A statement held from an earlier call may have lost its session (the
     // connection reopened): such a failure is retried once on a new one.
-    bool held = reuse && m_updates && m_updates->chainHolds(sql, db.connectionName());
+    bool held = reuse && m_held.updates && m_held.updates->chainHolds(sql, db.connectionName());
     const auto prepare = [&]() {
-        if (HeldStatement::hold(m_updates, sql, db, reuse, updatesHeld))
+        if (OV_HeldStatement::hold(m_held.updates, sql, db, reuse, updatesHeld))
             return true;
-        setSqlError(objectPrefix + QStringLiteral("update: error "), *m_updates->query);
-        m_updates.reset();
+        setSqlError(objectPrefix + QStringLiteral("update: error "), *m_held.updates->query);
+        m_held.updates.reset();
         return false;
     };
     if (!prepare())
@@ -1117,7 +1002,7 @@ bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
     const OV_SqlDialect &d = dialect();
     const RowBinding binding = rowBinding(fieldIds, columnTypes(fieldIds), overrides, d, drv);
     const auto run = [&](const OrveloItem &row) {
-        QSqlQuery &query = *m_updates->query;
+        QSqlQuery &query = *m_held.updates->query;
         bindRow(query, row, binding, 0, d, drv);
         for (qsizetype k = 0; k < whereIds.size(); ++k) {
             query.bindValue(offset + int(k),
@@ -1140,16 +1025,16 @@ bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
             bool done = run(*row);
             if (!done && held) {
                 held = false;
-                m_updates.reset();
+                m_held.updates.reset();
                 if (!prepare())
                     return false;
                 done = run(*row);
             }
             held = false;
             if (!done) {
-                reportSqlErrorForItems(m_updates->query.get(), QStringLiteral("update error : "), RowList{row});
+                reportSqlErrorForItems(m_held.updates->query.get(), QStringLiteral("update error : "), RowList{row});
                 allDone = false;
-            } else if (match == EachRowMatches && m_updates->query->numRowsAffected() == 0) {
+            } else if (match == EachRowMatches && m_held.updates->query->numRowsAffected() == 0) {
                 // The driver counts matched rows (see the connect options):
                 // none means the key is gone, not that the values were equal.
                 reportSqlErrorForItems(nullptr, QString(), RowList{row});
@@ -1664,7 +1549,7 @@ bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &
 bool Orvelo_DB_BaseObject::readNativeRows(const QString &sql, const QVariantList &values,
                                           const QList<OV_SqlField> &columns, const QList<int> &ids,
                                           bool honourCancel, const RowSink &sink, const QString &errorPrefix,
-                                          bool *failed, std::unique_ptr<HeldStatement> *held)
+                                          bool *failed, std::unique_ptr<OV_HeldStatement> *held)
 {
     // Every row is read before anything else runs on the connection: the
     // rows may come as the server sends them.
@@ -1674,9 +1559,9 @@ bool Orvelo_DB_BaseObject::readNativeRows(const QString &sql, const QVariantList
     // A held statement of the text runs again; one that failed to prepare
     // is not kept (the caller's own prepare reports it). A read started
     // while another one reads here holds none: held statements stay put.
-    if (held && !m_readingHeld && OV_NativeRows::runsPrepared(db)) {
+    if (held && !m_held.readingHeld && OV_NativeRows::runsPrepared(db)) {
         constexpr int depth = 4;
-        if (!HeldStatement::hold(*held, sql, db, true, depth, m_holdNative))
+        if (!OV_HeldStatement::hold(*held, sql, db, true, depth, m_holdNative))
             held->reset();
         else if ((*held)->native)
             native = OV_NativeRows::open(db, *(*held)->native, values);
@@ -1686,7 +1571,7 @@ bool Orvelo_DB_BaseObject::readNativeRows(const QString &sql, const QVariantList
     const bool readsHeld = native != nullptr;
     if (!native && !failure.isValid())
         native = OV_NativeRows::open(db, sql, values, &failure, OV_NativeRows::Reading::Streamed);
-    const QScopedValueRollback<bool> readingHeld(m_readingHeld, m_readingHeld || readsHeld);
+    const QScopedValueRollback<bool> readingHeld(m_held.readingHeld, m_held.readingHeld || readsHeld);
     const auto fail = [&](const QSqlError &error) {
         // Not run a second time: it may have run inside the caller's transaction.
         setSqlError(errorPrefix, error, sql);
@@ -1732,7 +1617,7 @@ bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QV
         bindSelectValues(binder, whereDefId, values, filters);
         bool failed = false;
         if (readNativeRows(sql, binder.boundValues(), columns, ids, true, sink, prefix, &failed,
-                           m_holdNative ? &m_rows : nullptr))
+                           m_holdNative ? &m_held.rows : nullptr))
             return !failed;
     }
     QSqlQuery query(db);
@@ -1809,10 +1694,8 @@ bool Orvelo_DB_BaseObject::selectRowsOfMasters(const MasterRows &masters, const 
 
 void Orvelo_DB_BaseObject::setHoldNativeStatements(bool on)
 {
-    if (on != m_holdNative) {
-        m_values.reset();
-        m_rows.reset();
-    }
+    if (on != m_holdNative)
+        m_held.resetReads();
     m_holdNative = on;
 }
 
@@ -1862,14 +1745,14 @@ bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList>
     bool failed = false;
     if (OV_NativeRows::reads(db)
         && readNativeRows(sql, bound, selectFields(whereDefId), selectFieldIds(whereDefId), false, sink,
-                          QStringLiteral("select error -a2 :"), &failed, &m_values))
+                          QStringLiteral("select error -a2 :"), &failed, &m_held.values))
         return !failed;
-    if (!HeldStatement::hold(m_values, sql, db, OV_SqlDriver(m_connection.driverName()).reusesPreparedStatements())) {
-        setSqlError(QStringLiteral("select error - a1 :"), *m_values->query);
-        m_values.reset();
+    if (!OV_HeldStatement::hold(m_held.values, sql, db, OV_SqlDriver(m_connection.driverName()).reusesPreparedStatements())) {
+        setSqlError(QStringLiteral("select error - a1 :"), *m_held.values->query);
+        m_held.values.reset();
         return false;
     }
-    QSqlQuery &query = *m_values->query;
+    QSqlQuery &query = *m_held.values->query;
     for (qsizetype i = 0; i < bound.size(); ++i)
         query.bindValue(int(i), bound.at(i), QSql::In);
     if (!query.exec()) {

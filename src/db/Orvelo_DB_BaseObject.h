@@ -14,6 +14,7 @@
 #include "core/datadef/OV_SqlField.h"
 #include "core/datadef/OV_TableDef.h"
 #include "core/datadef/OV_WhereElement.h"
+#include "db/OV_HeldStatements.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QDateTime>
@@ -377,7 +378,11 @@ protected:
     QString ddlDriver;
 
 private:
-    struct HeldStatement;
+    // The parts that read, write and keep history on the object's state.
+    friend class OV_TableReader;
+    friend class OV_TableWriter;
+    friend class OV_HistoryWriter;
+
     OV_StatementBuilder statements() const;
     OV_DdlBuilder ddl() const;
     OV_SqlDriver driver() const;
@@ -403,12 +408,8 @@ private:
     void bindRow(QSqlQuery &query, const OrveloItem &row, const RowBinding &binding, int offset,
                  const OV_SqlDialect &dialect, const OV_SqlDriver &driver) const;
     QList<QMetaType::Type> columnTypes(const QList<int> &fieldIds) const;
-    // sql run with values (in the driver's form) bound by position, held in
-    // slot for the next call of the same text: on SQLite prepared by the
-    // library itself (Qt's prepare names each marker, and SQLite looks each
-    // name up among all the others), else as a QSqlQuery. False with the
-    // error set (after prefix) when preparing or running failed.
-    bool runHeld(std::unique_ptr<HeldStatement> &slot, const QString &sql, const QVariantList &values,
+    // OV_HeldStatement::run; false with the error set (after prefix).
+    bool runHeld(std::unique_ptr<OV_HeldStatement> &slot, const QString &sql, const QVariantList &values,
                  const QString &prefix);
     // nullIds: the columns null in every row, when known (else found here).
     bool insertMultiChunks(int rowsPerStatement, const RowList &rows, int whereDefId,
@@ -448,7 +449,7 @@ private:
     // may keep the statement for the next read of the same text.
     bool readNativeRows(const QString &sql, const QVariantList &values, const QList<OV_SqlField> &columns,
                         const QList<int> &ids, bool honourCancel, const RowSink &sink,
-                        const QString &errorPrefix, bool *failed, std::unique_ptr<HeldStatement> *held = nullptr);
+                        const QString &errorPrefix, bool *failed, std::unique_ptr<OV_HeldStatement> *held = nullptr);
     void bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,
                           const QList<OV_WhereElement> &filters) const;
     // false when the cancel flag stopped the reading.
@@ -465,14 +466,6 @@ private:
     QVariant m_lastInsertId;
     int m_errorKind = NoError;
     std::unique_ptr<Orvelo_DB_BaseObject> m_historyObject;
-    std::unique_ptr<HeldStatement> m_insertMulti;
-    std::unique_ptr<HeldStatement> m_values;
-    // Selects (loadRows) of an object that holds native statements.
-    std::unique_ptr<HeldStatement> m_rows;
-    bool m_readingHeld = false; // a native read runs a held statement
-    bool m_holdNative = false;  // see setHoldNativeStatements
-    std::unique_ptr<HeldStatement> m_boundRows;
-    std::unique_ptr<HeldStatement> m_forKeys;
-    // Updates by their set of columns: edits alternate between a few sets.
-    std::unique_ptr<HeldStatement> m_updates;
+    bool m_holdNative = false; // see setHoldNativeStatements
+    OV_HeldStatements m_held;
 };
