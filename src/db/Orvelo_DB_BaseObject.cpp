@@ -18,13 +18,13 @@
 #include "db/OV_SqlValue.h"
 #include "db/OV_SqlValueReader.h"
 #include "db/OV_StatementBuilder.h"
+#include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/OV_ArticleStatements.h"
 
 #include <QDateTime>
-#include <QMutex>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 #include <QSet>
@@ -48,18 +48,6 @@ QRecursiveMutex &definitionMutex()
 {
     static QRecursiveMutex mutex;
     return mutex;
-}
-
-struct TableObjectRegistry
-{
-    QMutex mutex;
-    QHash<QString, Orvelo_DB_BaseObject *> objects;
-};
-
-TableObjectRegistry &tableObjects()
-{
-    static TableObjectRegistry registry;
-    return registry;
 }
 
 int placeholderCount(const QString &sql)
@@ -225,20 +213,17 @@ void Orvelo_DB_BaseObject::setTableDefinition(const OV_TableDef &tableDef)
 
 void Orvelo_DB_BaseObject::registerTableObject()
 {
-    QMutexLocker lock(&tableObjects().mutex);
-    tableObjects().objects.insert(tableName(), this);
+    OV_TableObjectFactory::fileTableObject(tableName(), this);
 }
 
 Orvelo_DB_BaseObject *Orvelo_DB_BaseObject::registeredTableObject(const QString &tableName)
 {
-    QMutexLocker lock(&tableObjects().mutex);
-    return tableObjects().objects.value(tableName);
+    return OV_TableObjectFactory::filedTableObject(tableName);
 }
 
 void Orvelo_DB_BaseObject::unregisterTableObject(const QString &tableName)
 {
-    QMutexLocker lock(&tableObjects().mutex);
-    tableObjects().objects.remove(tableName);
+    OV_TableObjectFactory::unfileTableObject(tableName);
 }
 
 QHash<int, QString> Orvelo_DB_BaseObject::foreignKeyActionNames()
