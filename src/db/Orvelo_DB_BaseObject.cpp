@@ -18,6 +18,7 @@
 #include "db/OV_SqlValue.h"
 #include "db/OV_SqlValueReader.h"
 #include "db/OV_StatementBuilder.h"
+#include "db/OV_TableReader.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -48,11 +49,6 @@ QRecursiveMutex &definitionMutex()
 {
     static QRecursiveMutex mutex;
     return mutex;
-}
-
-int placeholderCount(const QString &sql)
-{
-    return int(sql.count(QLatin1Char('?')));
 }
 
 } // namespace
@@ -1270,391 +1266,34 @@ bool Orvelo_DB_BaseObject::deleteRecords(QSqlQuery &query, int whereDefId, const
     return true;
 }
 
-// ---- reading ----
+// ---- reading (see OV_TableReader) ----
 
 bool Orvelo_DB_BaseObject::selectRows(const QVariantList &values, int whereDefId, int limit, int offset,
                                       const QStringList &orderFields, bool descending,
                                       const QList<OV_WhereElement> &filters, const RowSink &sink)
 {
-    return filtersKnown(whereDefId, filters)
-           && loadRows(selectSql(whereDefId, limit, offset, orderFields, descending, filters), whereDefId, values,
-                       filters, sink);
+    return OV_TableReader(*this).selectRows(values, whereDefId, limit, offset, orderFields, descending, filters,
+                                            sink);
 }
 
 bool Orvelo_DB_BaseObject::selectPageRows(const QVariantList &values, int whereDefId, int limit, int offset,
                                           const QStringList &orderFields, bool descending,
                                           const QList<OV_WhereElement> &filters, const RowSink &sink)
 {
-    return filtersKnown(whereDefId, filters)
-           && loadRows(statements().pageByRowKeysSql(whereDefId, limit, offset, orderFields, descending, filters),
-                       whereDefId, values, filters, sink);
+    return OV_TableReader(*this).selectPageRows(values, whereDefId, limit, offset, orderFields, descending,
+                                                filters, sink);
 }
 
-bool Orvelo_DB_BaseObject::filtersKnown(int whereDefId, const QList<OV_WhereElement> &filters)
+bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList> &values, int count,
+                                              int whereDefId, const RowSink &sink)
 {
-    const QHash<QString, OV_SqlField> &columns = tableDefinition.fieldsByName();
-    QSet<QString> selected;
-    if (!filters.isEmpty()) {
-        for (const OV_SqlField &column : selectFields(whereDefId))
-            selected.insert(column.name());
-    }
-    const auto known = [&](const QString &name) { return columns.contains(name) || selected.contains(name); };
-    for (const OV_WhereElement &filter : filters) {
-        // Filters come from searches and paging: columns of the table or of
-        // the statement's select list, compared with values only.
-        if (!known(filter.fieldName) || !filter.literal.isEmpty()
-            || (!filter.compareField.isEmpty() && !known(filter.compareField))) {
-            m_errorKind = OtherError;
-            m_lastError = QStringLiteral("select error -a3:filter on %1 is no condition on a column of %2")
-                              .arg(filter.fieldName, tableName());
-            return false;
-        }
-    }
-    return true;
-}
-
-void Orvelo_DB_BaseObject::bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,
-                                            const QList<OV_WhereElement> &filters) const
-{
-    const OV_StatementBuilder builder = statements();
-    const OV_SqlDialect &d = dialect();
-    const OV_SqlDriver drv = driver();
-    int position = 0;
-    const auto bind = [&](const QVariant &value, int type) {
-        query.bindValue(position++, OV_SqlValue::toSql(value, type, d, drv), QSql::In);
-    };
-    const QList<OV_WhereElement> joined = builder.joinBoundElements(whereDefId);
-    const QList<OV_WhereElement> elements = joined + tableDefinition.whereElements(whereDefId);
-    qsizetype next = 0;
-    QVariant last;
-    // A caller value per marker; when they run out, the value bound last.
-    const auto callerValue = [&]() {
-        if (next < values.size())
-            last = values.at(next++);
-        return last;
-    };
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        const OV_WhereElement &element = elements.at(i);
-        const int type = i < joined.size() ? int(QMetaType::UnknownType)
-                                           : builder.columnTypeByName(element.fieldName);
-        if (!element.literal.isEmpty()) {
-            for (int m = placeholderCount(element.literal); m > 0; --m)
-                bind(callerValue(), QMetaType::UnknownType);
-        } else if (!element.hasPlaceholder()) {
-            continue;
-        } else if (element.value.isValid()) {
-            last = element.value;
-            bind(element.value, type);
-        } else {
-            bind(callerValue(), type);
-        }
-    }
-    // The filters follow the where definition's own conditions.
-    for (const OV_WhereElement &filter : filters) {
-        if (filter.hasPlaceholder())
-            bind(filter.value, builder.columnTypeByName(filter.fieldName));
-    }
-}
-
-namespace {
-
-// The bound values from first on in ascending order, when all are bytes
-// (uuids), texts or whole numbers of one type; else left as they are.
-void sortInList(QVariantList &bound, qsizetype first)
-{
-    if (bound.size() - first < 2)
-        return;
-    const int type = Qt5Compat::typeId(bound.at(first));
-    for (qsizetype i = first + 1; i < bound.size(); ++i) {
-        if (Qt5Compat::typeId(bound.at(i)) != type)
-            return;
-    }
-    const auto sortAs = [&](auto held) {
-        using T = decltype(held);
-        std::sort(bound.begin() + first, bound.end(), [](const QVariant &a, const QVariant &b) {
-            return *static_cast<const T *>(a.constData()) < *static_cast<const T *>(b.constData());
-        });
-    };
-    switch (type) {
-    case QMetaType::QByteArray:
-        return sortAs(QByteArray());
-    case QMetaType::QString:
-        return sortAs(QString());
-    case QMetaType::Int:
-        return sortAs(int());
-    case QMetaType::LongLong:
-        return sortAs(qlonglong());
-    default:
-        return;
-    }
-}
-
-// The bound form of an IN list (toSql of each value, sorted where the
-// dialect binds them so), made once for the detail tables one chunk of
-// masters reads in turn: the last list converted on this thread is kept
-// with the values it was made of.
-class InListMemo
-{
-public:
-    // Appends the bound form of values (for a column of type) to bound.
-    static void append(QVariantList &bound, const QVariantList &values, int type, const OV_SqlDialect &dialect,
-                       const OV_SqlDriver &driver)
-    {
-        thread_local InListMemo last;
-        if (!last.holds(values, type, dialect, driver)) {
-            last.values = values;
-            last.type = type;
-            last.dialect = dialect.kind();
-            last.driverName = driver.name();
-            last.converted.clear();
-            last.converted.reserve(values.size());
-            for (const QVariant &value : values)
-                last.converted.append(OV_SqlValue::toSql(value, type, dialect, driver));
-            if (dialect.bindsInListsSorted())
-                sortInList(last.converted, 0);
-        }
-        bound.append(last.converted);
-    }
-
-private:
-    bool holds(const QVariantList &other, int otherType, const OV_SqlDialect &otherDialect,
-               const OV_SqlDriver &otherDriver) const
-    {
-        if (otherType != type || otherDialect.kind() != dialect || otherDriver.name() != driverName
-            || other.size() != values.size())
-            return false;
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            if (!alike(values.at(i), other.at(i)))
-                return false;
-        }
-        return true;
-    }
-    // Whether toSql surely gives the same for a and b: of one type whose
-    // equality is exact, equal, and both null or neither.
-    static bool alike(const QVariant &a, const QVariant &b)
-    {
-        return a.metaType() == b.metaType() && Qt5Compat::isNull(a) == Qt5Compat::isNull(b)
-               && OV_SqlValue::hasExactEquality(a.metaType().id()) && a == b;
-    }
-
-    QVariantList values;
-    int type = QMetaType::UnknownType;
-    OV_SqlDialect::Kind dialect = OV_SqlDialect::Kind();
-    QString driverName;
-    QVariantList converted;
-};
-
-// A QSqlQuery's rows as readRowsOf reads them.
-struct QueryRows
-{
-    QSqlQuery &query;
-    bool next() { return query.next(); }
-    QVariant value(int column, OV_SqlValueReader &reader) { return reader.read(query, column); }
-    bool isNull(int) const { return false; }
-};
-
-// Each row of rows (a QSqlQuery's or an OV_NativeRows) into a new item from
-// sink; stop() is asked before each row (true ends the reading, false is
-// returned), progress(sinceReport, done) told of each.
-template<class Rows, class Stop, class Progress>
-bool readRowsOf(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> &ids, const QString &dataDefId,
-                const Stop &stop, const Progress &progress, const Orvelo_DB_BaseObject::RowSink &sink)
-{
-    OV_SqlValueReader reader(columns);
-    // Values are kept sorted by field id: written in that order they append.
-    QList<int> order(columns.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&ids](int a, int b) { return ids.at(a) < ids.at(b); });
-    // Items that keep the base row writes take each row at once, with the
-    // definition looked up once.
-    const OV_DataDef dataDef = sink.baseRowWrites && !dataDefId.isNull() ? OV_DefinitionLookup::byName(dataDefId)
-                                                                         : OV_DataDef();
-    QList<int> orderedIds;
-    QVariantList row;
-    // Per entry of row: its column's null, when that does not depend on the
-    // cell (an invalid entry of row then stands for it).
-    QVariantList nulls;
-    if (sink.baseRowWrites) {
-        orderedIds.reserve(order.size());
-        nulls.reserve(order.size());
-        for (int k : std::as_const(order)) {
-            orderedIds.append(ids.at(k));
-            const QVariant *null = reader.nullValue(k);
-            nulls.append(null ? *null : QVariant());
-        }
-        row.resize(order.size());
-    }
-    const OrveloItem::RowShape shape(sink.baseRowWrites && !dataDefId.isNull() ? &dataDef : nullptr, orderedIds,
-                                     nulls);
-    int sinceReport = 0;
-    int read = 0;
-    while (rows.next()) {
-        if (stop())
-            return false;
-        progress(sinceReport, read + 1);
-        ++read;
-        OrveloItem *item = sink();
-        if (sink.baseRowWrites) {
-            // Most cells of wide tables are null: such a cell is left
-            // invalid (setReadRow takes the values it keeps, leaving them
-            // so), no null copied.
-            QVariant *cells = row.data();
-            for (qsizetype j = 0; j < order.size(); ++j) {
-                const int k = order.at(j);
-                if (Qt5Compat::isValid(nulls.at(j)) && rows.isNull(k)) {
-                    if (Qt5Compat::isValid(cells[j]))
-                        cells[j] = QVariant();
-                    continue;
-                }
-                cells[j] = rows.value(k, reader);
-            }
-            item->setReadRow(shape, row);
-            continue;
-        }
-        if (!dataDefId.isNull())
-            item->setDataDef(dataDefId);
-        item->reserveValues(item->values().size() + columns.size());
-        for (int k : std::as_const(order))
-            item->setValue(ids.at(k), rows.value(k, reader));
-    }
-    return true;
-}
-
-} // namespace
-
-bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &columns,
-                                    const QList<int> &ids, bool honourCancel, const RowSink &sink)
-{
-    QueryRows rows{query};
-    return readRowsOf(
-        rows, columns, ids, dataDefId, [&] { return honourCancel && cancelled; },
-        [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink);
-}
-
-bool Orvelo_DB_BaseObject::readNativeRows(const QString &sql, const QVariantList &values,
-                                          const QList<OV_SqlField> &columns, const QList<int> &ids,
-                                          bool honourCancel, const RowSink &sink, const QString &errorPrefix,
-                                          bool *failed, std::unique_ptr<OV_HeldStatement> *held)
-{
-    // Every row is read before anything else runs on the connection: the
-    // rows may come as the server sends them.
-    QSqlError failure;
-    QSqlDatabase &db = m_connection.database();
-    std::unique_ptr<OV_NativeRows> native;
-    // A held statement of the text runs again; one that failed to prepare
-    // is not kept (the caller's own prepare reports it). A read started
-    // while another one reads here holds none: held statements stay put.
-    if (held && !m_held.readingHeld && OV_NativeRows::runsPrepared(db)) {
-        constexpr int depth = 4;
-        if (!OV_HeldStatement::hold(*held, sql, db, true, depth, m_holdNative))
-            held->reset();
-        else if ((*held)->native)
-            native = OV_NativeRows::open(db, *(*held)->native, values);
-        else
-            native = OV_NativeRows::open(db, *(*held)->query, values, &failure);
-    }
-    const bool readsHeld = native != nullptr;
-    if (!native && !failure.isValid())
-        native = OV_NativeRows::open(db, sql, values, &failure, OV_NativeRows::Reading::Streamed);
-    const QScopedValueRollback<bool> readingHeld(m_held.readingHeld, m_held.readingHeld || readsHeld);
-    const auto fail = [&](const QSqlError &error) {
-        // Not run a second time: it may have run inside the caller's transaction.
-        setSqlError(errorPrefix, error, sql);
-        *failed = true;
-        return true;
-    };
-    if (failure.isValid())
-        return fail(failure);
-    if (!native || native->columnCount() < columns.size())
-        return false;
-    emit itemsToProcess(native->size());
-    if (readRowsOf(
-            *native, columns, ids, dataDefId, [&] { return honourCancel && cancelled; },
-            [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink)) {
-        if (native->error().isValid())
-            return fail(native->error());
-        emit itemsProcessed(native->size());
-    }
-    return true;
-}
-
-bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QVariantList &values,
-                                    const QList<OV_WhereElement> &filters, const RowSink &sink)
-{
-    return loadRows(sql, whereDefId, values, filters, selectFields(whereDefId) + joinFields(whereDefId),
-                    selectFieldIds(whereDefId) + joinFieldIds(whereDefId), sink);
-}
-
-bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QVariantList &values,
-                                    const QList<OV_WhereElement> &filters, const QList<OV_SqlField> &columns,
-                                    const QList<int> &ids, const RowSink &sink)
-{
-    m_lastError.clear();
-    const QString prefix = QStringLiteral("select error -a3:");
-    if (!databaseOpen()) {
-        m_lastError = prefix + m_lastError;
-        return false;
-    }
-    QSqlDatabase &db = m_connection.database();
-    if (OV_NativeRows::reads(db)) {
-        // The values by position, bound to a query not prepared.
-        QSqlQuery binder(db);
-        bindSelectValues(binder, whereDefId, values, filters);
-        bool failed = false;
-        if (readNativeRows(sql, binder.boundValues(), columns, ids, true, sink, prefix, &failed,
-                           m_holdNative ? &m_held.rows : nullptr))
-            return !failed;
-    }
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        setSqlError(prefix, query);
-        return false;
-    }
-    bindSelectValues(query, whereDefId, values, filters);
-    if (!query.exec()) {
-        setSqlError(prefix, query);
-        return false;
-    }
-    emit itemsToProcess(query.size());
-    if (readRows(query, columns, ids, true, sink))
-        emit itemsProcessed(query.size());
-    return true;
+    return OV_TableReader(*this).selectRowsByValues(values, count, whereDefId, sink);
 }
 
 bool Orvelo_DB_BaseObject::selectColumnRows(const QStringList &columnNames, const QVariantList &values,
                                             int whereDefId, const RowSink &sink)
 {
-    const QList<OV_SqlField> available = selectFields(whereDefId);
-    const QHash<QString, int> &fieldIds = tableDefinition.fieldIdsByName();
-    QList<OV_SqlField> columns;
-    QList<int> ids;
-    QSet<QString> taken;
-    for (const QString &name : columnNames) {
-        const auto found = std::find_if(available.cbegin(), available.cend(),
-                                        [&name](const OV_SqlField &column) { return column.name() == name; });
-        if (!OV_Identifier::isPlain(name) || found == available.cend() || !fieldIds.contains(name)) {
-            m_errorKind = OtherError;
-            m_lastError = QStringLiteral("select error -a3:")
-                          + (OV_Identifier::isPlain(name)
-                                 ? QStringLiteral("no column %1 in %2").arg(name, tableName())
-                                 : OV_Identifier::refusal(QStringLiteral("column"), name));
-            return false;
-        }
-        if (taken.contains(name))
-            continue;
-        taken.insert(name);
-        columns.append(*found);
-        ids.append(fieldIds.value(name));
-    }
-    if (columns.isEmpty()) {
-        m_errorKind = OtherError;
-        m_lastError = QStringLiteral("select error -a3:no column to read from %1").arg(tableName());
-        return false;
-    }
-    const QString sql = statements().selectColumnsSql(columns, whereDefId);
-    return loadRows(sql, whereDefId, values, {}, columns + joinFields(whereDefId), ids + joinFieldIds(whereDefId),
-                    sink);
+    return OV_TableReader(*this).selectColumnRows(columnNames, values, whereDefId, sink);
 }
 
 bool Orvelo_DB_BaseObject::readsByLinkColumn(int whereDefId, const QString &linkColumn) const
@@ -1672,9 +1311,7 @@ bool Orvelo_DB_BaseObject::readsByLinkColumn(int whereDefId, const QString &link
 bool Orvelo_DB_BaseObject::selectRowsOfMasters(const MasterRows &masters, const QString &masterKey,
                                                const QString &linkColumn, int whereDefId, const RowSink &sink)
 {
-    const QString sql = statements().selectOfMastersSql(whereDefId, linkColumn, masters.table, masterKey,
-                                                        masters.column);
-    return loadRows(sql, whereDefId, {masters.value}, {}, sink);
+    return OV_TableReader(*this).selectRowsOfMasters(masters, masterKey, linkColumn, whereDefId, sink);
 }
 
 void Orvelo_DB_BaseObject::setHoldNativeStatements(bool on)
@@ -1686,67 +1323,5 @@ void Orvelo_DB_BaseObject::setHoldNativeStatements(bool on)
 
 bool Orvelo_DB_BaseObject::provenEmpty()
 {
-    if (!databaseOpen())
-        return false;
-    QSqlQuery query(m_connection.database());
-    query.setForwardOnly(true);
-    if (!query.exec(statements().probeSql()))
-        return false;
-    return !query.next();
-}
-
-bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList> &values, int count,
-                                              int whereDefId, const RowSink &sink)
-{
-    m_lastError.clear();
-    if (!databaseOpen())
-        return false;
-    QStringList inColumns;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (it.value().size() > 1)
-            inColumns.append(it.key());
-    }
-    std::sort(inColumns.begin(), inColumns.end());
-    const QString sql = selectByValuesSql(inColumns, whereDefId, count);
-    const OV_StatementBuilder builder = statements();
-    const OV_SqlDialect &d = dialect();
-    const OV_SqlDriver drv = driver();
-    // The values by position, in the order of the where definition's markers.
-    const QList<OV_WhereElement> elements = tableDefinition.whereElements(whereDefId);
-    qsizetype boundCount = 0;
-    for (const OV_WhereElement &element : elements)
-        boundCount += values.value(element.fieldName).size();
-    QVariantList bound;
-    bound.reserve(boundCount);
-    for (const OV_WhereElement &element : elements) {
-        const auto list = values.constFind(element.fieldName);
-        if (list == values.constEnd())
-            continue;
-        InListMemo::append(bound, list.value(), builder.columnTypeByName(element.fieldName), d, drv);
-    }
-    QSqlDatabase &db = m_connection.database();
-    // The database's own reader needs no statement held: Qt's prepare of a
-    // long IN list costs more than the library's.
-    bool failed = false;
-    if (OV_NativeRows::reads(db)
-        && readNativeRows(sql, bound, selectFields(whereDefId), selectFieldIds(whereDefId), false, sink,
-                          QStringLiteral("select error -a2 :"), &failed, &m_held.values))
-        return !failed;
-    if (!OV_HeldStatement::hold(m_held.values, sql, db, OV_SqlDriver(m_connection.driverName()).reusesPreparedStatements())) {
-        setSqlError(QStringLiteral("select error - a1 :"), *m_held.values->query);
-        m_held.values.reset();
-        return false;
-    }
-    QSqlQuery &query = *m_held.values->query;
-    for (qsizetype i = 0; i < bound.size(); ++i)
-        query.bindValue(int(i), bound.at(i), QSql::In);
-    if (!query.exec()) {
-        setSqlError(QStringLiteral("select error -a2 :"), query);
-        return false;
-    }
-    emit itemsToProcess(query.size());
-    readRows(query, selectFields(whereDefId), selectFieldIds(whereDefId), false, sink);
-    emit itemsProcessed(query.size());
-    query.finish();
-    return true;
+    return OV_TableReader(*this).provenEmpty();
 }
