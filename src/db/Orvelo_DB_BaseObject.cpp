@@ -19,6 +19,7 @@
 #include "db/OV_SqlValueReader.h"
 #include "db/OV_StatementBuilder.h"
 #include "db/OV_TableReader.h"
+#include "db/OV_TableWriter.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -40,8 +41,7 @@
 
 namespace {
 
-const QString queryLineEnd = QStringLiteral("\r\n");
-const QString objectPrefix = QStringLiteral("Orvelo_DB_Object<DbItem>::");
+const QString &objectPrefix = OV_TableWriter::objectPrefix();
 
 // Naming a table and building its definition runs once per table, also when
 // the first objects of a table are made on several threads at once.
@@ -515,45 +515,7 @@ void Orvelo_DB_BaseObject::reportSqlErrorForItems(const QSqlQuery *query, const 
     m_lastErrorDetail = rowsText(rows);
 }
 
-void Orvelo_DB_BaseObject::reportInsertFailure(const QSqlQuery &query, const QString &prefix,
-                                               const RowList &rows, const QList<int> &boundIds,
-                                               const KeyMap &keyMap, const QString &separator)
-{
-    reportSqlErrorForItems(&query, prefix, rows);
-    m_lastErrorDetail += OV_ErrorDetail(tableDefinition).insertBlock(boundIds, keyMap, query.boundValues(), separator);
-}
-
 // ---- binding and progress ----
-
-Orvelo_DB_BaseObject::RowBinding Orvelo_DB_BaseObject::rowBinding(const QList<int> &ids,
-                                                                 const QList<QMetaType::Type> &types,
-                                                                 const KeyMap &keyMap, const OV_SqlDialect &d,
-                                                                 const OV_SqlDriver &drv) const
-{
-    RowBinding binding{ids, types, {}, {}};
-    binding.fixed.reserve(ids.size());
-    binding.fixedValues.reserve(ids.size());
-    for (qsizetype j = 0; j < ids.size(); ++j) {
-        const auto fixed = keyMap.constFind(ids.at(j));
-        const bool isFixed = fixed != keyMap.constEnd();
-        binding.fixed.append(isFixed);
-        binding.fixedValues.append(isFixed ? OV_SqlValue::toSql(fixed.value(), types.at(j), d, drv) : QVariant());
-    }
-    return binding;
-}
-
-void Orvelo_DB_BaseObject::bindRow(QSqlQuery &query, const OrveloItem &row, const RowBinding &binding, int offset,
-                                   const OV_SqlDialect &d, const OV_SqlDriver &drv) const
-{
-    const qsizetype n = binding.ids.size();
-    OV_BoundValues values(query);
-    for (qsizetype j = 0; j < n; ++j) {
-        if (binding.fixed.at(j))
-            values.bind(offset + int(j), binding.fixedValues.at(j));
-        else
-            values.bind(offset + int(j), OV_SqlValue::toSql(row.value(binding.ids.at(j)), binding.types.at(j), d, drv));
-    }
-}
 
 void Orvelo_DB_BaseObject::emitProgress(int &sinceReport, int done)
 {
@@ -563,111 +525,99 @@ void Orvelo_DB_BaseObject::emitProgress(int &sinceReport, int done)
     }
 }
 
-// ---- inserting ----
+// ---- inserting, updating and deleting (see OV_TableWriter) ----
 
 bool Orvelo_DB_BaseObject::insertRows(QSqlQuery &query, const RowList &rows, int whereDefId,
                                       const KeyMap &keyMap)
 {
-    if (!query.prepare(insertSql(whereDefId))) {
-        setSqlError(objectPrefix + QStringLiteral("insert (prepare) : error "), query);
-        return false;
-    }
-    return insertPrepRows(query, rows, whereDefId, keyMap);
+    return OV_TableWriter(*this).insertRows(query, rows, whereDefId, keyMap);
 }
 
 bool Orvelo_DB_BaseObject::insertPrepRows(QSqlQuery &query, const RowList &rows, int whereDefId,
                                           const KeyMap &keyMap)
 {
-    const QList<int> ids = insertFieldIds(whereDefId);
-    const OV_SqlDialect &d = dialect();
-    const OV_SqlDriver drv = driver();
-    const RowBinding binding = rowBinding(ids, columnTypes(ids), keyMap, d, drv);
-    const int n = int(rows.size());
-    emit itemsToProcess(n);
-    // Duplicates are skipped and recorded, so that insertOrUpdate can update
-    // them; they do not fail the transaction.
-    OV_TransactionScope scope(m_connection);
-    QHash<int, int> failed;
-    int sinceReport = 0;
-    m_lastInsertId.clear();
-    // A driver without insert ids (QODBC on MariaDB) warns at each ask.
-    const bool insertIds = query.driver() && query.driver()->hasFeature(QSqlDriver::LastInsertId);
-    for (int i = 0; i < n; ++i) {
-        emitProgress(sinceReport, i);
-        bindRow(query, *rows.at(i), binding, 0, d, drv);
-        if (query.exec()) {
-            if (insertIds)
-                m_lastInsertId = query.lastInsertId();
-            continue;
-        }
-        const int kind = d.isDuplicateKeyError(query.lastError()) ? DuplicateKey : OtherError;
-        failed.insert(i, kind);
-        m_errorKind = kind;
-        if (kind == DuplicateKey)
-            continue;
-        reportSqlErrorForItems(&query, objectPrefix + QStringLiteral("insertPrep: error "), rows);
-        m_failedRows = failed;
-        scope.fail();
-        emit itemsProcessed(n);
-        return false;
-    }
-    m_failedRows = failed;
-    emit itemsProcessed(n);
-    if (!scope.end()) {
-        m_errorKind = OtherError;
-        m_lastError = QStringLiteral("transaction failed: ") + scope.lastError();
-        return false;
-    }
-    return failed.isEmpty();
+    return OV_TableWriter(*this).insertPrepRows(query, rows, whereDefId, keyMap);
 }
 
 bool Orvelo_DB_BaseObject::insertListRows(const RowList &rows, int whereDefId, const KeyMap &keyMap)
 {
-    m_lastError.clear();
-    if (!databaseOpen())
-        return false;
-    QSqlQuery query(m_connection.database());
-    if (insertRows(query, rows, whereDefId, keyMap))
-        return true;
-    if (query.lastError().isValid())
-        m_lastError = query.lastError().text() + queryLineEnd + query.lastQuery();
-    return false;
+    return OV_TableWriter(*this).insertListRows(rows, whereDefId, keyMap);
 }
 
 bool Orvelo_DB_BaseObject::insertMultiRows(const RowList &rows, int whereDefId, const KeyMap &keyMap)
 {
-    return insertMultiRows(-1, rows, whereDefId, keyMap);
+    return OV_TableWriter(*this).insertMultiRows(rows, whereDefId, keyMap);
 }
 
 bool Orvelo_DB_BaseObject::insertMultiRows(int rowsPerStatement, const RowList &rows,
                                            int whereDefId, const KeyMap &keyMap)
 {
-    return insertMultiRowsWith(rowsPerStatement, rows, whereDefId, keyMap, nullptr);
+    return OV_TableWriter(*this).insertMultiRows(rowsPerStatement, rows, whereDefId, keyMap);
 }
 
-bool Orvelo_DB_BaseObject::insertMultiRowsWith(int rowsPerStatement, const RowList &rows, int whereDefId,
-                                               const KeyMap &keyMap, const QSet<int> *nullIds)
+bool Orvelo_DB_BaseObject::insertValueRows(const QList<int> &fieldIds, qsizetype rowCount, const ValueRowFill &fill)
 {
-    m_lastError.clear();
-    if (rows.isEmpty()) {
-        emit itemsToProcess(0);
-        return true;
+    return OV_TableWriter(*this).insertValueRows(fieldIds, rowCount, fill);
+}
+
+bool Orvelo_DB_BaseObject::insertForKeys(int keyFieldId, const QString &sourceTable, const QString &sourceKey,
+                                         const QList<int> &fieldIds, const QVariantList &values,
+                                         const QList<QUuid> &keys)
+{
+    return OV_TableWriter(*this).insertForKeys(keyFieldId, sourceTable, sourceKey, fieldIds, values, keys);
+}
+
+bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
+                                      const QList<int> &fieldIds, int whereDefId,
+                                      const KeyMap &overrides, RowMatch match)
+{
+    return OV_TableWriter(*this).updateRows(sql, rows, fieldIds, whereDefId, overrides, match);
+}
+
+bool Orvelo_DB_BaseObject::updateListRows(const RowList &rows, int whereDefId, const KeyMap &overrides)
+{
+    return OV_TableWriter(*this).updateListRows(rows, whereDefId, overrides);
+}
+
+bool Orvelo_DB_BaseObject::changedFieldsUpdate(const OrveloItem &item, int whereDefId, QString &sql,
+                                               QList<int> &fieldIds)
+{
+    return OV_TableWriter(*this).changedFieldsUpdate(item, whereDefId, sql, fieldIds);
+}
+
+bool Orvelo_DB_BaseObject::columnsUpdate(const QList<int> &changed, int whereDefId, QString &sql,
+                                         QList<int> &fieldIds)
+{
+    return OV_TableWriter(*this).columnsUpdate(changed, whereDefId, sql, fieldIds);
+}
+
+bool Orvelo_DB_BaseObject::duplicatesToUpdate(int rowCount, QList<int> &rows) const
+{
+    rows.clear();
+    for (int i = 0; i < rowCount; ++i) {
+        const auto failed = m_failedRows.constFind(i);
+        if (failed == m_failedRows.constEnd())
+            continue;
+        if (failed.value() != DuplicateKey)
+            return false;
+        rows.append(i);
     }
-    if (!databaseOpen())
-        return false;
-    return inTransaction([&]() { return insertMultiChunks(rowsPerStatement, rows, whereDefId, keyMap, nullIds); });
+    return !rows.isEmpty();
 }
 
-bool Orvelo_DB_BaseObject::retryRowByRow(const RowList &rows, int firstRow, int whereDefId,
-                                         const KeyMap &keyMap)
+bool Orvelo_DB_BaseObject::deleteRow(const OrveloItem &item, int whereDefId)
 {
-    QSqlQuery query(m_connection.database());
-    return insertRows(query, rows.mid(firstRow), whereDefId, keyMap);
+    return OV_TableWriter(*this).deleteRow(item, whereDefId);
 }
 
-QSet<int> Orvelo_DB_BaseObject::nullInsertFieldIds(const RowList &rows, int whereDefId, const KeyMap &keyMap) const
+bool Orvelo_DB_BaseObject::deleteRecords(int whereDefId, const KeyMap &values)
 {
-    return nullFieldIdsAmong(statements().plainInsertFieldIds(whereDefId), rows, keyMap);
+    return OV_TableWriter(*this).deleteRecords(whereDefId, values);
+}
+
+bool Orvelo_DB_BaseObject::deleteRecords(QSqlQuery &query, int whereDefId, const KeyMap &values)
+{
+    return OV_TableWriter(*this).deleteRecords(query, whereDefId, values);
 }
 
 QSet<int> Orvelo_DB_BaseObject::nullInsertFieldIdsFromHistory(const QSet<int> &historyNulls, const RowList &rows,
@@ -684,130 +634,8 @@ QSet<int> Orvelo_DB_BaseObject::nullInsertFieldIdsFromHistory(const QSet<int> &h
             result.insert(id);
     }
     if (!unknown.isEmpty())
-        result.unite(nullFieldIdsAmong(unknown, rows, keyMap));
+        result.unite(OV_TableWriter::nullFieldIdsAmong(unknown, rows, keyMap));
     return result;
-}
-
-QSet<int> Orvelo_DB_BaseObject::nullFieldIdsAmong(const QList<int> &fieldIds, const RowList &rows,
-                                                  const KeyMap &keyMap)
-{
-    // The columns without a value in any row; a key-map value counts for
-    // every row (a null one keeps its column null in all of them).
-    QList<int> nullByKeyMap;
-    QList<int> open;
-    for (int id : fieldIds) {
-        const auto fixed = keyMap.constFind(id);
-        if (fixed == keyMap.constEnd())
-            open.append(id);
-        else if (Qt5Compat::isNull(fixed.value()))
-            nullByKeyMap.append(id);
-    }
-    for (const OrveloItem *row : rows) {
-        if (open.isEmpty())
-            break;
-        for (qsizetype j = 0; j < open.size();) {
-            if (Qt5Compat::isNull(row->value(open.at(j)))) {
-                ++j;
-                continue;
-            }
-            open[j] = open.last();
-            open.removeLast();
-        }
-    }
-    QSet<int> result(open.cbegin(), open.cend());
-    for (int id : std::as_const(nullByKeyMap))
-        result.insert(id);
-    return result;
-}
-
-bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList &rows,
-                                             int whereDefId, const KeyMap &keyMap, const QSet<int> *knownNullIds)
-{
-    if (insertFieldIds(whereDefId).isEmpty()) {
-        m_errorKind = OtherError;
-        m_lastError = objectPrefix + QStringLiteral("insertMulti: table %1 has no column to insert")
-                                         .arg(tableName());
-        return false;
-    }
-    // Columns null in every row are written as NULL instead of being bound:
-    // fewer values per row, more rows per statement, and one statement text
-    // for all calls with rows of the same shape.
-    const QSet<int> nullIds = knownNullIds ? *knownNullIds : nullInsertFieldIds(rows, whereDefId, keyMap);
-    const OV_StatementBuilder builder = statements();
-    QList<int> ids; // bound per row
-    builder.insertMultiSql(whereDefId, 1, nullIds, &ids);
-    const int k = int(ids.size());
-    const int n = int(rows.size());
-    // Never more rows than the dialect's limits allow; -1: as many as they allow.
-    const int limit = this->rowsPerStatement(qMax(1, k));
-    const int perStatement = rowsPerStatement > 0 ? qMin(rowsPerStatement, limit) : limit;
-    const int full = perStatement * (n / perStatement);
-    const OV_SqlDialect &d = dialect();
-    const OV_SqlDriver drv = driver();
-    const RowBinding binding = rowBinding(ids, columnTypes(ids), keyMap, d, drv);
-    const bool reuse = drv.reusesPreparedStatements();
-    QSqlDatabase &db = m_connection.database();
-    emit itemsToProcess(n);
-    int sinceReport = 0;
-
-    if (full > 0) {
-        const QString sql = builder.insertMultiSql(whereDefId, perStatement, nullIds, nullptr);
-        if (!OV_HeldStatement::hold(m_held.insertMulti, sql, db, reuse)) {
-            reportSqlErrorForItems(m_held.insertMulti->query.get(),
-                                   objectPrefix + QStringLiteral("insertMulti -2 prepare"), rows);
-            m_held.insertMulti.reset();
-            return false;
-        }
-        QSqlQuery &query = *m_held.insertMulti->query;
-        for (int first = 0; first < full; first += perStatement) {
-            if (!reuse && first > 0 && !query.prepare(sql)) {
-                reportSqlErrorForItems(&query, objectPrefix + QStringLiteral("insertMulti -2 prepare"), rows);
-                return false;
-            }
-            for (int r = 0; r < perStatement; ++r) {
-                emitProgress(sinceReport, first + r);
-                bindRow(query, *rows.at(first + r), binding, r * k, d, drv);
-            }
-            if (query.exec())
-                continue;
-            if (singleInsertMode() && retryRowByRow(rows, first, whereDefId, keyMap)) {
-                emit itemsProcessed(n);
-                return true;
-            }
-            reportInsertFailure(query, objectPrefix + QStringLiteral("insertMulti - 2: error "),
-                                rows.mid(first, perStatement), ids, keyMap, QStringLiteral(","));
-            return false;
-        }
-    }
-
-    const int rest = n - full;
-    if (rest > 0) {
-        // Held beside the full chunks' statement: calls of one size (a
-        // batch) share it, and SQLite prepares its named markers slowly.
-        if (!OV_HeldStatement::hold(m_held.insertMulti, builder.insertMultiSql(whereDefId, rest, nullIds, nullptr), db, reuse)) {
-            setSqlError(objectPrefix + QStringLiteral("insert (prepare) : error "), *m_held.insertMulti->query);
-            m_held.insertMulti.reset();
-            return false;
-        }
-        QSqlQuery &query = *m_held.insertMulti->query;
-        for (int a = full; a < n; ++a) {
-            emitProgress(sinceReport, a);
-            bindRow(query, *rows.at(a), binding, (a - full) * k, d, drv);
-        }
-        if (!query.exec()) {
-            // A failed statement is not held: the driver may have dropped it.
-            const std::unique_ptr<OV_HeldStatement> failed = std::move(m_held.insertMulti);
-            if (singleInsertMode() && retryRowByRow(rows, full, whereDefId, keyMap)) {
-                emit itemsProcessed(n);
-                return true;
-            }
-            reportInsertFailure(*failed->query, objectPrefix + QStringLiteral("insertMulti - 4: error "),
-                                rows.mid(full), ids, keyMap, QStringLiteral(";"));
-            return false;
-        }
-    }
-    emit itemsProcessed(n);
-    return true;
 }
 
 bool Orvelo_DB_BaseObject::runHeld(std::unique_ptr<OV_HeldStatement> &slot, const QString &sql,
@@ -821,269 +649,6 @@ bool Orvelo_DB_BaseObject::runHeld(std::unique_ptr<OV_HeldStatement> &slot, cons
         return true;
     setSqlError(prefix, error, failedSql);
     return false;
-}
-
-bool Orvelo_DB_BaseObject::insertValueRows(const QList<int> &fieldIds, qsizetype rowCount, const ValueRowFill &fill)
-{
-    m_lastError.clear();
-    if (rowCount <= 0)
-        return true;
-    if (fieldIds.isEmpty()) {
-        m_errorKind = OtherError;
-        m_lastError = objectPrefix + QStringLiteral("insertValueRows: no column given for table %1").arg(tableName());
-        return false;
-    }
-    if (!databaseOpen())
-        return false;
-    const OV_StatementBuilder builder = statements();
-    QSet<int> nullIds;
-    for (int id : builder.plainInsertFieldIds(-1)) {
-        if (!fieldIds.contains(id))
-            nullIds.insert(id);
-    }
-    // The statement binds its columns in table order: where each one is in
-    // the caller's row.
-    QList<int> bound;
-    builder.insertMultiSql(-1, 1, nullIds, &bound);
-    const int k = int(fieldIds.size());
-    QList<int> from;
-    from.reserve(bound.size());
-    for (int id : std::as_const(bound)) {
-        const qsizetype at = fieldIds.indexOf(id);
-        if (at < 0 || from.contains(int(at))) {
-            m_errorKind = OtherError;
-            m_lastError = objectPrefix + QStringLiteral("insertValueRows: table %1 cannot take the given columns")
-                                             .arg(tableName());
-            return false;
-        }
-        from.append(int(at));
-    }
-    if (from.size() != k) {
-        m_errorKind = OtherError;
-        m_lastError = objectPrefix + QStringLiteral("insertValueRows: table %1 lacks a given column").arg(tableName());
-        return false;
-    }
-    // At most rowsPerValueStatement rows a statement: larger ones cost the
-    // client more per value than they save in round trips.
-    const int perStatement = int(qMin<qsizetype>(qMin(rowsPerStatement(k), rowsPerValueStatement), rowCount));
-    const OV_SqlDialect &d = dialect();
-    const OV_SqlDriver drv = driver();
-    const QList<QMetaType::Type> types = columnTypes(fieldIds);
-    QVariantList row(k);
-    QVariantList values;
-    // One text for the statements of perStatement rows; only the last one
-    // may have fewer.
-    QString text;
-    int textRows = 0;
-    const QString prefix = objectPrefix + QStringLiteral("insertValueRows: error ");
-    return inTransaction([&]() {
-        for (qsizetype first = 0; first < rowCount; first += perStatement) {
-            const int rows = int(qMin<qsizetype>(perStatement, rowCount - first));
-            if (rows != textRows) {
-                text = builder.insertMultiSql(-1, rows, nullIds, nullptr);
-                textRows = rows;
-            }
-            values.clear();
-            values.reserve(qsizetype(rows) * k);
-            for (int r = 0; r < rows; ++r) {
-                fill(first + r, row.data());
-                for (int j = 0; j < k; ++j) {
-                    const int c = from.at(j);
-                    values.append(OV_SqlValue::toSql(row.at(c), types.at(c), d, drv));
-                }
-            }
-            if (!runHeld(m_held.boundRows, text, values, prefix))
-                return false;
-        }
-        return true;
-    });
-}
-
-bool Orvelo_DB_BaseObject::insertForKeys(int keyFieldId, const QString &sourceTable, const QString &sourceKey,
-                                         const QList<int> &fieldIds, const QVariantList &values,
-                                         const QList<QUuid> &keys)
-{
-    m_lastError.clear();
-    if (keys.isEmpty())
-        return true;
-    const QHash<int, QString> &names = tableDef().fieldNamesById();
-    if (fieldIds.size() != values.size() || !names.contains(keyFieldId)
-        || std::any_of(fieldIds.cbegin(), fieldIds.cend(), [&names](int id) { return !names.contains(id); })) {
-        m_errorKind = OtherError;
-        m_lastError = objectPrefix + QStringLiteral("insertForKeys: table %1 lacks a given column").arg(tableName());
-        return false;
-    }
-    if (!databaseOpen())
-        return false;
-    const OV_StatementBuilder builder = statements();
-    OV_ArticleStatements sql(*this);
-    const QString source = builder.quotedPath(sourceTable);
-    const QString key = source + QLatin1Char('.') + sql.quote(sourceKey);
-    QString columns = sql.quote(names.value(keyFieldId));
-    QString selected = key;
-    QVariantList fixed;
-    for (qsizetype i = 0; i < fieldIds.size(); ++i) {
-        columns += QStringLiteral(", ") + sql.quote(names.value(fieldIds.at(i)));
-        selected += QStringLiteral(", ?");
-        fixed.append(sql.value(values.at(i), builder.columnType(fieldIds.at(i))));
-    }
-    const QString text = QStringLiteral("INSERT INTO ") + builder.tableReference() + QStringLiteral(" (") + columns
-                         + QStringLiteral(") SELECT ") + selected + QStringLiteral(" FROM ") + source
-                         + QStringLiteral(" WHERE ") + key + QStringLiteral(" IN (%1)");
-    const QString prefix = objectPrefix + QStringLiteral("insertForKeys: error ");
-    const int perStatement = sql.idsPerStatement(int(fixed.size()));
-    const OV_SqlDriver drv = driver();
-    const OV_SqlDialect::Kind server = dialect().kind();
-    // Calls with chunks of one size (an export's slices) share a prepared
-    // statement.
-    return inTransaction([&]() {
-        for (qsizetype first = 0; first < keys.size(); first += perStatement) {
-            const qsizetype count = qMin<qsizetype>(perStatement, keys.size() - first);
-            QVariantList bound;
-            bound.reserve(fixed.size() + count);
-            for (const QVariant &value : std::as_const(fixed))
-                bound.append(drv.bindValue(value, server));
-            for (qsizetype i = first; i < first + count; ++i)
-                bound.append(drv.bindValue(sql.uuid(keys.at(i)), server));
-            if (!runHeld(m_held.forKeys, text.arg(OV_ArticleStatements::markers(int(count))), bound, prefix))
-                return false;
-        }
-        return true;
-    });
-}
-
-// ---- updating ----
-
-bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
-                                      const QList<int> &fieldIds, int whereDefId,
-                                      const KeyMap &overrides, RowMatch match)
-{
-    // One check of the connection: on MariaDB each check is a round trip.
-    QSqlDatabase *open = openDatabase();
-    if (!open)
-        return false;
-    QSqlDatabase &db = *open;
-    const OV_SqlDriver drv = driver();
-    const bool reuse = drv.reusesPreparedStatements();
-    // A statement held from an earlier call may have lost its session (the
-    // connection reopened): such a failure is retried once on a new one.
-    bool held = reuse && m_held.updates && m_held.updates->chainHolds(sql, db.connectionName());
-    const auto prepare = [&]() {
-        if (OV_HeldStatement::hold(m_held.updates, sql, db, reuse, updatesHeld))
-            return true;
-        setSqlError(objectPrefix + QStringLiteral("update: error "), *m_held.updates->query);
-        m_held.updates.reset();
-        return false;
-    };
-    if (!prepare())
-        return false;
-    const QList<int> whereIds = tableDefinition.bindFieldIds(whereDefId);
-    const QList<QMetaType::Type> whereTypes = columnTypes(whereIds);
-    const int offset = int(fieldIds.size());
-    const OV_SqlDialect &d = dialect();
-    const RowBinding binding = rowBinding(fieldIds, columnTypes(fieldIds), overrides, d, drv);
-    const auto run = [&](const OrveloItem &row) {
-        QSqlQuery &query = *m_held.updates->query;
-        bindRow(query, row, binding, 0, d, drv);
-        for (qsizetype k = 0; k < whereIds.size(); ++k) {
-            query.bindValue(offset + int(k),
-                            OV_SqlValue::toSql(row.originalValue(whereIds.at(k)), whereTypes.at(k), d, drv),
-                            QSql::In);
-        }
-        return query.exec();
-    };
-    const auto work = [&]() {
-        const int step = int(rows.size()) / 100;
-        int counted = 0;
-        int percent = 0;
-        emit itemsToProcess(100);
-        bool allDone = true;
-        for (const OrveloItem *row : rows) {
-            if (step > 0 && ++counted == step) {
-                emit itemsProcessed(++percent);
-                counted = 0;
-            }
-            bool done = run(*row);
-            if (!done && held) {
-                held = false;
-                m_held.updates.reset();
-                if (!prepare())
-                    return false;
-                done = run(*row);
-            }
-            held = false;
-            if (!done) {
-                reportSqlErrorForItems(m_held.updates->query.get(), QStringLiteral("update error : "), RowList{row});
-                allDone = false;
-            } else if (match == EachRowMatches && m_held.updates->query->numRowsAffected() == 0) {
-                // The driver counts matched rows (see the connect options):
-                // none means the key is gone, not that the values were equal.
-                reportSqlErrorForItems(nullptr, QString(), RowList{row});
-                m_lastError = tr("update: no row of table %1 has the key of the item (deleted meanwhile?)")
-                                  .arg(tableDefinition.tableName());
-                m_errorKind = OtherError;
-                allDone = false;
-            }
-        }
-        return allDone;
-    };
-    // One statement is atomic on its own: a single row needs no transaction
-    // of its own (inside a caller's scope it is part of that one).
-    return rows.size() == 1 ? work() : inTransaction(work);
-}
-
-bool Orvelo_DB_BaseObject::updateListRows(const RowList &rows, int whereDefId, const KeyMap &overrides)
-{
-    return updateRows(updateSql(whereDefId), rows, updateFieldIds(whereDefId), whereDefId, overrides);
-}
-
-bool Orvelo_DB_BaseObject::changedFieldsUpdate(const OrveloItem &item, int whereDefId, QString &sql,
-                                               QList<int> &fieldIds)
-{
-    QList<int> changed = item.originalValues().keys();
-    std::sort(changed.begin(), changed.end());
-    return columnsUpdate(changed, whereDefId, sql, fieldIds);
-}
-
-bool Orvelo_DB_BaseObject::columnsUpdate(const QList<int> &changed, int whereDefId, QString &sql,
-                                         QList<int> &fieldIds)
-{
-    const OV_StatementBuilder builder = statements();
-    const QHash<int, QString> &names = tableDefinition.fieldNamesById();
-    const QHash<QString, OV_SqlField> &columns = tableDefinition.fieldsByName();
-    QList<OV_SqlField> written;
-    fieldIds.clear();
-    for (int id : std::as_const(changed)) {
-        const auto column = columns.constFind(names.value(id));
-        if (column == columns.constEnd()) {
-            m_lastError = tr("(error: %3) Table %1 has no fieldname for key : %2 ")
-                              .arg(tableDefinition.tableName(), QString::number(id), QString::number(10020));
-            return false;
-        }
-        // An auto-value key is never written; its old value finds the row.
-        if (builder.isAutoValueKey(column.value()))
-            continue;
-        written.append(column.value());
-        fieldIds.append(id);
-    }
-    if (written.isEmpty())
-        return false;
-    sql = builder.updateColumnsSql(written, whereDefId);
-    return true;
-}
-
-bool Orvelo_DB_BaseObject::duplicatesToUpdate(int rowCount, QList<int> &rows) const
-{
-    rows.clear();
-    for (int i = 0; i < rowCount; ++i) {
-        const auto failed = m_failedRows.constFind(i);
-        if (failed == m_failedRows.constEnd())
-            continue;
-        if (failed.value() != DuplicateKey)
-            return false;
-        rows.append(i);
-    }
-    return !rows.isEmpty();
 }
 
 // ---- history ----
@@ -1128,10 +693,10 @@ bool Orvelo_DB_BaseObject::writeHistoryRowsFor(const RowList &rows, const QUuid 
     KeyMap values = keyMap;
     values.insert(changeIdFieldId, uuidToSqlValue(changeId));
     values.insert(changeDateFieldId, changeDate.isNull() ? QDateTime::currentDateTime() : changeDate);
-    const QSet<int> nulls = history->nullInsertFieldIds(rows, whereDefId, values);
+    const QSet<int> nulls = OV_TableWriter(*history).nullInsertFieldIds(rows, whereDefId, values);
     if (nullIds)
         *nullIds = nulls;
-    if (history->insertMultiRowsWith(-1, rows, whereDefId, values, &nulls))
+    if (OV_TableWriter(*history).insertMultiRowsWith(-1, rows, whereDefId, values, &nulls))
         return true;
     m_errorKind = history->errorKind();
     m_lastErrorDetail = history->lastErrorDetail();
@@ -1186,7 +751,7 @@ bool Orvelo_DB_BaseObject::insertWithHistoryRows(const QUuid &changeId, int rows
         if (!writeHistoryRowsFor(rows, changeId, keyMap, whereDefId, QDateTime(), &historyNulls))
             return false;
         const QSet<int> nulls = nullInsertFieldIdsFromHistory(historyNulls, rows, whereDefId, keyMap);
-        return insertMultiRowsWith(rowsPerStatement, rows, whereDefId, keyMap, &nulls);
+        return OV_TableWriter(*this).insertMultiRowsWith(rowsPerStatement, rows, whereDefId, keyMap, &nulls);
     });
 }
 
@@ -1212,58 +777,6 @@ bool Orvelo_DB_BaseObject::saveRows(const RowList &rows, int *insertedCount, int
         return insertMultiRows(-1, added, -1, KeyMap())
                && updateWithHistoryRows(modified, QUuid::createUuid(), KeyMap(), -1);
     });
-}
-
-// ---- deleting ----
-
-bool Orvelo_DB_BaseObject::deleteRow(const OrveloItem &item, int whereDefId)
-{
-    const QList<int> ids = whereDefId == -1 ? tableDefinition.primaryKeyFieldIds()
-                                            : tableDefinition.bindFieldIds(whereDefId);
-    KeyMap values;
-    for (int id : ids)
-        values.insert(id, item.value(id));
-    return deleteRecords(whereDefId, values);
-}
-
-bool Orvelo_DB_BaseObject::deleteRecords(int whereDefId, const KeyMap &values)
-{
-    m_lastError.clear();
-    if (!databaseOpen())
-        return false;
-    QSqlQuery query(m_connection.database());
-    if (!query.prepare(deleteSql(whereDefId, 0))) {
-        setSqlError(objectPrefix + QStringLiteral("deleteRecords: error "), query);
-        return false;
-    }
-    return deleteRecords(query, whereDefId, values);
-}
-
-bool Orvelo_DB_BaseObject::deleteRecords(QSqlQuery &query, int whereDefId, const KeyMap &values)
-{
-    m_lastError.clear();
-    const QList<int> ids = whereDefId == -1 ? tableDefinition.primaryKeyFieldIds()
-                                            : tableDefinition.bindFieldIds(whereDefId);
-    // A delete binds at least one key value: without one it would delete
-    // every row its conditions leave.
-    if (ids.isEmpty()) {
-        setSqlError(objectPrefix + QStringLiteral("deleteRecords:  sql delete without where"), query);
-        return false;
-    }
-    const QList<QMetaType::Type> types = columnTypes(ids);
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        const auto value = values.constFind(ids.at(i));
-        if (value == values.constEnd()) {
-            setSqlError(objectPrefix + QStringLiteral("deleteRecords:  missing where item"), query);
-            return false;
-        }
-        query.bindValue(int(i), OV_SqlValue::toSql(value.value(), types.at(i), dialect(), driver()), QSql::In);
-    }
-    if (!query.exec()) {
-        setSqlError(QStringLiteral("delete error : "), query);
-        return false;
-    }
-    return true;
 }
 
 // ---- reading (see OV_TableReader) ----
