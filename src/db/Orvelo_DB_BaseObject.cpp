@@ -13,6 +13,7 @@
 #include "db/OV_DdlBuilder.h"
 #include "db/OV_ErrorDetail.h"
 #include "db/OV_HeldStatement.h"
+#include "db/OV_HistoryWriter.h"
 #include "db/OV_NativeRows.h"
 #include "db/OV_SingleInsertMode.h"
 #include "db/OV_SqlValue.h"
@@ -40,8 +41,6 @@
 #include <vector>
 
 namespace {
-
-const QString &objectPrefix = OV_TableWriter::objectPrefix();
 
 // Naming a table and building its definition runs once per table, also when
 // the first objects of a table are made on several threads at once.
@@ -620,24 +619,6 @@ bool Orvelo_DB_BaseObject::deleteRecords(QSqlQuery &query, int whereDefId, const
     return OV_TableWriter(*this).deleteRecords(query, whereDefId, values);
 }
 
-QSet<int> Orvelo_DB_BaseObject::nullInsertFieldIdsFromHistory(const QSet<int> &historyNulls, const RowList &rows,
-                                                              int whereDefId, const KeyMap &keyMap)
-{
-    const QList<int> historyColumns = historyObject()->statements().plainInsertFieldIds(whereDefId);
-    const QSet<int> known(historyColumns.cbegin(), historyColumns.cend());
-    QSet<int> result;
-    QList<int> unknown;
-    for (int id : statements().plainInsertFieldIds(whereDefId)) {
-        if (!known.contains(id) || id == changeIdFieldId || id == changeDateFieldId)
-            unknown.append(id);
-        else if (historyNulls.contains(id))
-            result.insert(id);
-    }
-    if (!unknown.isEmpty())
-        result.unite(OV_TableWriter::nullFieldIdsAmong(unknown, rows, keyMap));
-    return result;
-}
-
 bool Orvelo_DB_BaseObject::runHeld(std::unique_ptr<OV_HeldStatement> &slot, const QString &sql,
                                    const QVariantList &values, const QString &prefix)
 {
@@ -651,13 +632,13 @@ bool Orvelo_DB_BaseObject::runHeld(std::unique_ptr<OV_HeldStatement> &slot, cons
     return false;
 }
 
-// ---- history ----
+// ---- history (see OV_HistoryWriter) ----
 
 Orvelo_DB_BaseObject *Orvelo_DB_BaseObject::historyObject(bool createHistoryForeignKey)
 {
     if (!m_historyObject) {
         m_historyObject.reset(newPlainObject());
-        configureHistoryObject(m_historyObject.get(), createHistoryForeignKey);
+        OV_HistoryWriter(*this).configureHistoryObject(m_historyObject.get(), createHistoryForeignKey);
     }
     return m_historyObject.get();
 }
@@ -667,116 +648,29 @@ Orvelo_DB_BaseObject *Orvelo_DB_BaseObject::historyObject()
     return historyObject(tableDefinition.createHistoryForeignKey());
 }
 
-void Orvelo_DB_BaseObject::configureHistoryObject(Orvelo_DB_BaseObject *history,
-                                                  bool createHistoryForeignKey)
-{
-    history->m_tableName = historyTableName();
-    history->ddlDriver = ddlDriver;
-    history->m_connection = m_connection;
-    history->useEclassDatabase = useEclassDatabase;
-    history->tableDefinition = OV_DdlBuilder::historyDefinition(tableDefinition, tableName(),
-                                                               createHistoryForeignKey);
-    connect(history, &Orvelo_DB_BaseObject::itemsToProcess, this, &Orvelo_DB_BaseObject::itemsToProcess);
-    connect(history, &Orvelo_DB_BaseObject::itemsProcessed, this, &Orvelo_DB_BaseObject::itemsProcessed);
-}
-
 bool Orvelo_DB_BaseObject::writeHistoryRows(const RowList &rows, const QUuid &changeId,
                                             const KeyMap &keyMap, int whereDefId, const QDateTime &changeDate)
 {
-    return writeHistoryRowsFor(rows, changeId, keyMap, whereDefId, changeDate, nullptr);
-}
-
-bool Orvelo_DB_BaseObject::writeHistoryRowsFor(const RowList &rows, const QUuid &changeId, const KeyMap &keyMap,
-                                               int whereDefId, const QDateTime &changeDate, QSet<int> *nullIds)
-{
-    Orvelo_DB_BaseObject *history = historyObject();
-    KeyMap values = keyMap;
-    values.insert(changeIdFieldId, uuidToSqlValue(changeId));
-    values.insert(changeDateFieldId, changeDate.isNull() ? QDateTime::currentDateTime() : changeDate);
-    const QSet<int> nulls = OV_TableWriter(*history).nullInsertFieldIds(rows, whereDefId, values);
-    if (nullIds)
-        *nullIds = nulls;
-    if (OV_TableWriter(*history).insertMultiRowsWith(-1, rows, whereDefId, values, &nulls))
-        return true;
-    m_errorKind = history->errorKind();
-    m_lastErrorDetail = history->lastErrorDetail();
-    m_lastError = objectPrefix + QStringLiteral("updateWithHistory - ") + history->lastError();
-    return false;
+    return OV_HistoryWriter(*this).writeHistoryRows(rows, changeId, keyMap, whereDefId, changeDate);
 }
 
 bool Orvelo_DB_BaseObject::updateWithHistoryRows(const RowList &rows, const QUuid &changeId,
                                                  const KeyMap &keyMap, int whereDefId,
                                                  const QList<int> &setFieldIds)
 {
-    m_lastError.clear();
-    if (rows.isEmpty())
-        return true;
-    if (!databaseOpen())
-        return false;
-    return inTransaction([&]() {
-        if (!writeHistoryRows(rows, changeId, keyMap, whereDefId))
-            return false;
-        const QString sql = updateFromHistorySql(whereDefId, setFieldIds);
-        if (sql.isEmpty()) {
-            m_errorKind = OtherError;
-            m_lastError = objectPrefix
-                          + QStringLiteral("updateWithHistory: table %1 has no column to match its history rows")
-                                .arg(tableName());
-            return false;
-        }
-        QSqlQuery query(m_connection.database());
-        if (!query.prepare(sql)) {
-            reportSqlErrorForItems(&query, objectPrefix + QStringLiteral("updateWithHistory prepare"), rows);
-            return false;
-        }
-        query.bindValue(0, OV_SqlValue::toSql(changeId, QMetaType::QUuid, dialect(), driver()), QSql::In);
-        if (!query.exec()) {
-            reportSqlErrorForItems(&query,
-                                   objectPrefix + QStringLiteral("updateWithHistory update from history"), rows);
-            return false;
-        }
-        return true;
-    });
+    return OV_HistoryWriter(*this).updateWithHistoryRows(rows, changeId, keyMap, whereDefId, setFieldIds);
 }
 
 bool Orvelo_DB_BaseObject::insertWithHistoryRows(const QUuid &changeId, int rowsPerStatement,
                                                  const RowList &rows, int whereDefId,
                                                  const KeyMap &keyMap)
 {
-    if (!databaseOpen())
-        return false;
-    return inTransaction([&]() {
-        // The null columns are found once, for the history rows, and serve both tables.
-        QSet<int> historyNulls;
-        if (!writeHistoryRowsFor(rows, changeId, keyMap, whereDefId, QDateTime(), &historyNulls))
-            return false;
-        const QSet<int> nulls = nullInsertFieldIdsFromHistory(historyNulls, rows, whereDefId, keyMap);
-        return OV_TableWriter(*this).insertMultiRowsWith(rowsPerStatement, rows, whereDefId, keyMap, &nulls);
-    });
+    return OV_HistoryWriter(*this).insertWithHistoryRows(changeId, rowsPerStatement, rows, whereDefId, keyMap);
 }
 
 bool Orvelo_DB_BaseObject::saveRows(const RowList &rows, int *insertedCount, int *updatedCount)
 {
-    RowList added;
-    RowList modified;
-    for (const OrveloItem *row : rows) {
-        if (row->state() == OrveloItem::StateNew)
-            added.append(row);
-        else if (row->state() == OrveloItem::StateModified)
-            modified.append(row);
-    }
-    if (insertedCount)
-        *insertedCount = int(added.size());
-    if (updatedCount)
-        *updatedCount = int(modified.size());
-    if (added.isEmpty() && modified.isEmpty())
-        return true;
-    if (!databaseOpen())
-        return false;
-    return inTransaction([&]() {
-        return insertMultiRows(-1, added, -1, KeyMap())
-               && updateWithHistoryRows(modified, QUuid::createUuid(), KeyMap(), -1);
-    });
+    return OV_HistoryWriter(*this).saveRows(rows, insertedCount, updatedCount);
 }
 
 // ---- reading (see OV_TableReader) ----
