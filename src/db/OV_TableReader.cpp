@@ -257,7 +257,8 @@ bool OV_TableReader::loadRows(const QString &sql, int whereDefId, const QVariant
                               const QList<OV_WhereElement> &filters, const RowSink &sink)
 {
     const OV_StatementBuilder builder = statements();
-    return loadRows(sql, whereDefId, values, filters, builder.selectFields(whereDefId) + builder.joinFields(whereDefId),
+    return loadRows(sql, whereDefId, values, filters,
+                    builder.selectFields(whereDefId) + builder.joinFields(whereDefId),
                     builder.selectFieldIds(whereDefId) + builder.joinFieldIds(whereDefId), sink);
 }
 

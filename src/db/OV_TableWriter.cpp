@@ -47,10 +47,9 @@ void OV_TableWriter::reportInsertFailure(const QSqlQuery &query, const QString &
         += OV_ErrorDetail(m_table.tableDefinition).insertBlock(boundIds, keyMap, query.boundValues(), separator);
 }
 
-OV_TableWriter::RowBinding OV_TableWriter::rowBinding(const QList<int> &ids,
-                                                           const QList<QMetaType::Type> &types,
-                                                           const KeyMap &keyMap, const OV_SqlDialect &d,
-                                                           const OV_SqlDriver &drv) const
+OV_TableWriter::RowBinding OV_TableWriter::rowBinding(const QList<int> &ids, const QList<QMetaType::Type> &types,
+                                                      const KeyMap &keyMap, const OV_SqlDialect &d,
+                                                      const OV_SqlDriver &drv) const
 {
     RowBinding binding{ids, types, {}, {}};
     binding.fixed.reserve(ids.size());
@@ -70,11 +69,12 @@ void OV_TableWriter::bindRow(QSqlQuery &query, const OrveloItem &row, const RowB
     const qsizetype n = binding.ids.size();
     OV_BoundValues values(query);
     for (qsizetype j = 0; j < n; ++j) {
-        if (binding.fixed.at(j))
+        if (binding.fixed.at(j)) {
             values.bind(offset + int(j), binding.fixedValues.at(j));
-        else
+        } else {
             values.bind(offset + int(j),
                         OV_SqlValue::toSql(row.value(binding.ids.at(j)), binding.types.at(j), d, drv));
+        }
     }
 }
 
@@ -251,15 +251,16 @@ bool OV_TableWriter::insertMultiChunks(int rowsPerStatement, const RowList &rows
     if (full > 0) {
         const QString sql = builder.insertMultiSql(whereDefId, perStatement, nullIds, nullptr);
         if (!OV_HeldStatement::hold(held, sql, db, reuse)) {
-            m_table.reportSqlErrorForItems(held->query.get(), objectPrefix() + QStringLiteral("insertMulti -2 prepare"),
-                                           rows);
+            m_table.reportSqlErrorForItems(held->query.get(),
+                                           objectPrefix() + QStringLiteral("insertMulti -2 prepare"), rows);
             held.reset();
             return false;
         }
         QSqlQuery &query = *held->query;
         for (int first = 0; first < full; first += perStatement) {
             if (!reuse && first > 0 && !query.prepare(sql)) {
-                m_table.reportSqlErrorForItems(&query, objectPrefix() + QStringLiteral("insertMulti -2 prepare"), rows);
+                m_table.reportSqlErrorForItems(&query, objectPrefix() + QStringLiteral("insertMulti -2 prepare"),
+                                               rows);
                 return false;
             }
             for (int r = 0; r < perStatement; ++r) {

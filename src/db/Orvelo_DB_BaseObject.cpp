@@ -1,44 +1,27 @@
 #include "db/Orvelo_DB_BaseObject.h"
 
-#include "core/QtCompat.h"
-#include "core/datadef/OV_Identifier.h"
-
 #include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_ForeignKeyAction.h"
 #include "core/datadef/OV_TableDefRegistry.h"
-#include "core/items/OV_DefinitionLookup.h"
 #include "core/items/OrveloItem.h"
-#include "db/OV_BoundValues.h"
 #include "db/OV_DdlBuilder.h"
 #include "db/OV_ErrorDetail.h"
 #include "db/OV_HeldStatement.h"
 #include "db/OV_HistoryWriter.h"
-#include "db/OV_NativeRows.h"
-#include "db/OV_SingleInsertMode.h"
-#include "db/OV_SqlValue.h"
-#include "db/OV_SqlValueReader.h"
 #include "db/OV_StatementBuilder.h"
+#include "db/OV_TableObjectFactory.h"
 #include "db/OV_TableReader.h"
 #include "db/OV_TableWriter.h"
-#include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
-#include "db/tables/OV_ArticleStatements.h"
 
 #include <QDateTime>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
-#include <QSet>
-#include <QSqlDriver>
 #include <QSqlError>
-#include <QScopedValueRollback>
 #include <QSqlQuery>
-
-#include <algorithm>
-#include <numeric>
-#include <vector>
 
 namespace {
 

@@ -1,9 +1,11 @@
 #pragma once
 // The non-template core of every table object: the table name and its shared
-// definition, the connection, the error record, the held statements, the
-// statement texts (through OV_StatementBuilder and OV_DdlBuilder) and every
-// row operation on rows given as item pointers. Orvelo_DB_Object<DbItem>
-// adds the typed forms over lists of DbItem.
+// definition, the connection, the error record, the held statements
+// (OV_HeldStatements), the statement texts (through OV_StatementBuilder and
+// OV_DdlBuilder) and every row operation on rows given as item pointers:
+// reads in OV_TableReader, inserts, updates and deletes in OV_TableWriter,
+// history rows in OV_HistoryWriter. Orvelo_DB_Object<DbItem> adds the typed
+// forms over lists of DbItem.
 //
 // A table object is used by one thread at a time; a worker uses its own
 // objects (constructed or cloned) with a connection cloned for its thread.
@@ -390,73 +392,11 @@ private:
     // The main database once checked (and reopened when needed); none, with
     // the error set, when it is not open.
     QSqlDatabase *openDatabase();
-    // The columns a statement binds for each row: field ids, column types,
-    // and the key-map values among them, in their bound form once for all
-    // rows.
-    struct RowBinding
-    {
-        QList<int> ids;
-        QList<QMetaType::Type> types;
-        QList<bool> fixed;       // per column: the key map sets it
-        QVariantList fixedValues; // per column: the bound key-map value
-    };
-    RowBinding rowBinding(const QList<int> &ids, const QList<QMetaType::Type> &types, const KeyMap &keyMap,
-                          const OV_SqlDialect &dialect, const OV_SqlDriver &driver) const;
-    // Binds row's values of the binding's columns (a key-map value in place
-    // of the row's) from position offset on, in the forms of dialect and
-    // driver.
-    void bindRow(QSqlQuery &query, const OrveloItem &row, const RowBinding &binding, int offset,
-                 const OV_SqlDialect &dialect, const OV_SqlDriver &driver) const;
     QList<QMetaType::Type> columnTypes(const QList<int> &fieldIds) const;
     // OV_HeldStatement::run; false with the error set (after prefix).
     bool runHeld(std::unique_ptr<OV_HeldStatement> &slot, const QString &sql, const QVariantList &values,
                  const QString &prefix);
-    // nullIds: the columns null in every row, when known (else found here).
-    bool insertMultiChunks(int rowsPerStatement, const RowList &rows, int whereDefId,
-                           const KeyMap &keyMap, const QSet<int> *nullIds = nullptr);
-    bool insertMultiRowsWith(int rowsPerStatement, const RowList &rows, int whereDefId, const KeyMap &keyMap,
-                             const QSet<int> *nullIds);
-    // writeHistoryRows; nullIds out: the history columns null in every row.
-    bool writeHistoryRowsFor(const RowList &rows, const QUuid &changeId, const KeyMap &keyMap, int whereDefId,
-                             const QDateTime &changeDate, QSet<int> *nullIds);
-    bool retryRowByRow(const RowList &rows, int firstRow, int whereDefId, const KeyMap &keyMap);
-    void reportInsertFailure(const QSqlQuery &query, const QString &prefix, const RowList &rows,
-                             const QList<int> &boundIds, const KeyMap &keyMap, const QString &separator);
-    // The plain insert columns null in every row (and not set by keyMap).
-    QSet<int> nullInsertFieldIds(const RowList &rows, int whereDefId, const KeyMap &keyMap) const;
-    // Those of the given columns.
-    static QSet<int> nullFieldIdsAmong(const QList<int> &fieldIds, const RowList &rows, const KeyMap &keyMap);
-    // The own plain insert columns null in every row, from what the history
-    // table found for the same rows (its key map adds only the change's
-    // columns); the columns it does not write are looked at here.
-    QSet<int> nullInsertFieldIdsFromHistory(const QSet<int> &historyNulls, const RowList &rows, int whereDefId,
-                                            const KeyMap &keyMap);
-    // Whether filters name only columns of the table or of the where
-    // definition's select list, compared with values; else false and the error.
-    bool filtersKnown(int whereDefId, const QList<OV_WhereElement> &filters);
-    // SELECT of a where definition, each row into a new item from sink.
-    bool loadRows(const QString &sql, int whereDefId, const QVariantList &values,
-                  const QList<OV_WhereElement> &filters, const RowSink &sink);
-    // loadRows reading the given columns (with their field ids).
-    bool loadRows(const QString &sql, int whereDefId, const QVariantList &values,
-                  const QList<OV_WhereElement> &filters, const QList<OV_SqlField> &columns,
-                  const QList<int> &ids, const RowSink &sink);
-    // sql with values bound by position read through the database's own
-    // reader (OV_NativeRows), each row into a new item from sink; false when
-    // it has none for the statement (the caller's QSqlQuery reads then).
-    // A statement the server refused while running sets *failed and the
-    // error (errorPrefix first) and returns true. held: where the reader
-    // may keep the statement for the next read of the same text.
-    bool readNativeRows(const QString &sql, const QVariantList &values, const QList<OV_SqlField> &columns,
-                        const QList<int> &ids, bool honourCancel, const RowSink &sink,
-                        const QString &errorPrefix, bool *failed, std::unique_ptr<OV_HeldStatement> *held = nullptr);
-    void bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,
-                          const QList<OV_WhereElement> &filters) const;
-    // false when the cancel flag stopped the reading.
-    bool readRows(QSqlQuery &query, const QList<OV_SqlField> &columns, const QList<int> &ids,
-                  bool honourCancel, const RowSink &sink);
     void emitProgress(int &sinceReport, int done);
-    void configureHistoryObject(Orvelo_DB_BaseObject *history, bool createHistoryForeignKey);
 
     QString m_tableName;
     Orvelo_DB_Connection m_connection;
