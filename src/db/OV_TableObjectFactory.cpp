@@ -94,12 +94,20 @@ void install()
 
 std::unique_ptr<Orvelo_DB_Object<OrveloItem>> itemTable(const QString &tableName, const Orvelo_DB_Connection &connection)
 {
-    std::unique_ptr<Orvelo_DB_BaseObject> object(OV_DataObjectManager::instance()->createDbObject(tableName));
-    auto *typed = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(object.get());
+    std::unique_ptr<Orvelo_DB_Object<OrveloItem>> typed
+        = itemTableOf(OV_DataObjectManager::instance()->createDbObject(tableName));
+    if (typed)
+        typed->setConnection(connection);
+    return typed;
+}
+
+std::unique_ptr<Orvelo_DB_Object<OrveloItem>> itemTableOf(Orvelo_DB_BaseObject *object)
+{
+    std::unique_ptr<Orvelo_DB_BaseObject> owned(object);
+    auto *typed = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(owned.get());
     if (!typed)
         return nullptr;
-    object.release();
-    typed->setConnection(connection);
+    owned.release();
     return std::unique_ptr<Orvelo_DB_Object<OrveloItem>>(typed);
 }
 
