@@ -1,10 +1,10 @@
 #include "articlelist/OV_ArticleLoaderWorker.h"
 
-#include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/datadef/OV_WhereSearch.h"
 #include "core/QtCompat.h"
 #include "core/items/OV_UuidValue.h"
+#include "db/OV_TableObjectFactory.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -357,11 +357,9 @@ QSet<QUuid> OV_ArticleLoaderWorker::loadSpareParts()
 {
     ++m_counters.sparePartReads;
     QSet<QUuid> ids;
-    std::unique_ptr<Orvelo_DB_BaseObject> object(
-        OV_DataObjectManager::instance()->createDbObject(QStringLiteral("ArticleAttributes")));
-    auto *table = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(object.get());
+    const std::unique_ptr<Orvelo_DB_Object<OrveloItem>> table
+        = OV_TableObjectFactory::itemTable(QStringLiteral("ArticleAttributes"), m_connection);
     if (table) {
-        table->setConnection(m_connection);
         const OV_TableDef def = table->tableDef();
         const int whereNo = def.whereNumber(QStringLiteral("byTypeString1String2"));
         const int articleIdField = def.fieldId(QStringLiteral("ArticleId"));

@@ -3,6 +3,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_ClassSystem.h"
 #include "core/items/Orvelo_Artikel.h"
+#include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_ClassSystemClassesXProperties.h"
@@ -25,13 +26,10 @@ std::unique_ptr<Orvelo_DB_Object<OrveloItem>> tableObject(const QString &name, c
     Orvelo_DB_BaseObject *registered = OV_DataObjectManager::instance()->getDbObject(name);
     if (!registered)
         return nullptr;
-    std::unique_ptr<Orvelo_DB_BaseObject> copy(registered->clone());
-    auto *typed = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(copy.get());
-    if (!typed)
-        return nullptr;
-    copy.release();
-    typed->setConnection(connection);
-    return std::unique_ptr<Orvelo_DB_Object<OrveloItem>>(typed);
+    std::unique_ptr<Orvelo_DB_Object<OrveloItem>> typed = OV_TableObjectFactory::itemTableOf(registered->clone());
+    if (typed)
+        typed->setConnection(connection);
+    return typed;
 }
 
 QString rowText(const QUuid &articleId, const QString &system, const QString &groupId, const QString &attribute)

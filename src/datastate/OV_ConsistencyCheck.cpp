@@ -4,6 +4,7 @@
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "db/ORV_Db_Controller.h"
+#include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_EanList_Db_Object.h"
@@ -26,13 +27,8 @@ struct OV_ConsistencyCheck::Tables
     explicit Tables(const Orvelo_DB_Connection &connection)
     {
         Orvelo_DB_BaseObject *registered = OV_DataObjectManager::instance()->getDbObject(QStringLiteral("Referenz"));
-        if (registered) {
-            std::unique_ptr<Orvelo_DB_BaseObject> copy(registered->clone());
-            if (auto *typed = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(copy.get())) {
-                copy.release();
-                references.reset(typed);
-            }
-        }
+        if (registered)
+            references = OV_TableObjectFactory::itemTableOf(registered->clone());
         for (Orvelo_DB_BaseObject *table : std::initializer_list<Orvelo_DB_BaseObject *>{
                  &articles, &assortments, &eanList, &groupMap, references.get()}) {
             if (table)

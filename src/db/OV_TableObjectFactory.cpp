@@ -5,6 +5,9 @@
 #include "db/OV_DynamicDbObject.h"
 #include "db/Orvelo_DB_BaseObject.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QReadLocker>
 #include <QReadWriteLock>
 #include <QWriteLocker>
@@ -25,6 +28,18 @@ SharedConnection &shared()
     return instance;
 }
 
+struct FiledObjects
+{
+    QMutex mutex;
+    QHash<QString, Orvelo_DB_BaseObject *> objects;
+};
+
+FiledObjects &filed()
+{
+    static FiledObjects registry;
+    return registry;
+}
+
 } // namespace
 
 Orvelo_DB_Connection connection()
@@ -39,11 +54,29 @@ void setConnection(const Orvelo_DB_Connection &connection)
     shared().connection = connection;
 }
 
+void fileTableObject(const QString &tableName, Orvelo_DB_BaseObject *object)
+{
+    QMutexLocker lock(&filed().mutex);
+    filed().objects.insert(tableName, object);
+}
+
+Orvelo_DB_BaseObject *filedTableObject(const QString &tableName)
+{
+    QMutexLocker lock(&filed().mutex);
+    return filed().objects.value(tableName);
+}
+
+void unfileTableObject(const QString &tableName)
+{
+    QMutexLocker lock(&filed().mutex);
+    filed().objects.remove(tableName);
+}
+
 Orvelo_DB_BaseObject *create(const QString &tableName)
 {
     Orvelo_DB_BaseObject *object = nullptr;
-    if (Orvelo_DB_BaseObject *filed = Orvelo_DB_BaseObject::registeredTableObject(tableName)) {
-        object = filed->clone();
+    if (Orvelo_DB_BaseObject *source = filedTableObject(tableName)) {
+        object = source->clone();
     } else if (OV_TableDefRegistry::contains(tableName)) {
         auto *dynamic = new OV_DynamicDbObject();
         dynamic->setTableDef(OV_TableDefRegistry::value(tableName));
@@ -61,12 +94,20 @@ void install()
 
 std::unique_ptr<Orvelo_DB_Object<OrveloItem>> itemTable(const QString &tableName, const Orvelo_DB_Connection &connection)
 {
-    std::unique_ptr<Orvelo_DB_BaseObject> object(OV_DataObjectManager::instance()->createDbObject(tableName));
-    auto *typed = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(object.get());
+    std::unique_ptr<Orvelo_DB_Object<OrveloItem>> typed
+        = itemTableOf(OV_DataObjectManager::instance()->createDbObject(tableName));
+    if (typed)
+        typed->setConnection(connection);
+    return typed;
+}
+
+std::unique_ptr<Orvelo_DB_Object<OrveloItem>> itemTableOf(Orvelo_DB_BaseObject *object)
+{
+    std::unique_ptr<Orvelo_DB_BaseObject> owned(object);
+    auto *typed = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(owned.get());
     if (!typed)
         return nullptr;
-    object.release();
-    typed->setConnection(connection);
+    owned.release();
     return std::unique_ptr<Orvelo_DB_Object<OrveloItem>>(typed);
 }
 

@@ -24,6 +24,18 @@ Orvelo_DB_BaseObject *create(const QString &tableName);
 // factory, on the given connection; none when the table has no such object.
 std::unique_ptr<Orvelo_DB_Object<OrveloItem>> itemTable(const QString &tableName, const Orvelo_DB_Connection &connection);
 
+// object (owned by the result) as a table object of plain items; none, with
+// object deleted, when it is of another kind or null.
+std::unique_ptr<Orvelo_DB_Object<OrveloItem>> itemTableOf(Orvelo_DB_BaseObject *object);
+
+// The table objects filed as standing for their table name (the register of
+// Orvelo_DB_BaseObject::registerTableObject): create() clones the filed one.
+// The register keeps pointers only; the caller owns the objects.
+void fileTableObject(const QString &tableName, Orvelo_DB_BaseObject *object);
+// The filed table object of a table, or none.
+Orvelo_DB_BaseObject *filedTableObject(const QString &tableName);
+void unfileTableObject(const QString &tableName);
+
 // Makes create() the object manager's factory.
 void install();
 

@@ -1,45 +1,29 @@
 #include "db/Orvelo_DB_BaseObject.h"
 
-#include "core/QtCompat.h"
-#include "core/datadef/OV_Identifier.h"
-
 #include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_ForeignKeyAction.h"
 #include "core/datadef/OV_TableDefRegistry.h"
-#include "core/items/OV_DefinitionLookup.h"
 #include "core/items/OrveloItem.h"
-#include "db/OV_BoundValues.h"
 #include "db/OV_DdlBuilder.h"
 #include "db/OV_ErrorDetail.h"
-#include "db/OV_NativeRows.h"
-#include "db/OV_SingleInsertMode.h"
-#include "db/OV_SqlValue.h"
-#include "db/OV_SqlValueReader.h"
+#include "db/OV_HeldStatement.h"
+#include "db/OV_HistoryWriter.h"
 #include "db/OV_StatementBuilder.h"
+#include "db/OV_TableObjectFactory.h"
+#include "db/OV_TableReader.h"
+#include "db/OV_TableWriter.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
-#include "db/tables/OV_ArticleStatements.h"
 
 #include <QDateTime>
-#include <QMutex>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
-#include <QSet>
-#include <QSqlDriver>
 #include <QSqlError>
-#include <QScopedValueRollback>
 #include <QSqlQuery>
 
-#include <algorithm>
-#include <numeric>
-#include <vector>
-
 namespace {
-
-const QString queryLineEnd = QStringLiteral("\r\n");
-const QString objectPrefix = QStringLiteral("Orvelo_DB_Object<DbItem>::");
 
 // Naming a table and building its definition runs once per table, also when
 // the first objects of a table are made on several threads at once.
@@ -49,121 +33,7 @@ QRecursiveMutex &definitionMutex()
     return mutex;
 }
 
-struct TableObjectRegistry
-{
-    QMutex mutex;
-    QHash<QString, Orvelo_DB_BaseObject *> objects;
-};
-
-TableObjectRegistry &tableObjects()
-{
-    static TableObjectRegistry registry;
-    return registry;
-}
-
-int placeholderCount(const QString &sql)
-{
-    return int(sql.count(QLatin1Char('?')));
-}
-
 } // namespace
-
-// A statement kept between calls, valid for one text on one connection.
-struct Orvelo_DB_BaseObject::HeldStatement
-{
-    QString sql;
-    QString connectionName;
-    // Qt's statement, or (for a held native read) the reader library's own.
-    std::unique_ptr<QSqlQuery> query;
-    std::unique_ptr<OV_NativeStatement> native;
-    // The statement held before this one, most recently used first: reads
-    // by key lists alternate between full chunks and a shorter last chunk,
-    // updates between their sets of changed columns.
-    std::unique_ptr<HeldStatement> previous;
-
-    bool holds(const QString &text, const QString &connection, bool own) const
-    {
-        return sql == text && connectionName == connection && (native != nullptr) == own;
-    }
-    // Whether the chain from this one holds text on connection in Qt's form.
-    bool chainHolds(const QString &text, const QString &connection) const
-    {
-        for (const HeldStatement *at = this; at; at = at->previous.get()) {
-            if (at->holds(text, connection, false))
-                return true;
-        }
-        return false;
-    }
-    // Makes slot hold sql prepared on db: a held statement of that text
-    // (moved to the front), or a new one, keeping at most depth statements
-    // of db's connection; own: one of the reader library (OV_NativeRows::
-    // prepare) instead of a QSqlQuery. False when preparing failed; slot
-    // then holds the failed statement alone (own: nothing).
-    static bool hold(std::unique_ptr<HeldStatement> &slot, const QString &sql, QSqlDatabase &db,
-                     bool reuse, int depth = 2, bool own = false);
-    // A new statement of sql on db, or null when preparing failed (slot
-    // then holds the failed one, as hold says).
-    static std::unique_ptr<HeldStatement> prepared(std::unique_ptr<HeldStatement> &slot, const QString &sql,
-                                                   QSqlDatabase &db, bool own);
-};
-
-std::unique_ptr<Orvelo_DB_BaseObject::HeldStatement>
-Orvelo_DB_BaseObject::HeldStatement::prepared(std::unique_ptr<HeldStatement> &slot, const QString &sql,
-                                              QSqlDatabase &db, bool own)
-{
-    std::unique_ptr<HeldStatement> fresh(new HeldStatement{sql, db.connectionName(), nullptr, nullptr, nullptr});
-    if (own) {
-        fresh->native = OV_NativeRows::prepare(db, sql);
-        if (!fresh->native)
-            slot.reset();
-        return fresh->native ? std::move(fresh) : nullptr;
-    }
-    fresh->query = std::make_unique<QSqlQuery>(db);
-    fresh->query->setForwardOnly(true);
-    if (!fresh->query->prepare(sql)) {
-        slot = std::move(fresh);
-        return nullptr;
-    }
-    return fresh;
-}
-
-bool Orvelo_DB_BaseObject::HeldStatement::hold(std::unique_ptr<HeldStatement> &slot, const QString &sql,
-                                               QSqlDatabase &db, bool reuse, int depth, bool own)
-{
-    const QString connection = db.connectionName();
-    // Statements of another connection are never run here.
-    if (!reuse || (slot && slot->connectionName != connection))
-        slot.reset();
-    if (slot && slot->holds(sql, connection, own))
-        return true;
-    int kept = 1;
-    for (std::unique_ptr<HeldStatement> *link = slot ? &slot->previous : nullptr; link && *link;
-         link = &(*link)->previous, ++kept) {
-        if (!(*link)->holds(sql, connection, own))
-            continue;
-        std::unique_ptr<HeldStatement> found = std::move(*link);
-        *link = std::move(found->previous);
-        found->previous = std::move(slot);
-        slot = std::move(found);
-        return true;
-    }
-    std::unique_ptr<HeldStatement> fresh = prepared(slot, sql, db, own);
-    if (!fresh)
-        return false;
-    // The least recently used statement goes when depth are held.
-    if (kept >= depth && slot) {
-        std::unique_ptr<HeldStatement> *link = &slot;
-        for (int i = 1; i < depth - 1 && (*link)->previous; ++i)
-            link = &(*link)->previous;
-        if (depth > 1)
-            (*link)->previous.reset();
-        else
-            slot.reset();
-    }
-    fresh->previous = std::move(slot);
-    slot = std::move(fresh);
-    return true;
-}
 
 Orvelo_DB_BaseObject::Orvelo_DB_BaseObject(QObject *parent)
     : QObject(parent)
@@ -245,11 +115,7 @@ QString Orvelo_DB_BaseObject::sqlType(const OV_SqlField &column) const
 
 void Orvelo_DB_BaseObject::resetPreparedQueries()
 {
-    m_insertMulti.reset();
-    m_values.reset();
-    m_rows.reset();
-    m_boundRows.reset();
-    m_updates.reset();
+    m_held.reset();
 }
 
 void Orvelo_DB_BaseObject::propagateDefinition(const OV_DataDef &dataDef)
@@ -325,20 +191,17 @@ void Orvelo_DB_BaseObject::setTableDefinition(const OV_TableDef &tableDef)
 
 void Orvelo_DB_BaseObject::registerTableObject()
 {
-    QMutexLocker lock(&tableObjects().mutex);
-    tableObjects().objects.insert(tableName(), this);
+    OV_TableObjectFactory::fileTableObject(tableName(), this);
 }
 
 Orvelo_DB_BaseObject *Orvelo_DB_BaseObject::registeredTableObject(const QString &tableName)
 {
-    QMutexLocker lock(&tableObjects().mutex);
-    return tableObjects().objects.value(tableName);
+    return OV_TableObjectFactory::filedTableObject(tableName);
 }
 
 void Orvelo_DB_BaseObject::unregisterTableObject(const QString &tableName)
 {
-    QMutexLocker lock(&tableObjects().mutex);
-    tableObjects().objects.remove(tableName);
+    OV_TableObjectFactory::unfileTableObject(tableName);
 }
 
 QHash<int, QString> Orvelo_DB_BaseObject::foreignKeyActionNames()
@@ -634,45 +497,7 @@ void Orvelo_DB_BaseObject::reportSqlErrorForItems(const QSqlQuery *query, const 
     m_lastErrorDetail = rowsText(rows);
 }
 
-void Orvelo_DB_BaseObject::reportInsertFailure(const QSqlQuery &query, const QString &prefix,
-                                               const RowList &rows, const QList<int> &boundIds,
-                                               const KeyMap &keyMap, const QString &separator)
-{
-    reportSqlErrorForItems(&query, prefix, rows);
-    m_lastErrorDetail += OV_ErrorDetail(tableDefinition).insertBlock(boundIds, keyMap, query.boundValues(), separator);
-}
-
 // ---- binding and progress ----
-
-Orvelo_DB_BaseObject::RowBinding Orvelo_DB_BaseObject::rowBinding(const QList<int> &ids,
-                                                                 const QList<QMetaType::Type> &types,
-                                                                 const KeyMap &keyMap, const OV_SqlDialect &d,
-                                                                 const OV_SqlDriver &drv) const
-{
-    RowBinding binding{ids, types, {}, {}};
-    binding.fixed.reserve(ids.size());
-    binding.fixedValues.reserve(ids.size());
-    for (qsizetype j = 0; j < ids.size(); ++j) {
-        const auto fixed = keyMap.constFind(ids.at(j));
-        const bool isFixed = fixed != keyMap.constEnd();
-        binding.fixed.append(isFixed);
-        binding.fixedValues.append(isFixed ? OV_SqlValue::toSql(fixed.value(), types.at(j), d, drv) : QVariant());
-    }
-    return binding;
-}
-
-void Orvelo_DB_BaseObject::bindRow(QSqlQuery &query, const OrveloItem &row, const RowBinding &binding, int offset,
-                                   const OV_SqlDialect &d, const OV_SqlDriver &drv) const
-{
-    const qsizetype n = binding.ids.size();
-    OV_BoundValues values(query);
-    for (qsizetype j = 0; j < n; ++j) {
-        if (binding.fixed.at(j))
-            values.bind(offset + int(j), binding.fixedValues.at(j));
-        else
-            values.bind(offset + int(j), OV_SqlValue::toSql(row.value(binding.ids.at(j)), binding.types.at(j), d, drv));
-    }
-}
 
 void Orvelo_DB_BaseObject::emitProgress(int &sinceReport, int done)
 {
@@ -682,528 +507,70 @@ void Orvelo_DB_BaseObject::emitProgress(int &sinceReport, int done)
     }
 }
 
-// ---- inserting ----
+// ---- inserting, updating and deleting (see OV_TableWriter) ----
 
 bool Orvelo_DB_BaseObject::insertRows(QSqlQuery &query, const RowList &rows, int whereDefId,
                                       const KeyMap &keyMap)
 {
-    if (!query.prepare(insertSql(whereDefId))) {
-        setSqlError(objectPrefix + QStringLiteral("insert (prepare) : error "), query);
-        return false;
-    }
-    return insertPrepRows(query, rows, whereDefId, keyMap);
+    return OV_TableWriter(*this).insertRows(query, rows, whereDefId, keyMap);
 }
 
 bool Orvelo_DB_BaseObject::insertPrepRows(QSqlQuery &query, const RowList &rows, int whereDefId,
                                           const KeyMap &keyMap)
 {
-    const QList<int> ids = insertFieldIds(whereDefId);
-    const OV_SqlDialect &d = dialect();
-    const OV_SqlDriver drv = driver();
-    const RowBinding binding = rowBinding(ids, columnTypes(ids), keyMap, d, drv);
-    const int n = int(rows.size());
-    emit itemsToProcess(n);
-    // Duplicates are skipped and recorded, so that insertOrUpdate can update
-    // them; they do not fail the transaction.
-    OV_TransactionScope scope(m_connection);
-    QHash<int, int> failed;
-    int sinceReport = 0;
-    m_lastInsertId.clear();
-    // A driver without insert ids (QODBC on MariaDB) warns at each ask.
-    const bool insertIds = query.driver() && query.driver()->hasFeature(QSqlDriver::LastInsertId);
-    for (int i = 0; i < n; ++i) {
-        emitProgress(sinceReport, i);
-        bindRow(query, *rows.at(i), binding, 0, d, drv);
-        if (query.exec()) {
-            if (insertIds)
-                m_lastInsertId = query.lastInsertId();
-            continue;
-        }
-        const int kind = d.isDuplicateKeyError(query.lastError()) ? DuplicateKey : OtherError;
-        failed.insert(i, kind);
-        m_errorKind = kind;
-        if (kind == DuplicateKey)
-            continue;
-        reportSqlErrorForItems(&query, objectPrefix + QStringLiteral("insertPrep: error "), rows);
-        m_failedRows = failed;
-        scope.fail();
-        emit itemsProcessed(n);
-        return false;
-    }
-    m_failedRows = failed;
-    emit itemsProcessed(n);
-    if (!scope.end()) {
-        m_errorKind = OtherError;
-        m_lastError = QStringLiteral("transaction failed: ") + scope.lastError();
-        return false;
-    }
-    return failed.isEmpty();
+    return OV_TableWriter(*this).insertPrepRows(query, rows, whereDefId, keyMap);
 }
 
 bool Orvelo_DB_BaseObject::insertListRows(const RowList &rows, int whereDefId, const KeyMap &keyMap)
 {
-    m_lastError.clear();
-    if (!databaseOpen())
-        return false;
-    QSqlQuery query(m_connection.database());
-    if (insertRows(query, rows, whereDefId, keyMap))
-        return true;
-    if (query.lastError().isValid())
-        m_lastError = query.lastError().text() + queryLineEnd + query.lastQuery();
-    return false;
+    return OV_TableWriter(*this).insertListRows(rows, whereDefId, keyMap);
 }
 
 bool Orvelo_DB_BaseObject::insertMultiRows(const RowList &rows, int whereDefId, const KeyMap &keyMap)
 {
-    return insertMultiRows(-1, rows, whereDefId, keyMap);
+    return OV_TableWriter(*this).insertMultiRows(rows, whereDefId, keyMap);
 }
 
 bool Orvelo_DB_BaseObject::insertMultiRows(int rowsPerStatement, const RowList &rows,
                                            int whereDefId, const KeyMap &keyMap)
 {
-    return insertMultiRowsWith(rowsPerStatement, rows, whereDefId, keyMap, nullptr);
-}
-
-bool Orvelo_DB_BaseObject::insertMultiRowsWith(int rowsPerStatement, const RowList &rows, int whereDefId,
-                                               const KeyMap &keyMap, const QSet<int> *nullIds)
-{
-    m_lastError.clear();
-    if (rows.isEmpty()) {
-        emit itemsToProcess(0);
-        return true;
-    }
-    if (!databaseOpen())
-        return false;
-    return inTransaction([&]() { return insertMultiChunks(rowsPerStatement, rows, whereDefId, keyMap, nullIds); });
-}
-
-bool Orvelo_DB_BaseObject::retryRowByRow(const RowList &rows, int firstRow, int whereDefId,
-                                         const KeyMap &keyMap)
-{
-    QSqlQuery query(m_connection.database());
-    return insertRows(query, rows.mid(firstRow), whereDefId, keyMap);
-}
-
-QSet<int> Orvelo_DB_BaseObject::nullInsertFieldIds(const RowList &rows, int whereDefId, const KeyMap &keyMap) const
-{
-    return nullFieldIdsAmong(statements().plainInsertFieldIds(whereDefId), rows, keyMap);
-}
-
-QSet<int> Orvelo_DB_BaseObject::nullInsertFieldIdsFromHistory(const QSet<int> &historyNulls, const RowList &rows,
-                                                              int whereDefId, const KeyMap &keyMap)
-{
-    const QList<int> historyColumns = historyObject()->statements().plainInsertFieldIds(whereDefId);
-    const QSet<int> known(historyColumns.cbegin(), historyColumns.cend());
-    QSet<int> result;
-    QList<int> unknown;
-    for (int id : statements().plainInsertFieldIds(whereDefId)) {
-        if (!known.contains(id) || id == changeIdFieldId || id == changeDateFieldId)
-            unknown.append(id);
-        else if (historyNulls.contains(id))
-            result.insert(id);
-    }
-    if (!unknown.isEmpty())
-        result.unite(nullFieldIdsAmong(unknown, rows, keyMap));
-    return result;
-}
-
-QSet<int> Orvelo_DB_BaseObject::nullFieldIdsAmong(const QList<int> &fieldIds, const RowList &rows,
-                                                  const KeyMap &keyMap)
-{
-    // The columns without a value in any row; a key-map value counts for
-    // every row (a null one keeps its column null in all of them).
-    QList<int> nullByKeyMap;
-    QList<int> open;
-    for (int id : fieldIds) {
-        const auto fixed = keyMap.constFind(id);
-        if (fixed == keyMap.constEnd())
-            open.append(id);
-        else if (Qt5Compat::isNull(fixed.value()))
-            nullByKeyMap.append(id);
-    }
-    for (const OrveloItem *row : rows) {
-        if (open.isEmpty())
-            break;
-        for (qsizetype j = 0; j < open.size();) {
-            if (Qt5Compat::isNull(row->value(open.at(j)))) {
-                ++j;
-                continue;
-            }
-            open[j] = open.last();
-            open.removeLast();
-        }
-    }
-    QSet<int> result(open.cbegin(), open.cend());
-    for (int id : std::as_const(nullByKeyMap))
-        result.insert(id);
-    return result;
-}
-
-bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList &rows,
-                                             int whereDefId, const KeyMap &keyMap, const QSet<int> *knownNullIds)
-{
-    if (insertFieldIds(whereDefId).isEmpty()) {
-        m_errorKind = OtherError;
-        m_lastError = objectPrefix + QStringLiteral("insertMulti: table %1 has no column to insert")
-                                         .arg(tableName());
-        return false;
-    }
-    // Columns null in every row are written as NULL instead of being bound:
-    // fewer values per row, more rows per statement, and one statement text
-    // for all calls with rows of the same shape.
-    const QSet<int> nullIds = knownNullIds ? *knownNullIds : nullInsertFieldIds(rows, whereDefId, keyMap);
-    const OV_StatementBuilder builder = statements();
-    QList<int> ids; // bound per row
-    builder.insertMultiSql(whereDefId, 1, nullIds, &ids);
-    const int k = int(ids.size());
-    const int n = int(rows.size());
-    // Never more rows than the dialect's limits allow; -1: as many as they allow.
-    const int limit = this->rowsPerStatement(qMax(1, k));
-    const int perStatement = rowsPerStatement > 0 ? qMin(rowsPerStatement, limit) : limit;
-    const int full = perStatement * (n / perStatement);
-    const OV_SqlDialect &d = dialect();
-    const OV_SqlDriver drv = driver();
-    const RowBinding binding = rowBinding(ids, columnTypes(ids), keyMap, d, drv);
-    const bool reuse = drv.reusesPreparedStatements();
-    QSqlDatabase &db = m_connection.database();
-    emit itemsToProcess(n);
-    int sinceReport = 0;
-
-    if (full > 0) {
-        const QString sql = builder.insertMultiSql(whereDefId, perStatement, nullIds, nullptr);
-        if (!HeldStatement::hold(m_insertMulti, sql, db, reuse)) {
-            reportSqlErrorForItems(m_insertMulti->query.get(),
-                                   objectPrefix + QStringLiteral("insertMulti -2 prepare"), rows);
-            m_insertMulti.reset();
-            return false;
-        }
-        QSqlQuery &query = *m_insertMulti->query;
-        for (int first = 0; first < full; first += perStatement) {
-            if (!reuse && first > 0 && !query.prepare(sql)) {
-                reportSqlErrorForItems(&query, objectPrefix + QStringLiteral("insertMulti -2 prepare"), rows);
-                return false;
-            }
-            for (int r = 0; r < perStatement; ++r) {
-                emitProgress(sinceReport, first + r);
-                bindRow(query, *rows.at(first + r), binding, r * k, d, drv);
-            }
-            if (query.exec())
-                continue;
-            if (singleInsertMode() && retryRowByRow(rows, first, whereDefId, keyMap)) {
-                emit itemsProcessed(n);
-                return true;
-            }
-            reportInsertFailure(query, objectPrefix + QStringLiteral("insertMulti - 2: error "),
-                                rows.mid(first, perStatement), ids, keyMap, QStringLiteral(","));
-            return false;
-        }
-    }
-
-    const int rest = n - full;
-    if (rest > 0) {
-        // Held beside the full chunks' statement: calls of one size (a
-        // batch) share it, and SQLite prepares its named markers slowly.
-        if (!HeldStatement::hold(m_insertMulti, builder.insertMultiSql(whereDefId, rest, nullIds, nullptr), db, reuse)) {
-            setSqlError(objectPrefix + QStringLiteral("insert (prepare) : error "), *m_insertMulti->query);
-            m_insertMulti.reset();
-            return false;
-        }
-        QSqlQuery &query = *m_insertMulti->query;
-        for (int a = full; a < n; ++a) {
-            emitProgress(sinceReport, a);
-            bindRow(query, *rows.at(a), binding, (a - full) * k, d, drv);
-        }
-        if (!query.exec()) {
-            // A failed statement is not held: the driver may have dropped it.
-            const std::unique_ptr<HeldStatement> failed = std::move(m_insertMulti);
-            if (singleInsertMode() && retryRowByRow(rows, full, whereDefId, keyMap)) {
-                emit itemsProcessed(n);
-                return true;
-            }
-            reportInsertFailure(*failed->query, objectPrefix + QStringLiteral("insertMulti - 4: error "),
-                                rows.mid(full), ids, keyMap, QStringLiteral(";"));
-            return false;
-        }
-    }
-    emit itemsProcessed(n);
-    return true;
-}
-
-bool Orvelo_DB_BaseObject::runHeld(std::unique_ptr<HeldStatement> &slot, const QString &sql,
-                                   const QVariantList &values, const QString &prefix)
-{
-    QSqlDatabase &db = m_connection.database();
-    const bool reuse = driver().reusesPreparedStatements();
-    if (reuse && OV_NativeRows::runsPrepared(db) && HeldStatement::hold(slot, sql, db, true, 2, true)) {
-        QSqlError failure;
-        if (OV_NativeRows::run(db, *slot->native, values, failure)) {
-            if (!failure.isValid())
-                return true;
-            setSqlError(prefix, failure, sql);
-            return false;
-        }
-    }
-    if (!HeldStatement::hold(slot, sql, db, reuse)) {
-        setSqlError(prefix, *slot->query);
-        slot.reset();
-        return false;
-    }
-    QSqlQuery &query = *slot->query;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(int(i), values.at(i), QSql::In);
-    if (query.exec())
-        return true;
-    setSqlError(prefix, query);
-    return false;
+    return OV_TableWriter(*this).insertMultiRows(rowsPerStatement, rows, whereDefId, keyMap);
 }
 
 bool Orvelo_DB_BaseObject::insertValueRows(const QList<int> &fieldIds, qsizetype rowCount, const ValueRowFill &fill)
 {
-    m_lastError.clear();
-    if (rowCount <= 0)
-        return true;
-    if (fieldIds.isEmpty()) {
-        m_errorKind = OtherError;
-        m_lastError = objectPrefix + QStringLiteral("insertValueRows: no column given for table %1").arg(tableName());
-        return false;
-    }
-    if (!databaseOpen())
-        return false;
-    const OV_StatementBuilder builder = statements();
-    QSet<int> nullIds;
-    for (int id : builder.plainInsertFieldIds(-1)) {
-        if (!fieldIds.contains(id))
-            nullIds.insert(id);
-    }
-    // The statement binds its columns in table order: where each one is in
-    // the caller's row.
-    QList<int> bound;
-    builder.insertMultiSql(-1, 1, nullIds, &bound);
-    const int k = int(fieldIds.size());
-    QList<int> from;
-    from.reserve(bound.size());
-    for (int id : std::as_const(bound)) {
-        const qsizetype at = fieldIds.indexOf(id);
-        if (at < 0 || from.contains(int(at))) {
-            m_errorKind = OtherError;
-            m_lastError = objectPrefix + QStringLiteral("insertValueRows: table %1 cannot take the given columns")
-                                             .arg(tableName());
-            return false;
-        }
-        from.append(int(at));
-    }
-    if (from.size() != k) {
-        m_errorKind = OtherError;
-        m_lastError = objectPrefix + QStringLiteral("insertValueRows: table %1 lacks a given column").arg(tableName());
-        return false;
-    }
-    // At most rowsPerValueStatement rows a statement: larger ones cost the
-    // client more per value than they save in round trips.
-    const int perStatement = int(qMin<qsizetype>(qMin(rowsPerStatement(k), rowsPerValueStatement), rowCount));
-    const OV_SqlDialect &d = dialect();
-    const OV_SqlDriver drv = driver();
-    const QList<QMetaType::Type> types = columnTypes(fieldIds);
-    QVariantList row(k);
-    QVariantList values;
-    // One text for the statements of perStatement rows; only the last one
-    // may have fewer.
-    QString text;
-    int textRows = 0;
-    const QString prefix = objectPrefix + QStringLiteral("insertValueRows: error ");
-    return inTransaction([&]() {
-        for (qsizetype first = 0; first < rowCount; first += perStatement) {
-            const int rows = int(qMin<qsizetype>(perStatement, rowCount - first));
-            if (rows != textRows) {
-                text = builder.insertMultiSql(-1, rows, nullIds, nullptr);
-                textRows = rows;
-            }
-            values.clear();
-            values.reserve(qsizetype(rows) * k);
-            for (int r = 0; r < rows; ++r) {
-                fill(first + r, row.data());
-                for (int j = 0; j < k; ++j) {
-                    const int c = from.at(j);
-                    values.append(OV_SqlValue::toSql(row.at(c), types.at(c), d, drv));
-                }
-            }
-            if (!runHeld(m_boundRows, text, values, prefix))
-                return false;
-        }
-        return true;
-    });
+    return OV_TableWriter(*this).insertValueRows(fieldIds, rowCount, fill);
 }
 
 bool Orvelo_DB_BaseObject::insertForKeys(int keyFieldId, const QString &sourceTable, const QString &sourceKey,
                                          const QList<int> &fieldIds, const QVariantList &values,
                                          const QList<QUuid> &keys)
 {
-    m_lastError.clear();
-    if (keys.isEmpty())
-        return true;
-    const QHash<int, QString> &names = tableDef().fieldNamesById();
-    if (fieldIds.size() != values.size() || !names.contains(keyFieldId)
-        || std::any_of(fieldIds.cbegin(), fieldIds.cend(), [&names](int id) { return !names.contains(id); })) {
-        m_errorKind = OtherError;
-        m_lastError = objectPrefix + QStringLiteral("insertForKeys: table %1 lacks a given column").arg(tableName());
-        return false;
-    }
-    if (!databaseOpen())
-        return false;
-    const OV_StatementBuilder builder = statements();
-    OV_ArticleStatements sql(*this);
-    const QString source = builder.quotedPath(sourceTable);
-    const QString key = source + QLatin1Char('.') + sql.quote(sourceKey);
-    QString columns = sql.quote(names.value(keyFieldId));
-    QString selected = key;
-    QVariantList fixed;
-    for (qsizetype i = 0; i < fieldIds.size(); ++i) {
-        columns += QStringLiteral(", ") + sql.quote(names.value(fieldIds.at(i)));
-        selected += QStringLiteral(", ?");
-        fixed.append(sql.value(values.at(i), builder.columnType(fieldIds.at(i))));
-    }
-    const QString text = QStringLiteral("INSERT INTO ") + builder.tableReference() + QStringLiteral(" (") + columns
-                         + QStringLiteral(") SELECT ") + selected + QStringLiteral(" FROM ") + source
-                         + QStringLiteral(" WHERE ") + key + QStringLiteral(" IN (%1)");
-    const QString prefix = objectPrefix + QStringLiteral("insertForKeys: error ");
-    const int perStatement = sql.idsPerStatement(int(fixed.size()));
-    const OV_SqlDriver drv = driver();
-    const OV_SqlDialect::Kind server = dialect().kind();
-    // Calls with chunks of one size (an export's slices) share a prepared
-    // statement.
-    return inTransaction([&]() {
-        for (qsizetype first = 0; first < keys.size(); first += perStatement) {
-            const qsizetype count = qMin<qsizetype>(perStatement, keys.size() - first);
-            QVariantList bound;
-            bound.reserve(fixed.size() + count);
-            for (const QVariant &value : std::as_const(fixed))
-                bound.append(drv.bindValue(value, server));
-            for (qsizetype i = first; i < first + count; ++i)
-                bound.append(drv.bindValue(sql.uuid(keys.at(i)), server));
-            if (!runHeld(m_forKeys, text.arg(OV_ArticleStatements::markers(int(count))), bound, prefix))
-                return false;
-        }
-        return true;
-    });
+    return OV_TableWriter(*this).insertForKeys(keyFieldId, sourceTable, sourceKey, fieldIds, values, keys);
 }
-
-// ---- updating ----
 
 bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
                                       const QList<int> &fieldIds, int whereDefId,
                                       const KeyMap &overrides, RowMatch match)
 {
-    // One check of the connection: on MariaDB each check is a round trip.
-    QSqlDatabase *open = openDatabase();
-    if (!open)
-        return false;
-    QSqlDatabase &db = *open;
-    const OV_SqlDriver drv = driver();
-    const bool reuse = drv.reusesPreparedStatements();
-    // A statement held from an earlier call may have lost its session (the
-    // connection reopened): such a failure is retried once on a new one.
-    bool held = reuse && m_updates && m_updates->chainHolds(sql, db.connectionName());
-    const auto prepare = [&]() {
-        if (HeldStatement::hold(m_updates, sql, db, reuse, updatesHeld))
-            return true;
-        setSqlError(objectPrefix + QStringLiteral("update: error "), *m_updates->query);
-        m_updates.reset();
-        return false;
-    };
-    if (!prepare())
-        return false;
-    const QList<int> whereIds = tableDefinition.bindFieldIds(whereDefId);
-    const QList<QMetaType::Type> whereTypes = columnTypes(whereIds);
-    const int offset = int(fieldIds.size());
-    const OV_SqlDialect &d = dialect();
-    const RowBinding binding = rowBinding(fieldIds, columnTypes(fieldIds), overrides, d, drv);
-    const auto run = [&](const OrveloItem &row) {
-        QSqlQuery &query = *m_updates->query;
-        bindRow(query, row, binding, 0, d, drv);
-        for (qsizetype k = 0; k < whereIds.size(); ++k) {
-            query.bindValue(offset + int(k),
-                            OV_SqlValue::toSql(row.originalValue(whereIds.at(k)), whereTypes.at(k), d, drv),
-                            QSql::In);
-        }
-        return query.exec();
-    };
-    const auto work = [&]() {
-        const int step = int(rows.size()) / 100;
-        int counted = 0;
-        int percent = 0;
-        emit itemsToProcess(100);
-        bool allDone = true;
-        for (const OrveloItem *row : rows) {
-            if (step > 0 && ++counted == step) {
-                emit itemsProcessed(++percent);
-                counted = 0;
-            }
-            bool done = run(*row);
-            if (!done && held) {
-                held = false;
-                m_updates.reset();
-                if (!prepare())
-                    return false;
-                done = run(*row);
-            }
-            held = false;
-            if (!done) {
-                reportSqlErrorForItems(m_updates->query.get(), QStringLiteral("update error : "), RowList{row});
-                allDone = false;
-            } else if (match == EachRowMatches && m_updates->query->numRowsAffected() == 0) {
-                // The driver counts matched rows (see the connect options):
-                // none means the key is gone, not that the values were equal.
-                reportSqlErrorForItems(nullptr, QString(), RowList{row});
-                m_lastError = tr("update: no row of table %1 has the key of the item (deleted meanwhile?)")
-                                  .arg(tableDefinition.tableName());
-                m_errorKind = OtherError;
-                allDone = false;
-            }
-        }
-        return allDone;
-    };
-    // One statement is atomic on its own: a single row needs no transaction
-    // of its own (inside a caller's scope it is part of that one).
-    return rows.size() == 1 ? work() : inTransaction(work);
+    return OV_TableWriter(*this).updateRows(sql, rows, fieldIds, whereDefId, overrides, match);
 }
 
 bool Orvelo_DB_BaseObject::updateListRows(const RowList &rows, int whereDefId, const KeyMap &overrides)
 {
-    return updateRows(updateSql(whereDefId), rows, updateFieldIds(whereDefId), whereDefId, overrides);
+    return OV_TableWriter(*this).updateListRows(rows, whereDefId, overrides);
 }
 
 bool Orvelo_DB_BaseObject::changedFieldsUpdate(const OrveloItem &item, int whereDefId, QString &sql,
                                                QList<int> &fieldIds)
 {
-    QList<int> changed = item.originalValues().keys();
-    std::sort(changed.begin(), changed.end());
-    return columnsUpdate(changed, whereDefId, sql, fieldIds);
+    return OV_TableWriter(*this).changedFieldsUpdate(item, whereDefId, sql, fieldIds);
 }
 
 bool Orvelo_DB_BaseObject::columnsUpdate(const QList<int> &changed, int whereDefId, QString &sql,
                                          QList<int> &fieldIds)
 {
-    const OV_StatementBuilder builder = statements();
-    const QHash<int, QString> &names = tableDefinition.fieldNamesById();
-    const QHash<QString, OV_SqlField> &columns = tableDefinition.fieldsByName();
-    QList<OV_SqlField> written;
-    fieldIds.clear();
-    for (int id : std::as_const(changed)) {
-        const auto column = columns.constFind(names.value(id));
-        if (column == columns.constEnd()) {
-            m_lastError = tr("(error: %3) Table %1 has no fieldname for key : %2 ")
-                              .arg(tableDefinition.tableName(), QString::number(id), QString::number(10020));
-            return false;
-        }
-        // An auto-value key is never written; its old value finds the row.
-        if (builder.isAutoValueKey(column.value()))
-            continue;
-        written.append(column.value());
-        fieldIds.append(id);
-    }
-    if (written.isEmpty())
-        return false;
-    sql = builder.updateColumnsSql(written, whereDefId);
-    return true;
+    return OV_TableWriter(*this).columnsUpdate(changed, whereDefId, sql, fieldIds);
 }
 
 bool Orvelo_DB_BaseObject::duplicatesToUpdate(int rowCount, QList<int> &rows) const
@@ -1220,13 +587,41 @@ bool Orvelo_DB_BaseObject::duplicatesToUpdate(int rowCount, QList<int> &rows) co
     return !rows.isEmpty();
 }
 
-// ---- history ----
+bool Orvelo_DB_BaseObject::deleteRow(const OrveloItem &item, int whereDefId)
+{
+    return OV_TableWriter(*this).deleteRow(item, whereDefId);
+}
+
+bool Orvelo_DB_BaseObject::deleteRecords(int whereDefId, const KeyMap &values)
+{
+    return OV_TableWriter(*this).deleteRecords(whereDefId, values);
+}
+
+bool Orvelo_DB_BaseObject::deleteRecords(QSqlQuery &query, int whereDefId, const KeyMap &values)
+{
+    return OV_TableWriter(*this).deleteRecords(query, whereDefId, values);
+}
+
+bool Orvelo_DB_BaseObject::runHeld(std::unique_ptr<OV_HeldStatement> &slot, const QString &sql,
+                                   const QVariantList &values, const QString &prefix)
+{
+    QSqlDatabase &db = m_connection.database();
+    const bool reuse = driver().reusesPreparedStatements();
+    QSqlError error;
+    QString failedSql;
+    if (OV_HeldStatement::run(slot, sql, values, db, reuse, error, failedSql))
+        return true;
+    setSqlError(prefix, error, failedSql);
+    return false;
+}
+
+// ---- history (see OV_HistoryWriter) ----
 
 Orvelo_DB_BaseObject *Orvelo_DB_BaseObject::historyObject(bool createHistoryForeignKey)
 {
     if (!m_historyObject) {
         m_historyObject.reset(newPlainObject());
-        configureHistoryObject(m_historyObject.get(), createHistoryForeignKey);
+        OV_HistoryWriter(*this).configureHistoryObject(m_historyObject.get(), createHistoryForeignKey);
     }
     return m_historyObject.get();
 }
@@ -1236,555 +631,59 @@ Orvelo_DB_BaseObject *Orvelo_DB_BaseObject::historyObject()
     return historyObject(tableDefinition.createHistoryForeignKey());
 }
 
-void Orvelo_DB_BaseObject::configureHistoryObject(Orvelo_DB_BaseObject *history,
-                                                  bool createHistoryForeignKey)
-{
-    history->m_tableName = historyTableName();
-    history->ddlDriver = ddlDriver;
-    history->m_connection = m_connection;
-    history->useEclassDatabase = useEclassDatabase;
-    history->tableDefinition = OV_DdlBuilder::historyDefinition(tableDefinition, tableName(),
-                                                               createHistoryForeignKey);
-    connect(history, &Orvelo_DB_BaseObject::itemsToProcess, this, &Orvelo_DB_BaseObject::itemsToProcess);
-    connect(history, &Orvelo_DB_BaseObject::itemsProcessed, this, &Orvelo_DB_BaseObject::itemsProcessed);
-}
-
 bool Orvelo_DB_BaseObject::writeHistoryRows(const RowList &rows, const QUuid &changeId,
                                             const KeyMap &keyMap, int whereDefId, const QDateTime &changeDate)
 {
-    return writeHistoryRowsFor(rows, changeId, keyMap, whereDefId, changeDate, nullptr);
-}
-
-bool Orvelo_DB_BaseObject::writeHistoryRowsFor(const RowList &rows, const QUuid &changeId, const KeyMap &keyMap,
-                                               int whereDefId, const QDateTime &changeDate, QSet<int> *nullIds)
-{
-    Orvelo_DB_BaseObject *history = historyObject();
-    KeyMap values = keyMap;
-    values.insert(changeIdFieldId, uuidToSqlValue(changeId));
-    values.insert(changeDateFieldId, changeDate.isNull() ? QDateTime::currentDateTime() : changeDate);
-    const QSet<int> nulls = history->nullInsertFieldIds(rows, whereDefId, values);
-    if (nullIds)
-        *nullIds = nulls;
-    if (history->insertMultiRowsWith(-1, rows, whereDefId, values, &nulls))
-        return true;
-    m_errorKind = history->errorKind();
-    m_lastErrorDetail = history->lastErrorDetail();
-    m_lastError = objectPrefix + QStringLiteral("updateWithHistory - ") + history->lastError();
-    return false;
+    return OV_HistoryWriter(*this).writeHistoryRows(rows, changeId, keyMap, whereDefId, changeDate);
 }
 
 bool Orvelo_DB_BaseObject::updateWithHistoryRows(const RowList &rows, const QUuid &changeId,
                                                  const KeyMap &keyMap, int whereDefId,
                                                  const QList<int> &setFieldIds)
 {
-    m_lastError.clear();
-    if (rows.isEmpty())
-        return true;
-    if (!databaseOpen())
-        return false;
-    return inTransaction([&]() {
-        if (!writeHistoryRows(rows, changeId, keyMap, whereDefId))
-            return false;
-        const QString sql = updateFromHistorySql(whereDefId, setFieldIds);
-        if (sql.isEmpty()) {
-            m_errorKind = OtherError;
-            m_lastError = objectPrefix
-                          + QStringLiteral("updateWithHistory: table %1 has no column to match its history rows")
-                                .arg(tableName());
-            return false;
-        }
-        QSqlQuery query(m_connection.database());
-        if (!query.prepare(sql)) {
-            reportSqlErrorForItems(&query, objectPrefix + QStringLiteral("updateWithHistory prepare"), rows);
-            return false;
-        }
-        query.bindValue(0, OV_SqlValue::toSql(changeId, QMetaType::QUuid, dialect(), driver()), QSql::In);
-        if (!query.exec()) {
-            reportSqlErrorForItems(&query,
-                                   objectPrefix + QStringLiteral("updateWithHistory update from history"), rows);
-            return false;
-        }
-        return true;
-    });
+    return OV_HistoryWriter(*this).updateWithHistoryRows(rows, changeId, keyMap, whereDefId, setFieldIds);
 }
 
 bool Orvelo_DB_BaseObject::insertWithHistoryRows(const QUuid &changeId, int rowsPerStatement,
                                                  const RowList &rows, int whereDefId,
                                                  const KeyMap &keyMap)
 {
-    if (!databaseOpen())
-        return false;
-    return inTransaction([&]() {
-        // The null columns are found once, for the history rows, and serve both tables.
-        QSet<int> historyNulls;
-        if (!writeHistoryRowsFor(rows, changeId, keyMap, whereDefId, QDateTime(), &historyNulls))
-            return false;
-        const QSet<int> nulls = nullInsertFieldIdsFromHistory(historyNulls, rows, whereDefId, keyMap);
-        return insertMultiRowsWith(rowsPerStatement, rows, whereDefId, keyMap, &nulls);
-    });
+    return OV_HistoryWriter(*this).insertWithHistoryRows(changeId, rowsPerStatement, rows, whereDefId, keyMap);
 }
 
 bool Orvelo_DB_BaseObject::saveRows(const RowList &rows, int *insertedCount, int *updatedCount)
 {
-    RowList added;
-    RowList modified;
-    for (const OrveloItem *row : rows) {
-        if (row->state() == OrveloItem::StateNew)
-            added.append(row);
-        else if (row->state() == OrveloItem::StateModified)
-            modified.append(row);
-    }
-    if (insertedCount)
-        *insertedCount = int(added.size());
-    if (updatedCount)
-        *updatedCount = int(modified.size());
-    if (added.isEmpty() && modified.isEmpty())
-        return true;
-    if (!databaseOpen())
-        return false;
-    return inTransaction([&]() {
-        return insertMultiRows(-1, added, -1, KeyMap())
-               && updateWithHistoryRows(modified, QUuid::createUuid(), KeyMap(), -1);
-    });
+    return OV_HistoryWriter(*this).saveRows(rows, insertedCount, updatedCount);
 }
 
-// ---- deleting ----
-
-bool Orvelo_DB_BaseObject::deleteRow(const OrveloItem &item, int whereDefId)
-{
-    const QList<int> ids = whereDefId == -1 ? tableDefinition.primaryKeyFieldIds()
-                                            : tableDefinition.bindFieldIds(whereDefId);
-    KeyMap values;
-    for (int id : ids)
-        values.insert(id, item.value(id));
-    return deleteRecords(whereDefId, values);
-}
-
-bool Orvelo_DB_BaseObject::deleteRecords(int whereDefId, const KeyMap &values)
-{
-    m_lastError.clear();
-    if (!databaseOpen())
-        return false;
-    QSqlQuery query(m_connection.database());
-    if (!query.prepare(deleteSql(whereDefId, 0))) {
-        setSqlError(objectPrefix + QStringLiteral("deleteRecords: error "), query);
-        return false;
-    }
-    return deleteRecords(query, whereDefId, values);
-}
-
-bool Orvelo_DB_BaseObject::deleteRecords(QSqlQuery &query, int whereDefId, const KeyMap &values)
-{
-    m_lastError.clear();
-    const QList<int> ids = whereDefId == -1 ? tableDefinition.primaryKeyFieldIds()
-                                            : tableDefinition.bindFieldIds(whereDefId);
-    // A delete binds at least one key value: without one it would delete
-    // every row its conditions leave.
-    if (ids.isEmpty()) {
-        setSqlError(objectPrefix + QStringLiteral("deleteRecords:  sql delete without where"), query);
-        return false;
-    }
-    const QList<QMetaType::Type> types = columnTypes(ids);
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        const auto value = values.constFind(ids.at(i));
-        if (value == values.constEnd()) {
-            setSqlError(objectPrefix + QStringLiteral("deleteRecords:  missing where item"), query);
-            return false;
-        }
-        query.bindValue(int(i), OV_SqlValue::toSql(value.value(), types.at(i), dialect(), driver()), QSql::In);
-    }
-    if (!query.exec()) {
-        setSqlError(QStringLiteral("delete error : "), query);
-        return false;
-    }
-    return true;
-}
-
-// ---- reading ----
+// ---- reading (see OV_TableReader) ----
 
 bool Orvelo_DB_BaseObject::selectRows(const QVariantList &values, int whereDefId, int limit, int offset,
                                       const QStringList &orderFields, bool descending,
                                       const QList<OV_WhereElement> &filters, const RowSink &sink)
 {
-    return filtersKnown(whereDefId, filters)
-           && loadRows(selectSql(whereDefId, limit, offset, orderFields, descending, filters), whereDefId, values,
-                       filters, sink);
+    return OV_TableReader(*this).selectRows(values, whereDefId, limit, offset, orderFields, descending, filters,
+                                            sink);
 }
 
 bool Orvelo_DB_BaseObject::selectPageRows(const QVariantList &values, int whereDefId, int limit, int offset,
                                           const QStringList &orderFields, bool descending,
                                           const QList<OV_WhereElement> &filters, const RowSink &sink)
 {
-    return filtersKnown(whereDefId, filters)
-           && loadRows(statements().pageByRowKeysSql(whereDefId, limit, offset, orderFields, descending, filters),
-                       whereDefId, values, filters, sink);
+    return OV_TableReader(*this).selectPageRows(values, whereDefId, limit, offset, orderFields, descending,
+                                                filters, sink);
 }
 
-bool Orvelo_DB_BaseObject::filtersKnown(int whereDefId, const QList<OV_WhereElement> &filters)
+bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList> &values, int count,
+                                              int whereDefId, const RowSink &sink)
 {
-    const QHash<QString, OV_SqlField> &columns = tableDefinition.fieldsByName();
-    QSet<QString> selected;
-    if (!filters.isEmpty()) {
-        for (const OV_SqlField &column : selectFields(whereDefId))
-            selected.insert(column.name());
-    }
-    const auto known = [&](const QString &name) { return columns.contains(name) || selected.contains(name); };
-    for (const OV_WhereElement &filter : filters) {
-        // Filters come from searches and paging: columns of the table or of
-        // the statement's select list, compared with values only.
-        if (!known(filter.fieldName) || !filter.literal.isEmpty()
-            || (!filter.compareField.isEmpty() && !known(filter.compareField))) {
-            m_errorKind = OtherError;
-            m_lastError = QStringLiteral("select error -a3:filter on %1 is no condition on a column of %2")
-                              .arg(filter.fieldName, tableName());
-            return false;
-        }
-    }
-    return true;
-}
-
-void Orvelo_DB_BaseObject::bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,
-                                            const QList<OV_WhereElement> &filters) const
-{
-    const OV_StatementBuilder builder = statements();
-    const OV_SqlDialect &d = dialect();
-    const OV_SqlDriver drv = driver();
-    int position = 0;
-    const auto bind = [&](const QVariant &value, int type) {
-        query.bindValue(position++, OV_SqlValue::toSql(value, type, d, drv), QSql::In);
-    };
-    const QList<OV_WhereElement> joined = builder.joinBoundElements(whereDefId);
-    const QList<OV_WhereElement> elements = joined + tableDefinition.whereElements(whereDefId);
-    qsizetype next = 0;
-    QVariant last;
-    // A caller value per marker; when they run out, the value bound last.
-    const auto callerValue = [&]() {
-        if (next < values.size())
-            last = values.at(next++);
-        return last;
-    };
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        const OV_WhereElement &element = elements.at(i);
-        const int type = i < joined.size() ? int(QMetaType::UnknownType)
-                                           : builder.columnTypeByName(element.fieldName);
-        if (!element.literal.isEmpty()) {
-            for (int m = placeholderCount(element.literal); m > 0; --m)
-                bind(callerValue(), QMetaType::UnknownType);
-        } else if (!element.hasPlaceholder()) {
-            continue;
-        } else if (element.value.isValid()) {
-            last = element.value;
-            bind(element.value, type);
-        } else {
-            bind(callerValue(), type);
-        }
-    }
-    // The filters follow the where definition's own conditions.
-    for (const OV_WhereElement &filter : filters) {
-        if (filter.hasPlaceholder())
-            bind(filter.value, builder.columnTypeByName(filter.fieldName));
-    }
-}
-
-namespace {
-
-// The bound values from first on in ascending order, when all are bytes
-// (uuids), texts or whole numbers of one type; else left as they are.
-void sortInList(QVariantList &bound, qsizetype first)
-{
-    if (bound.size() - first < 2)
-        return;
-    const int type = Qt5Compat::typeId(bound.at(first));
-    for (qsizetype i = first + 1; i < bound.size(); ++i) {
-        if (Qt5Compat::typeId(bound.at(i)) != type)
-            return;
-    }
-    const auto sortAs = [&](auto held) {
-        using T = decltype(held);
-        std::sort(bound.begin() + first, bound.end(), [](const QVariant &a, const QVariant &b) {
-            return *static_cast<const T *>(a.constData()) < *static_cast<const T *>(b.constData());
-        });
-    };
-    switch (type) {
-    case QMetaType::QByteArray:
-        return sortAs(QByteArray());
-    case QMetaType::QString:
-        return sortAs(QString());
-    case QMetaType::Int:
-        return sortAs(int());
-    case QMetaType::LongLong:
-        return sortAs(qlonglong());
-    default:
-        return;
-    }
-}
-
-// The bound form of an IN list (toSql of each value, sorted where the
-// dialect binds them so), made once for the detail tables one chunk of
-// masters reads in turn: the last list converted on this thread is kept
-// with the values it was made of.
-class InListMemo
-{
-public:
-    // Appends the bound form of values (for a column of type) to bound.
-    static void append(QVariantList &bound, const QVariantList &values, int type, const OV_SqlDialect &dialect,
-                       const OV_SqlDriver &driver)
-    {
-        thread_local InListMemo last;
-        if (!last.holds(values, type, dialect, driver)) {
-            last.values = values;
-            last.type = type;
-            last.dialect = dialect.kind();
-            last.driverName = driver.name();
-            last.converted.clear();
-            last.converted.reserve(values.size());
-            for (const QVariant &value : values)
-                last.converted.append(OV_SqlValue::toSql(value, type, dialect, driver));
-            if (dialect.bindsInListsSorted())
-                sortInList(last.converted, 0);
-        }
-        bound.append(last.converted);
-    }
-
-private:
-    bool holds(const QVariantList &other, int otherType, const OV_SqlDialect &otherDialect,
-               const OV_SqlDriver &otherDriver) const
-    {
-        if (otherType != type || otherDialect.kind() != dialect || otherDriver.name() != driverName
-            || other.size() != values.size())
-            return false;
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            if (!alike(values.at(i), other.at(i)))
-                return false;
-        }
-        return true;
-    }
-    // Whether toSql surely gives the same for a and b: of one type whose
-    // equality is exact, equal, and both null or neither.
-    static bool alike(const QVariant &a, const QVariant &b)
-    {
-        return a.metaType() == b.metaType() && Qt5Compat::isNull(a) == Qt5Compat::isNull(b)
-               && OV_SqlValue::hasExactEquality(a.metaType().id()) && a == b;
-    }
-
-    QVariantList values;
-    int type = QMetaType::UnknownType;
-    OV_SqlDialect::Kind dialect = OV_SqlDialect::Kind();
-    QString driverName;
-    QVariantList converted;
-};
-
-// A QSqlQuery's rows as readRowsOf reads them.
-struct QueryRows
-{
-    QSqlQuery &query;
-    bool next() { return query.next(); }
-    QVariant value(int column, OV_SqlValueReader &reader) { return reader.read(query, column); }
-    bool isNull(int) const { return false; }
-};
-
-// Each row of rows (a QSqlQuery's or an OV_NativeRows) into a new item from
-// sink; stop() is asked before each row (true ends the reading, false is
-// returned), progress(sinceReport, done) told of each.
-template<class Rows, class Stop, class Progress>
-bool readRowsOf(Rows &rows, const QList<OV_SqlField> &columns, const QList<int> &ids, const QString &dataDefId,
-                const Stop &stop, const Progress &progress, const Orvelo_DB_BaseObject::RowSink &sink)
-{
-    OV_SqlValueReader reader(columns);
-    // Values are kept sorted by field id: written in that order they append.
-    QList<int> order(columns.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&ids](int a, int b) { return ids.at(a) < ids.at(b); });
-    // Items that keep the base row writes take each row at once, with the
-    // definition looked up once.
-    const OV_DataDef dataDef = sink.baseRowWrites && !dataDefId.isNull() ? OV_DefinitionLookup::byName(dataDefId)
-                                                                         : OV_DataDef();
-    QList<int> orderedIds;
-    QVariantList row;
-    // Per entry of row: its column's null, when that does not depend on the
-    // cell (an invalid entry of row then stands for it).
-    QVariantList nulls;
-    if (sink.baseRowWrites) {
-        orderedIds.reserve(order.size());
-        nulls.reserve(order.size());
-        for (int k : std::as_const(order)) {
-            orderedIds.append(ids.at(k));
-            const QVariant *null = reader.nullValue(k);
-            nulls.append(null ? *null : QVariant());
-        }
-        row.resize(order.size());
-    }
-    const OrveloItem::RowShape shape(sink.baseRowWrites && !dataDefId.isNull() ? &dataDef : nullptr, orderedIds,
-                                     nulls);
-    int sinceReport = 0;
-    int read = 0;
-    while (rows.next()) {
-        if (stop())
-            return false;
-        progress(sinceReport, read + 1);
-        ++read;
-        OrveloItem *item = sink();
-        if (sink.baseRowWrites) {
-            // Most cells of wide tables are null: such a cell is left
-            // invalid (setReadRow takes the values it keeps, leaving them
-            // so), no null copied.
-            QVariant *cells = row.data();
-            for (qsizetype j = 0; j < order.size(); ++j) {
-                const int k = order.at(j);
-                if (Qt5Compat::isValid(nulls.at(j)) && rows.isNull(k)) {
-                    if (Qt5Compat::isValid(cells[j]))
-                        cells[j] = QVariant();
-                    continue;
-                }
-                cells[j] = rows.value(k, reader);
-            }
-            item->setReadRow(shape, row);
-            continue;
-        }
-        if (!dataDefId.isNull())
-            item->setDataDef(dataDefId);
-        item->reserveValues(item->values().size() + columns.size());
-        for (int k : std::as_const(order))
-            item->setValue(ids.at(k), rows.value(k, reader));
-    }
-    return true;
-}
-
-} // namespace
-
-bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &columns,
-                                    const QList<int> &ids, bool honourCancel, const RowSink &sink)
-{
-    QueryRows rows{query};
-    return readRowsOf(
-        rows, columns, ids, dataDefId, [&] { return honourCancel && cancelled; },
-        [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink);
-}
-
-bool Orvelo_DB_BaseObject::readNativeRows(const QString &sql, const QVariantList &values,
-                                          const QList<OV_SqlField> &columns, const QList<int> &ids,
-                                          bool honourCancel, const RowSink &sink, const QString &errorPrefix,
-                                          bool *failed, std::unique_ptr<HeldStatement> *held)
-{
-    // Every row is read before anything else runs on the connection: the
-    // rows may come as the server sends them.
-    QSqlError failure;
-    QSqlDatabase &db = m_connection.database();
-    std::unique_ptr<OV_NativeRows> native;
-    // A held statement of the text runs again; one that failed to prepare
-    // is not kept (the caller's own prepare reports it). A read started
-    // while another one reads here holds none: held statements stay put.
-    if (held && !m_readingHeld && OV_NativeRows::runsPrepared(db)) {
-        constexpr int depth = 4;
-        if (!HeldStatement::hold(*held, sql, db, true, depth, m_holdNative))
-            held->reset();
-        else if ((*held)->native)
-            native = OV_NativeRows::open(db, *(*held)->native, values);
-        else
-            native = OV_NativeRows::open(db, *(*held)->query, values, &failure);
-    }
-    const bool readsHeld = native != nullptr;
-    if (!native && !failure.isValid())
-        native = OV_NativeRows::open(db, sql, values, &failure, OV_NativeRows::Reading::Streamed);
-    const QScopedValueRollback<bool> readingHeld(m_readingHeld, m_readingHeld || readsHeld);
-    const auto fail = [&](const QSqlError &error) {
-        // Not run a second time: it may have run inside the caller's transaction.
-        setSqlError(errorPrefix, error, sql);
-        *failed = true;
-        return true;
-    };
-    if (failure.isValid())
-        return fail(failure);
-    if (!native || native->columnCount() < columns.size())
-        return false;
-    emit itemsToProcess(native->size());
-    if (readRowsOf(
-            *native, columns, ids, dataDefId, [&] { return honourCancel && cancelled; },
-            [this](int &sinceReport, int done) { emitProgress(sinceReport, done); }, sink)) {
-        if (native->error().isValid())
-            return fail(native->error());
-        emit itemsProcessed(native->size());
-    }
-    return true;
-}
-
-bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QVariantList &values,
-                                    const QList<OV_WhereElement> &filters, const RowSink &sink)
-{
-    return loadRows(sql, whereDefId, values, filters, selectFields(whereDefId) + joinFields(whereDefId),
-                    selectFieldIds(whereDefId) + joinFieldIds(whereDefId), sink);
-}
-
-bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QVariantList &values,
-                                    const QList<OV_WhereElement> &filters, const QList<OV_SqlField> &columns,
-                                    const QList<int> &ids, const RowSink &sink)
-{
-    m_lastError.clear();
-    const QString prefix = QStringLiteral("select error -a3:");
-    if (!databaseOpen()) {
-        m_lastError = prefix + m_lastError;
-        return false;
-    }
-    QSqlDatabase &db = m_connection.database();
-    if (OV_NativeRows::reads(db)) {
-        // The values by position, bound to a query not prepared.
-        QSqlQuery binder(db);
-        bindSelectValues(binder, whereDefId, values, filters);
-        bool failed = false;
-        if (readNativeRows(sql, binder.boundValues(), columns, ids, true, sink, prefix, &failed,
-                           m_holdNative ? &m_rows : nullptr))
-            return !failed;
-    }
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        setSqlError(prefix, query);
-        return false;
-    }
-    bindSelectValues(query, whereDefId, values, filters);
-    if (!query.exec()) {
-        setSqlError(prefix, query);
-        return false;
-    }
-    emit itemsToProcess(query.size());
-    if (readRows(query, columns, ids, true, sink))
-        emit itemsProcessed(query.size());
-    return true;
+    return OV_TableReader(*this).selectRowsByValues(values, count, whereDefId, sink);
 }
 
 bool Orvelo_DB_BaseObject::selectColumnRows(const QStringList &columnNames, const QVariantList &values,
                                             int whereDefId, const RowSink &sink)
 {
-    const QList<OV_SqlField> available = selectFields(whereDefId);
-    const QHash<QString, int> &fieldIds = tableDefinition.fieldIdsByName();
-    QList<OV_SqlField> columns;
-    QList<int> ids;
-    QSet<QString> taken;
-    for (const QString &name : columnNames) {
-        const auto found = std::find_if(available.cbegin(), available.cend(),
-                                        [&name](const OV_SqlField &column) { return column.name() == name; });
-        if (!OV_Identifier::isPlain(name) || found == available.cend() || !fieldIds.contains(name)) {
-            m_errorKind = OtherError;
-            m_lastError = QStringLiteral("select error -a3:")
-                          + (OV_Identifier::isPlain(name)
-                                 ? QStringLiteral("no column %1 in %2").arg(name, tableName())
-                                 : OV_Identifier::refusal(QStringLiteral("column"), name));
-            return false;
-        }
-        if (taken.contains(name))
-            continue;
-        taken.insert(name);
-        columns.append(*found);
-        ids.append(fieldIds.value(name));
-    }
-    if (columns.isEmpty()) {
-        m_errorKind = OtherError;
-        m_lastError = QStringLiteral("select error -a3:no column to read from %1").arg(tableName());
-        return false;
-    }
-    const QString sql = statements().selectColumnsSql(columns, whereDefId);
-    return loadRows(sql, whereDefId, values, {}, columns + joinFields(whereDefId), ids + joinFieldIds(whereDefId),
-                    sink);
+    return OV_TableReader(*this).selectColumnRows(columnNames, values, whereDefId, sink);
 }
 
 bool Orvelo_DB_BaseObject::readsByLinkColumn(int whereDefId, const QString &linkColumn) const
@@ -1802,83 +701,17 @@ bool Orvelo_DB_BaseObject::readsByLinkColumn(int whereDefId, const QString &link
 bool Orvelo_DB_BaseObject::selectRowsOfMasters(const MasterRows &masters, const QString &masterKey,
                                                const QString &linkColumn, int whereDefId, const RowSink &sink)
 {
-    const QString sql = statements().selectOfMastersSql(whereDefId, linkColumn, masters.table, masterKey,
-                                                        masters.column);
-    return loadRows(sql, whereDefId, {masters.value}, {}, sink);
+    return OV_TableReader(*this).selectRowsOfMasters(masters, masterKey, linkColumn, whereDefId, sink);
 }
 
 void Orvelo_DB_BaseObject::setHoldNativeStatements(bool on)
 {
-    if (on != m_holdNative) {
-        m_values.reset();
-        m_rows.reset();
-    }
+    if (on != m_holdNative)
+        m_held.resetReads();
     m_holdNative = on;
 }
 
 bool Orvelo_DB_BaseObject::provenEmpty()
 {
-    if (!databaseOpen())
-        return false;
-    QSqlQuery query(m_connection.database());
-    query.setForwardOnly(true);
-    if (!query.exec(statements().probeSql()))
-        return false;
-    return !query.next();
-}
-
-bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList> &values, int count,
-                                              int whereDefId, const RowSink &sink)
-{
-    m_lastError.clear();
-    if (!databaseOpen())
-        return false;
-    QStringList inColumns;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (it.value().size() > 1)
-            inColumns.append(it.key());
-    }
-    std::sort(inColumns.begin(), inColumns.end());
-    const QString sql = selectByValuesSql(inColumns, whereDefId, count);
-    const OV_StatementBuilder builder = statements();
-    const OV_SqlDialect &d = dialect();
-    const OV_SqlDriver drv = driver();
-    // The values by position, in the order of the where definition's markers.
-    const QList<OV_WhereElement> elements = tableDefinition.whereElements(whereDefId);
-    qsizetype boundCount = 0;
-    for (const OV_WhereElement &element : elements)
-        boundCount += values.value(element.fieldName).size();
-    QVariantList bound;
-    bound.reserve(boundCount);
-    for (const OV_WhereElement &element : elements) {
-        const auto list = values.constFind(element.fieldName);
-        if (list == values.constEnd())
-            continue;
-        InListMemo::append(bound, list.value(), builder.columnTypeByName(element.fieldName), d, drv);
-    }
-    QSqlDatabase &db = m_connection.database();
-    // The database's own reader needs no statement held: Qt's prepare of a
-    // long IN list costs more than the library's.
-    bool failed = false;
-    if (OV_NativeRows::reads(db)
-        && readNativeRows(sql, bound, selectFields(whereDefId), selectFieldIds(whereDefId), false, sink,
-                          QStringLiteral("select error -a2 :"), &failed, &m_values))
-        return !failed;
-    if (!HeldStatement::hold(m_values, sql, db, OV_SqlDriver(m_connection.driverName()).reusesPreparedStatements())) {
-        setSqlError(QStringLiteral("select error - a1 :"), *m_values->query);
-        m_values.reset();
-        return false;
-    }
-    QSqlQuery &query = *m_values->query;
-    for (qsizetype i = 0; i < bound.size(); ++i)
-        query.bindValue(int(i), bound.at(i), QSql::In);
-    if (!query.exec()) {
-        setSqlError(QStringLiteral("select error -a2 :"), query);
-        return false;
-    }
-    emit itemsToProcess(query.size());
-    readRows(query, selectFields(whereDefId), selectFieldIds(whereDefId), false, sink);
-    emit itemsProcessed(query.size());
-    query.finish();
-    return true;
+    return OV_TableReader(*this).provenEmpty();
 }

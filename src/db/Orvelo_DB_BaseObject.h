@@ -1,9 +1,11 @@
 #pragma once
 // The non-template core of every table object: the table name and its shared
-// definition, the connection, the error record, the held statements, the
-// statement texts (through OV_StatementBuilder and OV_DdlBuilder) and every
-// row operation on rows given as item pointers. Orvelo_DB_Object<DbItem>
-// adds the typed forms over lists of DbItem.
+// definition, the connection, the error record, the held statements
+// (OV_HeldStatements), the statement texts (through OV_StatementBuilder and
+// OV_DdlBuilder) and every row operation on rows given as item pointers:
+// reads in OV_TableReader, inserts, updates and deletes in OV_TableWriter,
+// history rows in OV_HistoryWriter. Orvelo_DB_Object<DbItem> adds the typed
+// forms over lists of DbItem.
 //
 // A table object is used by one thread at a time; a worker uses its own
 // objects (constructed or cloned) with a connection cloned for its thread.
@@ -14,6 +16,7 @@
 #include "core/datadef/OV_SqlField.h"
 #include "core/datadef/OV_TableDef.h"
 #include "core/datadef/OV_WhereElement.h"
+#include "db/OV_HeldStatements.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QDateTime>
@@ -377,7 +380,11 @@ protected:
     QString ddlDriver;
 
 private:
-    struct HeldStatement;
+    // The parts that read, write and keep history on the object's state.
+    friend class OV_TableReader;
+    friend class OV_TableWriter;
+    friend class OV_HistoryWriter;
+
     OV_StatementBuilder statements() const;
     OV_DdlBuilder ddl() const;
     OV_SqlDriver driver() const;
@@ -385,77 +392,11 @@ private:
     // The main database once checked (and reopened when needed); none, with
     // the error set, when it is not open.
     QSqlDatabase *openDatabase();
-    // The columns a statement binds for each row: field ids, column types,
-    // and the key-map values among them, in their bound form once for all
-    // rows.
-    struct RowBinding
-    {
-        QList<int> ids;
-        QList<QMetaType::Type> types;
-        QList<bool> fixed;       // per column: the key map sets it
-        QVariantList fixedValues; // per column: the bound key-map value
-    };
-    RowBinding rowBinding(const QList<int> &ids, const QList<QMetaType::Type> &types, const KeyMap &keyMap,
-                          const OV_SqlDialect &dialect, const OV_SqlDriver &driver) const;
-    // Binds row's values of the binding's columns (a key-map value in place
-    // of the row's) from position offset on, in the forms of dialect and
-    // driver.
-    void bindRow(QSqlQuery &query, const OrveloItem &row, const RowBinding &binding, int offset,
-                 const OV_SqlDialect &dialect, const OV_SqlDriver &driver) const;
     QList<QMetaType::Type> columnTypes(const QList<int> &fieldIds) const;
-    // sql run with values (in the driver's form) bound by position, held in
-    // slot for the next call of the same text: on SQLite prepared by the
-    // library itself (Qt's prepare names each marker, and SQLite looks each
-    // name up among all the others), else as a QSqlQuery. False with the
-    // error set (after prefix) when preparing or running failed.
-    bool runHeld(std::unique_ptr<HeldStatement> &slot, const QString &sql, const QVariantList &values,
+    // OV_HeldStatement::run; false with the error set (after prefix).
+    bool runHeld(std::unique_ptr<OV_HeldStatement> &slot, const QString &sql, const QVariantList &values,
                  const QString &prefix);
-    // nullIds: the columns null in every row, when known (else found here).
-    bool insertMultiChunks(int rowsPerStatement, const RowList &rows, int whereDefId,
-                           const KeyMap &keyMap, const QSet<int> *nullIds = nullptr);
-    bool insertMultiRowsWith(int rowsPerStatement, const RowList &rows, int whereDefId, const KeyMap &keyMap,
-                             const QSet<int> *nullIds);
-    // writeHistoryRows; nullIds out: the history columns null in every row.
-    bool writeHistoryRowsFor(const RowList &rows, const QUuid &changeId, const KeyMap &keyMap, int whereDefId,
-                             const QDateTime &changeDate, QSet<int> *nullIds);
-    bool retryRowByRow(const RowList &rows, int firstRow, int whereDefId, const KeyMap &keyMap);
-    void reportInsertFailure(const QSqlQuery &query, const QString &prefix, const RowList &rows,
-                             const QList<int> &boundIds, const KeyMap &keyMap, const QString &separator);
-    // The plain insert columns null in every row (and not set by keyMap).
-    QSet<int> nullInsertFieldIds(const RowList &rows, int whereDefId, const KeyMap &keyMap) const;
-    // Those of the given columns.
-    static QSet<int> nullFieldIdsAmong(const QList<int> &fieldIds, const RowList &rows, const KeyMap &keyMap);
-    // The own plain insert columns null in every row, from what the history
-    // table found for the same rows (its key map adds only the change's
-    // columns); the columns it does not write are looked at here.
-    QSet<int> nullInsertFieldIdsFromHistory(const QSet<int> &historyNulls, const RowList &rows, int whereDefId,
-                                            const KeyMap &keyMap);
-    // Whether filters name only columns of the table or of the where
-    // definition's select list, compared with values; else false and the error.
-    bool filtersKnown(int whereDefId, const QList<OV_WhereElement> &filters);
-    // SELECT of a where definition, each row into a new item from sink.
-    bool loadRows(const QString &sql, int whereDefId, const QVariantList &values,
-                  const QList<OV_WhereElement> &filters, const RowSink &sink);
-    // loadRows reading the given columns (with their field ids).
-    bool loadRows(const QString &sql, int whereDefId, const QVariantList &values,
-                  const QList<OV_WhereElement> &filters, const QList<OV_SqlField> &columns,
-                  const QList<int> &ids, const RowSink &sink);
-    // sql with values bound by position read through the database's own
-    // reader (OV_NativeRows), each row into a new item from sink; false when
-    // it has none for the statement (the caller's QSqlQuery reads then).
-    // A statement the server refused while running sets *failed and the
-    // error (errorPrefix first) and returns true. held: where the reader
-    // may keep the statement for the next read of the same text.
-    bool readNativeRows(const QString &sql, const QVariantList &values, const QList<OV_SqlField> &columns,
-                        const QList<int> &ids, bool honourCancel, const RowSink &sink,
-                        const QString &errorPrefix, bool *failed, std::unique_ptr<HeldStatement> *held = nullptr);
-    void bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,
-                          const QList<OV_WhereElement> &filters) const;
-    // false when the cancel flag stopped the reading.
-    bool readRows(QSqlQuery &query, const QList<OV_SqlField> &columns, const QList<int> &ids,
-                  bool honourCancel, const RowSink &sink);
     void emitProgress(int &sinceReport, int done);
-    void configureHistoryObject(Orvelo_DB_BaseObject *history, bool createHistoryForeignKey);
 
     QString m_tableName;
     Orvelo_DB_Connection m_connection;
@@ -465,14 +406,6 @@ private:
     QVariant m_lastInsertId;
     int m_errorKind = NoError;
     std::unique_ptr<Orvelo_DB_BaseObject> m_historyObject;
-    std::unique_ptr<HeldStatement> m_insertMulti;
-    std::unique_ptr<HeldStatement> m_values;
-    // Selects (loadRows) of an object that holds native statements.
-    std::unique_ptr<HeldStatement> m_rows;
-    bool m_readingHeld = false; // a native read runs a held statement
-    bool m_holdNative = false;  // see setHoldNativeStatements
-    std::unique_ptr<HeldStatement> m_boundRows;
-    std::unique_ptr<HeldStatement> m_forKeys;
-    // Updates by their set of columns: edits alternate between a few sets.
-    std::unique_ptr<HeldStatement> m_updates;
+    bool m_holdNative = false; // see setHoldNativeStatements
+    OV_HeldStatements m_held;
 };
