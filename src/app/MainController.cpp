@@ -320,7 +320,7 @@ void MainController::dbConnected(bool ok)
     dropStartSteps();
     // Trees built from now on list the internal fields as well.
     OV_DataDefinitionRegistry::setShowInternalFields(true);
-    connected = ok;
+    m_connected = ok;
     if (!ok) {
         finishAttempt(false);
         return;
@@ -374,9 +374,9 @@ void MainController::dbConnected(bool ok)
             assortmentModel.dbObject = Orvelo_Assortment_Db_Object::instance();
             assortmentModel.updateWhereDefId = -1;
             updateAssortmentModel();
-            importCsvController.setPoolId(poolId);
+            importCsvController.setPoolId(m_poolId);
             if (m_xmlImportController)
-                m_xmlImportController->setPoolId(poolId);
+                m_xmlImportController->setPoolId(m_poolId);
             return StepDone;
         },
         [this]() -> StartStepResult {
@@ -429,9 +429,9 @@ void MainController::dbConnected(bool ok)
             return StepEndTurn;
         },
         [this]() -> StartStepResult {
-            if (connected)
+            if (m_connected)
                 sendStartupEvent();
-            finishAttempt(connected);
+            finishAttempt(m_connected);
             startSyncWhenReady();
             return StepDone;
         },
@@ -483,7 +483,7 @@ void MainController::cancelStart()
     if (m_startSteps.isEmpty())
         return;
     dropStartSteps();
-    connected = false;
+    m_connected = false;
     finishAttempt(false);
 }
 
@@ -530,7 +530,7 @@ void MainController::setupSyncManager()
 
 void MainController::startSyncWhenReady()
 {
-    if (connected && loggedIn && autoSync && m_syncManager && !m_syncManager->isRunning())
+    if (m_connected && m_loggedIn && m_autoSync && m_syncManager && !m_syncManager->isRunning())
         m_syncManager->startSync();
 }
 
@@ -556,7 +556,7 @@ bool MainController::refuseLockedStart()
 void MainController::refuseStart(const QString &message)
 {
     m_startRefusal = message;
-    connected = false;
+    m_connected = false;
     finishAttempt(false);
 }
 
@@ -572,7 +572,7 @@ bool MainController::refuseCollation()
         text += QStringLiteral(", ");
     text += QStringLiteral("DB Collation has to be UTF8_bin");
     Q_EMIT error(-1, text);
-    connected = false;
+    m_connected = false;
     finishAttempt(false);
     return true;
 }
@@ -611,7 +611,7 @@ void MainController::sendStartupEvent()
         {QStringLiteral("start_system_os"), QSysInfo::productType() + QLatin1Char(' ') + QSysInfo::productVersion()},
         {QStringLiteral("start_system_cpu_arch"), QSysInfo::currentCpuArchitecture()},
         {QStringLiteral("start_system_hostname"), QSysInfo::machineHostName()},
-        {QStringLiteral("start_db_username"), dbUserName},
+        {QStringLiteral("start_db_username"), m_dbUserName},
         {QStringLiteral("app_version"), OV_Version::program},
         {QStringLiteral("client_id"),
          clients.isEmpty() ? QString() : clients.first().value(Orvelo_Client::FieldClientId).toString()},
@@ -639,8 +639,8 @@ bool MainController::checkDbVersion()
     if (first.value(Orvelo_Client::FieldDbVersion).toInt() > programDbVersion) {
         setError(-1, QStringLiteral("\nYour DB is not compatible with the IV version!\n"
                                     "Please update the DB according to the manual!"));
-        connected = false;
-        quitRequested = true;
+        m_connected = false;
+        m_quitRequested = true;
         QCoreApplication::quit();
         finishAttempt(false);
         return false;
@@ -763,7 +763,7 @@ void MainController::updateAssortmentModel()
     const QList<Orvelo_Assortment> pools = table->select(
         QVariantList{pool, QVariant(clientId())}, Orvelo_Assortment_Db_Object::ByAssortmentIdAndClient);
     if (!pools.isEmpty()) {
-        poolId = pools.first().id();
+        setPoolAssortmentId(pools.first().id());
     } else {
         Orvelo_Assortment created;
         created.setId(createUuid(1));
@@ -771,13 +771,13 @@ void MainController::updateAssortmentModel()
         created.setName(QStringLiteral("Article pool"));
         created.setGln(pool);
         created.setLabel(pool);
-        poolId = created.id();
+        setPoolAssortmentId(created.id());
         if (!table->insertAssortment(created))
             startError(-1, table->lastError());
     }
 
     if (m_pArticleListItemCache)
-        m_pArticleListItemCache->setPoolAssortmentId(poolId);
+        m_pArticleListItemCache->setPoolAssortmentId(m_poolId);
 
     QList<Orvelo_Assortment> ordered;
     QList<Orvelo_Assortment> others;
@@ -835,7 +835,7 @@ void MainController::loadCountries()
 
 OV_FlagEntriesModel *MainController::flagEntriesModel()
 {
-    if (m_flagEntriesModel.rowCount() == 0 && connected) {
+    if (m_flagEntriesModel.rowCount() == 0 && m_connected) {
         flagEntries = OV_FlagEntry_DB_Object::instance()->select(QVariantList());
         // Stored rows: an edit updates them and a delete deletes them.
         m_flagEntriesModel.resetRows(flagEntries);
@@ -883,7 +883,7 @@ bool MainController::ensurePublishingChannel()
 
 void MainController::criticalBox(const QString &title, const QString &text)
 {
-    QMessageBox::critical(mainWindow, title, text);
+    QMessageBox::critical(m_mainWindow, title, text);
 }
 
 bool MainController::loadValidationProfile(const QString &path)
@@ -970,14 +970,14 @@ QString MainController::expertSearchFile()
 void MainController::loadSettings()
 {
     std::unique_ptr<QSettings> settings = localSettings();
-    lastCsvDir = settings->value(QStringLiteral("lastCsvDir")).toString();
+    m_lastCsvDir = settings->value(QStringLiteral("lastCsvDir")).toString();
     lastXmlDirectory = settings->value(QStringLiteral("lastXMLDir")).toString();
     lastMediaExportDirectory = settings->value(QStringLiteral("lastMediaExportDir")).toString();
-    poolFirst = settings->value(QStringLiteral("showPoolFirst"), true).toBool();
-    OV_ArticleLoaderWorker::setShowPoolFirst(poolFirst);
-    settings->setValue(QStringLiteral("showPoolFirst"), poolFirst);
+    m_poolFirst = settings->value(QStringLiteral("showPoolFirst"), true).toBool();
+    OV_ArticleLoaderWorker::setShowPoolFirst(m_poolFirst);
+    settings->setValue(QStringLiteral("showPoolFirst"), m_poolFirst);
     setEclassLanguages(settings->value(QStringLiteral("eclass/languages")).toStringList());
-    eclassLanguagesAsColumns = true;
+    m_eclassLanguagesAsColumns = true;
     orvUi.loadUiState();
     settings->sync();
     expertSearchModel.load(expertSearchFile());
@@ -985,7 +985,7 @@ void MainController::loadSettings()
 
 void MainController::setEclassLanguages(const QStringList &languages)
 {
-    eclassLanguages = languages;
+    m_eclassLanguages = languages;
     OV_ClassificationAttribute_2::setLanguageCodes(languages);
 }
 
@@ -993,12 +993,12 @@ bool MainController::saveSettings()
 {
     {
         std::unique_ptr<QSettings> settings = localSettings();
-        settings->setValue(QStringLiteral("lastCsvDir"), lastCsvDir);
+        settings->setValue(QStringLiteral("lastCsvDir"), m_lastCsvDir);
         settings->setValue(QStringLiteral("lastXMLDir"), lastXmlDirectory);
         settings->setValue(QStringLiteral("lastMediaExportDir"), lastMediaExportDirectory);
-        settings->setValue(QStringLiteral("showPoolFirst"), poolFirst);
-        settings->setValue(QStringLiteral("eclass/languages"), eclassLanguages);
-        settings->setValue(QStringLiteral("eclass/langAsColumn"), eclassLanguagesAsColumns);
+        settings->setValue(QStringLiteral("showPoolFirst"), m_poolFirst);
+        settings->setValue(QStringLiteral("eclass/languages"), m_eclassLanguages);
+        settings->setValue(QStringLiteral("eclass/langAsColumn"), m_eclassLanguagesAsColumns);
         settings->sync();
     }
     const QString path = expertSearchFile();
@@ -1015,9 +1015,25 @@ void MainController::destroyArticleListItemCache()
     m_pArticleListItemCache = nullptr;
 }
 
+void MainController::setCurrentArticleId(const QUuid &id)
+{
+    if (id == m_currentArticleId)
+        return;
+    m_currentArticleId = id;
+    Q_EMIT currentArticleChanged(id);
+}
+
+void MainController::setPoolAssortmentId(const QUuid &id)
+{
+    if (id == m_poolId)
+        return;
+    m_poolId = id;
+    Q_EMIT poolAssortmentChanged(id);
+}
+
 void MainController::setShowPoolFirst(bool on)
 {
-    poolFirst = on;
+    m_poolFirst = on;
     OV_ArticleLoaderWorker::setShowPoolFirst(on);
     localSettings()->setValue(QStringLiteral("showPoolFirst"), on);
 }
@@ -1044,7 +1060,7 @@ void MainController::setError(int id, QString err)
 
 void MainController::setStatus(QString msg)
 {
-    statusText = msg;
+    m_statusText = msg;
     Q_EMIT status(msg);
 }
 
@@ -1057,6 +1073,6 @@ void MainController::addLogMessage(QString message)
 
 void MainController::backendLoginResult(bool ok, QString)
 {
-    loggedIn = ok;
+    m_loggedIn = ok;
     startSyncWhenReady();
 }

@@ -91,12 +91,11 @@ public:
     void cancelStart();
 
     QUuid clientId() const;
-    QUuid poolAssortmentId() const { return poolId; }
-    bool isConnected() const { return connected; }
+    bool isConnected() const { return m_connected; }
     bool calcDataStatus() const;
     QThreadPool *threadPool() const { return m_threadPool; }
 
-    bool showPoolFirst() const { return poolFirst; }
+    bool showPoolFirst() const { return m_poolFirst; }
     // Also tells the article loader (the next load orders by it).
     void setShowPoolFirst(bool on);
 
@@ -112,18 +111,45 @@ public:
     void setLastMediaExportDir(const QString &dir);
     QString lastPictureDir() const { return lastPictureDirectory; }
     void setLastPictureDir(const QString &dir) { lastPictureDirectory = dir; }
+    QString lastCsvDir() const { return m_lastCsvDir; }
+
+    // ---- session state ----
+    // The main window; parent of the controller's message boxes.
+    QWidget *mainWindow() const { return m_mainWindow; }
+    void setMainWindow(QWidget *window) { m_mainWindow = window; }
+    // The user name of the database connection, from the profile dialog.
+    QString dbUserName() const { return m_dbUserName; }
+    void setDbUserName(const QString &name) { m_dbUserName = name; }
+    // The start-up asked the program to stop.
+    bool quitRequested() const { return m_quitRequested; }
+    void setQuitRequested(bool on) { m_quitRequested = on; }
+    // The article selected in the main window; currentArticleChanged on a
+    // change.
+    QUuid currentArticleId() const { return m_currentArticleId; }
+    void setCurrentArticleId(const QUuid &id);
+    // The client's article pool assortment; poolAssortmentChanged on a change.
+    QUuid poolAssortmentId() const { return m_poolId; }
+    void setPoolAssortmentId(const QUuid &id);
+    // The last status text (setStatus).
+    QString statusText() const { return m_statusText; }
+    // The result of the last web-service login.
+    bool isLoggedIn() const { return m_loggedIn; }
+    // Automatic synchronisation once connected and logged in to the
+    // backend; off, nothing turns it on.
+    bool autoSync() const { return m_autoSync; }
     // The chosen eCLASS text languages (upper-case codes) and whether their
     // translations show as columns; kept in the local settings.
-    QStringList eclassLanguages;
-    bool eclassLanguagesAsColumns = true;
+    QStringList eclassLanguages() const { return m_eclassLanguages; }
+    // Also hands the codes to the classification attributes.
+    void setEclassLanguages(const QStringList &languages);
+    bool eclassLanguagesAsColumns() const { return m_eclassLanguagesAsColumns; }
+    void setEclassLanguagesAsColumns(bool on) { m_eclassLanguagesAsColumns = on; }
 
     // The flag definitions; read from the database on the first call after
     // connecting while the model is empty.
     OV_FlagEntriesModel *flagEntriesModel();
 
     void loadSettings();
-    // The ECLASS languages shown as attribute columns; stored with the settings.
-    void setEclassLanguages(const QStringList &languages);
     // False when the saved expert searches could not be written (reported).
     bool saveSettings();
     // The file of the saved expert searches.
@@ -154,9 +180,6 @@ public:
     // anew on every accepted connect, null before).
     ORVConnect *webClient() const { return m_webClient.get(); }
     Orvelo_Sync_Manager *syncManager() const { return m_syncManager.get(); }
-    // Automatic synchronisation once connected and logged in to the
-    // backend; off, nothing turns it on.
-    bool autoSync = false;
 
     // The text creator of the editor's auto text, made on first use and
     // dropped when the client changes (its caches belong to one client).
@@ -217,19 +240,10 @@ public:
     // the main window builds it into its editor tab widget.
     ORVUi orvUi;
 
-    // The main window; parent of the controller's message boxes.
-    QWidget *mainWindow = nullptr;
-    QString dbUserName;
-    bool quitRequested = false;
-    QUuid currentArticleId;
-    QUuid poolId;
-    bool poolFirst = false;
-    QString statusText;
-    QString lastCsvDir;
-    bool loggedIn = false;
-    bool connected = false;
 
 Q_SIGNALS:
+    void currentArticleChanged(QUuid id);
+    void poolAssortmentChanged(QUuid id);
     void dbConnetedSignal(bool ok);
     void readyToStartGetConfig(bool ok);
     void error(int id, QString message);
@@ -303,6 +317,21 @@ private:
     void criticalBox(const QString &title, const QString &text);
 
     ORV_Db_Controller *dbController = nullptr;
+
+    // Session state.
+    QWidget *m_mainWindow = nullptr;
+    QString m_dbUserName;
+    bool m_quitRequested = false;
+    QUuid m_currentArticleId;
+    QUuid m_poolId;
+    bool m_poolFirst = false;
+    QString m_statusText;
+    QString m_lastCsvDir;
+    bool m_loggedIn = false;
+    bool m_connected = false;
+    bool m_autoSync = false;
+    QStringList m_eclassLanguages;
+    bool m_eclassLanguagesAsColumns = true;
     OV_FlagEntriesModel m_flagEntriesModel;
     QThreadPool *m_threadPool = nullptr;
     std::unique_ptr<OV_ViewDefinition> defaultViewDefinition;

@@ -198,7 +198,7 @@ private Q_SLOTS:
     {
         ORVInterface *host = ORVInterface::instance();
         host->sendEvent(-1, QString(), QString(), QString(), QString(), {});
-        controller->dbUserName = QStringLiteral("tester");
+        controller->setDbUserName(QStringLiteral("tester"));
         QVERIFY(reconnect(fixture.connectionText()));
         const ORVInterface::Event event = host->lastEvent();
         QCOMPARE(event.number, 0);
@@ -476,7 +476,7 @@ private Q_SLOTS:
         QCOMPARE(reconnect(fixture.connectionText()), accepted);
         QCOMPARE(scalar(QStringLiteral("SELECT DBVersion FROM Clients")).toInt(), after);
         QCOMPARE(controller->isConnected(), accepted);
-        QCOMPARE(controller->quitRequested, !accepted);
+        QCOMPARE(controller->quitRequested(), !accepted);
         if (!accepted) {
             QStringList texts;
             for (const QList<QVariant> &e : std::as_const(errors))

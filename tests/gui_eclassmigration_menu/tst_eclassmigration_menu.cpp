@@ -178,8 +178,8 @@ private Q_SLOTS:
     {
         auto w = fixture.open();
         MainController *controller = MainController::instance();
-        const QStringList before = controller->eclassLanguages;
-        controller->eclassLanguagesAsColumns = false;
+        const QStringList before = controller->eclassLanguages();
+        controller->setEclassLanguagesAsColumns(false);
         ModalLooker looker;
         w->form()->actioneClass_Migration->trigger();
         const OV_AttributeValueWizard::LanguageSettings &settings = OV_AttributeValueWizard::languageSettings();
@@ -187,8 +187,8 @@ private Q_SLOTS:
         QVERIFY(!settings.asColumns);
         QVERIFY(settings.store);
         settings.store({QStringLiteral("EN")});
-        QCOMPARE(controller->eclassLanguages, QStringList{QStringLiteral("EN")});
-        QVERIFY(controller->eclassLanguagesAsColumns);
+        QCOMPARE(controller->eclassLanguages(), QStringList{QStringLiteral("EN")});
+        QVERIFY(controller->eclassLanguagesAsColumns());
         controller->setEclassLanguages(before);
     }
 };

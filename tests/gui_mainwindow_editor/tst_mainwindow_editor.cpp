@@ -1598,8 +1598,8 @@ private Q_SLOTS:
         const QString kept = code(0);
         const QString ticked = code(1);
         QVERIFY(!kept.isEmpty() && !ticked.isEmpty());
-        controller->eclassLanguages = {kept};
-        controller->eclassLanguagesAsColumns = false;
+        controller->setEclassLanguages({kept});
+        controller->setEclassLanguagesAsColumns(false);
         QVERIFY(controller->saveSettings());
         QStringList shownChecked;
         QTimer::singleShot(0, [&] {
@@ -1619,7 +1619,7 @@ private Q_SLOTS:
         if (stored)
             expected << ticked;
         expected.sort();
-        QStringList now = controller->eclassLanguages;
+        QStringList now = controller->eclassLanguages();
         now.sort();
         QCOMPARE(now, expected);
         QStringList inSettings = settings.value(QStringLiteral("eclass/languages")).toStringList();

@@ -158,7 +158,7 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     hideUnusedActions();
 
     MainController *controller = MainController::instance();
-    controller->mainWindow = this;
+    controller->setMainWindow(this);
     connect(controller, &MainController::error, this, qOverload<int, const QString &>(&MainWindow::showError));
     connect(controller, &MainController::status, this, &MainWindow::setStatus);
     connect(controller, &MainController::assortmentLoaded, this, &MainWindow::assortmentLoaded);
@@ -221,8 +221,8 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
 MainWindow::~MainWindow()
 {
     MainController *controller = MainController::instance();
-    if (controller->mainWindow == this)
-        controller->mainWindow = nullptr;
+    if (controller->mainWindow() == this)
+        controller->setMainWindow(nullptr);
     // Start-up steps still pending end with the window, which hears no
     // more of them.
     disconnect(controller, nullptr, this, nullptr);

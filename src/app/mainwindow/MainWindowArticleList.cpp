@@ -406,7 +406,7 @@ void MainWindow::currentArticleChanged(const QModelIndex &current, const QModelI
         return;
     }
     setEditorArticle(article);
-    controller->currentArticleId = m_currentArticleId;
+    controller->setCurrentArticleId(m_currentArticleId);
     if (article->value(OV_ArticleListItem::FieldDeleted).toBool())
         ui->ArtikelTab->setEnabled(false);
 }

@@ -232,15 +232,15 @@ void MainWindow::selectEclassLanguages()
 {
     MainController *controller = MainController::instance();
     KQ_LaguageListFilterProxyModel &languages = controller->languageFilterModel;
-    languages.setCheckedLanguages(controller->eclassLanguages);
+    languages.setCheckedLanguages(controller->eclassLanguages());
     OV_SelectLanguagesDlg dialog(this);
     dialog.setModel(&languages);
-    dialog.setShowTranslationsInColumns(controller->eclassLanguagesAsColumns);
+    dialog.setShowTranslationsInColumns(controller->eclassLanguagesAsColumns());
     // Cancel puts the ticks back and keeps the stored choice.
     if (dialog.exec() != QDialog::Accepted)
         return;
     controller->setEclassLanguages(languages.checkedLanguages());
-    controller->eclassLanguagesAsColumns = true;
+    controller->setEclassLanguagesAsColumns(true);
     controller->saveSettings();
     for (QAbstractItemView *view : mainWindowEditor().treeViews()) {
         if (auto *tree = qobject_cast<QTreeView *>(view))
