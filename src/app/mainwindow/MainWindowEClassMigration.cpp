@@ -26,7 +26,7 @@ void takeEClassLanguages()
     MainController *controller = MainController::instance();
     OV_AttributeValueWizard::selectedLanguages() = controller->eclassLanguages();
     OV_AttributeValueWizard::LanguageSettings &languages = OV_AttributeValueWizard::languageSettings();
-    languages.model = &controller->languageFilterModel;
+    languages.model = &controller->languageFilterModel();
     languages.asColumns = controller->eclassLanguagesAsColumns();
     languages.store = [](const QStringList &chosen) {
         MainController *c = MainController::instance();

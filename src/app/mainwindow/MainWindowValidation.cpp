@@ -19,8 +19,9 @@ void MainWindow::on_actionManage_validations_triggered()
         auto *dialog = new ValidationDialog(this);
         dialog->setWindowFlags(dialog->windowFlags() | Qt::Window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setSources(ORV_Db_Controller::instance()->connection(), &controller->assortmentModel,
-                           &controller->articleListModel, &controller->articleListProxy, &controller->articleCache);
+        dialog->setSources(ORV_Db_Controller::instance()->connection(), &controller->assortmentModel(),
+                           &controller->articleListModel(), &controller->articleListProxyModel(),
+                           &controller->articleCache());
         connect(controller, &MainController::dbConnetedSignal, dialog, &ValidationDialog::dbConnected);
         dialog->editor()->setProfileImporter(
             [controller](const QString &path) { return controller->loadValidationProfile(path); });
@@ -37,7 +38,7 @@ void MainWindow::on_actionManage_validations_triggered()
 void MainWindow::on_actionExecute_Validation_triggered()
 {
     ExecuteValidationDialog dialog(ORV_Db_Controller::instance()->connection(),
-                                   &MainController::instance()->assortmentModel, this);
+                                   &MainController::instance()->assortmentModel(), this);
     dialog.setWindowFlags(dialog.windowFlags() | Qt::Window);
     if (dialog.exec() != QDialog::Accepted)
         return;
