@@ -2,6 +2,8 @@
 #include "articletools/OV_Actions.h"
 
 #include "app/MainController.h"
+#include "app/mainwindow/OV_MainWindowMediaCheckArea.h"
+#include "app/mainwindow/OV_MainWindowValidationArea.h"
 #include "core/FileHelpers.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Client.h"
@@ -48,6 +50,7 @@
 #include <QSpacerItem>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -156,6 +159,7 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     ui->ArtikelTab->setEnabled(false);
     ui->splitter_3->setSizes({ui->widget_8->minimumWidth(), ui->widget_9->maximumWidth()});
     hideUnusedActions();
+    buildAreas();
 
     MainController *controller = MainController::instance();
     controller->setMainWindow(this);
@@ -269,9 +273,20 @@ void MainWindow::applyActionStates()
     // slots named after it are connected by setupUi).
     for (QAction *action : formActions()) {
         if (!action->actionGroup())
-            action->setEnabled(mainWindowActionHasHandler(this, action));
+            action->setEnabled(mainWindowActionHasHandler(this, action) || areaHandles(action));
     }
     updateDataStatusActions();
+}
+
+void MainWindow::buildAreas()
+{
+    m_areas = {new OV_MainWindowValidationArea(this), new OV_MainWindowMediaCheckArea(this)};
+}
+
+bool MainWindow::areaHandles(const QAction *action) const
+{
+    return std::any_of(m_areas.cbegin(), m_areas.cend(),
+                       [action](const OV_MainWindowArea *area) { return area->actions().contains(action); });
 }
 
 QList<QAction *> MainWindow::formActions() const
