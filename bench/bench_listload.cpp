@@ -281,8 +281,8 @@ void listLoadPrint(const QString &label, const char *name, const ListLoadStep &s
 bool listLoadDone(int expectedTop)
 {
     MainController *controller = MainController::instance();
-    return !controller->articleListModel.isLoading()
-           && (expectedTop < 0 || controller->articleListModel.rowCount() == expectedTop);
+    return !controller->articleListModel().isLoading()
+           && (expectedTop < 0 || controller->articleListModel().rowCount() == expectedTop);
 }
 
 // One step that starts a load (F5, a switch): runs the action from the
@@ -290,7 +290,7 @@ bool listLoadDone(int expectedTop)
 ListLoadStep listLoadMeasureLoad(ListLoadHeartbeat &beat, MainWindow &window, int expectedTop,
                                  const std::function<void()> &action, bool *ok)
 {
-    OV_ArticleListTreeModel &model = MainController::instance()->articleListModel;
+    OV_ArticleListTreeModel &model = MainController::instance()->articleListModel();
     bool finished = false;
     const QMetaObject::Connection end = QObject::connect(&model, &OV_ArticleListTreeModel::loadArticleFinished,
                                                          [&] { finished = !model.isLoading(); });
@@ -461,7 +461,7 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
     const ListLoadStep switched = listLoadMeasureLoad(beat, *window, -1,
                                                       [assortments, other] { assortments->setCurrentIndex(other); }, &ok);
     listLoadPrint(label, "switch", switched);
-    std::printf("%s switch: %d rows in the list\n", qPrintable(label), controller->articleListModel.rowCount());
+    std::printf("%s switch: %d rows in the list\n", qPrintable(label), controller->articleListModel().rowCount());
     const ListLoadStep back = listLoadMeasureLoad(beat, *window, poolTop,
                                                   [assortments, pool] { assortments->setCurrentIndex(pool); }, &ok);
     listLoadPrint(label, "back", back);
@@ -475,7 +475,7 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
     QCoreApplication::processEvents();
     if (!ok)
         std::fprintf(stderr, "%s: a load did not complete: %d of %d rows\n", qPrintable(label),
-                     controller->articleListModel.rowCount(), poolTop);
+                     controller->articleListModel().rowCount(), poolTop);
     return ok;
 }
 

@@ -117,7 +117,7 @@ int mainApp(int argc, char *argv[])
     ticker.start();
 
     MainController *controller = MainController::instance();
-    controller->dbUserName = profileDialog.userName();
+    controller->setDbUserName(profileDialog.userName());
     // Builds the window and starts the connection in the background.
     MainWindow window(connectionText);
     QObject::connect(&window, &MainWindow::close_Splashscreen, splash, &QSplashScreen::close);
@@ -127,7 +127,7 @@ int mainApp(int argc, char *argv[])
     advance(bar, 5);
     waitForConnection(controller, bar);
 
-    if (controller->quitRequested) {
+    if (controller->quitRequested()) {
         QCoreApplication::quit();
         return 0;
     }

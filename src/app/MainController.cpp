@@ -185,25 +185,26 @@ MainController::MainController(QObject *parent)
     connect(OV_DataObjectManager::instance(), &OV_DataObjectManager::error, this, &MainController::error,
             Qt::QueuedConnection);
     // The editor's parameter values (e.g. the chosen text language) persist.
-    connect(&orvUi, &ORVUi::saveUiState, this, [this] { orvUi.storeUiState(); });
+    connect(&m_ui, &ORVUi::saveUiState, this, [this] { m_ui.storeUiState(); });
     // The editor's picture labels load through this controller.
-    OV_ImageLabel::setMediaController(&importMediaController);
+    OV_ImageLabel::setMediaController(&m_importMediaController);
     // Web pictures through the web client: its token only to its own host.
-    importMediaController.setWebClient([client = m_webClient.get()](const QString &url) { return client->getWithToken(url); });
-    assortmentProxyModel.setSourceModel(&assortmentModel);
-    publishAssortmentProxyModel.setSourceModel(&publishAssortmentModel);
-    publishAssortmentProxyModel.sort(1, Qt::AscendingOrder);
-    selectAssortmentModel.insertRows(0, 1);
-    selectAssortmentProxyModel.setSourceModel(&selectAssortmentModel);
-    selectAssortmentProxyModel.sort(1, Qt::AscendingOrder);
-    expertSearchAssortmentProxyModel.setSourceModel(&selectAssortmentModel);
-    expertSearchAssortmentProxyModel.sort(1, Qt::AscendingOrder);
-    dataDefinitionProxyModel.setSourceModel(&dataDefinitionModel);
+    m_importMediaController.setWebClient(
+        [client = m_webClient.get()](const QString &url) { return client->getWithToken(url); });
+    m_assortmentProxyModel.setSourceModel(&m_assortmentModel);
+    m_publishAssortmentProxyModel.setSourceModel(&m_publishAssortmentModel);
+    m_publishAssortmentProxyModel.sort(1, Qt::AscendingOrder);
+    m_selectAssortmentModel.insertRows(0, 1);
+    m_selectAssortmentProxyModel.setSourceModel(&m_selectAssortmentModel);
+    m_selectAssortmentProxyModel.sort(1, Qt::AscendingOrder);
+    m_expertSearchAssortmentProxyModel.setSourceModel(&m_selectAssortmentModel);
+    m_expertSearchAssortmentProxyModel.sort(1, Qt::AscendingOrder);
+    m_dataDefinitionProxyModel.setSourceModel(&m_dataDefinitionModel);
     // The editors' data-type lists show this proxy.
-    OV_DataDefinitionItemSortFilterProxyModel::setInstance(&dataDefinitionProxyModel);
+    OV_DataDefinitionItemSortFilterProxyModel::setInstance(&m_dataDefinitionProxyModel);
     m_threadPool = QThreadPool::globalInstance();
-    OV_ArticleCache::setProcessCache(&articleCache);
-    articleListProxy.setSourceModel(&articleListModel);
+    OV_ArticleCache::setProcessCache(&m_articleCache);
+    m_articleListProxyModel.setSourceModel(&m_articleListModel);
     // Product references load again after every accepted connect.
     connect(this, &MainController::dbConnetedSignal, OV_ProductReferenceController::instance(),
             &OV_ProductReferenceController::dbConnected);
@@ -239,9 +240,9 @@ void MainController::init(const QString &connectionText)
         codecs.append(QString::fromLatin1(name));
     codecs.sort(Qt::CaseSensitive);
     codecs.removeDuplicates();
-    codecModel.setStringList(codecs);
+    m_codecModel.setStringList(codecs);
 
-    articleListSortModel.setSourceModel(&articleListModel);
+    m_articleListSortModel.setSourceModel(&m_articleListModel);
 
     connect(dbController, &ORV_Db_Controller::error, this, &MainController::startError, Qt::UniqueConnection);
     connect(dbController, &ORV_Db_Controller::status, this, &MainController::setStatus, Qt::UniqueConnection);
@@ -255,7 +256,7 @@ void MainController::init(const QString &connectionText)
     lines << QStringLiteral("Loaded settings");
 
     // The exchange schema the export profile jobs write by.
-    exportProfileController.setXsdInfo(Xsd_Info::current());
+    m_exportProfileController.setXsdInfo(Xsd_Info::current());
 
     // The list-row cache and its loader thread live from here on; the
     // loader takes the connection once it is up.
@@ -320,7 +321,7 @@ void MainController::dbConnected(bool ok)
     dropStartSteps();
     // Trees built from now on list the internal fields as well.
     OV_DataDefinitionRegistry::setShowInternalFields(true);
-    connected = ok;
+    m_connected = ok;
     if (!ok) {
         finishAttempt(false);
         return;
@@ -353,7 +354,7 @@ void MainController::dbConnected(bool ok)
         [this]() -> StartStepResult {
             dbController->loadCurrentClient();
             loadStoredDefinitions();
-            importExportController.setDbConnection(dbController->connection());
+            m_importExportController.setDbConnection(dbController->connection());
             showDefinitionProblems();
             loadDataDefinitionModels();
             return StepDone;
@@ -370,13 +371,13 @@ void MainController::dbConnected(bool ok)
             loadViews();
             if (m_pArticleListItemCache)
                 m_pArticleListItemCache->setConnection(dbController->connection());
-            articleListProxy.setConnection(dbController->connection());
-            assortmentModel.dbObject = Orvelo_Assortment_Db_Object::instance();
-            assortmentModel.updateWhereDefId = -1;
+            m_articleListProxyModel.setConnection(dbController->connection());
+            m_assortmentModel.dbObject = Orvelo_Assortment_Db_Object::instance();
+            m_assortmentModel.updateWhereDefId = -1;
             updateAssortmentModel();
-            importCsvController.setPoolId(poolId);
+            m_importCsvController.setPoolId(m_poolId);
             if (m_xmlImportController)
-                m_xmlImportController->setPoolId(poolId);
+                m_xmlImportController->setPoolId(m_poolId);
             return StepDone;
         },
         [this]() -> StartStepResult {
@@ -405,8 +406,8 @@ void MainController::dbConnected(bool ok)
             return StepDone;
         },
         [this]() -> StartStepResult {
-            if (!groupSystemModel.reload(true))
-                startError(-1, groupSystemModel.lastError);
+            if (!m_groupSystemModel.reload(true))
+                startError(-1, m_groupSystemModel.lastError);
             loadCountries();
             flagEntriesModel();
             return StepDone;
@@ -429,9 +430,9 @@ void MainController::dbConnected(bool ok)
             return StepEndTurn;
         },
         [this]() -> StartStepResult {
-            if (connected)
+            if (m_connected)
                 sendStartupEvent();
-            finishAttempt(connected);
+            finishAttempt(m_connected);
             startSyncWhenReady();
             return StepDone;
         },
@@ -483,7 +484,7 @@ void MainController::cancelStart()
     if (m_startSteps.isEmpty())
         return;
     dropStartSteps();
-    connected = false;
+    m_connected = false;
     finishAttempt(false);
 }
 
@@ -497,7 +498,7 @@ void MainController::seedAccessScopes()
 void MainController::updateFilter()
 {
     OV_ValidationGroup_db_Object *groups = OV_ValidationGroup_db_Object::instance();
-    productFilterModel.setGroups(groups->select(QVariantList()), OV_ValidationGroup_db_Object::FieldId,
+    m_productFilterModel.setGroups(groups->select(QVariantList()), OV_ValidationGroup_db_Object::FieldId,
                                  OV_ValidationGroup_db_Object::FieldName);
 }
 
@@ -530,7 +531,7 @@ void MainController::setupSyncManager()
 
 void MainController::startSyncWhenReady()
 {
-    if (connected && loggedIn && autoSync && m_syncManager && !m_syncManager->isRunning())
+    if (m_connected && m_loggedIn && m_autoSync && m_syncManager && !m_syncManager->isRunning())
         m_syncManager->startSync();
 }
 
@@ -556,7 +557,7 @@ bool MainController::refuseLockedStart()
 void MainController::refuseStart(const QString &message)
 {
     m_startRefusal = message;
-    connected = false;
+    m_connected = false;
     finishAttempt(false);
 }
 
@@ -572,7 +573,7 @@ bool MainController::refuseCollation()
         text += QStringLiteral(", ");
     text += QStringLiteral("DB Collation has to be UTF8_bin");
     Q_EMIT error(-1, text);
-    connected = false;
+    m_connected = false;
     finishAttempt(false);
     return true;
 }
@@ -611,7 +612,7 @@ void MainController::sendStartupEvent()
         {QStringLiteral("start_system_os"), QSysInfo::productType() + QLatin1Char(' ') + QSysInfo::productVersion()},
         {QStringLiteral("start_system_cpu_arch"), QSysInfo::currentCpuArchitecture()},
         {QStringLiteral("start_system_hostname"), QSysInfo::machineHostName()},
-        {QStringLiteral("start_db_username"), dbUserName},
+        {QStringLiteral("start_db_username"), m_dbUserName},
         {QStringLiteral("app_version"), OV_Version::program},
         {QStringLiteral("client_id"),
          clients.isEmpty() ? QString() : clients.first().value(Orvelo_Client::FieldClientId).toString()},
@@ -639,8 +640,8 @@ bool MainController::checkDbVersion()
     if (first.value(Orvelo_Client::FieldDbVersion).toInt() > programDbVersion) {
         setError(-1, QStringLiteral("\nYour DB is not compatible with the IV version!\n"
                                     "Please update the DB according to the manual!"));
-        connected = false;
-        quitRequested = true;
+        m_connected = false;
+        m_quitRequested = true;
         QCoreApplication::quit();
         finishAttempt(false);
         return false;
@@ -664,16 +665,16 @@ void MainController::loadLanguages()
         if (!table->insertOrUpdate(rows))
             startError(-1, table->lastError());
     }
-    languageModel.setLanguages(rows);
-    languageFilterModel.setSourceModel(&languageModel);
+    m_languageModel.setLanguages(rows);
+    m_languageFilterModel.setSourceModel(&m_languageModel);
 }
 
 void MainController::loadViews()
 {
     defaultViewDefinition->setName(QStringLiteral("default"));
     // The model writes edited and new views to their table.
-    if (!viewDefinitionModel.loadViews(*defaultViewDefinition))
-        startError(-1, viewDefinitionModel.lastError);
+    if (!m_viewDefinitionModel.loadViews(*defaultViewDefinition))
+        startError(-1, m_viewDefinitionModel.lastError);
 }
 
 OV_ClassificationTextCreator *MainController::classificationTextCreator()
@@ -686,15 +687,15 @@ OV_ClassificationTextCreator *MainController::classificationTextCreator()
 void MainController::loadDataDefItemTree()
 {
     const OV_DataDefItemPtr tree = OV_DataDefinitionRegistry::instance()->createDataDefItemTree(QStringLiteral("article"));
-    dataDefItemTreeModel.setRootItem(OV_TreeItemPtr(tree.data()));
+    m_dataDefItemTreeModel.setRootItem(OV_TreeItemPtr(tree.data()));
 }
 
 void MainController::connectControllers()
 {
     const Orvelo_DB_Connection &connection = dbController->connection();
-    exportProfileController.setDbConnection(connection);
-    importCsvController.setDbConnection(connection);
-    mappingController.setDbConnection(connection);
+    m_exportProfileController.setDbConnection(connection);
+    m_importCsvController.setDbConnection(connection);
+    m_mappingController.setDbConnection(connection);
     OV_ImportMappingController::instance()->setDbConnection(connection);
     if (m_xmlImportController)
         m_xmlImportController->setDbConnection(connection);
@@ -702,24 +703,24 @@ void MainController::connectControllers()
 
 void MainController::loadDataDefinitionModels()
 {
-    dataDefinitionModel.setRootItem(OV_DataDefinitionRegistry::instance()->articleDefinitionItem());
-    dataDefinitionProxyModel.sort(0, Qt::AscendingOrder);
+    m_dataDefinitionModel.setRootItem(OV_DataDefinitionRegistry::instance()->articleDefinitionItem());
+    m_dataDefinitionProxyModel.sort(0, Qt::AscendingOrder);
 }
 
 void MainController::setupCsvImport()
 {
-    importCsvController.setClientId(clientId());
+    m_importCsvController.setClientId(clientId());
     if (m_xmlImportController)
         m_xmlImportController->setClientId(clientId());
 #ifdef IV_HAVE_PATH_SETTINGS
-    importCsvController.setLogFolder(OV_PathSettings::instance()->value(OV_PathSettings::LogImportCSV).toString());
+    m_importCsvController.setLogFolder(OV_PathSettings::instance()->value(OV_PathSettings::LogImportCSV).toString());
 #endif
 }
 
 void MainController::loadMappings()
 {
-    mappingController.dbConnected();
-    const QStringList errors = mappingController.readErrors();
+    m_mappingController.dbConnected();
+    const QStringList errors = m_mappingController.readErrors();
     if (!errors.isEmpty())
         setError(-1, errors.join(QStringLiteral("\r\n")));
 }
@@ -727,9 +728,9 @@ void MainController::loadMappings()
 void MainController::updateMediaPath()
 {
     const QUuid client = clientId();
-    importMediaController.setCurrentClient(client);
+    m_importMediaController.setCurrentClient(client);
 #ifdef IV_HAVE_PATH_SETTINGS
-    importMediaController.setMediaPath(
+    m_importMediaController.setMediaPath(
         client, OV_PathSettings::instance()->value(OV_PathSettings::MediaPath).toString());
 #endif
 }
@@ -763,7 +764,7 @@ void MainController::updateAssortmentModel()
     const QList<Orvelo_Assortment> pools = table->select(
         QVariantList{pool, QVariant(clientId())}, Orvelo_Assortment_Db_Object::ByAssortmentIdAndClient);
     if (!pools.isEmpty()) {
-        poolId = pools.first().id();
+        setPoolAssortmentId(pools.first().id());
     } else {
         Orvelo_Assortment created;
         created.setId(createUuid(1));
@@ -771,13 +772,13 @@ void MainController::updateAssortmentModel()
         created.setName(QStringLiteral("Article pool"));
         created.setGln(pool);
         created.setLabel(pool);
-        poolId = created.id();
+        setPoolAssortmentId(created.id());
         if (!table->insertAssortment(created))
             startError(-1, table->lastError());
     }
 
     if (m_pArticleListItemCache)
-        m_pArticleListItemCache->setPoolAssortmentId(poolId);
+        m_pArticleListItemCache->setPoolAssortmentId(m_poolId);
 
     QList<Orvelo_Assortment> ordered;
     QList<Orvelo_Assortment> others;
@@ -785,26 +786,26 @@ void MainController::updateAssortmentModel()
         (assortment.gln() == pool ? ordered : others).append(assortment);
     ordered.append(others);
 
-    assortmentCache.clear();
-    assortmentModel.resetRows(ordered);
-    publishAssortmentModel.resetRows(ordered);
-    publishAssortmentProxyModel.sort(1, Qt::AscendingOrder);
-    selectAssortmentModel.resetRows(ordered);
-    selectAssortmentModel.insertRows(0, 1);
-    selectAssortmentProxyModel.sort(1, Qt::AscendingOrder);
+    m_assortmentCache.clear();
+    m_assortmentModel.resetRows(ordered);
+    m_publishAssortmentModel.resetRows(ordered);
+    m_publishAssortmentProxyModel.sort(1, Qt::AscendingOrder);
+    m_selectAssortmentModel.resetRows(ordered);
+    m_selectAssortmentModel.insertRows(0, 1);
+    m_selectAssortmentProxyModel.sort(1, Qt::AscendingOrder);
 }
 
 void MainController::reloadSelectAssortmentModel()
 {
-    selectAssortmentModel.resetRows(clientAssortments());
-    selectAssortmentModel.insertRows(0, 1);
+    m_selectAssortmentModel.resetRows(clientAssortments());
+    m_selectAssortmentModel.insertRows(0, 1);
 }
 
 void MainController::assortmentUpdated(QUuid assortmentId)
 {
     QList<Orvelo_Assortment> stored;
     bool read = false;
-    for (OV_AssortmentModel *model : {&assortmentModel, &publishAssortmentModel, &selectAssortmentModel}) {
+    for (OV_AssortmentModel *model : {&m_assortmentModel, &m_publishAssortmentModel, &m_selectAssortmentModel}) {
         Orvelo_Assortment shown;
         if (model->findAssortment(assortmentId, &shown))
             continue;
@@ -830,15 +831,15 @@ void MainController::loadCountries()
         startError(-1, table->lastError());
         return;
     }
-    countryModel.resetRows(rows);
+    m_countryModel.resetRows(rows);
 }
 
 OV_FlagEntriesModel *MainController::flagEntriesModel()
 {
-    if (m_flagEntriesModel.rowCount() == 0 && connected) {
-        flagEntries = OV_FlagEntry_DB_Object::instance()->select(QVariantList());
+    if (m_flagEntriesModel.rowCount() == 0 && m_connected) {
+        m_flagEntries = OV_FlagEntry_DB_Object::instance()->select(QVariantList());
         // Stored rows: an edit updates them and a delete deletes them.
-        m_flagEntriesModel.resetRows(flagEntries);
+        m_flagEntriesModel.resetRows(m_flagEntries);
     }
     return &m_flagEntriesModel;
 }
@@ -883,7 +884,7 @@ bool MainController::ensurePublishingChannel()
 
 void MainController::criticalBox(const QString &title, const QString &text)
 {
-    QMessageBox::critical(mainWindow, title, text);
+    QMessageBox::critical(m_mainWindow, title, text);
 }
 
 bool MainController::loadValidationProfile(const QString &path)
@@ -970,22 +971,22 @@ QString MainController::expertSearchFile()
 void MainController::loadSettings()
 {
     std::unique_ptr<QSettings> settings = localSettings();
-    lastCsvDir = settings->value(QStringLiteral("lastCsvDir")).toString();
+    m_lastCsvDir = settings->value(QStringLiteral("lastCsvDir")).toString();
     lastXmlDirectory = settings->value(QStringLiteral("lastXMLDir")).toString();
     lastMediaExportDirectory = settings->value(QStringLiteral("lastMediaExportDir")).toString();
-    poolFirst = settings->value(QStringLiteral("showPoolFirst"), true).toBool();
-    OV_ArticleLoaderWorker::setShowPoolFirst(poolFirst);
-    settings->setValue(QStringLiteral("showPoolFirst"), poolFirst);
+    m_poolFirst = settings->value(QStringLiteral("showPoolFirst"), true).toBool();
+    OV_ArticleLoaderWorker::setShowPoolFirst(m_poolFirst);
+    settings->setValue(QStringLiteral("showPoolFirst"), m_poolFirst);
     setEclassLanguages(settings->value(QStringLiteral("eclass/languages")).toStringList());
-    eclassLanguagesAsColumns = true;
-    orvUi.loadUiState();
+    m_eclassLanguagesAsColumns = true;
+    m_ui.loadUiState();
     settings->sync();
-    expertSearchModel.load(expertSearchFile());
+    m_expertSearchModel.load(expertSearchFile());
 }
 
 void MainController::setEclassLanguages(const QStringList &languages)
 {
-    eclassLanguages = languages;
+    m_eclassLanguages = languages;
     OV_ClassificationAttribute_2::setLanguageCodes(languages);
 }
 
@@ -993,17 +994,17 @@ bool MainController::saveSettings()
 {
     {
         std::unique_ptr<QSettings> settings = localSettings();
-        settings->setValue(QStringLiteral("lastCsvDir"), lastCsvDir);
+        settings->setValue(QStringLiteral("lastCsvDir"), m_lastCsvDir);
         settings->setValue(QStringLiteral("lastXMLDir"), lastXmlDirectory);
         settings->setValue(QStringLiteral("lastMediaExportDir"), lastMediaExportDirectory);
-        settings->setValue(QStringLiteral("showPoolFirst"), poolFirst);
-        settings->setValue(QStringLiteral("eclass/languages"), eclassLanguages);
-        settings->setValue(QStringLiteral("eclass/langAsColumn"), eclassLanguagesAsColumns);
+        settings->setValue(QStringLiteral("showPoolFirst"), m_poolFirst);
+        settings->setValue(QStringLiteral("eclass/languages"), m_eclassLanguages);
+        settings->setValue(QStringLiteral("eclass/langAsColumn"), m_eclassLanguagesAsColumns);
         settings->sync();
     }
     const QString path = expertSearchFile();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (expertSearchModel.save(path))
+    if (m_expertSearchModel.save(path))
         return true;
     criticalBox(tr("Error"), tr("Can't write to file : %1").arg(path));
     return false;
@@ -1015,9 +1016,25 @@ void MainController::destroyArticleListItemCache()
     m_pArticleListItemCache = nullptr;
 }
 
+void MainController::setCurrentArticleId(const QUuid &id)
+{
+    if (id == m_currentArticleId)
+        return;
+    m_currentArticleId = id;
+    Q_EMIT currentArticleChanged(id);
+}
+
+void MainController::setPoolAssortmentId(const QUuid &id)
+{
+    if (id == m_poolId)
+        return;
+    m_poolId = id;
+    Q_EMIT poolAssortmentChanged(id);
+}
+
 void MainController::setShowPoolFirst(bool on)
 {
-    poolFirst = on;
+    m_poolFirst = on;
     OV_ArticleLoaderWorker::setShowPoolFirst(on);
     localSettings()->setValue(QStringLiteral("showPoolFirst"), on);
 }
@@ -1044,19 +1061,19 @@ void MainController::setError(int id, QString err)
 
 void MainController::setStatus(QString msg)
 {
-    statusText = msg;
+    m_statusText = msg;
     Q_EMIT status(msg);
 }
 
 void MainController::addLogMessage(QString message)
 {
-    const int row = logModel.rowCount();
-    logModel.insertRows(row, 1);
-    logModel.setData(logModel.index(row), message, Qt::EditRole);
+    const int row = m_logModel.rowCount();
+    m_logModel.insertRows(row, 1);
+    m_logModel.setData(m_logModel.index(row), message, Qt::EditRole);
 }
 
 void MainController::backendLoginResult(bool ok, QString)
 {
-    loggedIn = ok;
+    m_loggedIn = ok;
     startSyncWhenReady();
 }

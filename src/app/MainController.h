@@ -91,12 +91,11 @@ public:
     void cancelStart();
 
     QUuid clientId() const;
-    QUuid poolAssortmentId() const { return poolId; }
-    bool isConnected() const { return connected; }
+    bool isConnected() const { return m_connected; }
     bool calcDataStatus() const;
     QThreadPool *threadPool() const { return m_threadPool; }
 
-    bool showPoolFirst() const { return poolFirst; }
+    bool showPoolFirst() const { return m_poolFirst; }
     // Also tells the article loader (the next load orders by it).
     void setShowPoolFirst(bool on);
 
@@ -112,18 +111,45 @@ public:
     void setLastMediaExportDir(const QString &dir);
     QString lastPictureDir() const { return lastPictureDirectory; }
     void setLastPictureDir(const QString &dir) { lastPictureDirectory = dir; }
+    QString lastCsvDir() const { return m_lastCsvDir; }
+
+    // ---- session state ----
+    // The main window; parent of the controller's message boxes.
+    QWidget *mainWindow() const { return m_mainWindow; }
+    void setMainWindow(QWidget *window) { m_mainWindow = window; }
+    // The user name of the database connection, from the profile dialog.
+    QString dbUserName() const { return m_dbUserName; }
+    void setDbUserName(const QString &name) { m_dbUserName = name; }
+    // The start-up asked the program to stop.
+    bool quitRequested() const { return m_quitRequested; }
+    void setQuitRequested(bool on) { m_quitRequested = on; }
+    // The article selected in the main window; currentArticleChanged on a
+    // change.
+    QUuid currentArticleId() const { return m_currentArticleId; }
+    void setCurrentArticleId(const QUuid &id);
+    // The client's article pool assortment; poolAssortmentChanged on a change.
+    QUuid poolAssortmentId() const { return m_poolId; }
+    void setPoolAssortmentId(const QUuid &id);
+    // The last status text (setStatus).
+    QString statusText() const { return m_statusText; }
+    // The result of the last web-service login.
+    bool isLoggedIn() const { return m_loggedIn; }
+    // Automatic synchronisation once connected and logged in to the
+    // backend; off, nothing turns it on.
+    bool autoSync() const { return m_autoSync; }
     // The chosen eCLASS text languages (upper-case codes) and whether their
     // translations show as columns; kept in the local settings.
-    QStringList eclassLanguages;
-    bool eclassLanguagesAsColumns = true;
+    QStringList eclassLanguages() const { return m_eclassLanguages; }
+    // Also hands the codes to the classification attributes.
+    void setEclassLanguages(const QStringList &languages);
+    bool eclassLanguagesAsColumns() const { return m_eclassLanguagesAsColumns; }
+    void setEclassLanguagesAsColumns(bool on) { m_eclassLanguagesAsColumns = on; }
 
     // The flag definitions; read from the database on the first call after
     // connecting while the model is empty.
     OV_FlagEntriesModel *flagEntriesModel();
 
     void loadSettings();
-    // The ECLASS languages shown as attribute columns; stored with the settings.
-    void setEclassLanguages(const QStringList &languages);
     // False when the saved expert searches could not be written (reported).
     bool saveSettings();
     // The file of the saved expert searches.
@@ -146,7 +172,7 @@ public:
     OV_ImportXMLController *xmlImportController();
 
     // Top-level rows of the loaded article list.
-    int articleCount() const { return articleListModel.rowCount(); }
+    int articleCount() const { return m_articleListModel.rowCount(); }
 
     // ---- web service ----
     // The web-service client (made with the controller, its settings read
@@ -154,82 +180,117 @@ public:
     // anew on every accepted connect, null before).
     ORVConnect *webClient() const { return m_webClient.get(); }
     Orvelo_Sync_Manager *syncManager() const { return m_syncManager.get(); }
-    // Automatic synchronisation once connected and logged in to the
-    // backend; off, nothing turns it on.
-    bool autoSync = false;
 
     // The text creator of the editor's auto text, made on first use and
     // dropped when the client changes (its caches belong to one client).
     OV_ClassificationTextCreator *classificationTextCreator();
 
     // ---- shared models ----
-    OV_ArticleCache articleCache;
-    OV_ArticleListTreeModel articleListModel;
+    OV_ArticleCache &articleCache() { return m_articleCache; }
+    OV_ArticleListTreeModel &articleListModel() { return m_articleListModel; }
     // The list the main window shows: filters, search, marks.
-    OV_ArticleListTreeProxyModel articleListProxy;
+    OV_ArticleListTreeProxyModel &articleListProxyModel() { return m_articleListProxyModel; }
     // Sort and search proxy over articleListModel.
-    OV_ArticleListModelSortFilterProxyModel articleListSortModel;
-    KQ_LaguageListModel languageModel;
-    KQ_LaguageListFilterProxyModel languageFilterModel;
-    ORV_BusinessRelationModel businessRelationModel;
+    OV_ArticleListModelSortFilterProxyModel &articleListSortModel() { return m_articleListSortModel; }
+    KQ_LaguageListModel &languageModel() { return m_languageModel; }
+    KQ_LaguageListFilterProxyModel &languageFilterModel() { return m_languageFilterModel; }
+    ORV_BusinessRelationModel &businessRelationModel() { return m_businessRelationModel; }
     // The client's assortments; edits are written to their table once
     // connected.
-    OV_AssortmentModel assortmentModel;
+    OV_AssortmentModel &assortmentModel() { return m_assortmentModel; }
     // The group systems the assortment editor offers (with a placeholder).
-    OV_GroupSystemModel groupSystemModel;
-    QSortFilterProxyModel assortmentProxyModel;
-    OV_AssortmentModel publishAssortmentModel;
-    OV_AssortmentPublishProxyModel publishAssortmentProxyModel;
-    OV_AssortmentModel selectAssortmentModel;
-    OV_AssortmentPublishProxyModel selectAssortmentProxyModel;
+    OV_GroupSystemModel &groupSystemModel() { return m_groupSystemModel; }
+    QSortFilterProxyModel &assortmentProxyModel() { return m_assortmentProxyModel; }
+    OV_AssortmentModel &publishAssortmentModel() { return m_publishAssortmentModel; }
+    OV_AssortmentPublishProxyModel &publishAssortmentProxyModel() { return m_publishAssortmentProxyModel; }
+    OV_AssortmentModel &selectAssortmentModel() { return m_selectAssortmentModel; }
+    OV_AssortmentPublishProxyModel &selectAssortmentProxyModel() { return m_selectAssortmentProxyModel; }
     // The assortments the expert search may leave out, over the selection list.
-    OV_AssortmentProxyModelExpertSearch expertSearchAssortmentProxyModel;
-    ExpertSearchDefModel expertSearchModel;
-    OV_ViewDefinitionModel viewDefinitionModel;
+    OV_AssortmentProxyModelExpertSearch &expertSearchAssortmentProxyModel()
+    {
+        return m_expertSearchAssortmentProxyModel;
+    }
+    ExpertSearchDefModel &expertSearchModel() { return m_expertSearchModel; }
+    OV_ViewDefinitionModel &viewDefinitionModel() { return m_viewDefinitionModel; }
     // One filter per validation group; rebuilt by updateFilter.
-    OV_ProductFilterModel productFilterModel;
+    OV_ProductFilterModel &productFilterModel() { return m_productFilterModel; }
     // The fields of "article" the view editor offers; filled on connect.
-    OV_DataDefItemTreeModel dataDefItemTreeModel;
+    OV_DataDefItemTreeModel &dataDefItemTreeModel() { return m_dataDefItemTreeModel; }
     // The registry's "article" definition tree and the one sorted, filtered
     // proxy over it that the editors show; the tree is set on connect.
-    OV_DataDefinitionItemModel dataDefinitionModel;
-    OV_DataDefinitionItemSortFilterProxyModel dataDefinitionProxyModel;
+    OV_DataDefinitionItemModel &dataDefinitionModel() { return m_dataDefinitionModel; }
+    OV_DataDefinitionItemSortFilterProxyModel &dataDefinitionProxyModel() { return m_dataDefinitionProxyModel; }
 
     // ---- import and export controllers ----
     // Each gets the connection (and client, pool, log folder) on every
     // accepted connect.
-    OV_ImportExportController importExportController;
-    OV_ExportProfileController exportProfileController;
-    OV_ImportCSVController importCsvController;
+    OV_ImportExportController &importExportController() { return m_importExportController; }
+    OV_ExportProfileController &exportProfileController() { return m_exportProfileController; }
+    OV_ImportCSVController &importCsvController() { return m_importCsvController; }
     // The export and import mappings; reloaded on every connect.
-    OV_MappingController mappingController;
-    OV_ImpExpController impExpController;
+    OV_MappingController &mappingController() { return m_mappingController; }
+    OV_ImpExpController &impExpController() { return m_impExpController; }
     // Media folders per client; the current client follows the connection.
-    OV_ImportMediaController importMediaController;
-    // The thumbnails of the picture tables.
-    OV_ImageCache imageCache;
-    QStringListModel logModel;
-    QStringListModel codecModel;
-    OV_Country_Model countryModel;
-    QList<OV_FlagEntry> flagEntries;
-    OV_AssortmentItemCache assortmentCache;
-    // The generated article editor and its binding to the current article;
-    // the main window builds it into its editor tab widget.
-    ORVUi orvUi;
+    OV_ImportMediaController &importMediaController() { return m_importMediaController; }
 
-    // The main window; parent of the controller's message boxes.
-    QWidget *mainWindow = nullptr;
-    QString dbUserName;
-    bool quitRequested = false;
-    QUuid currentArticleId;
-    QUuid poolId;
-    bool poolFirst = false;
-    QString statusText;
-    QString lastCsvDir;
-    bool loggedIn = false;
-    bool connected = false;
+    // ---- further models and caches ----
+    // The thumbnails of the picture tables.
+    OV_ImageCache &imageCache() { return m_imageCache; }
+    QStringListModel &logModel() { return m_logModel; }
+    QStringListModel &codecModel() { return m_codecModel; }
+    OV_Country_Model &countryModel() { return m_countryModel; }
+    QList<OV_FlagEntry> &flagEntries() { return m_flagEntries; }
+    OV_AssortmentItemCache &assortmentCache() { return m_assortmentCache; }
+
+    // ---- the generated article editor ----
+    // The editor and its binding to the current article; the main window
+    // builds it into its editor tab widget.
+    ORVUi &ui() { return m_ui; }
+
+private:
+    // Declared in construction order: the proxies after their sources.
+    // Shared models.
+    OV_ArticleCache m_articleCache;
+    OV_ArticleListTreeModel m_articleListModel;
+    OV_ArticleListTreeProxyModel m_articleListProxyModel;
+    OV_ArticleListModelSortFilterProxyModel m_articleListSortModel;
+    KQ_LaguageListModel m_languageModel;
+    KQ_LaguageListFilterProxyModel m_languageFilterModel;
+    ORV_BusinessRelationModel m_businessRelationModel;
+    OV_AssortmentModel m_assortmentModel;
+    OV_GroupSystemModel m_groupSystemModel;
+    QSortFilterProxyModel m_assortmentProxyModel;
+    OV_AssortmentModel m_publishAssortmentModel;
+    OV_AssortmentPublishProxyModel m_publishAssortmentProxyModel;
+    OV_AssortmentModel m_selectAssortmentModel;
+    OV_AssortmentPublishProxyModel m_selectAssortmentProxyModel;
+    OV_AssortmentProxyModelExpertSearch m_expertSearchAssortmentProxyModel;
+    ExpertSearchDefModel m_expertSearchModel;
+    OV_ViewDefinitionModel m_viewDefinitionModel;
+    OV_ProductFilterModel m_productFilterModel;
+    OV_DataDefItemTreeModel m_dataDefItemTreeModel;
+    OV_DataDefinitionItemModel m_dataDefinitionModel;
+    OV_DataDefinitionItemSortFilterProxyModel m_dataDefinitionProxyModel;
+
+    // Import and export controllers.
+    OV_ImportExportController m_importExportController;
+    OV_ExportProfileController m_exportProfileController;
+    OV_ImportCSVController m_importCsvController;
+    OV_MappingController m_mappingController;
+    OV_ImpExpController m_impExpController;
+    OV_ImportMediaController m_importMediaController;
+    // Further models and caches, the editor.
+    OV_ImageCache m_imageCache;
+    QStringListModel m_logModel;
+    QStringListModel m_codecModel;
+    OV_Country_Model m_countryModel;
+    QList<OV_FlagEntry> m_flagEntries;
+    OV_AssortmentItemCache m_assortmentCache;
+    ORVUi m_ui;
 
 Q_SIGNALS:
+    void currentArticleChanged(QUuid id);
+    void poolAssortmentChanged(QUuid id);
     void dbConnetedSignal(bool ok);
     void readyToStartGetConfig(bool ok);
     void error(int id, QString message);
@@ -303,6 +364,21 @@ private:
     void criticalBox(const QString &title, const QString &text);
 
     ORV_Db_Controller *dbController = nullptr;
+
+    // Session state.
+    QWidget *m_mainWindow = nullptr;
+    QString m_dbUserName;
+    bool m_quitRequested = false;
+    QUuid m_currentArticleId;
+    QUuid m_poolId;
+    bool m_poolFirst = false;
+    QString m_statusText;
+    QString m_lastCsvDir;
+    bool m_loggedIn = false;
+    bool m_connected = false;
+    bool m_autoSync = false;
+    QStringList m_eclassLanguages;
+    bool m_eclassLanguagesAsColumns = true;
     OV_FlagEntriesModel m_flagEntriesModel;
     QThreadPool *m_threadPool = nullptr;
     std::unique_ptr<OV_ViewDefinition> defaultViewDefinition;

@@ -68,7 +68,7 @@ void OV_SyncManagerService::saveSettings()
 
 QAbstractItemModel *OV_SyncManagerService::messageLog()
 {
-    return m_controller ? &m_controller->logModel : nullptr;
+    return m_controller ? &m_controller->logModel() : nullptr;
 }
 
 bool OV_SyncManagerService::createTables()

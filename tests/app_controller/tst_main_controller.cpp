@@ -143,11 +143,11 @@ private Q_SLOTS:
         QVERIFY2(db.isOpen(), qPrintable(checkConnection.lastError()));
         controller = MainController::instance();
         for (QAbstractItemModel *model : std::initializer_list<QAbstractItemModel *>{
-                 &controller->assortmentModel, &controller->assortmentProxyModel,
-                 &controller->publishAssortmentProxyModel, &controller->selectAssortmentProxyModel,
-                 &controller->countryModel, &controller->viewDefinitionModel, &controller->languageModel,
-                 &controller->businessRelationModel,
-                 &controller->expertSearchModel, controller->flagEntriesModel()})
+                 &controller->assortmentModel(), &controller->assortmentProxyModel(),
+                 &controller->publishAssortmentProxyModel(), &controller->selectAssortmentProxyModel(),
+                 &controller->countryModel(), &controller->viewDefinitionModel(), &controller->languageModel(),
+                 &controller->businessRelationModel(),
+                 &controller->expertSearchModel(), controller->flagEntriesModel()})
             testers.push_back(std::make_unique<QAbstractItemModelTester>(
                 model, QAbstractItemModelTester::FailureReportingMode::QtTest));
     }
@@ -178,18 +178,18 @@ private Q_SLOTS:
                        QStringLiteral("Name = 'Orvelo' AND Description = 'standard Channel' AND Format = 'orvelo xml'")),
                  1);
         QVERIFY(count(QStringLiteral("LanguageList")) > 0);
-        QCOMPARE(controller->languageModel.rowCount(), count(QStringLiteral("LanguageList")));
-        QCOMPARE(controller->countryModel.rowCount(), count(QStringLiteral("CountryList")));
+        QCOMPARE(controller->languageModel().rowCount(), count(QStringLiteral("LanguageList")));
+        QCOMPARE(controller->countryModel().rowCount(), count(QStringLiteral("CountryList")));
 
-        QCOMPARE(controller->assortmentModel.rowCount(), 1);
-        QCOMPARE(controller->assortmentModel.rows.first().gln(), QStringLiteral("POOL"));
-        QCOMPARE(controller->poolAssortmentId(), controller->assortmentModel.rows.first().id());
+        QCOMPARE(controller->assortmentModel().rowCount(), 1);
+        QCOMPARE(controller->assortmentModel().rows.first().gln(), QStringLiteral("POOL"));
+        QCOMPARE(controller->poolAssortmentId(), controller->assortmentModel().rows.first().id());
         // The publish lists leave the pool out; the selection list has its empty row.
-        QCOMPARE(controller->publishAssortmentProxyModel.rowCount(), 0);
-        QCOMPARE(controller->selectAssortmentModel.rowCount(), 2);
-        QCOMPARE(controller->selectAssortmentProxyModel.rowCount(), 1);
-        QCOMPARE(controller->viewDefinitionModel.rowCount(), 1);
-        QCOMPARE(controller->viewDefinitionModel.rows.first().name(), QStringLiteral("default"));
+        QCOMPARE(controller->publishAssortmentProxyModel().rowCount(), 0);
+        QCOMPARE(controller->selectAssortmentModel().rowCount(), 2);
+        QCOMPARE(controller->selectAssortmentProxyModel().rowCount(), 1);
+        QCOMPARE(controller->viewDefinitionModel().rowCount(), 1);
+        QCOMPARE(controller->viewDefinitionModel().rows.first().name(), QStringLiteral("default"));
     }
 
     // Every connection hands the heartbeat host the start-up event; the
@@ -198,7 +198,7 @@ private Q_SLOTS:
     {
         ORVInterface *host = ORVInterface::instance();
         host->sendEvent(-1, QString(), QString(), QString(), QString(), {});
-        controller->dbUserName = QStringLiteral("tester");
+        controller->setDbUserName(QStringLiteral("tester"));
         QVERIFY(reconnect(fixture.connectionText()));
         const ORVInterface::Event event = host->lastEvent();
         QCOMPARE(event.number, 0);
@@ -219,13 +219,13 @@ private Q_SLOTS:
     void mediaControllerLoadsWebPictures()
     {
         std::unique_ptr<OV_LoadRequest> request(
-            controller->importMediaController.loadImage(QStringLiteral("https://127.0.0.1:1/bild.png"), QSize(8, 8)));
+            controller->importMediaController().loadImage(QStringLiteral("https://127.0.0.1:1/bild.png"), QSize(8, 8)));
         QVERIFY(request);
         QVERIFY(request->isPending());
         QSignalSpy finished(request.get(), &OV_LoadRequest::finished);
         QVERIFY(finished.wait(20000));
         QVERIFY(request->pixmap().isNull());
-        QCOMPARE(controller->importMediaController.currentMediaPath(),
+        QCOMPARE(controller->importMediaController().currentMediaPath(),
                  OV_PathSettings::instance()->value(OV_PathSettings::MediaPath).toString());
     }
 
@@ -256,15 +256,15 @@ private Q_SLOTS:
         QList<int> before;
         for (const QString &table : tables)
             before << count(table);
-        const int countries = controller->countryModel.rowCount();
+        const int countries = controller->countryModel().rowCount();
         QVERIFY(countries > 0);
         QVERIFY(reconnect(fixture.connectionText()));
         for (int i = 0; i < tables.size(); ++i)
             QCOMPARE(count(tables.at(i)), before.at(i));
         // The countries replace the model's rows.
-        QCOMPARE(controller->countryModel.rowCount(), countries);
-        QCOMPARE(controller->assortmentModel.rowCount(), 1);
-        QCOMPARE(controller->viewDefinitionModel.rowCount(), 1);
+        QCOMPARE(controller->countryModel().rowCount(), countries);
+        QCOMPARE(controller->assortmentModel().rowCount(), 1);
+        QCOMPARE(controller->viewDefinitionModel().rowCount(), 1);
     }
 
     // A stored table definition the start cannot use is listed, one line a
@@ -326,16 +326,16 @@ private Q_SLOTS:
     {
         ExpertSearchDef search;
         search.setName(QStringLiteral("Alle mit 4 🙂"));
-        controller->expertSearchModel.resetRows({search});
+        controller->expertSearchModel().resetRows({search});
         QVERIFY(controller->saveSettings());
         const QString path = MainController::expertSearchFile();
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("itemVltSearchDef.json"));
         QCOMPARE(QFileInfo(path).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
         QVERIFY(QFileInfo(path).absoluteFilePath().startsWith(home));
-        controller->expertSearchModel.clear();
+        controller->expertSearchModel().clear();
         controller->loadSettings();
-        QCOMPARE(controller->expertSearchModel.rowCount(), 1);
-        QCOMPARE(controller->expertSearchModel.rows.first().name(), search.name());
+        QCOMPARE(controller->expertSearchModel().rowCount(), 1);
+        QCOMPARE(controller->expertSearchModel().rows.first().name(), search.name());
     }
 
     void poolComesFirstAndCacheFollowsRenames()
@@ -350,27 +350,33 @@ private Q_SLOTS:
         other.setName(QStringLiteral("Aaa Sortiment"));
         QVERIFY(Orvelo_Assortment_Db_Object::instance()->insertAssortment(other));
 
+        QSignalSpy poolChanged(controller, &MainController::poolAssortmentChanged);
         controller->updateAssortmentModel();
         QCOMPARE(count(QStringLiteral("Assortments")), 2);
-        QCOMPARE(controller->assortmentModel.rowCount(), 2);
-        QCOMPARE(controller->assortmentModel.rows.at(0).gln(), QStringLiteral("POOL"));
-        QCOMPARE(controller->publishAssortmentModel.rows.at(0).gln(), QStringLiteral("POOL"));
-        QCOMPARE(controller->assortmentModel.rows.at(1).id(), other.id());
-        QCOMPARE(controller->poolAssortmentId(), controller->assortmentModel.rows.at(0).id());
-        QCOMPARE(controller->publishAssortmentProxyModel.rowCount(), 1);
-        QCOMPARE(controller->selectAssortmentModel.rowCount(), 3);
-        QVERIFY(controller->selectAssortmentModel.rows.at(0).gln().isEmpty());
+        // The pool made anew is announced once.
+        QCOMPARE(poolChanged.size(), 1);
+        QCOMPARE(poolChanged.first().first().toUuid(), controller->poolAssortmentId());
+        QCOMPARE(controller->assortmentModel().rowCount(), 2);
+        QCOMPARE(controller->assortmentModel().rows.at(0).gln(), QStringLiteral("POOL"));
+        QCOMPARE(controller->publishAssortmentModel().rows.at(0).gln(), QStringLiteral("POOL"));
+        QCOMPARE(controller->assortmentModel().rows.at(1).id(), other.id());
+        QCOMPARE(controller->poolAssortmentId(), controller->assortmentModel().rows.at(0).id());
+        QCOMPARE(controller->publishAssortmentProxyModel().rowCount(), 1);
+        QCOMPARE(controller->selectAssortmentModel().rowCount(), 3);
+        QVERIFY(controller->selectAssortmentModel().rows.at(0).gln().isEmpty());
 
         // A second run finds the pool again.
         const QUuid pool = controller->poolAssortmentId();
+        poolChanged.clear();
         controller->updateAssortmentModel();
         QCOMPARE(controller->poolAssortmentId(), pool);
+        QVERIFY(poolChanged.isEmpty());
         QCOMPARE(count(QStringLiteral("Assortments")), 2);
 
-        QCOMPARE(controller->assortmentCache.assortment(other.id())->name(), QStringLiteral("Aaa Sortiment"));
+        QCOMPARE(controller->assortmentCache().assortment(other.id())->name(), QStringLiteral("Aaa Sortiment"));
         exec(QStringLiteral("UPDATE Assortments SET AssortmentName = 'Umbenannt ✓' WHERE AssortmentID = '4000000000001'"));
         controller->updateAssortmentModel();
-        QCOMPARE(controller->assortmentCache.assortment(other.id())->name(), QStringLiteral("Umbenannt ✓"));
+        QCOMPARE(controller->assortmentCache().assortment(other.id())->name(), QStringLiteral("Umbenannt ✓"));
 
         // An assortment added by an import appears once in each list.
         Orvelo_Assortment imported;
@@ -381,9 +387,52 @@ private Q_SLOTS:
         QVERIFY(Orvelo_Assortment_Db_Object::instance()->insertAssortment(imported));
         controller->assortmentUpdated(imported.id());
         controller->assortmentUpdated(imported.id());
-        QCOMPARE(controller->assortmentModel.rowCount(), 3);
-        QCOMPARE(controller->selectAssortmentModel.rowCount(), 4);
+        QCOMPARE(controller->assortmentModel().rowCount(), 3);
+        QCOMPARE(controller->selectAssortmentModel().rowCount(), 4);
         QCOMPARE(count(QStringLiteral("Assortments")), 3);
+    }
+
+    // The session's current article and pool are announced when they change,
+    // not when the same id is set again. Each row sets ids from a small pool
+    // (by index; -1: none) and names the indexes announced.
+    void sessionIdsAnnounceChanges_data()
+    {
+        QTest::addColumn<bool>("pool");
+        QTest::addColumn<QList<int>>("sets");
+        QTest::addColumn<QList<int>>("announced");
+        for (const bool pool : {false, true}) {
+            const char *what = pool ? "pool" : "article";
+            QTest::addRow("%s once", what) << pool << QList<int>{0} << QList<int>{0};
+            QTest::addRow("%s same twice", what) << pool << QList<int>{0, 0} << QList<int>{0};
+            QTest::addRow("%s back and forth", what) << pool << QList<int>{0, 1, 1, 0} << QList<int>{0, 1, 0};
+            QTest::addRow("%s cleared", what) << pool << QList<int>{0, -1, -1} << QList<int>{0, -1};
+        }
+    }
+    void sessionIdsAnnounceChanges()
+    {
+        QFETCH(bool, pool);
+        QFETCH(QList<int>, sets);
+        QFETCH(QList<int>, announced);
+        const QUuid kept = pool ? controller->poolAssortmentId() : controller->currentArticleId();
+        const auto set = [this, pool](const QUuid &id) {
+            pool ? controller->setPoolAssortmentId(id) : controller->setCurrentArticleId(id);
+        };
+        const auto restore = qScopeGuard([&] { set(kept); });
+        const QList<QUuid> ids{QUuid::createUuid(), QUuid::createUuid()};
+        const auto idAt = [&ids](int index) { return index < 0 ? QUuid() : ids.at(index); };
+        set(QUuid::createUuid());
+        QSignalSpy spy(controller,
+                       pool ? &MainController::poolAssortmentChanged : &MainController::currentArticleChanged);
+        for (const int index : sets)
+            set(idAt(index));
+        QList<QUuid> expected;
+        for (const int index : announced)
+            expected << idAt(index);
+        QList<QUuid> seen;
+        for (const QList<QVariant> &arguments : std::as_const(spy))
+            seen << arguments.first().toUuid();
+        QCOMPARE(seen, expected);
+        QCOMPARE(pool ? controller->poolAssortmentId() : controller->currentArticleId(), idAt(sets.last()));
     }
 
     void validationProfileLoader_data()
@@ -476,7 +525,7 @@ private Q_SLOTS:
         QCOMPARE(reconnect(fixture.connectionText()), accepted);
         QCOMPARE(scalar(QStringLiteral("SELECT DBVersion FROM Clients")).toInt(), after);
         QCOMPARE(controller->isConnected(), accepted);
-        QCOMPARE(controller->quitRequested, !accepted);
+        QCOMPARE(controller->quitRequested(), !accepted);
         if (!accepted) {
             QStringList texts;
             for (const QList<QVariant> &e : std::as_const(errors))
@@ -528,7 +577,7 @@ private Q_SLOTS:
         flag.setValue(OV_FlagEntry::FieldActive, true);
         QVERIFY(OV_FlagEntry_DB_Object::instance()->insertItem(flag));
         QCOMPARE(controller->flagEntriesModel()->rowCount(), 1);
-        QCOMPARE(controller->flagEntries.size(), 1);
+        QCOMPARE(controller->flagEntries().size(), 1);
         QCOMPARE(controller->flagEntriesModel()->index(0, 0).data().toString(), QStringLiteral("Neu ✨"));
         flag.setId(QUuid::createUuid());
         flag.setValue(OV_FlagEntry::FieldFlag, QStringLiteral("Zweite"));
@@ -550,10 +599,10 @@ private Q_SLOTS:
         };
         const auto shown = [this] {
             QList<std::pair<QUuid, QString>> out;
-            for (int row = 0; row < controller->productFilterModel.rowCount(); ++row) {
+            for (int row = 0; row < controller->productFilterModel().rowCount(); ++row) {
                 // The group's id, and the name as the list shows it.
-                out.append({controller->productFilterModel.rows.at(row).groupId(),
-                            controller->productFilterModel.index(row, 0).data().toString()});
+                out.append({controller->productFilterModel().rows.at(row).groupId(),
+                            controller->productFilterModel().index(row, 0).data().toString()});
             }
             std::sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
             return out;
@@ -574,7 +623,7 @@ private Q_SLOTS:
         QVERIFY(shown().size() >= 2);
         clearValidationTables();
         controller->updateFilter();
-        QCOMPARE(controller->productFilterModel.rowCount(), 0);
+        QCOMPARE(controller->productFilterModel().rowCount(), 0);
     }
 
     void failedPoolInsertIsReported()
@@ -647,8 +696,8 @@ private Q_SLOTS:
         const auto connectionsAre = [this, xmlImports](const QString &driver, const QString &database) {
             QCOMPARE(controller->xmlImportController(), xmlImports);
             for (const Orvelo_DB_Connection &c :
-                 {controller->exportProfileController.dbConnection(), controller->importCsvController.dbConnection(),
-                  controller->importExportController.dbConnection(), xmlImports->dbConnection()}) {
+                 {controller->exportProfileController().dbConnection(), controller->importCsvController().dbConnection(),
+                  controller->importExportController().dbConnection(), xmlImports->dbConnection()}) {
                 QCOMPARE(c.driverName(), driver);
                 QCOMPARE(c.databaseName(), database);
             }
@@ -659,9 +708,9 @@ private Q_SLOTS:
         QSignalSpy errors(controller, &MainController::error);
         QVERIFY(reconnect(OV_ConnectionText::sqlite(otherFile).toString()));
         connectionsAre(QStringLiteral("QSQLITE"), otherFile);
-        QCOMPARE(names(controller->mappingController.exportMappingModel()), QStringList());
-        QCOMPARE(names(controller->mappingController.importMappingModel()), builtIn);
-        QCOMPARE(controller->mappingController.readErrors(), QStringList());
+        QCOMPARE(names(controller->mappingController().exportMappingModel()), QStringList());
+        QCOMPARE(names(controller->mappingController().importMappingModel()), builtIn);
+        QCOMPARE(controller->mappingController().readErrors(), QStringList());
         QCOMPARE(listNames(), QStringList());
         QVERIFY(!replaceLists->replaceList(list.id(), nullptr));
         QVERIFY2(replaceLists->saveConstraint(constraint), qPrintable(replaceLists->lastError()));
@@ -672,14 +721,14 @@ private Q_SLOTS:
         const Orvelo_DB_Connection own = ORV_Db_Controller::instance()->connection();
         QVERIFY(own.databaseName() != otherFile);
         connectionsAre(own.driverName(), own.databaseName());
-        QCOMPARE(names(controller->mappingController.exportMappingModel()), QStringList{QStringLiteral("Export ✓")});
-        QStringList imports = names(controller->mappingController.importMappingModel());
+        QCOMPARE(names(controller->mappingController().exportMappingModel()), QStringList{QStringLiteral("Export ✓")});
+        QStringList imports = names(controller->mappingController().importMappingModel());
         QCOMPARE(imports.mid(0, 2), builtIn);
         imports = imports.mid(2);
         imports.sort();
         QCOMPARE(imports, (QStringList{QStringLiteral("Import ✓"), QStringLiteral("Kaputt 1"), QStringLiteral("Kaputt 2")}));
         // The two unreadable documents, reported once, one a line.
-        const QStringList readErrors = controller->mappingController.readErrors();
+        const QStringList readErrors = controller->mappingController().readErrors();
         QCOMPARE(readErrors.size(), 2);
         for (const QString &text : readErrors)
             QVERIFY2(text.startsWith(QStringLiteral("Mapping definiton read error : Kaputt ")), qPrintable(text));
@@ -709,8 +758,8 @@ private Q_SLOTS:
         QFETCH(QString, first);
         const auto reset = qScopeGuard([] { OV_ImportWorker::setPartnerImportEnabled(false); });
         OV_ImportWorker::setPartnerImportEnabled(partner);
-        controller->mappingController.dbConnected();
-        OV_MappingDefinitionModel *imports = controller->mappingController.importMappingModel();
+        controller->mappingController().dbConnected();
+        OV_MappingDefinitionModel *imports = controller->mappingController().importMappingModel();
         QCOMPARE(imports->rowCount(), 2);
         QCOMPARE(imports->index(0, 0).data().toString(), first);
         QCOMPARE(imports->index(1, 0).data().toString(), QStringLiteral("Article Group Mapping"));
@@ -724,20 +773,20 @@ private Q_SLOTS:
     void sharedModelsAreTheMembers()
     {
         QVERIFY(reconnect(fixture.connectionText()));
-        QCOMPARE(OV_DataDefinitionItemSortFilterProxyModel::instance(), &controller->dataDefinitionProxyModel);
-        QCOMPARE(controller->dataDefinitionProxyModel.sourceModel(), &controller->dataDefinitionModel);
-        QCOMPARE(controller->dataDefinitionModel.rowCount(), 1);
-        QCOMPARE(controller->dataDefinitionModel.item(controller->dataDefinitionModel.index(0, 0)),
+        QCOMPARE(OV_DataDefinitionItemSortFilterProxyModel::instance(), &controller->dataDefinitionProxyModel());
+        QCOMPARE(controller->dataDefinitionProxyModel().sourceModel(), &controller->dataDefinitionModel());
+        QCOMPARE(controller->dataDefinitionModel().rowCount(), 1);
+        QCOMPARE(controller->dataDefinitionModel().item(controller->dataDefinitionModel().index(0, 0)),
                  OV_DataDefinitionRegistry::instance()->articleDefinitionItem());
         // Sorted by name: the first field of "article" comes first.
-        const QModelIndex top = controller->dataDefinitionProxyModel.index(0, 0);
-        const int fields = controller->dataDefinitionProxyModel.rowCount(top);
+        const QModelIndex top = controller->dataDefinitionProxyModel().index(0, 0);
+        const int fields = controller->dataDefinitionProxyModel().rowCount(top);
         QVERIFY(fields > 1);
         for (int row = 1; row < fields; ++row)
-            QVERIFY(controller->dataDefinitionProxyModel.index(row - 1, 0, top).data().toString()
-                    <= controller->dataDefinitionProxyModel.index(row, 0, top).data().toString());
-        QCOMPARE(controller->expertSearchAssortmentProxyModel.sourceModel(), &controller->selectAssortmentModel);
-        QCOMPARE(controller->articleListSortModel.sourceModel(), &controller->articleListModel);
+            QVERIFY(controller->dataDefinitionProxyModel().index(row - 1, 0, top).data().toString()
+                    <= controller->dataDefinitionProxyModel().index(row, 0, top).data().toString());
+        QCOMPARE(controller->expertSearchAssortmentProxyModel().sourceModel(), &controller->selectAssortmentModel());
+        QCOMPARE(controller->articleListSortModel().sourceModel(), &controller->articleListModel());
     }
 
     void unknownTextConnectsNothing()

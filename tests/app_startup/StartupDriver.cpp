@@ -146,7 +146,7 @@ void afterArticleLoad(MainWindow *window, const std::function<void()> &then)
     auto *clock = new QElapsedTimer;
     clock->start();
     QObject::connect(timer, &QTimer::timeout, window, [timer, clock, then] {
-        const OV_ArticleListTreeModel &list = MainController::instance()->articleListModel;
+        const OV_ArticleListTreeModel &list = MainController::instance()->articleListModel();
         if (list.isLoading() && clock->elapsed() < IvTest::scaledTimeout(IvTest::programWaitMs))
             return;
         timer->stop();
@@ -188,7 +188,7 @@ void afterEditorBound(MainWindow *window, const std::function<void()> &then)
     auto *clock = new QElapsedTimer;
     clock->start();
     QObject::connect(timer, &QTimer::timeout, window, [timer, clock, then] {
-        if (!MainController::instance()->orvUi.itemObject().article() && clock->elapsed() < IvTest::scaledTimeout(IvTest::programWaitMs))
+        if (!MainController::instance()->ui().itemObject().article() && clock->elapsed() < IvTest::scaledTimeout(IvTest::programWaitMs))
             return;
         timer->stop();
         timer->deleteLater();
@@ -289,7 +289,7 @@ void shootEditorPages(MainWindow *window, const std::function<void()> &then)
         report(QStringLiteral("variant"), thinned);
         list->setCurrentIndex(shown);
         afterEditorBound(window, [window, form, then] {
-            const OrveloItem *article = MainController::instance()->orvUi.itemObject().article();
+            const OrveloItem *article = MainController::instance()->ui().itemObject().article();
             report(QStringLiteral("editor"), article ? article->value(QStringLiteral("EAN")).toString()
                                                      : QStringLiteral("no article"));
             // The editor gets most of the width while its pages are shot.
@@ -360,7 +360,7 @@ void editPriceCell(MainWindow *window)
     list->setCurrentIndex(list->model()->index(0, 0));
     afterEditorBound(window, [window, form] {
         QTabWidget *tabs = form->ArtikelTab;
-        QAbstractItemView *view = MainController::instance()->orvUi.viewForDataDef(QStringLiteral("VK_PREIS"));
+        QAbstractItemView *view = MainController::instance()->ui().viewForDataDef(QStringLiteral("VK_PREIS"));
         if (!view) {
             report(QStringLiteral("price"), QStringLiteral("no price list"));
             form->actionQuit->trigger();
@@ -403,7 +403,7 @@ void editPriceCell(MainWindow *window)
             QTimer::singleShot(300, window, [form, tabs, view, cell, editing] {
                 QSqlQuery stored(ORV_Db_Controller::instance()->connection().database());
                 stored.prepare(QStringLiteral("SELECT PREIS FROM Prices WHERE ArticleId = ? ORDER BY Sequence"));
-                stored.addBindValue(MainController::instance()->orvUi.itemObject().article()->value(QStringLiteral("Id")).toUuid().toRfc4122());
+                stored.addBindValue(MainController::instance()->ui().itemObject().article()->value(QStringLiteral("Id")).toUuid().toRfc4122());
                 report(QStringLiteral("price-stored"),
                        QStringLiteral("shown \"%1\", stored %2, editor open %3")
                            .arg(shownText(view, cell),
@@ -553,7 +553,7 @@ void onMainWindow(MainWindow *window)
     }
     // One picture in the middle of the load, with its progress.
     auto *middle = new QMetaObject::Connection;
-    *middle = QObject::connect(&MainController::instance()->articleListModel, &OV_ArticleListTreeModel::loadProgress,
+    *middle = QObject::connect(&MainController::instance()->articleListModel(), &OV_ArticleListTreeModel::loadProgress,
                                window, [window, middle](int shown, int expected) {
                                    if (expected <= 0 || shown < expected / 3 || shown >= expected)
                                        return;
@@ -583,7 +583,7 @@ void onMainWindow(MainWindow *window)
 void openEditorDialogs(MainWindow *window)
 {
     UIWidgetsDialog designer(window);
-    designer.setUiModel(MainController::instance()->orvUi.uiModel());
+    designer.setUiModel(MainController::instance()->ui().uiModel());
     designer.setDataTypeModel(OV_DataDefinitionItemSortFilterProxyModel::instance());
     designer.resize(1200, 800);
     designer.exec();

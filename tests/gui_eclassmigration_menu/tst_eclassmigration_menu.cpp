@@ -35,7 +35,7 @@ namespace {
 
 OV_ArticleListTreeModel &migrationListModel()
 {
-    return MainController::instance()->articleListModel;
+    return MainController::instance()->articleListModel();
 }
 
 // Hands every modal window to look and closes it: message boxes record
@@ -97,7 +97,7 @@ private Q_SLOTS:
     {
         auto w = fixture.open();
         QTRY_VERIFY_WITH_TIMEOUT(!migrationListModel().isLoading() && migrationListModel().rowCount() > 0, 20000);
-        OV_ArticleListTreeProxyModel &proxy = MainController::instance()->articleListProxy;
+        OV_ArticleListTreeProxyModel &proxy = MainController::instance()->articleListProxyModel();
         proxy.clearChecked();
         {
             ModalLooker looker;
@@ -151,7 +151,7 @@ private Q_SLOTS:
         auto w = fixture.open();
         QTRY_VERIFY_WITH_TIMEOUT(!migrationListModel().isLoading() && w->currentArticle(), 20000);
         const QUuid id = w->currentArticleId();
-        OV_ArticleCache &cache = MainController::instance()->articleCache;
+        OV_ArticleCache &cache = MainController::instance()->articleCache();
         const QString ean = cache.article(id)->value(QStringLiteral("EAN")).toString();
         QVERIFY(!ean.isEmpty());
         const QString written = QStringLiteral("migriert ✓");
@@ -178,17 +178,17 @@ private Q_SLOTS:
     {
         auto w = fixture.open();
         MainController *controller = MainController::instance();
-        const QStringList before = controller->eclassLanguages;
-        controller->eclassLanguagesAsColumns = false;
+        const QStringList before = controller->eclassLanguages();
+        controller->setEclassLanguagesAsColumns(false);
         ModalLooker looker;
         w->form()->actioneClass_Migration->trigger();
         const OV_AttributeValueWizard::LanguageSettings &settings = OV_AttributeValueWizard::languageSettings();
-        QCOMPARE(settings.model, &controller->languageFilterModel);
+        QCOMPARE(settings.model, &controller->languageFilterModel());
         QVERIFY(!settings.asColumns);
         QVERIFY(settings.store);
         settings.store({QStringLiteral("EN")});
-        QCOMPARE(controller->eclassLanguages, QStringList{QStringLiteral("EN")});
-        QVERIFY(controller->eclassLanguagesAsColumns);
+        QCOMPARE(controller->eclassLanguages(), QStringList{QStringLiteral("EN")});
+        QVERIFY(controller->eclassLanguagesAsColumns());
         controller->setEclassLanguages(before);
     }
 };

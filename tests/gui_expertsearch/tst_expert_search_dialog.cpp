@@ -229,13 +229,13 @@ private Q_SLOTS:
         QCOMPARE(stored.first().name(), QStringLiteral("Kept search"));
 
         // The list read again from the file, shown by a dialog made now.
-        controller->expertSearchModel.resetRows({});
-        controller->expertSearchModel.load(MainController::expertSearchFile());
-        QCOMPARE(controller->expertSearchModel.rowCount(), 1);
+        controller->expertSearchModel().resetRows({});
+        controller->expertSearchModel().load(MainController::expertSearchFile());
+        QCOMPARE(controller->expertSearchModel().rowCount(), 1);
         ExpertSearchContext context;
-        context.searches = &controller->expertSearchModel;
-        context.notInAssortments = &controller->expertSearchAssortmentProxyModel;
-        context.alternativeAssortments = &controller->publishAssortmentProxyModel;
+        context.searches = &controller->expertSearchModel();
+        context.notInAssortments = &controller->expertSearchAssortmentProxyModel();
+        context.alternativeAssortments = &controller->publishAssortmentProxyModel();
         ExpertSearch again(context, nullptr, QModelIndex(), controller->poolAssortmentId());
         QCOMPARE(child<QComboBox>(&again, "cbSearchDefinitions")->currentText(), QStringLiteral("Kept search"));
         QCOMPARE(child<QComboBox>(&again, "cbField")->currentText(), QStringLiteral("EAN"));
@@ -264,8 +264,8 @@ private Q_SLOTS:
         searches.insertRow(0, def, false);
         ExpertSearchContext context;
         context.searches = &searches;
-        context.notInAssortments = &controller->expertSearchAssortmentProxyModel;
-        context.alternativeAssortments = &controller->publishAssortmentProxyModel;
+        context.notInAssortments = &controller->expertSearchAssortmentProxyModel();
+        context.alternativeAssortments = &controller->publishAssortmentProxyModel();
         ExpertSearch dialog(context, nullptr, QModelIndex(), controller->poolAssortmentId());
         auto *alternative = child<QComboBox>(&dialog, "alternAssortment_cb");
         QVERIFY(alternative->isEnabled());
@@ -298,7 +298,7 @@ private Q_SLOTS:
             child<QPushButton>(dialog, "btSave")->click();
             QCOMPARE(answerer.boxes, QStringList());
         }
-        const int rows = controller->expertSearchModel.rowCount();
+        const int rows = controller->expertSearchModel().rowCount();
         definitions->setCurrentIndex(definitions->findText(QStringLiteral("Second")));
         child<QLineEdit>(dialog, "edValue")->setText(QStringLiteral("changed"));
         {
@@ -308,7 +308,7 @@ private Q_SLOTS:
                      QStringList{QStringLiteral("Save search|A search named \"First\" exists already. Do you want "
                                                 "to overwrite it?")});
         }
-        QCOMPARE(controller->expertSearchModel.rowCount(), rows);
+        QCOMPARE(controller->expertSearchModel().rowCount(), rows);
         QList<ExpertSearchDef> stored;
         QVERIFY(loadExpertSearchDefs(MainController::expertSearchFile(), stored));
         QCOMPARE(stored.size(), rows);
@@ -341,7 +341,7 @@ private Q_SLOTS:
             def.setEntries({entry});
             defs.append(def);
         }
-        controller->expertSearchModel.resetRows(defs);
+        controller->expertSearchModel().resetRows(defs);
         auto *list = window->findChild<QListView *>(QStringLiteral("lvProductFilter"));
         QVERIFY(list);
         for (int row : {0, 1}) {

@@ -169,8 +169,8 @@ class TestExportMappings : public QObject
     std::unique_ptr<MappingDialog> openDialog()
     {
         MainController *c = MainController::instance();
-        return std::make_unique<MappingDialog>(&c->mappingController, &c->importExportController,
-                                               &c->assortmentProxyModel, window.get());
+        return std::make_unique<MappingDialog>(&c->mappingController(), &c->importExportController(),
+                                               &c->assortmentProxyModel(), window.get());
     }
     // A mapping stored through the editor as a user makes it.
     bool makeMapping(MappingDialog *dialog, const QString &name, const QStringList &paths, const QString &encoding,
@@ -357,7 +357,7 @@ private Q_SLOTS:
     // The chooser accepted untouched gives the list's first assortment.
     void chooserStartsOnTheFirstRow()
     {
-        QAbstractItemModel *assortments = &MainController::instance()->assortmentProxyModel;
+        QAbstractItemModel *assortments = &MainController::instance()->assortmentProxyModel();
         QVERIFY(assortments->rowCount() > 0);
         SelectAssortment select(window.get());
         select.setAssortments(assortments, 1, 357);

@@ -107,7 +107,7 @@ class TestFlagsDialog : public QObject
         // The window's flag list read again as at start (an empty model loads).
         MainController *controller = MainController::instance();
         controller->flagEntriesModel()->resetRows({});
-        if (controller->flagEntriesModel()->rowCount() != int(controller->flagEntries.size()))
+        if (controller->flagEntriesModel()->rowCount() != int(controller->flagEntries().size()))
             return QStringLiteral("flag list and model differ");
         return QString();
     }
@@ -221,15 +221,15 @@ private Q_SLOTS:
         QFETCH(QStringList, expectedLinks);
         QCOMPARE(seedRound(entries), QString());
         MainController *controller = MainController::instance();
-        const int listBefore = int(controller->flagEntries.size());
+        const int listBefore = int(controller->flagEntries().size());
         QCOMPARE(deleteInDialog(deleted),
                  QStringList{QStringLiteral("Delete Flag|Are you sure, you want to delete current flag ?")});
         QCOMPARE(storedEntryTexts(), expectedEntries);
         QCOMPARE(storedLinks(), expectedLinks);
         QVERIFY(!flagStored(deleted));
         QCOMPARE(modelRowOf(deleted), -1);
-        QCOMPARE(int(controller->flagEntries.size()), listBefore - 1);
-        for (const OV_FlagEntry &entry : std::as_const(controller->flagEntries))
+        QCOMPARE(int(controller->flagEntries().size()), listBefore - 1);
+        for (const OV_FlagEntry &entry : std::as_const(controller->flagEntries()))
             QVERIFY(entry.value(OV_FlagEntry::FieldId).toUuid() != flagIds.value(deleted));
     }
 
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(storedLinks(), (QStringList{"0:A", "0:B", "1:A", "2:C"}));
         const int row = modelRowOf(u'A');
         QVERIFY(row >= 0);
-        QCOMPARE(MainController::instance()->flagEntries.value(row).value(OV_FlagEntry::FieldFlag).toString(), name);
+        QCOMPARE(MainController::instance()->flagEntries().value(row).value(OV_FlagEntry::FieldFlag).toString(), name);
     }
 
     // A refused step, the flag's own delete or an entry's update, keeps the
@@ -277,7 +277,7 @@ private Q_SLOTS:
         const QStringList entries{"A,B", "A"};
         QCOMPARE(seedRound(entries), QString());
         MainController *controller = MainController::instance();
-        const int listBefore = int(controller->flagEntries.size());
+        const int listBefore = int(controller->flagEntries().size());
         QCOMPARE(refuse(table, what, true), QString());
         const QStringList boxes = deleteInDialog(u'A');
         QCOMPARE(refuse(table, what, false), QString());
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(storedLinks(), (QStringList{"0:A", "0:B", "1:A", "2:C"}));
         QCOMPARE(storedEntryTexts(), entries);
         QVERIFY(modelRowOf(u'A') >= 0);
-        QCOMPARE(int(controller->flagEntries.size()), listBefore);
+        QCOMPARE(int(controller->flagEntries().size()), listBefore);
     }
 };
 

@@ -184,7 +184,7 @@ private:
         }
         finalRows = job->jobModel()->rows;
         finalButton = button->text();
-        listRowsBeforeClose = MainController::instance()->articleListModel.rowCount();
+        listRowsBeforeClose = MainController::instance()->articleListModel().rowCount();
         button->click();
     }
 
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QCOMPARE(seedProfile(QStringLiteral("Lieferung")), QString());
 
         QSignalSpy finished(MainController::instance(), &MainController::csvImportFinished);
-        const int listBefore = MainController::instance()->articleListModel.rowCount();
+        const int listBefore = MainController::instance()->articleListModel().rowCount();
         ImportUser user(QStringLiteral("Lieferung"), answer, {1, 3});
         runStandardImport(user);
 
@@ -491,7 +491,7 @@ private Q_SLOTS:
         QCOMPARE(user.listRowsBeforeClose, listBefore);
         if (written)
             QVERIFY(QTest::qWaitFor([listBefore] {
-                return MainController::instance()->articleListModel.rowCount() > listBefore;
+                return MainController::instance()->articleListModel().rowCount() > listBefore;
             }, IvTest::scaledTimeout(20000)));
     }
 
@@ -528,7 +528,7 @@ private Q_SLOTS:
                                               QStringLiteral("Error|Continue?")}));
         QCOMPARE(finished.size(), 1);
         // The controller reports the cancelled job's end.
-        OV_ImportCSVController *controller = &MainController::instance()->importCsvController;
+        OV_ImportCSVController *controller = &MainController::instance()->importCsvController();
         QVERIFY(QTest::qWaitFor([controller] { return controller->activeJob().isNull(); },
                                 IvTest::scaledTimeout(20000)));
         QCOMPARE(articles(kEanA), 0);

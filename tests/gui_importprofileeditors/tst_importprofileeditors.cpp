@@ -166,7 +166,7 @@ class ImportProfileEditorsTest : public QObject
 
     Orvelo_DB_Connection &connection() { return ORV_Db_Controller::instance()->connection(); }
     const OV_SqlDialect &dialect() { return OV_SqlDialect::dialect(connection().dialectKind()); }
-    OV_MappingController &mappings() { return MainController::instance()->mappingController; }
+    OV_MappingController &mappings() { return MainController::instance()->mappingController(); }
 
     QString source() const { return m_dir.path() + QStringLiteral("/quelle"); }
 
@@ -221,8 +221,8 @@ class ImportProfileEditorsTest : public QObject
         ProfileEditorContext c;
         c.mappingController = &mappings();
         c.importMappings = mappings().importMappingModel();
-        c.assortments = &MainController::instance()->assortmentProxyModel;
-        c.codecs = &MainController::instance()->codecModel;
+        c.assortments = &MainController::instance()->assortmentProxyModel();
+        c.codecs = &MainController::instance()->codecModel();
         c.clientId = clientId;
         c.connection = connection();
         return c;

@@ -503,7 +503,7 @@ private Q_SLOTS:
     {
         MaintenanceMenu *menu = openMenu();
         QVERIFY(menu);
-        OV_ArticleListTreeProxyModel &list = MainController::instance()->articleListProxy;
+        OV_ArticleListTreeProxyModel &list = MainController::instance()->articleListProxyModel();
         list.clearChecked();
         {
             MessageBoxCloser ok(QMessageBox::Ok);

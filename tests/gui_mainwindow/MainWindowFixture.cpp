@@ -158,7 +158,7 @@ QString MainWindowFixture::seedPool(ArticleGenerator::Profile profile, ArticleGe
 
 bool mainWindowListLoaded()
 {
-    OV_ArticleListTreeModel &model = MainController::instance()->articleListModel;
+    OV_ArticleListTreeModel &model = MainController::instance()->articleListModel();
     return !model.isLoading() && model.rowCount() > 0;
 }
 
@@ -166,14 +166,14 @@ bool mainWindowShowRow(QTreeView *view, const QModelIndex &sourceRow, const QUui
 {
     MainController *controller = MainController::instance();
     auto *proxy = qobject_cast<QSortFilterProxyModel *>(view->model());
-    QModelIndex row = controller->articleListProxy.mapFromSource(sourceRow);
-    if (proxy && proxy != &controller->articleListProxy)
+    QModelIndex row = controller->articleListProxyModel().mapFromSource(sourceRow);
+    if (proxy && proxy != &controller->articleListProxyModel())
         row = proxy->mapFromSource(row);
     if (!row.isValid())
         return false;
     view->setCurrentIndex(row);
     const auto shownId = [controller] {
-        const OrveloItem *article = controller->orvUi.itemObject().article();
+        const OrveloItem *article = controller->ui().itemObject().article();
         return article ? article->value(QStringLiteral("Id")).toUuid() : QUuid();
     };
     if (QTest::qWaitFor([&] { return shownId() == id; }, 20000))
@@ -186,5 +186,5 @@ bool mainWindowShowArticle(QTreeView *view, const QUuid &id)
 {
     if (!QTest::qWaitFor(mainWindowListLoaded, 20000))
         return false;
-    return mainWindowShowRow(view, MainController::instance()->articleListModel.indexOfArticle(id), id);
+    return mainWindowShowRow(view, MainController::instance()->articleListModel().indexOfArticle(id), id);
 }

@@ -186,7 +186,7 @@ QHash<QString, int> bareFormConnections()
 
 OV_ArticleListTreeModel &actionsListModel()
 {
-    return MainController::instance()->articleListModel;
+    return MainController::instance()->articleListModel();
 }
 
 bool actionsListLoaded()
@@ -446,7 +446,7 @@ private Q_SLOTS:
         ORV_Db_Controller::instance()->setCalcDataStatus(calculate);
         const auto off = qScopeGuard([] { ORV_Db_Controller::instance()->setCalcDataStatus(false); });
         MainController *controller = MainController::instance();
-        if (controller->viewDefinitionModel.rowOfName(viewName) < 0) {
+        if (controller->viewDefinitionModel().rowOfName(viewName) < 0) {
             OV_ViewDefinition view;
             view.setName(viewName);
             OV_DataDefItemPtr root(new OV_DataDefItem);
@@ -457,7 +457,7 @@ private Q_SLOTS:
                 root->appendChild(OV_TreeItemPtr(node.data()));
             }
             view.setLayout(root);
-            QVERIFY(controller->viewDefinitionModel.insertRow(controller->viewDefinitionModel.rowCount(), view, true));
+            QVERIFY(controller->viewDefinitionModel().insertRow(controller->viewDefinitionModel().rowCount(), view, true));
         }
         QComboBox *views = w->form()->cbViews;
         const int index = statusView ? views->findText(viewName) : views->findText(QStringLiteral("default"));

@@ -108,7 +108,7 @@ private:
 
 OV_ArticleListTreeModel &cleanupListModel()
 {
-    return MainController::instance()->articleListModel;
+    return MainController::instance()->articleListModel();
 }
 
 } // namespace
@@ -171,7 +171,7 @@ private Q_SLOTS:
         auto w = fixture.open();
         MainController *controller = MainController::instance();
         QString poolName;
-        for (const Orvelo_Assortment &a : std::as_const(controller->assortmentModel.rows)) {
+        for (const Orvelo_Assortment &a : std::as_const(controller->assortmentModel().rows)) {
             if (a.id() == controller->poolAssortmentId())
                 poolName = a.name();
         }

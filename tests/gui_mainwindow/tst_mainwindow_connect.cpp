@@ -70,7 +70,7 @@ private Q_SLOTS:
         QFETCH(bool, connected);
         QFETCH(bool, assortmentsLoaded);
         MainController *controller = MainController::instance();
-        controller->quitRequested = false;
+        controller->setQuitRequested(false);
         if (interruption == NewerDatabase)
             QCOMPARE(setDbVersion(MainController::programDbVersion + 1), QString());
         MainWindowBoxCloser boxes;
@@ -118,9 +118,9 @@ private Q_SLOTS:
         QCOMPARE(assortments.size(), assortmentsLoaded ? 1 : 0);
         QVERIFY(!controller->startStepsPending());
         if (interruption == NewerDatabase) {
-            QVERIFY(controller->quitRequested);
+            QVERIFY(controller->quitRequested());
             QVERIFY(!boxes.boxes.isEmpty());
-            controller->quitRequested = false;
+            controller->setQuitRequested(false);
             QCOMPARE(setDbVersion(MainController::programDbVersion), QString());
         }
         window.reset();

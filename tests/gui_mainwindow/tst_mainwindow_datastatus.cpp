@@ -128,7 +128,7 @@ class MainWindowDataStatusTest : public QObject
     // Pool articles the list shows (the filters hide some states).
     QList<QUuid> shownPool;
 
-    OV_ArticleListTreeModel &model() { return MainController::instance()->articleListModel; }
+    OV_ArticleListTreeModel &model() { return MainController::instance()->articleListModel(); }
     bool listLoaded() { return !model().isLoading() && model().rowCount() > 0; }
 
     // The status the list row of the article shows ("" for none).
@@ -144,7 +144,7 @@ class MainWindowDataStatusTest : public QObject
         QTreeView *view = window->form()->tvArticles;
         QItemSelectionModel *selection = view->selectionModel();
         const auto shown = [this](const QUuid &id) {
-            return MainController::instance()->articleListProxy.mapFromSource(model().indexOfArticle(id));
+            return MainController::instance()->articleListProxyModel().mapFromSource(model().indexOfArticle(id));
         };
         view->setCurrentIndex(shown(ids.first()));
         selection->select(shown(ids.first()), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -203,7 +203,7 @@ private Q_SLOTS:
             root->appendChild(OV_TreeItemPtr(node.data()));
         }
         view.setLayout(root);
-        QVERIFY(controller->viewDefinitionModel.insertRow(controller->viewDefinitionModel.rowCount(), view, true));
+        QVERIFY(controller->viewDefinitionModel().insertRow(controller->viewDefinitionModel().rowCount(), view, true));
         QComboBox *views = window->form()->cbViews;
         const int index = views->findText(viewName);
         QVERIFY(index >= 0);
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(window->currentAssortmentId(), controller->poolAssortmentId());
         QVERIFY(window->form()->actionAssortment_Data_Status->isEnabled());
         for (const auto &article : std::as_const(data.pool)) {
-            if (MainController::instance()->articleListProxy.mapFromSource(model().indexOfArticle(article.id)).isValid())
+            if (MainController::instance()->articleListProxyModel().mapFromSource(model().indexOfArticle(article.id)).isValid())
                 shownPool << article.id;
         }
         QVERIFY(shownPool.size() >= 5);
@@ -294,7 +294,7 @@ private Q_SLOTS:
         selectArticles({poolId});
         QTRY_VERIFY_WITH_TIMEOUT(window->currentArticle() && window->currentArticleId() == poolId,
                                  IvTest::scaledTimeout(20000));
-        emit MainController::instance()->orvUi.itemObject().articleBAandVPEChanged(packageEan);
+        emit MainController::instance()->ui().itemObject().articleBAandVPEChanged(packageEan);
         // The reaction is queued behind the editor's save.
         QTest::qWait(0);
         QTRY_VERIFY_WITH_TIMEOUT(!window->dataStatusRunning(), IvTest::scaledTimeout(20000));

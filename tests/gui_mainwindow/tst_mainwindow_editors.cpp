@@ -287,7 +287,7 @@ private Q_SLOTS:
     {
         QVERIFY(window);
         MainController *controller = MainController::instance();
-        OV_DataDefItemTreeModel &fields = controller->dataDefItemTreeModel;
+        OV_DataDefItemTreeModel &fields = controller->dataDefItemTreeModel();
         // The editor offers the fields of "article".
         QVERIFY(fields.rowCount() > 0);
         const QString name = QStringLiteral("Spalten – EAN ✓ 🚀 名称");
@@ -297,11 +297,11 @@ private Q_SLOTS:
         EditorModalWatch watch("FormConfigAnsicht", [&](QDialog *modal) {
             auto *editor = qobject_cast<FormConfigAnsicht *>(modal);
             editor->findChild<QPushButton *>(QStringLiteral("btNewView"))->click();
-            const int row = controller->viewDefinitionModel.rowOfName(name);
+            const int row = controller->viewDefinitionModel().rowOfName(name);
             problem = row < 0 ? QStringLiteral("view not made") : QString();
             if (row >= 0) {
                 editor->findChild<QTreeView *>(QStringLiteral("tvView"))
-                    ->setCurrentIndex(controller->viewDefinitionModel.index(row, 0));
+                    ->setCurrentIndex(controller->viewDefinitionModel().index(row, 0));
                 for (const QString &column : columns) {
                     QModelIndex field;
                     for (int r = 0; r < fields.rowCount() && !field.isValid(); ++r) {
@@ -350,7 +350,7 @@ private Q_SLOTS:
         QVERIFY(index > 0);
         views->setCurrentIndex(index);
         window->on_cbViews_activated(index);
-        OV_ArticleListTreeModel &list = controller->articleListModel;
+        OV_ArticleListTreeModel &list = controller->articleListModel();
         QTRY_VERIFY_WITH_TIMEOUT(!list.isLoading(), 20000);
         QStringList headers;
         for (int c = 0; c < list.columnCount(); ++c)
@@ -379,8 +379,8 @@ private Q_SLOTS:
         window.reset();
         window = openWindow();
         QVERIFY(controller->isConnected());
-        QCOMPARE(controller->importMediaController.currentMediaPath(), folder);
-        QCOMPARE(controller->importMediaController.localMediaPath(QStringLiteral("sub\\bild.jpg")),
+        QCOMPARE(controller->importMediaController().currentMediaPath(), folder);
+        QCOMPARE(controller->importMediaController().localMediaPath(QStringLiteral("sub\\bild.jpg")),
                  folder + QStringLiteral("/sub/bild.jpg"));
     }
 
@@ -446,7 +446,7 @@ private Q_SLOTS:
         QCOMPARE(stored.keys(), QList<QUuid>{pool});
         QVERIFY(stored.value(pool).isNull());
         // The list loaded again and shows it.
-        OV_ArticleListTreeModel &list = controller->articleListModel;
+        OV_ArticleListTreeModel &list = controller->articleListModel();
         QTRY_VERIFY_WITH_TIMEOUT(!list.isLoading(), 20000);
         bool listed = false;
         for (int row = 0; row < list.rowCount(); ++row)
@@ -463,7 +463,7 @@ private Q_SLOTS:
         const QUuid pool = controller->poolAssortmentId();
         const QString gtin = QStringLiteral("4006381333931");
         QCOMPARE(editorsArticlesWithEan(fixture, gtin).keys(), QList<QUuid>{pool});
-        OV_ArticleListTreeModel &list = controller->articleListModel;
+        OV_ArticleListTreeModel &list = controller->articleListModel();
         QTRY_VERIFY_WITH_TIMEOUT(!list.isLoading(), 20000);
         QModelIndex source;
         for (int row = 0; row < list.rowCount() && !source.isValid(); ++row) {
@@ -472,7 +472,7 @@ private Q_SLOTS:
         }
         QVERIFY(source.isValid());
         const QUuid poolArticle = source.data(OV_ArticleListItem::FieldId).toUuid();
-        const QModelIndex shown = controller->articleListProxy.mapFromSource(source);
+        const QModelIndex shown = controller->articleListProxyModel().mapFromSource(source);
         QVERIFY(shown.isValid());
         QTreeView *view = window->form()->tvArticles;
         view->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -81,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(seen, QStringLiteral("EditExportProfilesDialog"));
         QVERIFY(window);
         QCOMPARE(profiles, 1);
-        QCOMPARE(offered, static_cast<const QAbstractItemModel *>(&MainController::instance()->assortmentModel));
+        QCOMPARE(offered, static_cast<const QAbstractItemModel *>(&MainController::instance()->assortmentModel()));
     }
 };
 

@@ -39,7 +39,7 @@ constexpr int listPoolArticles = 300;
 
 OV_ArticleListTreeModel &listModel()
 {
-    return MainController::instance()->articleListModel;
+    return MainController::instance()->articleListModel();
 }
 
 bool listLoaded()
@@ -126,6 +126,8 @@ private Q_SLOTS:
         QCOMPARE(w->currentArticleId(), rowId(w->form()->tvArticles->currentIndex()));
         QVERIFY(w->currentArticle());
         QCOMPARE(w->currentArticle()->id(), w->currentArticleId());
+        // The dialogs read the selection from the controller.
+        QCOMPARE(MainController::instance()->currentArticleId(), w->currentArticleId());
     }
 
     // The load after Connect shows its progress in the status line from
@@ -257,8 +259,8 @@ private Q_SLOTS:
             root->appendChild(OV_TreeItemPtr(node.data()));
         }
         view.setLayout(root);
-        const int row = controller->viewDefinitionModel.rowCount();
-        QVERIFY(controller->viewDefinitionModel.insertRow(row, view, true));
+        const int row = controller->viewDefinitionModel().rowCount();
+        QVERIFY(controller->viewDefinitionModel().insertRow(row, view, true));
 
         QComboBox *views = w->form()->cbViews;
         const int index = views->findText(view.name());
@@ -518,7 +520,7 @@ private Q_SLOTS:
         QVERIFY(update.numRowsAffected() >= 1);
 
         // Marks: the second parent and the current row.
-        OV_ArticleListTreeProxyModel &proxy = MainController::instance()->articleListProxy;
+        OV_ArticleListTreeProxyModel &proxy = MainController::instance()->articleListProxyModel();
         proxy.clearChecked();
         proxy.checkIndexes({parents.at(1), child});
         QCOMPARE(proxy.checkedCount(), 2);

@@ -221,9 +221,9 @@ private Q_SLOTS:
         const QString present = media.filePath(QStringLiteral("liste-0-1.jpg"));
         QVERIFY(picture.save(present, "PNG"));
         MainController *controller = MainController::instance();
-        const QString before = controller->importMediaController.currentMediaPath();
+        const QString before = controller->importMediaController().currentMediaPath();
         const QString folder = withFolder ? media.path() : media.filePath(QStringLiteral("absent"));
-        controller->importMediaController.setMediaPath(controller->clientId(), folder);
+        controller->importMediaController().setMediaPath(controller->clientId(), folder);
         ListsDialogs dialogs(data.poolAssortmentId, QString(), {});
         window->form()->actionImport_images->trigger();
         if (withFolder) {
@@ -236,7 +236,7 @@ private Q_SLOTS:
                          QStringList{QStringLiteral("Import Media Files|Media path: \"%1\" not found !").arg(folder)});
             QCOMPARE(listsFileState(QStringLiteral("liste-0-2.jpg")), QStringLiteral("null/null"));
         }
-        controller->importMediaController.setMediaPath(controller->clientId(), before);
+        controller->importMediaController().setMediaPath(controller->clientId(), before);
     }
 
     void fileListMarksListedSources_data()

@@ -39,7 +39,7 @@ namespace {
 
 OV_ArticleListTreeModel &menuListModel()
 {
-    return MainController::instance()->articleListModel;
+    return MainController::instance()->articleListModel();
 }
 
 bool menuListLoaded()
@@ -192,7 +192,7 @@ private Q_SLOTS:
     {
         auto w = fixture.open();
         QTRY_VERIFY_WITH_TIMEOUT(menuListLoaded(), 20000);
-        OV_ArticleListTreeProxyModel &proxy = MainController::instance()->articleListProxy;
+        OV_ArticleListTreeProxyModel &proxy = MainController::instance()->articleListProxyModel();
         proxy.clearChecked();
         const QUuid id = selectFirstRow(*w);
         w->runArticleMenuEntry(MainWindow::MenuMarkSelected);
@@ -246,7 +246,7 @@ private Q_SLOTS:
         // Shown again among the recoverable ones, then recovered.
         w->form()->rbRestorableArticle->click();
         QTreeView *view = w->form()->tvArticles;
-        const QModelIndex row = MainController::instance()->articleListProxy.mapFromSource(
+        const QModelIndex row = MainController::instance()->articleListProxyModel().mapFromSource(
             menuListModel().indexOfArticle(id));
         QVERIFY(row.isValid());
         view->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -372,7 +372,7 @@ private Q_SLOTS:
             QStringList values = rest.split(QLatin1Char(';'));
             QCOMPARE(values.takeLast(), QString());
             QCOMPARE(values.size(), keys.size());
-            const QModelIndex source = MainController::instance()->articleListProxy.mapToSource(picked.at(n));
+            const QModelIndex source = MainController::instance()->articleListProxyModel().mapToSource(picked.at(n));
             const QString ean = source.data(OV_ArticleListItem::FieldEan).toString();
             QCOMPARE(values.at(keys.indexOf(OV_ArticleListItem::FieldEan)), ean);
             const QString assortmentName = assortmentNameOf(ean);

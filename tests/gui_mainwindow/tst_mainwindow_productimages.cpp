@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(setClientPrefix(QStringLiteral("AB")), QString());
         // A window opened on the seeded pool lists it.
         QVERIFY(window->close());
-        MainController::instance()->articleListModel.clearTreeCache();
+        MainController::instance()->articleListModel().clearTreeCache();
         window = fixture.open();
         OV_PathSettings::instance()->setValue(OV_PathSettings::MediaPath, mediaFolder.path());
     }
@@ -202,7 +202,7 @@ private Q_SLOTS:
         const ArticleGenerator::Article &last = articles.at(3);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        OV_ArticleListTreeModel &list = MainController::instance()->articleListModel;
+        OV_ArticleListTreeModel &list = MainController::instance()->articleListModel();
         QTRY_VERIFY_WITH_TIMEOUT(!list.isLoading() && list.rowCount() > 0, 20000);
         QAbstractItemModel *grid = window->form()->tvArticles->model();
         const auto select = [&](const QString &ean) {

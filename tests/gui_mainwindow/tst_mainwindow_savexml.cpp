@@ -141,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(ArticleGenerator::loadModel(), QString());
         auto w = fixture.open();
         QCOMPARE(MainWindowFixture::seedPool(5, 3), QString());
-        QTRY_VERIFY(!MainController::instance()->articleListModel.isLoading());
+        QTRY_VERIFY(!MainController::instance()->articleListModel().isLoading());
         QVERIFY(w->close());
     }
 
@@ -178,7 +178,7 @@ private Q_SLOTS:
         const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
         auto w = fixture.open();
-        QTRY_VERIFY_WITH_TIMEOUT(!MainController::instance()->articleListModel.isLoading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainController::instance()->articleListModel().isLoading(), 20000);
         QCOMPARE(w->currentAssortmentId(), MainController::instance()->poolAssortmentId());
         SaveAnswers answers(outcome == QLatin1String("cancelled") ? QString() : folder,
                             MainController::instance()->poolAssortmentId());

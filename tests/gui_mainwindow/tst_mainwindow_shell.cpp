@@ -205,7 +205,7 @@ private Q_SLOTS:
         auto *connection = w->findChild<QLabel *>(QStringLiteral("lbConnection"));
         QVERIFY(status && connection);
         // A list load in progress keeps its progress in the status line.
-        QTRY_VERIFY_WITH_TIMEOUT(!MainController::instance()->articleListModel.isLoading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainController::instance()->articleListModel().isLoading(), 20000);
         w->setStatus(QStringLiteral("Connecting… ✓"));
         connection->setText(QStringLiteral("kept"));
         w->dbConnected(false);

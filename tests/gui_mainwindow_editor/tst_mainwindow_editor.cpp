@@ -97,12 +97,12 @@ namespace {
 
 OV_ArticleListTreeModel &editorHostListModel()
 {
-    return MainController::instance()->articleListModel;
+    return MainController::instance()->articleListModel();
 }
 
 ORVUi &editorHost()
 {
-    return MainController::instance()->orvUi;
+    return MainController::instance()->ui();
 }
 
 // Answers each message box as it appears with the next button text of the
@@ -254,7 +254,7 @@ class MainWindowEditorHostTest : public QObject
 
     void mark(const QList<QUuid> &ids)
     {
-        OV_ArticleListTreeProxyModel &proxy = MainController::instance()->articleListProxy;
+        OV_ArticleListTreeProxyModel &proxy = MainController::instance()->articleListProxyModel();
         proxy.clearChecked();
         for (const QUuid &id : ids) {
             const QModelIndex row = proxy.mapFromSource(editorHostListModel().indexOfArticle(id));
@@ -1128,7 +1128,7 @@ private Q_SLOTS:
         // The action read the list again (keeping the marks): the next test
         // starts on a loaded list without marks.
         QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
-        MainController::instance()->articleListProxy.clearChecked();
+        MainController::instance()->articleListProxyModel().clearChecked();
     }
 
     // "Copy attribute values": the selected attributes go to the marked
@@ -1389,10 +1389,10 @@ private Q_SLOTS:
         window->reloadArticleList();
         QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         QTreeView *view = articleView();
-        QModelIndex row = MainController::instance()->articleListProxy.mapFromSource(
+        QModelIndex row = MainController::instance()->articleListProxyModel().mapFromSource(
             editorHostListModel().indexOfArticle(id));
         auto *proxy = qobject_cast<QSortFilterProxyModel *>(view->model());
-        if (proxy && proxy != &MainController::instance()->articleListProxy)
+        if (proxy && proxy != &MainController::instance()->articleListProxyModel())
             row = proxy->mapFromSource(row);
         QVERIFY(row.isValid());
         view->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -1458,7 +1458,7 @@ private Q_SLOTS:
         const QString path = QDir::cleanPath(folder + QLatin1Char('/') + QString(source).replace(u'\\', u'/'));
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         MainController *controller = MainController::instance();
-        controller->importMediaController.setMediaPath(controller->clientId(), folder);
+        controller->importMediaController().setMediaPath(controller->clientId(), folder);
         if (format == "text") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -1520,7 +1520,7 @@ private Q_SLOTS:
         auto *types = first->findChild<QComboBox *>(QStringLiteral("cbDataTypes"));
         QVERIFY(types);
         QCOMPARE(types->model(),
-                 static_cast<QAbstractItemModel *>(&MainController::instance()->dataDefinitionProxyModel));
+                 static_cast<QAbstractItemModel *>(&MainController::instance()->dataDefinitionProxyModel()));
         QCOMPARE(types->model()->rowCount(), 1);
         first->hide();
     }
@@ -1588,7 +1588,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(bool, stored);
         MainController *controller = MainController::instance();
-        KQ_LaguageListFilterProxyModel &languages = controller->languageFilterModel;
+        KQ_LaguageListFilterProxyModel &languages = controller->languageFilterModel();
         QVERIFY2(languages.rowCount() >= 2, "the test database holds at least two active languages");
         const auto code = [&languages](int row) {
             return languages.index(row, 0).data(Qt::CheckStateRole).isValid()
@@ -1598,8 +1598,8 @@ private Q_SLOTS:
         const QString kept = code(0);
         const QString ticked = code(1);
         QVERIFY(!kept.isEmpty() && !ticked.isEmpty());
-        controller->eclassLanguages = {kept};
-        controller->eclassLanguagesAsColumns = false;
+        controller->setEclassLanguages({kept});
+        controller->setEclassLanguagesAsColumns(false);
         QVERIFY(controller->saveSettings());
         QStringList shownChecked;
         QTimer::singleShot(0, [&] {
@@ -1619,7 +1619,7 @@ private Q_SLOTS:
         if (stored)
             expected << ticked;
         expected.sort();
-        QStringList now = controller->eclassLanguages;
+        QStringList now = controller->eclassLanguages();
         now.sort();
         QCOMPARE(now, expected);
         QStringList inSettings = settings.value(QStringLiteral("eclass/languages")).toStringList();

@@ -164,7 +164,7 @@ class MainWindowMediaListTest : public QObject
 
     OV_TableView *mediaView() const
     {
-        return qobject_cast<OV_TableView *>(mediaListController()->orvUi.viewForDataDef(QStringLiteral("Medien")));
+        return qobject_cast<OV_TableView *>(mediaListController()->ui().viewForDataDef(QStringLiteral("Medien")));
     }
 
     // The sources the editor's media list shows, sorted.
@@ -228,12 +228,12 @@ private slots:
         profile.sparePartPercent = 0;
         QCOMPARE(MainWindowFixture::seedPool(profile, &data), QString());
         window->show();
-        QSignalSpy finished(&controller->articleListModel, &OV_ArticleListTreeModel::loadArticleFinished);
+        QSignalSpy finished(&controller->articleListModel(), &OV_ArticleListTreeModel::loadArticleFinished);
         window->reloadArticleList();
         QVERIFY(!finished.isEmpty() || finished.wait(20000));
         QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         QVERIFY(mediaFolder.isValid());
-        controller->importMediaController.setMediaPath(controller->clientId(), mediaFolder.path());
+        controller->importMediaController().setMediaPath(controller->clientId(), mediaFolder.path());
     }
     void cleanup()
     {

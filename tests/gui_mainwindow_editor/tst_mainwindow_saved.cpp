@@ -57,7 +57,7 @@ MainController *savedController()
 
 OV_ItemObject &savedBinding()
 {
-    return savedController()->orvUi.itemObject();
+    return savedController()->ui().itemObject();
 }
 
 // The stored article with its lists.
@@ -113,7 +113,7 @@ class MainWindowSavedArticleTest : public QObject
     // F5: the list and the article cache are read again.
     bool reloadList()
     {
-        QSignalSpy finished(&savedController()->articleListModel, &OV_ArticleListTreeModel::loadArticleFinished);
+        QSignalSpy finished(&savedController()->articleListModel(), &OV_ArticleListTreeModel::loadArticleFinished);
         window->reloadArticleList();
         return (!finished.isEmpty() || finished.wait(20000)) && QTest::qWaitFor(mainWindowListLoaded, 20000);
     }
@@ -141,7 +141,7 @@ class MainWindowSavedArticleTest : public QObject
 
     OV_TableView *priceView() const
     {
-        return qobject_cast<OV_TableView *>(savedController()->orvUi.viewForDataDef(QStringLiteral("VK_PREIS")));
+        return qobject_cast<OV_TableView *>(savedController()->ui().viewForDataDef(QStringLiteral("VK_PREIS")));
     }
 
     // The price cell of the list's first row.
@@ -231,7 +231,7 @@ class MainWindowSavedArticleTest : public QObject
     // What the article list shows for the article in the column of the field.
     QString listCell(const QUuid &id, const QString &field) const
     {
-        OV_ArticleListTreeModel &model = savedController()->articleListModel;
+        OV_ArticleListTreeModel &model = savedController()->articleListModel();
         for (int column = 0; column < model.columnCount(); ++column) {
             if (model.headerData(column, Qt::Horizontal).toString() == field)
                 return model.indexOfArticle(id, column).data().toString();
@@ -390,7 +390,7 @@ private Q_SLOTS:
         QCOMPARE(text->toPlainText(), QStringLiteral("Heading ✓ 🔩 new"));
 
         // A restart reads the chosen language from the settings store.
-        QVERIFY(savedController()->orvUi.loadUiState());
+        QVERIFY(savedController()->ui().loadUiState());
         window->updateUi();
         text = textEditFor(QStringLiteral("MedienTextGroupUEBERSCHRIFT"));
         QVERIFY(text);

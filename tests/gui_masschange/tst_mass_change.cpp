@@ -430,15 +430,15 @@ private Q_SLOTS:
         MainController *controller = MainController::instance();
         window->show();
         const auto reload = [&] {
-            QSignalSpy loaded(&controller->articleListModel, &OV_ArticleListTreeModel::loadArticleFinished);
+            QSignalSpy loaded(&controller->articleListModel(), &OV_ArticleListTreeModel::loadArticleFinished);
             window->reloadArticleList();
             return (!loaded.isEmpty() || loaded.wait(20000)) && QTest::qWaitFor(mainWindowListLoaded, 20000);
         };
         QVERIFY(reload());
         // Three of the articles the list shows.
         QList<int> listed;
-        for (int r = 0; r < controller->articleListProxy.rowCount(); ++r) {
-            const QUuid id = controller->articleListProxy.index(r, 0).data(OV_ArticleListItem::FieldId).toUuid();
+        for (int r = 0; r < controller->articleListProxyModel().rowCount(); ++r) {
+            const QUuid id = controller->articleListProxyModel().index(r, 0).data(OV_ArticleListItem::FieldId).toUuid();
             for (int i = 0; i < data.pool.size(); ++i)
                 if (article(i) == id && !listed.contains(i))
                     listed << i;
@@ -450,7 +450,7 @@ private Q_SLOTS:
         QCOMPARE(setRow(targets.at(0), QStringLiteral("Nut|brass|")), QString());
         QCOMPARE(setRow(targets.at(1), QStringLiteral("Washer|zinc|")), QString());
         QVERIFY(reload());
-        controller->articleListProxy.clearChecked();
+        controller->articleListProxyModel().clearChecked();
         QAction *action = window->findChild<QAction *>(QStringLiteral("actionMassdata_change"));
         QVERIFY(action && action->isEnabled());
         {
@@ -461,12 +461,12 @@ private Q_SLOTS:
         QVERIFY(mainWindowShowArticle(window->findChild<QTreeView *>(QStringLiteral("tvArticles")), article(source)));
         for (int i : targets) {
             const QModelIndex index =
-                controller->articleListProxy.mapFromSource(controller->articleListModel.indexOfArticle(article(i)));
+                controller->articleListProxyModel().mapFromSource(controller->articleListModel().indexOfArticle(article(i)));
             QVERIFY(index.isValid());
-            QVERIFY(controller->articleListProxy.setData(index, Qt::Checked, Qt::CheckStateRole));
+            QVERIFY(controller->articleListProxyModel().setData(index, Qt::Checked, Qt::CheckStateRole));
         }
         // Closed without a change, the list stays as it is (no reload).
-        QSignalSpy loads(&controller->articleListModel, &OV_ArticleListTreeModel::loadArticleStarted);
+        QSignalSpy loads(&controller->articleListModel(), &OV_ArticleListTreeModel::loadArticleStarted);
         QVERIFY(runInModalDialog<MassDataChangeDialog>(action, [](MassDataChangeDialog *) {}));
         QTest::qWait(50);
         QCOMPARE(loads.count(), 0);
@@ -493,7 +493,7 @@ private Q_SLOTS:
         QTRY_VERIFY(loads.count() >= 1);
         for (int i : targets)
             QCOMPARE(row(i), QStringLiteral("Bolt|steel|"));
-        controller->articleListProxy.clearChecked();
+        controller->articleListProxyModel().clearChecked();
     }
 };
 

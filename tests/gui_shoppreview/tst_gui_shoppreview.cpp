@@ -142,9 +142,9 @@ private Q_SLOTS:
         profile.variantPercent = 0;
         profile.assortmentPercent = 0;
         QCOMPARE(MainWindowFixture::seedPool(profile, &data), QString());
-        QTRY_VERIFY(!MainController::instance()->articleListModel.isLoading());
+        QTRY_VERIFY(!MainController::instance()->articleListModel().isLoading());
         QVERIFY(w->close());
-        MainController::instance()->articleListModel.clearTreeCache();
+        MainController::instance()->articleListModel().clearTreeCache();
     }
 
     void previewFromTheMenu()
@@ -163,9 +163,9 @@ private Q_SLOTS:
         const QUuid id = selectFirstRow(*w);
         QVERIFY(!id.isNull());
         MainController *controller = MainController::instance();
-        controller->importMediaController.setMediaPath(controller->clientId(), media.path());
-        controller->importMediaController.setCurrentClient(controller->clientId());
-        Orvelo_Artikel *cached = controller->articleCache.article(id);
+        controller->importMediaController().setMediaPath(controller->clientId(), media.path());
+        controller->importMediaController().setCurrentClient(controller->clientId());
+        Orvelo_Artikel *cached = controller->articleCache().article(id);
         QVERIFY(!cached->id().isNull());
         cached->setList(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"), -1),
                         {pictureMedium(QStringLiteral("p1.png")), pictureMedium(QStringLiteral("p2.png"))});

@@ -392,7 +392,7 @@ private Q_SLOTS:
             QCOMPARE(*shown, allowed ? QStringLiteral("No Product is selected. Please select a product.") : refusal);
             MainController *controller = MainController::instance();
             insertDeleteEntriesDialog entries(QStringLiteral("Komponenten"), QUuid(), -1, Orvelo_Artikel(),
-                                              &controller->articleListModel, &controller->assortmentCache,
+                                              &controller->articleListModel(), &controller->assortmentCache(),
                                               window.get());
             shown = answered();
             entries.findChild<QPushButton *>(QStringLiteral("save_btn"))->click();
@@ -403,7 +403,7 @@ private Q_SLOTS:
         // The flags editor's delete.
         if (asked == Scope::BulkChanges) {
             MainController *controller = MainController::instance();
-            OV_FlagsDialog flags(controller->flagEntriesModel(), &controller->flagEntries, window.get());
+            OV_FlagsDialog flags(controller->flagEntriesModel(), &controller->flagEntries(), window.get());
             auto *remove = flags.findChild<QPushButton *>(QStringLiteral("deleteBtn"));
             QCOMPARE(remove->isEnabled(), allowed);
             QCOMPARE(remove->toolTip() == tip, !allowed);

@@ -2,6 +2,8 @@
 #include "articletools/OV_Actions.h"
 
 #include "app/MainController.h"
+#include "app/mainwindow/OV_MainWindowMediaCheckArea.h"
+#include "app/mainwindow/OV_MainWindowValidationArea.h"
 #include "core/FileHelpers.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Client.h"
@@ -48,6 +50,7 @@
 #include <QSpacerItem>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -156,9 +159,10 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     ui->ArtikelTab->setEnabled(false);
     ui->splitter_3->setSizes({ui->widget_8->minimumWidth(), ui->widget_9->maximumWidth()});
     hideUnusedActions();
+    buildAreas();
 
     MainController *controller = MainController::instance();
-    controller->mainWindow = this;
+    controller->setMainWindow(this);
     connect(controller, &MainController::error, this, qOverload<int, const QString &>(&MainWindow::showError));
     connect(controller, &MainController::status, this, &MainWindow::setStatus);
     connect(controller, &MainController::assortmentLoaded, this, &MainWindow::assortmentLoaded);
@@ -188,7 +192,7 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     applyPartnerMapping();
     // Attached before the connection starts: SQLite and ODBC connect (and
     // report their assortments) before init returns.
-    ui->cbAssortments->setModel(&controller->assortmentProxyModel);
+    ui->cbAssortments->setModel(&controller->assortmentProxyModel());
     ui->cbAssortments->setModelColumn(1);
     // The only path of an assortment switch.
     connect(ui->cbAssortments, &QComboBox::currentIndexChanged, this, &MainWindow::assortmentIndexChanged);
@@ -196,7 +200,7 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     // The first load, which the connection may start at once, reads in the
     // order the list will be sorted by.
     if (ui->tvArticles->isSortingEnabled())
-        controller->articleListModel.sort(ui->tvArticles->header()->sortIndicatorSection(),
+        controller->articleListModel().sort(ui->tvArticles->header()->sortIndicatorSection(),
                                           ui->tvArticles->header()->sortIndicatorOrder());
     controller->init(connectionText);
 
@@ -221,8 +225,8 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
 MainWindow::~MainWindow()
 {
     MainController *controller = MainController::instance();
-    if (controller->mainWindow == this)
-        controller->mainWindow = nullptr;
+    if (controller->mainWindow() == this)
+        controller->setMainWindow(nullptr);
     // Start-up steps still pending end with the window, which hears no
     // more of them.
     disconnect(controller, nullptr, this, nullptr);
@@ -230,7 +234,7 @@ MainWindow::~MainWindow()
     // The editor's controls go with this window: the controller's editor
     // must not reach them (a next window may select an article or change
     // the language before that window's editor is built).
-    controller->orvUi.clearEditor(ui->ArtikelTab);
+    controller->ui().clearEditor(ui->ArtikelTab);
     delete ui;
 }
 
@@ -269,9 +273,20 @@ void MainWindow::applyActionStates()
     // slots named after it are connected by setupUi).
     for (QAction *action : formActions()) {
         if (!action->actionGroup())
-            action->setEnabled(mainWindowActionHasHandler(this, action));
+            action->setEnabled(mainWindowActionHasHandler(this, action) || areaHandles(action));
     }
     updateDataStatusActions();
+}
+
+void MainWindow::buildAreas()
+{
+    m_areas = {new OV_MainWindowValidationArea(this), new OV_MainWindowMediaCheckArea(this)};
+}
+
+bool MainWindow::areaHandles(const QAction *action) const
+{
+    return std::any_of(m_areas.cbegin(), m_areas.cend(),
+                       [action](const OV_MainWindowArea *area) { return area->actions().contains(action); });
 }
 
 QList<QAction *> MainWindow::formActions() const
@@ -458,7 +473,7 @@ void MainWindow::dbConnected(bool ok)
     if (!ok)
         return;
     // A list load begun by the start-up keeps its progress text.
-    if (!MainController::instance()->articleListModel.isLoading())
+    if (!MainController::instance()->articleListModel().isLoading())
         setStatus(QString());
     // The connection has read the client's server environment.
     applyTitle();
@@ -532,7 +547,7 @@ static void runAsWindow(QDialog &dialog)
 
 void MainWindow::on_actionview_Assortment_triggered()
 {
-    ViewAssortmentDialog dialog(&MainController::instance()->assortmentModel, this);
+    ViewAssortmentDialog dialog(&MainController::instance()->assortmentModel(), this);
     runAsWindow(dialog);
 }
 
@@ -540,12 +555,12 @@ void MainWindow::on_actionAssortment_triggered()
 {
     MainController *controller = MainController::instance();
     // Group systems made since the last look are offered as well.
-    if (!controller->groupSystemModel.reload(true))
-        showError(-1, controller->groupSystemModel.lastError);
+    if (!controller->groupSystemModel().reload(true))
+        showError(-1, controller->groupSystemModel().lastError);
     OV_AssortmentEditorModels models;
-    models.assortments = &controller->assortmentModel;
-    models.countries = &controller->countryModel;
-    models.groupSystems = &controller->groupSystemModel;
+    models.assortments = &controller->assortmentModel();
+    models.countries = &controller->countryModel();
+    models.groupSystems = &controller->groupSystemModel();
     models.poolAssortmentId = controller->poolAssortmentId();
     models.clientId = controller->clientId();
     DialogEditAssortments dialog(models, this);
@@ -570,7 +585,7 @@ void MainWindow::changeEvent(QEvent *event)
         m_pLbExpertSearchEnabled->setText(tr("Expert Search is enabled"));
         applyTitle();
         OV_Actions::initActionTable();
-        MainController::instance()->orvUi.retranslateUi();
+        MainController::instance()->ui().retranslateUi();
     }
     QMainWindow::changeEvent(event);
 }
@@ -589,7 +604,7 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The states of the editor's tree and table views.
-    const QJsonObject states = MainController::instance()->orvUi.viewStatesDocument();
+    const QJsonObject states = MainController::instance()->ui().viewStatesDocument();
     QString reason;
     if (!saveUiState(uiStateFile(), states.value(QStringLiteral("TreeViews")).toArray(),
                      states.value(QStringLiteral("TableViews")).toArray(), &reason))

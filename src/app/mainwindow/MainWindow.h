@@ -52,7 +52,7 @@ class Orvelo_Artikel;
 class OV_SmoothProgressBar;
 class UIWidgetsDialog;
 class MaintenanceMenu;
-class ValidationErrorDialog;
+class OV_MainWindowArea;
 
 namespace Ui {
 class MainWindow;
@@ -230,15 +230,11 @@ public slots:
     void on_actionAboutIV_triggered();
     void on_actionORVN_Support_triggered();
     void on_actionAttributions_triggered();
-    // Validations (MainWindowValidation.cpp).
-    void on_actionExecute_Validation_triggered();
-    void on_actionManage_validations_triggered();
-    // Media check (MainWindowMediaCheck.cpp).
-    void on_actionCheck_media_triggered();
-    void on_actioncheck_media_files_triggered();
     // Multiple Publish: the current client's export profiles
     // (MainWindowExportProfiles.cpp).
     void on_actionXML_Export_Profiles_triggered();
+    // The article grid following a validation run's findings
+    // (MainWindowValidation.cpp).
     void showArticleInGrid(const QSet<QUuid> &articleIds);
     void currentErrorArticleIdChanged(const QUuid &articleId);
     void on_actionview_Assortment_triggered();
@@ -571,7 +567,14 @@ private:
     void switchLanguage(const QString &language);
     void reloadTranslator(QTranslator &translator, const QString &filePattern, const QString &language);
 
+    // The areas that own their actions (validations, media check); made
+    // once the form is set up, children of the window.
+    void buildAreas();
+    // The action runs a handler of one of the areas.
+    bool areaHandles(const QAction *action) const;
+
     Ui::MainWindow *ui;
+    QList<OV_MainWindowArea *> m_areas;
     QPushButton *m_pBtDisableExpertSearch = nullptr;
     QLabel *m_pLbExpertSearchEnabled = nullptr;
     QSpacerItem *m_pExpertSearchSpacer = nullptr;
@@ -584,8 +587,6 @@ private:
     QPointer<OV_EClasses> m_pEClasses;
     // The editor's current classification row.
     QPersistentModelIndex m_classificationEntry;
-    QPointer<ValidationErrorDialog> m_validationErrors;
-    QPointer<QDialog> m_validationDialog;
     QPointer<QDialog> m_pImportLogDialog;
     QPointer<QDialog> m_pImportProfileDialog;
     OV_SmoothProgressBar *m_pStatusProgressBar = nullptr;

@@ -206,8 +206,8 @@ void MainWindow::showShopPreview()
     const QUuid id = selectedListRows().first().data(OV_ArticleListItem::FieldId).toUuid();
     ShopPreviewDialog dialog(this);
     dialog.setWindowFlag(Qt::Window);
-    dialog.setArticleCache(&MainController::instance()->articleCache);
-    dialog.setMediaController(&MainController::instance()->importMediaController);
+    dialog.setArticleCache(&MainController::instance()->articleCache());
+    dialog.setMediaController(&MainController::instance()->importMediaController());
     dialog.showArticle(id);
     dialog.exec();
 }
@@ -232,7 +232,7 @@ void MainWindow::addSelectedToAssortment()
         return;
     selectAssortmentAddArticleDialog dialog(this);
     dialog.setWindowFlags(Qt::Window);
-    dialog.setAssortmentModel(&MainController::instance()->assortmentProxyModel);
+    dialog.setAssortmentModel(&MainController::instance()->assortmentProxyModel());
     dialog.setArticles(articles);
     connect(&dialog, &selectAssortmentAddArticleDialog::articlesAdded, this,
             [this](QUuid assortmentId) { listModel()->dropCachedTree(assortmentId); });
@@ -334,7 +334,7 @@ void MainWindow::followDeletion(const QList<QUuid> &ids, bool permanently)
 {
     OV_ArticleDeletion deletion;
     const bool lift = ui->deletedArticle_rb->isChecked() || ui->rbRestorableArticle->isChecked();
-    if (!deletion.applyToList(ids, permanently, *listModel(), &MainController::instance()->articleCache, lift))
+    if (!deletion.applyToList(ids, permanently, *listModel(), &MainController::instance()->articleCache(), lift))
         modelError(deletion.lastError(), QString(), -1);
     if (ids.contains(m_currentArticleId))
         setEditorArticle(nullptr);
@@ -346,7 +346,7 @@ void MainWindow::followDeletion(const QList<QUuid> &ids, bool permanently)
 void MainWindow::restoreSelectedProducts()
 {
     const QList<QUuid> ids = selectedArticleIds();
-    OV_ArticleCache &cache = MainController::instance()->articleCache;
+    OV_ArticleCache &cache = MainController::instance()->articleCache();
     int recoverable = 0;
     for (const QUuid &id : ids) {
         const Orvelo_Artikel *article = cache.article(id);

@@ -92,12 +92,12 @@ QList<QUuid> mainWindowIdPath(QModelIndex index)
 
 OV_ArticleListTreeModel *MainWindow::listModel() const
 {
-    return &MainController::instance()->articleListModel;
+    return &MainController::instance()->articleListModel();
 }
 
 OV_ArticleListTreeProxyModel *MainWindow::listProxy() const
 {
-    return &MainController::instance()->articleListProxy;
+    return &MainController::instance()->articleListProxyModel();
 }
 
 QModelIndex MainWindow::viewIndex(const QModelIndex &listIndex) const
@@ -116,10 +116,10 @@ void MainWindow::attachArticleList()
     ui->tvArticles->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->tvArticles, &QWidget::customContextMenuRequested, this,
             &MainWindow::ShowAddDeleteProductContextMenu);
-    connect(&controller->articleCache, &OV_ArticleCache::articelLoaded, this, &MainWindow::articleLoaded);
-    connect(&controller->articleCache, &OV_ArticleCache::articlesRemoved, this,
+    connect(&controller->articleCache(), &OV_ArticleCache::articelLoaded, this, &MainWindow::articleLoaded);
+    connect(&controller->articleCache(), &OV_ArticleCache::articlesRemoved, this,
             &MainWindow::articlesRemovedFromCache);
-    connect(&controller->articleCache, &OV_ArticleCache::error, this, &MainWindow::articleCacheError);
+    connect(&controller->articleCache(), &OV_ArticleCache::error, this, &MainWindow::articleCacheError);
     // Counting follows every change of the shown rows once it settled.
     connect(proxy, &QAbstractItemModel::rowsInserted, this, &MainWindow::updateArticleRowCount,
             Qt::QueuedConnection);
@@ -136,7 +136,7 @@ void MainWindow::attachArticleList()
             showArticleCount();
     });
 
-    m_expertSearchProxy.setSourceModel(&controller->expertSearchModel);
+    m_expertSearchProxy.setSourceModel(&controller->expertSearchModel());
     m_expertSearchProxy.setSortCaseSensitivity(Qt::CaseInsensitive);
     m_expertSearchProxy.sort(0, Qt::AscendingOrder);
     ui->lvProductFilter->setModel(&m_expertSearchProxy);
@@ -145,7 +145,7 @@ void MainWindow::attachArticleList()
 
     proxy->setHideEndOfLife(ui->cb_EOL_Products->isChecked());
     applyFilterBoxes();
-    ui->cbViews->setModel(&controller->viewDefinitionModel);
+    ui->cbViews->setModel(&controller->viewDefinitionModel());
     // A connection made before the views were attached switched the
     // assortment in the default view: the stored view is applied now.
     const int view = viewIndexOf(m_currentViewId);
@@ -157,7 +157,7 @@ void MainWindow::attachArticleList()
     }
 
     // Without saved searches the filter panel starts closed.
-    const bool searches = controller->expertSearchModel.rowCount() > 0;
+    const bool searches = controller->expertSearchModel().rowCount() > 0;
     ui->splitter_3->setSizes(filterPaneSizes(ui->splitter_3, searches));
     ui->cB_Show_Filters->setChecked(searches);
 }
@@ -300,7 +300,7 @@ void MainWindow::on_cbViews_activated(int index)
         applyDefaultView();
         return;
     }
-    const QStringList columns = MainController::instance()->viewDefinitionModel.rows.value(index).columnNames();
+    const QStringList columns = MainController::instance()->viewDefinitionModel().rows.value(index).columnNames();
     // A view without columns leaves the list as it is.
     if (columns.isEmpty())
         return;
@@ -322,7 +322,7 @@ void MainWindow::on_btEditView_clicked()
 {
     MainController *controller = MainController::instance();
     FormConfigAnsicht editor(
-        &controller->viewDefinitionModel, &controller->dataDefItemTreeModel,
+        &controller->viewDefinitionModel(), &controller->dataDefItemTreeModel(),
         [controller] { return controller->showPoolFirst(); },
         [controller](bool on) { controller->setShowPoolFirst(on); }, this);
     connect(&editor, &FormConfigAnsicht::showPoolFirstChanged, this, &MainWindow::refrechViews);
@@ -373,7 +373,7 @@ OV_AssortmentDelegate *MainWindow::assortmentDelegate()
 {
     if (!m_pAssortmentDelegate) {
         m_pAssortmentDelegate = new OV_AssortmentDelegate(this);
-        m_pAssortmentDelegate->m_assortmentSource = &MainController::instance()->assortmentCache;
+        m_pAssortmentDelegate->m_assortmentSource = &MainController::instance()->assortmentCache();
         m_pAssortmentDelegate->m_idRole = OV_ArticleListItem::FieldAssortmentId;
     }
     return m_pAssortmentDelegate;
@@ -399,14 +399,14 @@ void MainWindow::currentArticleChanged(const QModelIndex &current, const QModelI
     if (current.isValid() && !current.parent().isValid())
         m_lastArticleRow = current.row();
     m_currentArticleId = current.siblingAtColumn(0).data(OV_ArticleListItem::FieldId).toUuid();
-    Orvelo_Artikel *article = controller->articleCache.article(m_currentArticleId);
+    Orvelo_Artikel *article = controller->articleCache().article(m_currentArticleId);
     if (!article || article->id().isNull()) {
         // No such article (any more): the editor shows none.
         setEditorArticle(nullptr);
         return;
     }
     setEditorArticle(article);
-    controller->currentArticleId = m_currentArticleId;
+    controller->setCurrentArticleId(m_currentArticleId);
     if (article->value(OV_ArticleListItem::FieldDeleted).toBool())
         ui->ArtikelTab->setEnabled(false);
 }
@@ -428,7 +428,7 @@ void MainWindow::articleStored(const QUuid &articleId)
 {
     MainController *controller = MainController::instance();
     // The cache's entry is the saved article (read again when it left).
-    const Orvelo_Artikel *article = controller->articleCache.article(articleId);
+    const Orvelo_Artikel *article = controller->articleCache().article(articleId);
     if (!article || article->id().isNull())
         return;
     listModel()->updateArticleRows({*article});
@@ -557,7 +557,7 @@ void MainWindow::reloadArticleList()
     listProxy()->clearChecked();
     m_selectedArticleIds = mainWindowIdPath(ui->tvArticles->currentIndex());
     setEditorArticle(nullptr);
-    controller->articleCache.clear();
+    controller->articleCache().clear();
     assortmentIndexChanged(ui->cbAssortments->currentIndex());
 }
 
@@ -770,7 +770,7 @@ void MainWindow::currentFilerChanged(const QModelIndex &current, const QModelInd
 {
     MainController *controller = MainController::instance();
     const QModelIndex source = m_expertSearchProxy.mapToSource(current);
-    ExpertSearchDef search = source.isValid() ? controller->expertSearchModel.rows.value(source.row())
+    ExpertSearchDef search = source.isValid() ? controller->expertSearchModel().rows.value(source.row())
                                               : ExpertSearchDef();
     applyExpertSearch(search);
     if (listProxy()->rowCount() == 0)

@@ -252,7 +252,7 @@ void MainWindow::on_actionClean_up_lists_all_products_triggered()
     if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::BulkChanges))
         return;
     MainController *controller = MainController::instance();
-    CleanUpAllProductsDialog dialog(&controller->assortmentModel, &controller->languageFilterModel, this);
+    CleanUpAllProductsDialog dialog(&controller->assortmentModel(), &controller->languageFilterModel(), this);
     dialog.setWindowFlag(Qt::Window, true);
     dialog.exec();
 }
@@ -456,10 +456,10 @@ void MainWindow::applyDataStatus(const QList<Orvelo_Artikel> &articles)
         return;
     MainController *controller = MainController::instance();
     for (const Orvelo_Artikel &article : articles) {
-        if (!controller->articleCache.contains(article.id()))
+        if (!controller->articleCache().contains(article.id()))
             continue;
         // The editor's article shows the stored status; its own state stays.
-        Orvelo_Artikel *cached = controller->articleCache.article(article.id());
+        Orvelo_Artikel *cached = controller->articleCache().article(article.id());
         const int state = cached->state();
         for (const int field : {OV_DataStateRules::articleStateFieldId, OV_DataStateRules::lastCalculationFieldId})
             cached->setValue(field, article.value(field));
@@ -478,7 +478,7 @@ void MainWindow::updateSelectedDataStatus()
 {
     if (!m_viewHasDataStatusColumn || !dataStatusAvailable())
         return;
-    OV_ArticleCache &cache = MainController::instance()->articleCache;
+    OV_ArticleCache &cache = MainController::instance()->articleCache();
     QList<Orvelo_Artikel> articles;
     for (const QUuid &id : selectedArticleIds()) {
         const Orvelo_Artikel *article = cache.article(id);
@@ -504,7 +504,7 @@ void MainWindow::articleBAandVPEChanged(QString val)
         const QString ean = m_pCurrentArticle->ean();
         reset.resetArticleStatesByEan(ean, QUuid());
         Orvelo_Artikel_Db_Object::instance()->select(changed, {ean}, Orvelo_Artikel_Db_Object::WhereEan);
-    } else if (const Orvelo_Artikel *cached = controller->articleCache.article(m_currentArticleId);
+    } else if (const Orvelo_Artikel *cached = controller->articleCache().article(m_currentArticleId);
                cached && !cached->id().isNull()) {
         Orvelo_Artikel copy = *cached;
         reset.resetArticleState(copy);
@@ -521,7 +521,7 @@ void MainWindow::articleDataChangedWhenInactiv()
     const QUuid poolId = controller->poolAssortmentId();
     QList<Orvelo_Artikel> articles;
     if (m_currentAssortmentId != poolId) {
-        const Orvelo_Artikel *cached = controller->articleCache.article(m_currentArticleId);
+        const Orvelo_Artikel *cached = controller->articleCache().article(m_currentArticleId);
         if (cached && !cached->id().isNull())
             articles << *cached;
     } else {
@@ -613,7 +613,7 @@ void MainWindow::runConsistencyCheck()
     MainController *controller = MainController::instance();
     const QUuid poolId = controller->poolAssortmentId();
     QHash<QUuid, QString> assortments;
-    for (const Orvelo_Assortment &assortment : std::as_const(controller->assortmentModel.rows)) {
+    for (const Orvelo_Assortment &assortment : std::as_const(controller->assortmentModel().rows)) {
         if (assortment.id() != poolId)
             assortments.insert(assortment.id(), assortment.name());
     }

@@ -17,7 +17,7 @@ void MainWindow::on_actionManage_codes_triggered()
     dialog.setWindowFlags(Qt::Window);
     // The open editor's combo boxes follow each saved set of mappings.
     connect(&dialog, &EditCodeListDialog::codeListMappingsSaved, this,
-            [] { MainController::instance()->orvUi.refreshCodeListCombos(); });
+            [] { MainController::instance()->ui().refreshCodeListCombos(); });
     dialog.exec();
     // Combos and the item checks see the saved lists and mappings.
     OV_ClassSystemManager::instance()->setConnection(ORV_Db_Controller::instance()->connection());

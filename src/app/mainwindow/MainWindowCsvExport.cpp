@@ -11,7 +11,7 @@
 void MainWindow::on_actioncsv_txt_triggered()
 {
     MainController *controller = MainController::instance();
-    CsvExportDialog dialog(&controller->importExportController, &controller->assortmentModel,
+    CsvExportDialog dialog(&controller->importExportController(), &controller->assortmentModel(),
                            ORV_Db_Controller::instance()->connection(), this);
     dialog.setWindowFlags(Qt::Window);
     dialog.exec();

@@ -8,7 +8,7 @@
 void MainWindow::on_actionCsv_Txt_triggered()
 {
     MainController *controller = MainController::instance();
-    CsvImportSelectProfileDialog chooser(&controller->importCsvController, this);
+    CsvImportSelectProfileDialog chooser(&controller->importCsvController(), this);
     chooser.setWindowFlags(Qt::Window);
     // Each closed import dialog reloads the lists.
     connect(&chooser, &CsvImportSelectProfileDialog::csvImportFinished, controller,

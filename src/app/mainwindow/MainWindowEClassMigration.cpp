@@ -24,14 +24,14 @@ namespace {
 void takeEClassLanguages()
 {
     MainController *controller = MainController::instance();
-    OV_AttributeValueWizard::selectedLanguages() = controller->eclassLanguages;
+    OV_AttributeValueWizard::selectedLanguages() = controller->eclassLanguages();
     OV_AttributeValueWizard::LanguageSettings &languages = OV_AttributeValueWizard::languageSettings();
-    languages.model = &controller->languageFilterModel;
-    languages.asColumns = controller->eclassLanguagesAsColumns;
+    languages.model = &controller->languageFilterModel();
+    languages.asColumns = controller->eclassLanguagesAsColumns();
     languages.store = [](const QStringList &chosen) {
         MainController *c = MainController::instance();
         c->setEclassLanguages(chosen);
-        c->eclassLanguagesAsColumns = true;
+        c->setEclassLanguagesAsColumns(true);
         c->saveSettings();
     };
 }

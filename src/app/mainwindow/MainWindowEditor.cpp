@@ -47,7 +47,7 @@ const QString mainWindowEditorClassAttributes = QStringLiteral("ClassifiAttribs"
 
 ORVUi &mainWindowEditor()
 {
-    return MainController::instance()->orvUi;
+    return MainController::instance()->ui();
 }
 
 // The classification attribute model behind a tree view (directly or behind
@@ -155,10 +155,10 @@ void MainWindow::openGuiEditor()
 void MainWindow::loadUi()
 {
     MainController *controller = MainController::instance();
-    ORVUi &editor = controller->orvUi;
+    ORVUi &editor = controller->ui();
     // A failed load leaves no editor at all.
     editor.clearEditor(ui->ArtikelTab);
-    editor.setLanguageModel(&controller->languageFilterModel);
+    editor.setLanguageModel(&controller->languageFilterModel());
     editor.setEditorTabWidget(ui->ArtikelTab);
     editor.loadViewStates();
     if (!editor.beginLoadUi(ui->ArtikelTab, ORVUi::defaultUiFileName()))
@@ -231,16 +231,16 @@ void MainWindow::UICustomAction(int actionId)
 void MainWindow::selectEclassLanguages()
 {
     MainController *controller = MainController::instance();
-    KQ_LaguageListFilterProxyModel &languages = controller->languageFilterModel;
-    languages.setCheckedLanguages(controller->eclassLanguages);
+    KQ_LaguageListFilterProxyModel &languages = controller->languageFilterModel();
+    languages.setCheckedLanguages(controller->eclassLanguages());
     OV_SelectLanguagesDlg dialog(this);
     dialog.setModel(&languages);
-    dialog.setShowTranslationsInColumns(controller->eclassLanguagesAsColumns);
+    dialog.setShowTranslationsInColumns(controller->eclassLanguagesAsColumns());
     // Cancel puts the ticks back and keeps the stored choice.
     if (dialog.exec() != QDialog::Accepted)
         return;
     controller->setEclassLanguages(languages.checkedLanguages());
-    controller->eclassLanguagesAsColumns = true;
+    controller->setEclassLanguagesAsColumns(true);
     controller->saveSettings();
     for (QAbstractItemView *view : mainWindowEditor().treeViews()) {
         if (auto *tree = qobject_cast<QTreeView *>(view))
@@ -255,10 +255,10 @@ void MainWindow::setEditorArticle(Orvelo_Artikel *article)
     if (editorBuildPending())
         return;
     MainController *controller = MainController::instance();
-    OV_ItemObject &binding = controller->orvUi.itemObject();
+    OV_ItemObject &binding = controller->ui().itemObject();
     if (article)
         controller->flagEntriesModel();
-    binding.setFlagEntries(controller->flagEntries);
+    binding.setFlagEntries(controller->flagEntries());
     binding.setArticle(article, Orvelo_Artikel::idFieldId());
 }
 

@@ -25,7 +25,7 @@ void MainWindow::insertDeleteEntries(const QString &dataDefId)
     MainController *controller = MainController::instance();
     {
         insertDeleteEntriesDialog dialog(dataDefId, m_currentAssortmentId, m_assortmentIdColumn, *m_pCurrentArticle,
-                                         &controller->articleListModel, &controller->assortmentCache);
+                                         &controller->articleListModel(), &controller->assortmentCache());
         dialog.exec();
     }
     listProxy()->clearChecked();

@@ -13,9 +13,9 @@ bool MainWindow::ensureExpertSearch(const QModelIndex &savedSearch)
     MainController *controller = MainController::instance();
     OV_ArticleListTreeProxyModel *list = listProxy();
     ExpertSearchContext context;
-    context.searches = &controller->expertSearchModel;
-    context.notInAssortments = &controller->expertSearchAssortmentProxyModel;
-    context.alternativeAssortments = &controller->publishAssortmentProxyModel;
+    context.searches = &controller->expertSearchModel();
+    context.notInAssortments = &controller->expertSearchAssortmentProxyModel();
+    context.alternativeAssortments = &controller->publishAssortmentProxyModel();
     context.saveSearches = [controller] { return controller->saveSettings(); };
     context.resultCount = [list] { return int(list->expertSearchResult().size()); };
     context.totalCount = [controller] { return controller->articleCount(); };

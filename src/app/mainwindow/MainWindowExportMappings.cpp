@@ -8,8 +8,8 @@
 void MainWindow::on_actionCSV_Export_Profiles_triggered()
 {
     MainController *controller = MainController::instance();
-    MappingDialog dialog(&controller->mappingController, &controller->importExportController,
-                         &controller->assortmentProxyModel, this);
+    MappingDialog dialog(&controller->mappingController(), &controller->importExportController(),
+                         &controller->assortmentProxyModel(), this);
     dialog.setWindowFlags(Qt::Window);
     dialog.exec();
 }

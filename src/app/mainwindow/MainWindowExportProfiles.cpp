@@ -12,7 +12,7 @@
 void MainWindow::on_actionXML_Export_Profiles_triggered()
 {
     ORV_Db_Controller *db = ORV_Db_Controller::instance();
-    OV_ExecExportProfilesDialog dialog(&MainController::instance()->exportProfileController, db->connection(),
+    OV_ExecExportProfilesDialog dialog(&MainController::instance()->exportProfileController(), db->connection(),
                                        db->clientId(), this);
     dialog.setWindowFlags(Qt::Window);
     dialog.exec();
@@ -20,7 +20,7 @@ void MainWindow::on_actionXML_Export_Profiles_triggered()
 
 void MainWindow::on_actionEdit_Export_Profiles_triggered()
 {
-    EditExportProfilesDialog dialog(this, &MainController::instance()->assortmentModel);
+    EditExportProfilesDialog dialog(this, &MainController::instance()->assortmentModel());
     dialog.setWindowFlags(Qt::Window);
     dialog.exec();
 }

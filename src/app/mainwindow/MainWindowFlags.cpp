@@ -8,7 +8,7 @@
 void MainWindow::on_actionFlags_triggered()
 {
     MainController *controller = MainController::instance();
-    OV_FlagsDialog dialog(controller->flagEntriesModel(), &controller->flagEntries, this);
+    OV_FlagsDialog dialog(controller->flagEntriesModel(), &controller->flagEntries(), this);
     dialog.setWindowFlags(Qt::Window);
     dialog.exec();
 }

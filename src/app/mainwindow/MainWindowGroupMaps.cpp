@@ -9,12 +9,12 @@
 void MainWindow::on_actionImport_product_group_allocation_triggered()
 {
     MainController *controller = MainController::instance();
-    GroupMapImportDialog dialog(&controller->assortmentModel, &controller->codecModel, this);
+    GroupMapImportDialog dialog(&controller->assortmentModel(), &controller->codecModel(), this);
     dialog.exec();
 }
 
 void MainWindow::on_actionExport_GroupMaps_triggered()
 {
-    GroupMapExportDialog dialog(&MainController::instance()->assortmentModel, QString(), QString(), this);
+    GroupMapExportDialog dialog(&MainController::instance()->assortmentModel(), QString(), QString(), this);
     dialog.exec();
 }

@@ -14,20 +14,20 @@
 
 void MainWindow::on_actionImport_GroupSystem_triggered()
 {
-    GroupSystemCSVImport dialog(QUuid(), &MainController::instance()->codecModel, this);
+    GroupSystemCSVImport dialog(QUuid(), &MainController::instance()->codecModel(), this);
     dialog.exec();
 }
 
 void MainWindow::on_actionExport_Groupsystem_triggered()
 {
-    GroupSystemExportDialog dialog(&MainController::instance()->groupSystemModel,
+    GroupSystemExportDialog dialog(&MainController::instance()->groupSystemModel(),
                                    ORV_Db_Controller::instance()->connection(), QString(), this);
     dialog.exec();
 }
 
 void MainWindow::on_actionedit_Groupsystems_triggered()
 {
-    GroupSystemDialog dialog(&MainController::instance()->groupSystemModel, this);
-    dialog.form()->tools()->setCodecNames(&MainController::instance()->codecModel);
+    GroupSystemDialog dialog(&MainController::instance()->groupSystemModel(), this);
+    dialog.form()->tools()->setCodecNames(&MainController::instance()->codecModel());
     dialog.exec();
 }

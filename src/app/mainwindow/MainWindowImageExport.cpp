@@ -11,8 +11,9 @@
 void MainWindow::on_actionExport_Images_to_local_directory_triggered()
 {
     MainController *controller = MainController::instance();
-    ExportImagesToLocalDirectoryDialog dialog(controller->importMediaController.currentMediaPath(),
-                                              &controller->assortmentModel, ORV_Db_Controller::instance()->connection(),
+    ExportImagesToLocalDirectoryDialog dialog(controller->importMediaController().currentMediaPath(),
+                                              &controller->assortmentModel(),
+                                              ORV_Db_Controller::instance()->connection(),
                                               controller->lastMediaExportDir(), this);
     connect(&dialog, &ExportImagesToLocalDirectoryDialog::exportFolderChosen, controller,
             &MainController::setLastMediaExportDir);

@@ -12,15 +12,15 @@ void MainWindow::on_actionCSV_Import_Profiles_triggered()
     if (!m_pImportProfileDialog) {
         MainController *controller = MainController::instance();
         ProfileEditorContext context;
-        context.mappingController = &controller->mappingController;
-        context.importMappings = controller->mappingController.importMappingModel();
-        context.assortments = &controller->assortmentProxyModel;
-        context.codecs = &controller->codecModel;
+        context.mappingController = &controller->mappingController();
+        context.importMappings = controller->mappingController().importMappingModel();
+        context.assortments = &controller->assortmentProxyModel();
+        context.codecs = &controller->codecModel();
         context.clientId = controller->clientId();
         context.connection = ORV_Db_Controller::instance()->connection();
         // "Start import": the profile as a CSV import job over the profiles window.
         context.startImport = [this, controller](const QUuid &profileId) {
-            ImportCsvDialog job(&controller->importCsvController, m_pImportProfileDialog);
+            ImportCsvDialog job(&controller->importCsvController(), m_pImportProfileDialog);
             job.setWindowFlags(Qt::Window);
             connect(&job, &ImportCsvDialog::csvImportFinished, controller, &MainController::csvImportFinished);
             job.loadProfile(profileId);

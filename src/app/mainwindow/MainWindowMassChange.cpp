@@ -22,7 +22,7 @@ void MainWindow::on_actionMassdata_change_triggered()
         return;
     }
     MassDataChangeDialog dialog(this);
-    dialog.setSourceArticle(MainController::instance()->orvUi.itemObject().article());
+    dialog.setSourceArticle(MainController::instance()->ui().itemObject().article());
     dialog.setProducts(proxy->checkedRowCopies());
     dialog.exec();
     // Closing without a change keeps the list as it is.

@@ -48,7 +48,7 @@ const QStringList &mainWindowPictureExtensions()
 QAbstractItemModel *mainWindowMediaListModel()
 {
     const int number = OV_DataObjectManager::instance()->dataDefNo(mainWindowMediaListName);
-    return number < 0 ? nullptr : MainController::instance()->orvUi.itemObject().modelForDataDefNo(number);
+    return number < 0 ? nullptr : MainController::instance()->ui().itemObject().modelForDataDefNo(number);
 }
 
 } // namespace
@@ -171,7 +171,7 @@ void MainWindow::on_actionDelete_images_with_import_triggered()
     MainController *controller = MainController::instance();
     SelectAssortment select(this);
     select.setFixedSize(500, 200);
-    select.setAssortments(&controller->assortmentProxyModel, 1, Orvelo_Assortment::FieldIdUuid);
+    select.setAssortments(&controller->assortmentProxyModel(), 1, Orvelo_Assortment::FieldIdUuid);
     if (select.exec() != QDialog::Accepted || select.assortmentId().isNull())
         return;
     const QUuid assortmentId = select.assortmentId();
@@ -282,7 +282,7 @@ void MainWindow::on_actionImport_images_triggered()
     SelectAssortment select;
     select.setWindowTitle(tr("Import Media Files"));
     select.setModal(true);
-    select.setAssortments(&controller->assortmentProxyModel, 1, Orvelo_Assortment::FieldIdUuid);
+    select.setAssortments(&controller->assortmentProxyModel(), 1, Orvelo_Assortment::FieldIdUuid);
     if (select.exec() != QDialog::Accepted || select.assortmentId().isNull())
         return;
     const QUuid assortmentId = select.assortmentId();
@@ -301,7 +301,7 @@ void MainWindow::on_actionImport_images_triggered()
             QMessageBox::warning(this, tr("Import Media Files"), errors.join(QLatin1Char('\n')));
     });
     watcher->setFuture(QtConcurrent::run(mainWindowRefreshMedia, ORV_Db_Controller::instance()->connection(),
-                                         controller->clientId(), controller->importMediaController.currentMediaPath(),
+                                         controller->clientId(), controller->importMediaController().currentMediaPath(),
                                          assortmentId));
     progress->show();
 }

@@ -29,7 +29,7 @@
 
 void MainWindow::on_actionPublish_triggered()
 {
-    PublishingDialog dialog(this, &MainController::instance()->publishAssortmentProxyModel);
+    PublishingDialog dialog(this, &MainController::instance()->publishAssortmentProxyModel());
     dialog.setWindowFlags(Qt::Window);
     dialog.exec();
 }
@@ -40,10 +40,10 @@ std::optional<Orvelo_Assortment> MainWindow::chooseAssortment(const QString &tit
     SelectAssortment select(this);
     select.setFixedSize(500, 200);
     select.setWindowTitle(title);
-    select.setAssortments(&controller->assortmentProxyModel, 1, Orvelo_Assortment::FieldIdUuid);
+    select.setAssortments(&controller->assortmentProxyModel(), 1, Orvelo_Assortment::FieldIdUuid);
     if (select.exec() != QDialog::Accepted || select.assortmentId().isNull())
         return std::nullopt;
-    for (const Orvelo_Assortment &assortment : std::as_const(controller->assortmentModel.rows)) {
+    for (const Orvelo_Assortment &assortment : std::as_const(controller->assortmentModel().rows)) {
         if (assortment.id() == select.assortmentId())
             return assortment;
     }
@@ -167,7 +167,7 @@ void MainWindow::saveXML()
         progress.setWindowTitle(tr("Export xml"));
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(0);
-        OV_ImportExportController *exporter = &MainController::instance()->importExportController;
+        OV_ImportExportController *exporter = &MainController::instance()->importExportController();
         // The connections end with the progress dialog.
         connect(exporter, &OV_ImportExportController::setDialogText, &progress, &QProgressDialog::setLabelText);
         connect(exporter, &OV_ImportExportController::setMaximum, &progress, &QProgressDialog::setMaximum);

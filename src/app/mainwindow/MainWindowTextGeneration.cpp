@@ -107,7 +107,7 @@ bool MainWindow::refuseWithoutMainVersion(const QString &mainVersion)
 
 void MainWindow::autoCreateText(const QString &dataDefId, OV_DataDefinitionParameterList *pParamList, QWidget *pWidget)
 {
-    const OrveloItem *article = MainController::instance()->orvUi.itemObject().article();
+    const OrveloItem *article = MainController::instance()->ui().itemObject().article();
     if (!article)
         return;
     const OV_UiParameter *parameter = pParamList ? pParamList->parameter(0) : nullptr;
@@ -130,7 +130,7 @@ void MainWindow::applyGeneratedTexts(QStringList types, const QString &dataDefId
                                      const QString &parameterId, QWidget *pWidget)
 {
     OV_ClassificationTextCreator *creator = MainController::instance()->classificationTextCreator();
-    const OV_ItemObject &binding = MainController::instance()->orvUi.itemObject();
+    const OV_ItemObject &binding = MainController::instance()->ui().itemObject();
     const QString ownType = textTypeOf(dataDefId);
     const auto create = [&](const QString &type) {
         return creator->createText(mainVersion, type, articleId, languageId, heading);
@@ -186,10 +186,10 @@ void MainWindow::bulkCreateTexts(const QString &dataDefId)
         == QMessageBox::Yes;
     QList<Orvelo_Artikel> articles;
     for (const QUuid &id : ids)
-        if (const Orvelo_Artikel *article = controller->articleCache.article(id); !article->id().isNull())
+        if (const Orvelo_Artikel *article = controller->articleCache().article(id); !article->id().isNull())
             articles.append(*article);
     OV_Text_Generating_Dialog dialog(articles, mainVersion, overwrite, this, textTypeOf(dataDefId));
-    dialog.setLanguageModel(&controller->languageFilterModel);
+    dialog.setLanguageModel(&controller->languageFilterModel());
     dialog.exec();
     reloadArticleList();
 }

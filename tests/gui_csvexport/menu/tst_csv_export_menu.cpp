@@ -137,7 +137,7 @@ private Q_SLOTS:
         OV_MappingStore store(connection);
         QVERIFY2(store.save(mapping), qPrintable(store.lastError()));
         QVERIFY(w->close());
-        MainController::instance()->articleListModel.clearTreeCache();
+        MainController::instance()->articleListModel().clearTreeCache();
     }
 
     // The menu entry through the export dialog to the files: the target

@@ -241,15 +241,15 @@ private Q_SLOTS:
     void refusesWithoutPool()
     {
         MainController *controller = MainController::instance();
-        const QUuid pool = controller->poolId;
-        controller->poolId = QUuid();
+        const QUuid pool = controller->poolAssortmentId();
+        controller->setPoolAssortmentId(QUuid());
         const QString file = writeFile(QStringLiteral("GTIN;AttributeId;Value\n4006381333931;0173-1#02-AAA001#001;neu\n"));
         EClassMenuUser user;
         const bool imported = window->importEClassFile(file);
         QAction *action = window->findChild<QAction *>(QStringLiteral("actionImport_eClass"));
         if (action)
             action->trigger();
-        controller->poolId = pool;
+        controller->setPoolAssortmentId(pool);
         QVERIFY(!imported);
         QVERIFY(action);
         QCOMPARE(user.boxes.size(), 2);

@@ -125,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(user.publishingTitle, QStringLiteral("Orvelo® Itemvault - Publish Assortment"));
         QVERIFY(user.publishingDialogWasWindow);
         // The controller's publishable assortments (the pool is not one).
-        QCOMPARE(user.assortmentsOffered, MainController::instance()->publishAssortmentProxyModel.rowCount());
+        QCOMPARE(user.assortmentsOffered, MainController::instance()->publishAssortmentProxyModel().rowCount());
         QVERIFY(w->close());
     }
 
