@@ -15,6 +15,10 @@
 //   time per pass); per load the model's top-level inserts (its portions)
 //   and the view's paints, and the loaded view's repaint and relayout (what
 //   the view does after each portion);
+// - after each list pass, the first search: the event loop runs until the
+//   proxy's sort ranks are made (as until a user's first key; the time
+//   printed), then "*4*" ... "*4006*" typed with the view's repaint: the
+//   per-key median and spread over all passes' keys;
 // - a free-text search over the loaded pool through the article list proxy
 //   (every kind and active rows shown, "*text*" per key, then cleared),
 //   time per keystroke including the view's repaint, in rounds (at least
@@ -241,10 +245,50 @@ struct BenchListParts
     }
 };
 
+// The keys of the search typed over a loaded list ("*4*" ... "*4006*").
+QStringList benchSearchKeys()
+{
+    const QString typed = QStringLiteral("4006");
+    QStringList keys;
+    for (int i = 1; i <= typed.size(); ++i)
+        keys << QLatin1Char('*') + typed.left(i) + QLatin1Char('*');
+    return keys;
+}
+
+// The first search after each load: the time from the end of the load
+// until the proxy's sort ranks were made (the event loop running, as until
+// a user's first key; -1: not within 30 s), and each typed key's time with
+// the view's repaint.
+struct BenchFirstSearch
+{
+    QList<double> ranksReadyMs;
+    QList<double> keyMs;
+};
+
+void benchFirstSearch(BenchListParts &parts, BenchFirstSearch &out)
+{
+    OV_ArticleListTreeProxyModel &proxy = parts.proxy;
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!proxy.sortRanked() && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        out.ranksReadyMs.append(proxy.sortRanked() ? double(waited.nsecsElapsed()) / 1e6 : -1);
+    }
+    for (const QString &key : benchSearchKeys()) {
+        const Bench::Stopwatch typed;
+        proxy.setSearchText(key);
+        parts.view.viewport()->repaint();
+        out.keyMs.append(double(typed.wallNs()) / 1e6);
+    }
+    proxy.setSearchText(QString());
+}
+
 // One list load of the pool on new parts, timed into side; the parts are
 // made and freed (and the freeing threads waited for) outside the timer.
+// With firstSearch, the first search follows the load (outside the timer).
 bool benchListPass(const QUuid &poolId, int n, Bench::Side &side, QList<qint64> &firstPages,
-                   QList<BenchLoadTurns> *turns = nullptr)
+                   QList<BenchLoadTurns> *turns = nullptr, BenchFirstSearch *firstSearch = nullptr)
 {
     auto parts = std::make_unique<BenchListParts>();
     qint64 firstPage = -1;
@@ -255,6 +299,8 @@ bool benchListPass(const QUuid &poolId, int n, Bench::Side &side, QList<qint64> 
     firstPages.append(firstPage);
     if (turns)
         turns->append(counted);
+    if (ok && firstSearch && parts->attach)
+        benchFirstSearch(*parts, *firstSearch);
     const bool complete = ok && parts->model.rowCount() == n;
     parts.reset();
     QThreadPool::globalInstance()->waitForDone();
@@ -285,6 +331,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     Bench::Side list;
     QList<qint64> firstPages;
     QList<BenchLoadTurns> turns;
+    BenchFirstSearch firstSearch;
     const qint64 rawRows = benchRawLoad(connection, poolId, raw, &ok);
     if (!ok || rawRows != n || !benchListPass(poolId, n, list, firstPages)) {
         std::fprintf(stderr, "%s: warm-up read %lld raw rows of %d, or the list load failed\n", qPrintable(label),
@@ -299,7 +346,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     list.rowsPerPass = n;
     for (int pass = 0; pass < Bench::passes() && ok; ++pass) {
         ok = Bench::alternate(
-            pass, [&] { return benchListPass(poolId, n, list, firstPages, &turns); },
+            pass, [&] { return benchListPass(poolId, n, list, firstPages, &turns, &firstSearch); },
             [&] { return benchRawLoad(connection, poolId, raw, &ok) == n && ok; });
     }
     if (!ok) {
@@ -371,10 +418,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
         // A search typed key by key, then cleared, in BENCH_SEARCH_ROUNDS
         // rounds (at least Bench::passes()); the first round reads the
         // searched texts.
-        const QString typed = QStringLiteral("4006");
-        QStringList steps;
-        for (int i = 1; i <= typed.size(); ++i)
-            steps << typed.left(i);
+        QStringList steps = benchSearchKeys();
         steps << QString();
         const int rounds = qMax(Bench::passes(), qEnvironmentVariableIntValue("BENCH_SEARCH_ROUNDS"));
         typedKeys.rowsPerPass = topRows;
@@ -383,7 +427,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
             QList<double> keyMs;
             for (const QString &step : std::as_const(steps)) {
                 const Bench::Stopwatch key;
-                proxy.setSearchText(step.isEmpty() ? QString() : QLatin1Char('*') + step + QLatin1Char('*'));
+                proxy.setSearchText(step);
                 view.viewport()->repaint();
                 (step.isEmpty() ? clearing : typedKeys).add(key);
                 keyMs.append(double(key.wallNs()) / 1e6);
@@ -438,6 +482,15 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
         for (const double ms : roundKeyMs.at(round))
             std::printf(" %.1f", ms);
         std::printf(" ms (the last clears)\n");
+    }
+    if (!firstSearch.keyMs.isEmpty()) {
+        const Bench::Spread ready = Bench::spreadOf(firstSearch.ranksReadyMs);
+        const Bench::Spread key = Bench::spreadOf(firstSearch.keyMs);
+        std::printf("%s first search after a load: per key median %.1f ms (%.1f-%.1f) over %lld passes of %lld keys; "
+                    "sort ranks made %.1f ms (%.1f-%.1f) after the load\n",
+                    qPrintable(label), key.median, key.min, key.max,
+                    static_cast<long long>(firstSearch.ranksReadyMs.size()),
+                    static_cast<long long>(benchSearchKeys().size()), ready.median, ready.min, ready.max);
     }
     std::printf("%s rows shown per key:", qPrintable(label));
     for (const int shown : shownPerKey)

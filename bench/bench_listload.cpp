@@ -3,7 +3,8 @@
 // IV_MARIADB_HOST is set, on MariaDB. A 2 ms event-loop heartbeat records
 // the gaps between its ticks while:
 // - connect: from Connect (the window's construction) until the whole list
-//   is shown; the first page is the first paint of the list with rows;
+//   is shown; printed also when the connection was made and the window
+//   shown; the first page is the first paint of the list with rows;
 // - sort: a click on the header of another column;
 // - search: a search word entered (Return) and cleared again;
 // - switch: another assortment chosen, until its list is loaded;
@@ -406,6 +407,7 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
     const double constructed = beat.msSinceStart();
     if (controller->connectionPending())
         listLoadWaitFor([controller] { return !controller->connectionPending(); });
+    const double connected = beat.msSinceStart();
     window->resize(1400, 900);
     window->show();
     const double shown = beat.msSinceStart();
@@ -424,8 +426,9 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
     view->viewport()->repaint();
     statusProbe.stop();
     const ListLoadStep connect = listLoadFinish(beat);
-    std::printf("%s connect: window built %.1f ms, shown %.1f ms, first page %.1f ms, list complete %.1f ms\n",
-                qPrintable(label), constructed, shown, firstPaint.ms, connect.ms);
+    std::printf("%s connect: window built %.1f ms, connected %.1f ms, shown %.1f ms, first page %.1f ms, list "
+                "complete %.1f ms\n",
+                qPrintable(label), constructed, connected, shown, firstPaint.ms, connect.ms);
     listLoadPrint(label, "connect", connect);
     listLoadShot(view, label, "connect");
     std::printf("%s connect after the window was shown: longest gap %.1f ms, gaps over 30 ms %zu\n", qPrintable(label),

@@ -211,6 +211,10 @@ OV_ArticleListTreeProxyModel::OV_ArticleListTreeProxyModel(QObject *parent)
     m_backgroundReadTimer.setSingleShot(true);
     connect(&m_backgroundReadTimer, &QTimer::timeout, this, &OV_ArticleListTreeProxyModel::readBackgroundValues);
     connect(&m_rankWatcher, &QFutureWatcherBase::finished, this, &OV_ArticleListTreeProxyModel::applyBackgroundSort);
+    m_ranksAheadTimer.setObjectName(QStringLiteral("ranksAheadTimer"));
+    m_ranksAheadTimer.setSingleShot(true);
+    connect(&m_ranksAheadTimer, &QTimer::timeout, this, &OV_ArticleListTreeProxyModel::rankAhead);
+    connect(&m_ranksAheadWatcher, &QFutureWatcherBase::finished, this, &OV_ArticleListTreeProxyModel::applyRanksAhead);
     connect(&m_matchWatcher, &QFutureWatcherBase::finished, this, &OV_ArticleListTreeProxyModel::applyBackgroundMatch);
     // Every sort of the base class announces itself first: a setting changed
     // inside a sort or filter run (by a handler of its signals) is seen
@@ -898,6 +902,7 @@ void OV_ArticleListTreeProxyModel::forgetSortRanks()
 {
     m_sortRanks = SortRanks();
     m_ranksInForce = false;
+    scheduleRanksAhead();
 }
 
 void OV_ArticleListTreeProxyModel::takeInsertedSortValues(const QModelIndex &parent, int first, int last)
@@ -1074,9 +1079,6 @@ void OV_ArticleListTreeProxyModel::startBackgroundSort(int column, Qt::SortOrder
 
 void OV_ArticleListTreeProxyModel::readBackgroundValues()
 {
-    // Time and rows one portion may take.
-    constexpr int portionMs = 6;
-    constexpr int portionRows = 2048;
     BackgroundSort &pending = m_background;
     if (!pending.active || pending.nextRow < 0)
         return;
@@ -1084,34 +1086,140 @@ void OV_ArticleListTreeProxyModel::readBackgroundValues()
         restartBackgroundSort();
         return;
     }
+    if (!readSortValues(pending, m_backgroundReadTimer))
+        return;
+    // Every value read: the copies are ranked on another thread (a change
+    // of a row meanwhile leaves them as they are).
+    m_rankedJob = pending.job;
+    rankElsewhere(pending, m_rankWatcher);
+}
+
+bool OV_ArticleListTreeProxyModel::readSortValues(BackgroundSort &job, QTimer &timer)
+{
+    // Time and rows one portion may take.
+    constexpr int portionMs = 6;
+    constexpr int portionRows = 2048;
     const QAbstractItemModel *source = sourceModel();
     QElapsedTimer portion;
     portion.start();
-    const int rows = int(pending.values.size());
-    const int role = pending.ranks.role;
-    const int end = std::min(rows, pending.nextRow + portionRows);
-    while (pending.nextRow < rows) {
-        const int r = pending.nextRow++;
-        const QModelIndex cell = source->index(r, pending.column);
-        pending.values[size_t(r)] = cell.data(role);
-        pending.ranks.rows[size_t(r)].node = cell.internalPointer();
-        if (pending.nextRow < rows && (pending.nextRow == end || ((r & 255) == 255 && portion.elapsed() >= portionMs))) {
-            m_backgroundReadTimer.start(0);
-            return;
+    const int rows = int(job.values.size());
+    const int role = job.ranks.role;
+    const int end = std::min(rows, job.nextRow + portionRows);
+    while (job.nextRow < rows) {
+        const int r = job.nextRow++;
+        const QModelIndex cell = source->index(r, job.column);
+        job.values[size_t(r)] = cell.data(role);
+        job.ranks.rows[size_t(r)].node = cell.internalPointer();
+        if (job.nextRow < rows && (job.nextRow == end || ((r & 255) == 255 && portion.elapsed() >= portionMs))) {
+            timer.start(0);
+            return false;
         }
     }
-    // Every value read: the copies are ranked on another thread (a change
-    // of a row meanwhile leaves them as they are).
-    pending.nextRow = -1;
+    return true;
+}
+
+void OV_ArticleListTreeProxyModel::rankElsewhere(BackgroundSort &job, QFutureWatcher<std::vector<int>> &watcher)
+{
+    job.nextRow = -1;
     std::vector<QVariant> values;
-    values.swap(pending.values);
-    const TreeProxySortSettings settings{pending.ranks.role, pending.ranks.caseSensitivity, pending.ranks.localeAware};
-    m_rankedJob = pending.job;
-    m_rankWatcher.setFuture(QtConcurrent::run([values = std::move(values), settings]() mutable {
+    values.swap(job.values);
+    const TreeProxySortSettings settings{job.ranks.role, job.ranks.caseSensitivity, job.ranks.localeAware};
+    watcher.setFuture(QtConcurrent::run([values = std::move(values), settings]() mutable {
         std::vector<int> ranks = treeProxyRanks(values, settings);
+        // The copies are released here, not on the GUI thread.
         values = std::vector<QVariant>();
         return ranks;
     }));
+}
+
+// ---- ranking ahead ----
+
+bool OV_ArticleListTreeProxyModel::sortRanked() const
+{
+    const QAbstractItemModel *source = sourceModel();
+    const SortRanks &ranks = m_sortRanks;
+    return source && ranks.column >= 0 && ranks.column == sortColumn() && ranksFitSettings()
+           && ranks.rows.size() == size_t(source->rowCount());
+}
+
+void OV_ArticleListTreeProxyModel::scheduleRanksAhead()
+{
+    // Time the source is left alone before its values are read.
+    constexpr int settleMs = 250;
+    m_ranksAheadTimer.start(settleMs);
+}
+
+void OV_ArticleListTreeProxyModel::rankAhead()
+{
+    const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(sourceModel());
+    const int column = sortColumn();
+    if (!tree || !dynamicSortFilter() || column < 0 || column >= tree->columnCount()
+        || tree->rowCount() < ranksAheadRows || m_background.active || sortRanked())
+        return;
+    if (tree->isLoading()) {
+        scheduleRanksAhead();
+        return;
+    }
+    BackgroundSort &job = m_ranksAhead;
+    const bool current = job.active && job.sourceChanges == m_sourceChanges && job.column == column
+                         && job.ranks.role == sortRole() && job.ranks.caseSensitivity == sortCaseSensitivity()
+                         && job.ranks.localeAware == isSortLocaleAware();
+    if (current && job.nextRow < 0)
+        return; // being ranked
+    if (!current) {
+        const int rows = tree->rowCount();
+        const quint64 next = job.job + 1;
+        job = BackgroundSort();
+        job.active = true;
+        job.job = next;
+        job.column = column;
+        job.order = sortOrder();
+        job.sourceChanges = m_sourceChanges;
+        job.ranks.rows.assign(size_t(rows), SortRanks::Row());
+        job.ranks.column = column;
+        job.ranks.role = sortRole();
+        job.ranks.caseSensitivity = sortCaseSensitivity();
+        job.ranks.localeAware = isSortLocaleAware();
+        SortValues &kept = m_sortValues;
+        if (kept.column == column && kept.role == sortRole() && kept.value.size() == size_t(rows)) {
+            // The values held since the rows came in: nothing to read. They
+            // are copied (shared texts), not taken: until the ranks are in,
+            // a sort compares them.
+            job.values = kept.value;
+            for (size_t r = 0; r < job.ranks.rows.size(); ++r)
+                job.ranks.rows[r].node = kept.node[r];
+            job.nextRow = rows;
+        } else {
+            job.values.assign(size_t(rows), QVariant());
+        }
+    }
+    if (!readSortValues(job, m_ranksAheadTimer))
+        return;
+    m_rankedAheadJob = job.job;
+    rankElsewhere(job, m_ranksAheadWatcher);
+}
+
+void OV_ArticleListTreeProxyModel::applyRanksAhead()
+{
+    BackgroundSort &job = m_ranksAhead;
+    if (!job.active || m_rankedAheadJob != job.job || job.nextRow != -1 || !m_ranksAheadWatcher.isFinished())
+        return; // superseded: a newer ranking runs or is being read
+    job.active = false;
+    const QAbstractItemModel *source = sourceModel();
+    const SortRanks &made = job.ranks;
+    if (sortRanked())
+        return; // ranked meanwhile (a filter run or a sort)
+    if (!source || job.sourceChanges != m_sourceChanges || made.column != sortColumn() || made.role != sortRole()
+        || made.caseSensitivity != sortCaseSensitivity() || made.localeAware != isSortLocaleAware()
+        || !dynamicSortFilter() || m_background.active || made.rows.size() != size_t(source->rowCount())) {
+        // What was ranked changed: ranked again once the source settles.
+        scheduleRanksAhead();
+        return;
+    }
+    m_sortRanks = std::move(job.ranks);
+    m_sortRanks.takeRanks(m_ranksAheadWatcher.result());
+    job.ranks = SortRanks();
+    emit sortRanksReady();
 }
 
 void OV_ArticleListTreeProxyModel::applyBackgroundSort()

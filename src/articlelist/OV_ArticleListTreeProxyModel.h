@@ -100,6 +100,15 @@ public:
     static constexpr int longListRows = 20000;
     // A sort asked for is not applied yet.
     bool sortPending() const { return m_background.active; }
+    // The top-level rows of a list of this many rows or more are ranked by
+    // the sort column once the source has settled (no load running): its
+    // values read in portions here, ranked on another thread, so that the
+    // first filter run after a load finds the ranks made. The ranks are
+    // taken only if the source, the sort column and the sort settings are
+    // as they were when reading began.
+    static constexpr int ranksAheadRows = 4096;
+    // Ranks for the current sort column and settings are at hand.
+    bool sortRanked() const;
     // A top-level row has children when one of its rows passes the filter,
     // found without building the base class's mapping of its children.
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
@@ -108,6 +117,8 @@ Q_SIGNALS:
     void filterInvalidated();
     // A search text now filters the rows (at once or after its background match).
     void searchApplied();
+    // Ranks made ahead for the current sort are taken (see ranksAheadRows).
+    void sortRanksReady();
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
@@ -329,6 +340,21 @@ private:
     void startBackgroundSort(int column, Qt::SortOrder order);
     void readBackgroundValues();
     void applyBackgroundSort();
+    // Reads the next portion of job's values (a few ms); true once every
+    // value is read, else timer is started for the next portion.
+    bool readSortValues(BackgroundSort &job, QTimer &timer);
+    // Ranks job's values on another thread; watcher tells when done.
+    static void rankElsewhere(BackgroundSort &job, QFutureWatcher<std::vector<int>> &watcher);
+    // The ranking ahead (see ranksAheadRows): started once the source has
+    // settled, dropped when what it ranks changed before it is taken.
+    void scheduleRanksAhead();
+    void rankAhead();
+    void applyRanksAhead();
+    BackgroundSort m_ranksAhead;
+    QTimer m_ranksAheadTimer;
+    QFutureWatcher<std::vector<int>> m_ranksAheadWatcher;
+    // The ranking ahead the watched one belongs to.
+    quint64 m_rankedAheadJob = 0;
     // Asks for the pending sort again (the source or a setting changed).
     void restartBackgroundSort();
     void dropBackgroundSort();

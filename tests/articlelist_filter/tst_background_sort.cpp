@@ -14,6 +14,7 @@
 #include <QPersistentModelIndex>
 #include <QSemaphore>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTest>
 #include <QThreadPool>
@@ -399,6 +400,65 @@ private Q_SLOTS:
         QCOMPARE(proxy->rowCount(), model->rowCount());
         plain->sort(1, Qt::SortOrder(order));
         QCOMPARE(shown(), expected());
+    }
+
+    // Rows added to a sorted long list: once they settle, the ranks by the
+    // sort column are made without a search or a sort. A change while they
+    // are being made (the ranking held back until then) never leaves ranks
+    // of the old state in force: a search afterwards shows the plain order.
+    void ranksMadeAheadAfterTheRowsSettle_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing changes") << "";
+        QTest::newRow("a row's text changes") << "edit";
+        QTest::newRow("more rows come in") << "append";
+        QTest::newRow("another sort column") << "sort";
+        QTest::newRow("case sensitivity") << "case";
+    }
+    void ranksMadeAheadAfterTheRowsSettle()
+    {
+        QFETCH(QString, change);
+        setUpLongList();
+        QVERIFY(sortInBackground(1, Qt::AscendingOrder));
+        plain->sort(1, Qt::AscendingOrder);
+        QVERIFY(proxy->sortRanked());
+        QSignalSpy ready(proxy.get(), &OV_ArticleListTreeProxyModel::sortRanksReady);
+        auto hold = std::make_unique<PoolHold>();
+        model->insertTopRows({row(QStringLiteral("N1"), {{Text1, QStringLiteral("t5 new")}}),
+                              row(QStringLiteral("N2"), {{Text1, QStringLiteral("T0")}})},
+                             false);
+        QVERIFY(!proxy->sortRanked());
+        // The rows settle and their values are read; the ranking waits.
+        QTest::qWait(IvTest::scaledTimeout(800));
+        QVERIFY(ready.isEmpty());
+        int column = 1;
+        if (change == QLatin1String("edit")) {
+            // Row 0 ("T0") sorts first; with its new text it sorts last.
+            setText1(0, QStringLiteral("tzzz"));
+        } else if (change == QLatin1String("append")) {
+            model->insertTopRows({row(QStringLiteral("N3"), {{Text1, QStringLiteral("T00")}})}, false);
+        } else if (change == QLatin1String("sort")) {
+            column = 0;
+            hold->release();
+            QVERIFY(sortInBackground(column, Qt::AscendingOrder));
+            plain->sort(column, Qt::AscendingOrder);
+        } else if (change == QLatin1String("case")) {
+            proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+            plain->setSortCaseSensitivity(Qt::CaseInsensitive);
+        }
+        hold->release();
+        QTRY_VERIFY_WITH_TIMEOUT(proxy->sortRanked(), IvTest::scaledTimeout(20000));
+        if (change.isEmpty())
+            QCOMPARE(ready.size(), 1);
+        QCOMPARE(proxy->sortColumn(), column);
+        for (const char *search : {"*t*", "*1*", ""}) {
+            proxy->setSearchText(QString::fromLatin1(search));
+            // The long list is mapped and sorted anew: equal values stand in
+            // the order of the source, as in a plain proxy sorted anew.
+            plain->invalidate();
+            QVERIFY(shown().size() > 1);
+            QCOMPARE(shown(), expected());
+        }
     }
 
     // A list shorter than the background limit sorts at once.

@@ -20,6 +20,7 @@
 #include "ui_MainWindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,10 +29,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTreeView>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -201,6 +205,15 @@ private Q_SLOTS:
         }
         QVERIFY(second > 0);
         QCOMPARE(box->itemText(second), QStringLiteral("Baumarkt Süd – Sortiment 🛠 12"));
+        // The view stays: the settings file is not written again (each write
+        // replaces the file, a new one in its place).
+        const QString settingsFile = QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault")).fileName();
+        const auto fileId = [&settingsFile] {
+            struct stat status{};
+            return ::stat(QFile::encodeName(settingsFile).constData(), &status) == 0 ? qint64(status.st_ino) : -1;
+        };
+        const qint64 settingsBefore = fileId();
+        QVERIFY(settingsBefore >= 0);
         box->setCurrentIndex(second);
         QCOMPARE(w->currentAssortmentId(), data.assortmentId);
         QVERIFY(w->assortmentChanged());
@@ -214,6 +227,7 @@ private Q_SLOTS:
         QCOMPARE(listModel().rowCount(), expectedTopLevel(data.pool));
         QTRY_COMPARE(w->form()->lbArticleCount->text(),
                      countText(w->form()->tvArticles->model()->rowCount(), expectedTopLevel(data.pool)));
+        QCOMPARE(fileId(), settingsBefore);
     }
 
     // The filter pane opens wide enough for the assortment's whole name.

@@ -291,8 +291,12 @@ void MainWindow::on_cbViews_activated(int index)
     m_assortmentIdColumn = -1;
     if (index >= 0) {
         m_currentViewId = ui->cbViews->itemText(index);
-        QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"))
-            .setValue(QStringLiteral("ViewSettings/View"), m_currentViewId);
+        // Written only when it changes: each write syncs the settings file
+        // to disk on this thread (an assortment switch keeps the view).
+        QSettings settings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
+        const QString key = QStringLiteral("ViewSettings/View");
+        if (settings.value(key).toString() != m_currentViewId)
+            settings.setValue(key, m_currentViewId);
     }
     if (index < 0 || m_currentViewId == QLatin1String("default")) {
         if (index >= 0)
