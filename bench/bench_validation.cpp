@@ -9,7 +9,8 @@
 // what the script engine's overhead is measured against; and the list split
 // over the threads by the worker itself (each slice with its own
 // connection and engine, set up inside the timed part) against one worker.
-// Prints the median and spread of every figure, with CPU time.
+// Prints the median and spread of every figure, with CPU time, and the
+// engine's check runs per CPU second beside those per second of wall time.
 #include "ArticleGenerator.h"
 #include "BenchPool.h"
 #include "BenchStats.h"
@@ -180,6 +181,14 @@ void printPerCore(const QString &label, const Bench::Side &side, int workers)
     std::printf("%s: %.0f check runs/s per core (%.0f-%.0f), %d worker%s, %.2f of %d cores busy\n",
                 qPrintable(label), rate.median / workers, rate.min / workers, rate.max / workers, workers,
                 workers == 1 ? "" : "s", cpu.median / std::max(1e-9, wall.median), workers);
+    // The same runs over the CPU time of each pass: the time the threads
+    // waited for a core (taken by other processes) is left out of this one.
+    QList<double> perCpuSecond;
+    for (qint64 ns : side.cpuNs)
+        perCpuSecond.append(ns > 0 ? side.rowsPerPass * 1e9 / ns : 0.0);
+    const Bench::Spread own = Bench::spreadOf(perCpuSecond);
+    std::printf("%s: %.0f check runs per CPU second (%.0f-%.0f), %d worker%s\n", qPrintable(label), own.median,
+                own.min, own.max, workers, workers == 1 ? "" : "s");
 }
 
 bool runBackend(const QString &label, const OV_ConnectionText &text, int n)

@@ -26,6 +26,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // What the statements of one chunk found, by article id (the chunk's
 // articles and their base articles).
@@ -430,29 +431,30 @@ bool OV_DataStatusCheck::runForIds(const QString &sqlTemplate, const QVariantLis
 
 QHash<QUuid, int> OV_DataStatusCheck::calculate(QList<Orvelo_Artikel> &articles)
 {
-    QList<Orvelo_Artikel *> ordered;
-    ordered.reserve(articles.size());
     QList<QUuid> ids;
     ids.reserve(articles.size());
-    for (Orvelo_Artikel &article : articles) {
-        ordered.append(&article);
+    for (const Orvelo_Artikel &article : std::as_const(articles))
         ids.append(article.id());
-    }
+    // Most of the assortment's articles: its rows are read at once.
+    m_wholeAssortment = !m_assortmentId.isNull() && coversAssortment(articles.size()) ? m_assortmentId : QUuid();
+    const auto restore = qScopeGuard([this] { m_wholeAssortment = QUuid(); });
     const QList<QUuid> order = storageOrder(ids);
     QHash<QUuid, qsizetype> rank;
     rank.reserve(order.size());
     for (qsizetype i = 0; i < order.size(); ++i)
         rank.insert(order.at(i), i);
-    std::stable_sort(ordered.begin(), ordered.end(), [&](const Orvelo_Artikel *a, const Orvelo_Artikel *b) {
-        return rank.value(a->id()) < rank.value(b->id());
-    });
-    // Most of the assortment's articles: its rows are read at once.
-    m_wholeAssortment = !m_assortmentId.isNull() && coversAssortment(ordered.size()) ? m_assortmentId : QUuid();
-    const auto restore = qScopeGuard([this] { m_wholeAssortment = QUuid(); });
-    return runChunks(ordered.size(), [&](qsizetype from, qsizetype count, QList<Orvelo_Artikel *> &chunk) {
+    // Each article's place looked up once, not in every comparison.
+    std::vector<std::pair<qsizetype, Orvelo_Artikel *>> placed;
+    placed.reserve(size_t(articles.size()));
+    for (qsizetype i = 0; i < articles.size(); ++i)
+        placed.emplace_back(rank.value(ids.at(i)), &articles[i]);
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    return runChunks(qsizetype(placed.size()), [&](qsizetype from, qsizetype count, QList<Orvelo_Artikel *> &chunk) {
         for (qsizetype i = from; i < from + count; ++i) {
-            if (!ordered.at(i)->id().isNull())
-                chunk.append(ordered.at(i));
+            Orvelo_Artikel *article = placed[size_t(i)].second;
+            if (!article->id().isNull())
+                chunk.append(article);
         }
         return true;
     });
@@ -470,26 +472,34 @@ QList<QUuid> OV_DataStatusCheck::storageOrder(QList<QUuid> ids)
     if (m_connection.dialectKind() != OV_SqlDialect::Sqlite)
         return ids;
     Prepared &p = prepared();
-    QVariantList values;
-    values.reserve(ids.size());
-    for (const QUuid &id : std::as_const(ids)) {
-        if (!id.isNull())
-            values.append(p.id(id));
-    }
     QHash<QUuid, qint64> rows;
     rows.reserve(ids.size());
-    const QString sql = QStringLiteral("SELECT Id, rowid FROM %1 WHERE Id IN (%2)")
-                            .arg(p.dialect.quote(articleTable()->tableName()), QStringLiteral("%1"));
-    if (!runForIds(sql, {}, values, {}, [&](QSqlQuery &q) {
-            rows.insert(OV_SqlDialect::variantToUuid(q.value(0)), q.value(1).toLongLong());
-        })) {
+    const auto keep = [&](QSqlQuery &q) { rows.insert(OV_SqlDialect::variantToUuid(q.value(0)), q.value(1).toLongLong()); };
+    const QString table = p.dialect.quote(articleTable()->tableName());
+    // A run over the assortment reads its rows at once, the others by id.
+    bool ok = m_wholeAssortment.isNull()
+              || runOnce(QStringLiteral("SELECT Id, rowid FROM %1 WHERE AssortmentId = ?").arg(table),
+                         {p.id(m_wholeAssortment)}, keep);
+    QVariantList values;
+    for (const QUuid &id : std::as_const(ids)) {
+        if (!id.isNull() && !rows.contains(id))
+            values.append(p.id(id));
+    }
+    ok = ok && runForIds(QStringLiteral("SELECT Id, rowid FROM %1 WHERE Id IN (%2)").arg(table, QStringLiteral("%1")), {},
+                         values, {}, keep);
+    if (!ok) {
         // The id order then; the calculation reports a failing read itself.
         m_lastError.clear();
         return ids;
     }
     const qint64 last = std::numeric_limits<qint64>::max();
-    std::stable_sort(ids.begin(), ids.end(),
-                     [&](const QUuid &a, const QUuid &b) { return rows.value(a, last) < rows.value(b, last); });
+    std::vector<std::pair<qint64, QUuid>> placed;
+    placed.reserve(size_t(ids.size()));
+    for (const QUuid &id : std::as_const(ids))
+        placed.emplace_back(rows.value(id, last), id);
+    std::stable_sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        ids[i] = placed[size_t(i)].second;
     return ids;
 }
 
@@ -637,15 +647,19 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
     unpacked.reserve(ids.size());
     // Written so that no server picks the UMVERPACKUNGEAN index over the id
     // list (an OR over that index reads nearly the whole table).
-    bool ok = runForIds(QStringLiteral("select Article.Id, case when ")
-                            + OV_DataStateRules::unpackedCondition(m_connection.dialectKind())
-                            + QStringLiteral(" then 1 else 0 end from Article where Article.Id in (%1)"),
-                        {empty}, ids, {}, [&](QSqlQuery &q) {
-                            const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
-                            f.known.insert(id);
-                            if (q.value(1).toInt() == 1)
-                                unpacked.insert(id);
-                        });
+    const QString articles = QStringLiteral("select Article.Id, case when ")
+                             + OV_DataStateRules::unpackedCondition(m_connection.dialectKind())
+                             + QStringLiteral(" then 1 else 0 end from Article where ");
+    const auto article = [&](QSqlQuery &q) {
+        const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
+        f.known.insert(id);
+        if (q.value(1).toInt() == 1)
+            unpacked.insert(id);
+    };
+    // The assortment's articles by their assortment, not by their own ids.
+    bool ok = assortment.isNull()
+                  ? this->runForIds(articles + QStringLiteral("Article.Id in (%1)"), {empty}, ids, {}, article)
+                  : runOnce(articles + QStringLiteral("Article.AssortmentId=?"), {empty, assortment}, article);
     const auto counted = [&unpacked](const QVariant &value, QUuid &id) {
         id = OV_SqlDialect::variantToUuid(value);
         return unpacked.contains(id);

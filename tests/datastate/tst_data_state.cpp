@@ -794,9 +794,18 @@ private slots:
     // The run over a whole assortment reads the assortment's rows at once
     // and the rows of base articles outside it by their ids: a shop
     // article based on a pool article gets the base's bits, a shop article
-    // with its own texts its own.
+    // with its own texts its own. A listed article outside the assortment
+    // (the pool base itself) is read by its id and gets its own state.
+    void assortmentRunTakesBasesOutsideIt_data()
+    {
+        QTest::addColumn<bool>("baseListed");
+        QTest::newRow("shop articles only") << false;
+        QTest::newRow("the pool base listed too") << true;
+    }
+
     void assortmentRunTakesBasesOutsideIt()
     {
+        QFETCH(bool, baseListed);
         const QString p1 = QStringLiteral("0173-1#02-AAA001");
         const QString p2 = QStringLiteral("0173-1#02-AAA002");
         const QUuid base = build(false, false, false,
@@ -816,12 +825,19 @@ private slots:
         check.setDbConnection(db.connection);
         check.setEClassMainVersion(mainVersion);
         check.setAssortmentId(shop);
-        check.setArticleList({load(based), load(ownTexts)});
+        QList<Orvelo_Artikel> listed {load(based), load(ownTexts)};
+        if (baseListed)
+            listed.prepend(load(base));
+        check.setArticleList(listed);
         check.checkAssortment();
         QVERIFY2(check.lastError().isEmpty(), qPrintable(check.lastError()));
+        QCOMPARE(check.savedCount(), listed.size());
         QCOMPARE(storedState(based).toInt(), 15);
         QCOMPARE(storedState(ownTexts).toInt(), 4);
-        QVERIFY(storedState(base).isNull());
+        if (baseListed)
+            QCOMPARE(storedState(base).toInt(), 15);
+        else
+            QVERIFY(storedState(base).isNull());
     }
 
     // The assortment run ends with done also when it has nothing to do.
