@@ -6,7 +6,8 @@
 // new rows and status updates with prepared multi-row statements in one
 // transaction. The data is put back between passes (not timed). On SQLite
 // and (with IV_MARIADB_HOST) MariaDB; a "ratio" line per back end (target
-// at least 0.5) and the peak memory of the engine's passes.
+// at least 0.5), the peak memory of the engine's passes and the capacity
+// that memory gives ("capacity: N articles per GB").
 #include "ArticleGenerator.h"
 #include "BenchMemory.h"
 #include "BenchStats.h"
@@ -349,6 +350,19 @@ bool rawSide(Orvelo_DB_Connection &connection, const Data &data)
 
 bool migrate(ORV_Db_Controller &controller, const QString &label, int n);
 
+// The engine's peak resident growth per article (median pass) and how many
+// articles one GB (10^9 bytes) holds at that rate.
+void printCapacity(const QString &label, int n, const Bench::MemorySide &memory)
+{
+    const double bytesPerArticle = Bench::spreadOf(memory.growthMiB).median * 1024.0 * 1024.0 / double(qMax(n, 1));
+    if (bytesPerArticle <= 0) {
+        std::printf("%s engine: no growth measured, no capacity\n", qPrintable(label));
+        return;
+    }
+    std::printf("%s engine: %.1f KB per article at its peak; capacity: %lld articles per GB\n", qPrintable(label),
+                bytesPerArticle / 1000.0, qlonglong(1e9 / bytesPerArticle));
+}
+
 bool runBackend(const QString &label, const OV_ConnectionText &text, int n)
 {
     ORV_Db_Controller controller;
@@ -418,6 +432,7 @@ bool migrate(ORV_Db_Controller &controller, const QString &label, int n)
         Bench::printSide(label + QStringLiteral(" raw baseline"), "articles", raw);
         Bench::printRatio(label + QStringLiteral(" engine over raw"), engine, raw);
         Bench::printMemory(label + QStringLiteral(" engine"), n, memory);
+        printCapacity(label, n, memory);
     }
     OV_TableObjectFactory::setConnection(Orvelo_DB_Connection());
     return ok;

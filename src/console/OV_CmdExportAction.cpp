@@ -21,6 +21,10 @@
 #include <QThread>
 #include <QTimer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 namespace cmdexport {
 
@@ -33,6 +37,17 @@ QString tr(const char *text)
 QString schemaPath()
 {
     return QStringLiteral(":/files/OrveloSchema.xsd");
+}
+
+// The export's threads (the worker, its page readers, the publication)
+// each took a heap arena of their own, and what they freed stayed with the
+// process, more of it the larger the assortment: the threads share a few.
+void shareHeapArenas()
+{
+#ifdef __GLIBC__
+    if (mallopt(M_ARENA_MAX, 4) != 1)
+        qWarning().noquote() << QStringLiteral("the heap's arenas could not be limited");
+#endif
 }
 
 void start(OV_CmdController &controller)
@@ -63,6 +78,7 @@ void start(OV_CmdController &controller)
         return;
     }
 
+    shareHeapArenas();
     QPointer<OV_ExportProfileController> exporter = new OV_ExportProfileController(&controller);
     exporter->setXsdInfo(schema);
     exporter->setDbConnection(connection);

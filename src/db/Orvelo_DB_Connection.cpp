@@ -37,6 +37,7 @@ public:
         , state(other.state)
         , kind(other.kind)
         , odbcText(other.odbcText)
+        , workStatements(other.workStatements)
     {
     }
     ~Orvelo_DB_ConnectionData()
@@ -63,6 +64,8 @@ public:
     OV_SqlDialect::Kind kind = OV_SqlDialect::MySql;
     // The ODBC text the main database was opened with (ODBC only).
     OV_ConnectionText odbcText;
+    // Run by every session after the dialect's own (addSessionStatements).
+    QList<OV_SqlDialect::Statement> workStatements;
     // This block registered the connection and closes it when it goes.
     bool ownsMain = false;
     bool ownsEclass = false;
@@ -194,7 +197,11 @@ void Orvelo_DB_Connection::bindValues(QSqlQuery &query, const QVariantList &valu
 
 void Orvelo_DB_Connection::runSession(QSqlDatabase &db) const
 {
-    const auto statements = dialectOf(d->kind).sessionStatements(d->databaseName, d->schemaName);
+    runStatements(db, dialectOf(d->kind).sessionStatements(d->databaseName, d->schemaName) + d->workStatements);
+}
+
+void Orvelo_DB_Connection::runStatements(QSqlDatabase &db, const QList<OV_SqlDialect::Statement> &statements) const
+{
     for (const OV_SqlDialect::Statement &statement : statements) {
         QSqlQuery query(db);
         bool done = query.prepare(statement.sql);
@@ -204,6 +211,13 @@ void Orvelo_DB_Connection::runSession(QSqlDatabase &db) const
             qWarning().noquote() << "session statement failed:" << statement.sql
                                  << masked(query.lastError().text());
     }
+}
+
+void Orvelo_DB_Connection::addSessionStatements(const QList<OV_SqlDialect::Statement> &statements)
+{
+    d->workStatements += statements;
+    if (d->mainDb.isOpen())
+        runStatements(d->mainDb, statements);
 }
 
 bool Orvelo_DB_Connection::openSession(QSqlDatabase &db) const

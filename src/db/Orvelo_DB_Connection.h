@@ -100,6 +100,10 @@ public:
     // for the calling thread; its name, empty when it does not open.
     QString cloneConnection();
     QString cloneEclassConnection();
+    // Statements that this handle's sessions run after the dialect's own: on
+    // the open main database now and on every reopen or clone. For a cloned
+    // handle that serves one kind of work (its data is private then).
+    void addSessionStatements(const QList<OV_SqlDialect::Statement> &statements);
 
     // A new query on the main database (the caller owns it); none when the
     // database is not open.
@@ -128,6 +132,7 @@ private:
     void bindValues(QSqlQuery &query, const QVariantList &values) const;
     // Statements every new session runs (SQLite: pragmas and the attach).
     void runSession(QSqlDatabase &db) const;
+    void runStatements(QSqlDatabase &db, const QList<OV_SqlDialect::Statement> &statements) const;
     bool openSession(QSqlDatabase &db) const;
     OpenResult openMain();
     bool openEclass();

@@ -887,6 +887,8 @@ public:
                 m_connection = Orvelo_DB_Connection();
                 return;
             }
+            m_connection.addSessionStatements(
+                OV_SqlDialect::dialect(m_connection.dialectKind()).readOnceStatements(m_connection.schemaName()));
             m_articles = std::make_unique<Orvelo_Artikel_Db_Object>();
             m_articles->setConnection(m_connection);
             m_details = std::make_unique<OV_DynamicDbObject>();

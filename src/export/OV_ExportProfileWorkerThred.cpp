@@ -57,6 +57,9 @@ void OV_ExportProfileWorkerThred::cloneForWorker(const Orvelo_DB_Connection &con
     const QString previousClone = m_cloneName;
     m_threadConnection = connection;
     m_cloneName = m_threadConnection.cloneConnection();
+    if (!m_cloneName.isEmpty())
+        m_threadConnection.addSessionStatements(OV_SqlDialect::dialect(m_threadConnection.dialectKind())
+                                                    .readOnceStatements(m_threadConnection.schemaName()));
     if (m_worker)
         m_worker->setDbConnection(m_threadConnection);
     previous.close();

@@ -76,26 +76,6 @@ QString OV_PublishTransaction::end(bool commit)
     return m_error;
 }
 
-namespace {
-
-// A publication changes pages in proportion to its articles, all in one
-// transaction: they go to the journal past the dialect's bound, not into
-// this connection's memory.
-void keepChangedPagesBounded(Orvelo_DB_Connection &connection)
-{
-    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
-    for (const OV_SqlDialect::Statement &statement : dialect.longTransactionStatements()) {
-        QSqlQuery query(connection.database());
-        bool done = query.prepare(statement.sql);
-        for (const QVariant &value : statement.values)
-            query.addBindValue(value);
-        if (!done || !query.exec())
-            qWarning().noquote() << "publication: " << statement.sql << query.lastError().text();
-    }
-}
-
-} // namespace
-
 void OV_PublishTransaction::work(Orvelo_DB_Connection connection)
 {
     const QString name = connection.cloneConnection();
@@ -107,7 +87,11 @@ void OV_PublishTransaction::work(Orvelo_DB_Connection connection)
             m_error = QCoreApplication::translate("OV_AssortmentPublisher", "Can not open a database connection: %1")
                           .arg(connection.lastError());
         } else {
-            keepChangedPagesBounded(connection);
+            // A publication changes pages in proportion to its articles, all
+            // in one transaction: they go to the journal past the dialect's
+            // bound, not into this connection's memory.
+            connection.addSessionStatements(
+                OV_SqlDialect::dialect(connection.dialectKind()).longTransactionStatements());
             scope.emplace(connection);
             store.emplace(connection);
             if (!scope->ok()) {

@@ -104,6 +104,53 @@ private Q_SLOTS:
             QSqlDatabase::removeDatabase(cloneName);
     }
 
+    // A handle cloned for one kind of work (an export's reads) keeps the
+    // statements added to it, on the main file and the attached one, on its
+    // own session and on every later one; the handle it came from keeps the
+    // session's large cache.
+    void addedStatementsHoldOnTheCloneOnly_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("added to the clone") << "clone";
+        QTest::newRow("after close and reopen") << "reopen";
+        QTest::newRow("clone of the clone") << "clone again";
+    }
+    void addedStatementsHoldOnTheCloneOnly()
+    {
+        QFETCH(QString, how);
+        QStringList clones;
+        {
+            Orvelo_DB_Connection main = fixture.open();
+            Orvelo_DB_Connection work = main;
+            clones << work.cloneConnection();
+            QVERIFY(!clones.last().isEmpty());
+            work.addSessionStatements(fixture.dialect().readOnceStatements(work.schemaName()));
+            if (how == QLatin1String("reopen")) {
+                work.close();
+            } else if (how == QLatin1String("clone again")) {
+                clones << work.cloneConnection();
+                QVERIFY(!clones.last().isEmpty());
+            }
+            const QString schema = fixture.dialect().quote(fixture.schemaName()) + QLatin1Char('.');
+            for (const QString &prefix : {QString(), schema}) {
+                const qint64 workCacheKib = -BackendFixture::scalar(work.database(), QStringLiteral("PRAGMA ") + prefix
+                                                                        + QStringLiteral("cache_size")).toLongLong();
+                QVERIFY2(workCacheKib > 0 && workCacheKib <= 4096, qPrintable(prefix + QString::number(workCacheKib)));
+                // The whole file within the mapping, well past the session's.
+                QVERIFY(BackendFixture::scalar(work.database(), QStringLiteral("PRAGMA ") + prefix
+                                                                    + QStringLiteral("mmap_size")).toLongLong()
+                        >= qint64(1) << 30);
+                QCOMPARE(BackendFixture::scalar(main.database(), QStringLiteral("PRAGMA ") + prefix
+                                                                     + QStringLiteral("cache_size")).toInt(),
+                         -65536);
+            }
+            QCOMPARE(BackendFixture::scalar(work.database(), QStringLiteral("PRAGMA journal_mode")).toString(),
+                     QStringLiteral("wal"));
+        }
+        for (const QString &name : std::as_const(clones))
+            QSqlDatabase::removeDatabase(name);
+    }
+
     void classSystemFileAttached_data()
     {
         QTest::addColumn<QString>("how");

@@ -232,6 +232,11 @@ public:
     // changed pages go to the journal past a few MiB instead of piling up in
     // its memory; none where the server keeps them.
     virtual QList<Statement> longTransactionStatements() const { return {}; }
+    // Statements for a connection that reads an export's rows once over (the
+    // export's own and its readers'): pages read past the file's mapping are
+    // kept in a few MiB instead of the session's cache, whatever the size of
+    // the data; none where the server keeps them.
+    virtual QList<Statement> readOnceStatements(const QString &) const { return {}; }
     // Statements to run on a connection before it closes for good.
     virtual QList<Statement> closingStatements(const QString &) const { return {}; }
     // Column names and server types of a table; bound values: table, schema

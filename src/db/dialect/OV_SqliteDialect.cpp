@@ -173,6 +173,21 @@ QList<OV_SqlDialect::Statement> OV_SqliteDialect::sessionStatements(const QStrin
     return statements;
 }
 
+QList<OV_SqlDialect::Statement> OV_SqliteDialect::readOnceStatements(const QString &schema) const
+{
+    // Mapped pages are the file's, not the program's memory; what the mapping
+    // does not reach (pages in the write-ahead log) passes through the cache.
+    QList<Statement> statements;
+    const auto perDatabase = [&statements](const QString &prefix) {
+        for (const char *setting : {"cache_size = -2048", "mmap_size = 2147418112"})
+            statements << Statement{QStringLiteral("PRAGMA ") + prefix + QLatin1String(setting), {}};
+    };
+    perDatabase(QString());
+    if (!schema.isEmpty())
+        perDatabase(quote(schema) + QLatin1Char('.'));
+    return statements;
+}
+
 QList<OV_SqlDialect::Statement> OV_SqliteDialect::closingStatements(const QString &schema) const
 {
     // The checkpoint does not wait for another program's write lock: that

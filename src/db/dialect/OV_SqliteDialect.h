@@ -55,6 +55,9 @@ public:
     {
         return {{QStringLiteral("PRAGMA cache_size = -16384"), {}}};
     }
+    // A 2 MiB page cache and the whole file mapped (up to the library's
+    // bound), on the main file and the schema's.
+    QList<Statement> readOnceStatements(const QString &schema) const override;
     // Both files' write-ahead logs written back into the files.
     QList<Statement> closingStatements(const QString &schema) const override;
     QString columnsQuery() const override;
