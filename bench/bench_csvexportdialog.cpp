@@ -1,5 +1,6 @@
 // Local CSV Export as the window runs it: the CSV export dialog (offscreen)
-// over the pool of N generated articles with their details, on SQLite, by a
+// over the pool of N generated articles with their details, on SQLite and,
+// when IV_MARIADB_HOST is set, on MariaDB (BENCH_BACKENDS picks some), by a
 // stored export mapping of three columns (EAN, name and the sales price),
 // against a raw writer of the same rows and files. The export's controller
 // works on the window's connection, which belongs to the main thread, as
@@ -202,13 +203,10 @@ private:
     QTimer m_timer;
 };
 
-bool benchSqlite(int n)
+bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
 {
-    QTemporaryDir dbDir;
     ORV_Db_Controller controller;
-    const QString label = QStringLiteral("sqlite");
-    if (!benchOpenDatabase(controller, label,
-                           OV_ConnectionText::sqlite(dbDir.filePath(QStringLiteral("bench.sqlite")))))
+    if (!benchOpenDatabase(controller, label, text))
         return false;
     ArticleGenerator::Profile profile;
     profile.poolArticles = n;
@@ -305,5 +303,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(model));
         return 1;
     }
-    return benchSqlite(n) ? 0 : 1;
+    return benchOnEachBackend(QStringLiteral("bench_csvexpdlg"),
+                              [n](const QString &label, const OV_ConnectionText &text) {
+                                  return benchBackend(label, text, n);
+                              })
+               ? 0
+               : 1;
 }

@@ -188,6 +188,54 @@ bool hasMainFile(const QStringList &header)
 
 } // namespace
 
+// A detail file whose columns are the article's own cells and fields of one
+// detail list (paths of three parts): the merged row tree gives one line per
+// record of the list, or one line without records, each field at its own
+// column. Not plain (the row tree then writes it) for any other shape.
+struct OV_ImportExportController::PlainDetailShape
+{
+    bool plain = false;
+    QList<ORVMapEntry> own;
+    QList<ORVMapEntry> fields;
+    QString table;
+    int tableNo = 0;
+};
+
+OV_ImportExportController::PlainDetailShape OV_ImportExportController::plainDetailShape(const ORVMapEntry &tableRoot,
+                                                                                        int columnCount)
+{
+    using C = OV_ImportExportController;
+    PlainDetailShape shape;
+    const C::EntryGroups groups = C::entryGroups(tableRoot);
+    if (C::hasClassificationColumns(groups) || !C::intermediateColumns(groups).isEmpty())
+        return shape;
+    QSet<int> columns;
+    for (const auto &group : groups) {
+        // A field twice makes a longer list of records in the row tree.
+        if (group.second.size() != 1)
+            return shape;
+        const ORVMapEntry &child = group.second.first();
+        const int column = child.column();
+        if (column < 0 || column >= columnCount || columns.contains(column) || !child.childList().isEmpty())
+            return shape;
+        columns.insert(column);
+        if (C::depthOf(child) <= 2) {
+            shape.own.append(child);
+            continue;
+        }
+        const QStringList parts = pathParts(child);
+        if (parts.size() != 3 || (!shape.fields.isEmpty() && parts.at(1) != shape.table))
+            return shape;
+        shape.table = parts.at(1);
+        shape.fields.append(child);
+    }
+    const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    if (!shape.table.isEmpty() && manager->hasDataDef(shape.table))
+        shape.tableNo = manager->dataDefNo(shape.table, 0);
+    shape.plain = true;
+    return shape;
+}
+
 OV_ImportExportController::OV_ImportExportController(QObject *parent) : QObject(parent) {}
 
 OV_ImportExportController::~OV_ImportExportController() = default;
@@ -645,6 +693,7 @@ bool OV_ImportExportController::writeSeparateCsvFiles(const QString &target,
         return true;
     if (OV_CsvWriter::canonicalEncoding(encoding).isEmpty())
         return fail(tr("Unknown encoding %1").arg(encoding));
+    const OV_CsvWriter::Encoding kind = OV_CsvWriter::encodingOf(encoding);
     ORVMapEntry root;
     const DetailColumns table = collectDetailColumns(root, entries);
     if (table.isEmpty())
@@ -676,7 +725,16 @@ bool OV_ImportExportController::writeSeparateCsvFiles(const QString &target,
         ORVMapEntry tableRoot;
         tableRoot.setChildren(orderByColumn(placed + QList<ORVMapEntry>{key}));
         const bool classification = hasClassificationColumns(entryGroups(tableRoot));
+        const PlainDetailShape shape = plainDetailShape(tableRoot, int(header.size()));
+        QByteArray bytes;
+        if (shape.plain)
+            bytes.reserve(kFlushAt + 4096);
         for (const Orvelo_Artikel &article : articles) {
+            if (shape.plain) {
+                appendPlainDetailLines(shape, article, kind, int(header.size()), bytes);
+                flushLines(file.device(), bytes);
+                continue;
+            }
             OV_CsvRow row;
             if (classification) {
                 m_attributeCounts.clear();
@@ -687,6 +745,7 @@ bool OV_ImportExportController::writeSeparateCsvFiles(const QString &target,
             buildDetailCsvRow(row, article, tableRoot);
             writeCsvRowsMerged(row, file.device(), int(header.size()), encoding);
         }
+        flushLines(file.device(), bytes, 0);
         if (!file.commit())
             ok = fail(tr("can not write file %1: %2").arg(detailFileName(target, name), file.errorString()));
     }
@@ -1010,6 +1069,37 @@ QList<OrveloItem> OV_ImportExportController::resolveDetailPath(const OrveloItem 
     for (const QList<OrveloItem> &list : std::as_const(lists))
         result.append(list);
     return result;
+}
+
+void OV_ImportExportController::appendPlainDetailLines(const PlainDetailShape &shape, const OrveloItem &item,
+                                                       OV_CsvWriter::Encoding encoding, int columnCount,
+                                                       QByteArray &bytes) const
+{
+    // The records as the row tree reads them: the list's group items, else
+    // the list.
+    QList<OrveloItem> records;
+    bool groupMode = false;
+    if (!shape.fields.isEmpty()) {
+        if (shape.tableNo > 0) {
+            for (const OV_GroupItem &groupItem : item.groupsOf(shape.tableNo))
+                records.append(groupItem);
+            groupMode = !records.isEmpty();
+        }
+        if (!groupMode)
+            records = item.list(shape.table);
+    }
+    QStringList line(columnCount);
+    for (const ORVMapEntry &own : shape.own)
+        line[own.column()] = leafValue(item, own, false).toString();
+    if (records.isEmpty()) {
+        OV_CsvWriter::encodeCsvLine(line, encoding, bytes);
+        return;
+    }
+    for (const OrveloItem &record : std::as_const(records)) {
+        for (const ORVMapEntry &field : shape.fields)
+            line[field.column()] = field.isUnmapped() ? QString() : leafValue(record, field, groupMode).toString();
+        OV_CsvWriter::encodeCsvLine(line, encoding, bytes);
+    }
 }
 
 bool OV_ImportExportController::buildDetailCsvRow(OV_CsvRow &row, const OrveloItem &item, const ORVMapEntry &entry,

@@ -3,6 +3,7 @@
 #include "core/items/ORVMapEntry.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "csvexport/OV_CsvRow.h"
+#include "csvexport/OV_CsvWriter.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QHash>
@@ -126,6 +127,11 @@ Q_SIGNALS:
     void setValue(int value);
 
 private:
+    struct PlainDetailShape;
+    static PlainDetailShape plainDetailShape(const ORVMapEntry &tableRoot, int columnCount);
+    // The lines of one article in a detail file of plain shape.
+    void appendPlainDetailLines(const PlainDetailShape &shape, const OrveloItem &item,
+                                OV_CsvWriter::Encoding encoding, int columnCount, QByteArray &bytes) const;
     QVariant leafValue(const OrveloItem &item, const ORVMapEntry &entry, bool groupMode) const;
     // The article columns a mapping of plain article fields reads (by the
     // article definition's field ids); empty when it needs more than those

@@ -263,6 +263,53 @@ private Q_SLOTS:
         QCOMPARE(controller.valueCounts(), (QHash<QString, int>{{QStringLiteral("A"), 1}, {QStringLiteral("B"), 1}}));
     }
 
+    // A detail file of fields of one list: a line per record of the article
+    // with the fields at their header columns (in the mapping's order),
+    // numbers with a decimal point; an article without records gives one
+    // line with its EAN alone.
+    void detailLinesPerRecord_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("two fields") << QStringList {kFileEan, QStringLiteral("article,Medien,DOKUMENTART"),
+                                                    QStringLiteral("article,Medien,QUELLE")}
+                                    << QStringLiteral("Medien")
+                                    << QByteArray("article,EAN;article,Medien,DOKUMENTART;article,Medien,QUELLE\r\n"
+                                                  "4006381333931;B_00;bilder/1.jpg\r\n"
+                                                  "4006381333931;B_01;\"a;b.pdf\"\r\n"
+                                                  "4006381333948;;\r\n");
+        QTest::newRow("without the EAN column")
+            << QStringList {QStringLiteral("article,Medien,QUELLE"), kFileName}
+            << QStringLiteral("Medien")
+            << QByteArray("article,EAN;article,Medien,QUELLE\r\n"
+                          "4006381333931;bilder/1.jpg\r\n4006381333931;\"a;b.pdf\"\r\n4006381333948;\r\n");
+        QTest::newRow("prices") << QStringList {kFileEan, QStringLiteral("article,VK_PREIS,PREIS")}
+                                << QStringLiteral("VK_PREIS")
+                                << QByteArray("article,EAN;article,VK_PREIS,PREIS\r\n"
+                                              "4006381333931;12.5\r\n4006381333931;3\r\n4006381333948;\r\n");
+    }
+    void detailLinesPerRecord()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, table);
+        Orvelo_Artikel first = article(QStringLiteral("4006381333931"), QStringLiteral("Schraube"));
+        setList(first, QStringLiteral("Medien"),
+                {record(QStringLiteral("Medien"), {{QStringLiteral("QUELLE"), QStringLiteral("bilder/1.jpg")},
+                                                   {QStringLiteral("DOKUMENTART"), QStringLiteral("B_00")}}),
+                 record(QStringLiteral("Medien"), {{QStringLiteral("QUELLE"), QStringLiteral("a;b.pdf")},
+                                                   {QStringLiteral("DOKUMENTART"), QStringLiteral("B_01")}})});
+        setList(first, QStringLiteral("VK_PREIS"),
+                {record(QStringLiteral("VK_PREIS"), {{QStringLiteral("PREIS"), 12.5}}),
+                 record(QStringLiteral("VK_PREIS"), {{QStringLiteral("PREIS"), 3.0}})});
+        const Orvelo_Artikel second = article(QStringLiteral("4006381333948"), QStringLiteral("Mutter"));
+        const QList<ORVMapEntry> entries = mapping(paths);
+        const QString target = path(QStringLiteral("lines-%1.csv").arg(QString::fromLatin1(QTest::currentDataTag())));
+        OV_ImportExportController controller;
+        QVERIFY(controller.writeSeparateCsvFiles(target, {first, second}, entries, QStringLiteral("UTF8")));
+        QTEST(fileBytes(OV_ImportExportController::detailFileName(target, table)), "bytes");
+    }
+
     // Every byte of the main file and the detail files of texts, media and
     // classification, per encoding: quotes doubled, separators quoted, blank
     // runs folded, umlauts and the euro sign in the file's own encoding.

@@ -27,6 +27,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QStackedWidget>
@@ -832,6 +833,120 @@ private Q_SLOTS:
         QCOMPARE(groupMappings(group), QStringList {QStringLiteral("Artikel.GROESSE")});
         QVERIFY(form.save());
         QCOMPARE(groupMappings(group), QStringList());
+    }
+
+    // Choosing another group writes the changes of the shown one (its name
+    // and its mappings together); when that fails the shown group stays
+    // chosen with its changes and nothing of them is stored.
+    void switchingGroupsWritesChanges_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("written") << true;
+        QTest::newRow("write fails") << false;
+    }
+    void switchingGroupsWritesChanges()
+    {
+        QFETCH(bool, writable);
+        const QUuid list = addList(QStringLiteral("Stoffe"), L::UserList, {{QStringLiteral("W"), QStringLiteral("Wolle")}});
+        const QUuid first = addGroup(QStringLiteral("A Bekleidung"));
+        const QUuid second = addGroup(QStringLiteral("B Möbel"));
+        addMapping(first, list, QStringLiteral("Artikel"), QStringLiteral("STOFF"));
+        FormEditCodeListMappingGroups form;
+        form.show();
+        QVERIFY(form.showGroup(first));
+        auto *name = child<QLineEdit>(&form, "edCodelistGrouName");
+        QTest::keyClicks(name, QStringLiteral(" & Schuhe"));
+        auto *mappings = child<QTreeView>(&form, "tvCodeListMappingEntries");
+        mappings->setCurrentIndex(mappings->model()->index(0, 0));
+        child<QPushButton>(&form, "btDeleteMapping")->click();
+        QVERIFY(form.isModified());
+        auto *groups = child<QAbstractItemView>(&form, "tvMappingGroups");
+        QModelIndex target;
+        for (int row = 0; row < groups->model()->rowCount(); ++row)
+            if (groups->model()->index(row, 0).data().toString() == QStringLiteral("B Möbel"))
+                target = groups->model()->index(row, 0);
+        QVERIFY(target.isValid());
+        ModalAnswerer answer;
+        if (writable) {
+            groups->setCurrentIndex(target);
+        } else {
+            QCOMPARE(withoutTable("CodeListMappings", [&] { groups->setCurrentIndex(target); }), QString());
+            // The way back to the shown group is queued.
+            QTRY_COMPARE(groups->currentIndex().data().toString(), QStringLiteral("A Bekleidung"));
+        }
+        QCOMPARE(answer.seen.size(), writable ? 0 : 1);
+        if (!writable)
+            QVERIFY2(answer.seen.first().startsWith(QStringLiteral("error|can not save codelist mapping, error : ")),
+                     qPrintable(answer.seen.first()));
+        QCOMPARE(G::instance()->select({first}, G::WhereById).first().value(G::FieldName).toString(),
+                 writable ? QStringLiteral("A Bekleidung & Schuhe") : QStringLiteral("A Bekleidung"));
+        QCOMPARE(groupMappings(first), writable ? QStringList() : QStringList {QStringLiteral("Artikel.STOFF")});
+        QCOMPARE(form.currentGroupId(), writable ? second : first);
+        QCOMPARE(form.isModified(), !writable);
+        QCOMPARE(name->text(), writable ? QStringLiteral("B Möbel") : QStringLiteral("A Bekleidung & Schuhe"));
+        QCOMPARE(mappings->model()->rowCount(), 0);
+    }
+
+    // In both editors Save and the state line follow the user's changes:
+    // off and empty while a record is only shown (another one chosen
+    // included), on with "Changed, not saved" after an edit, off again once
+    // Save wrote it.
+    void saveStateFollowsChanges_data()
+    {
+        QTest::addColumn<bool>("groups");
+        QTest::newRow("code lists") << false;
+        QTest::newRow("mapping groups") << true;
+    }
+    void saveStateFollowsChanges()
+    {
+        QFETCH(bool, groups);
+        std::unique_ptr<QWidget> form;
+        QPushButton *save = nullptr;
+        QLineEdit *name = nullptr;
+        std::function<QString()> stored;
+        // Typed keys: ASCII only.
+        const QString typed = QStringLiteral(" - neu");
+        if (groups) {
+            const QUuid one = addGroup(QStringLiteral("Ersatzteile"));
+            const QUuid other = addGroup(QStringLiteral("Zubehör"));
+            auto *editor = new FormEditCodeListMappingGroups;
+            form.reset(editor);
+            form->show();
+            QVERIFY(editor->showGroup(other));
+            QVERIFY(editor->showGroup(one));
+            save = child<QPushButton>(editor, "btSaveGroup");
+            name = child<QLineEdit>(editor, "edCodelistGrouName");
+            stored = [one] { return G::instance()->select({one}, G::WhereById).first().value(G::FieldName).toString(); };
+        } else {
+            const QUuid one = addList(QStringLiteral("Ersatzteile"), L::UserList, {});
+            const QUuid other = addList(QStringLiteral("Zubehör"), L::UserList, {});
+            auto *editor = new FormEditCodeLists;
+            form.reset(editor);
+            form->show();
+            QVERIFY(editor->showList(other));
+            QVERIFY(editor->showList(one));
+            save = child<QPushButton>(editor, "btSave");
+            name = child<QLineEdit>(editor, "edName");
+            stored = [this, one] { return storedName(one); };
+        }
+        auto *state = child<QLabel>(form.get(), "lbState");
+        QVERIFY(save && name && state);
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(state->text(), QString());
+        QCOMPARE(name->text(), QStringLiteral("Ersatzteile"));
+
+        name->end(false);
+        QTest::keyClicks(name, typed);
+        QVERIFY(save->isEnabled());
+        QCOMPARE(state->text(), QStringLiteral("Changed, not saved"));
+        QCOMPARE(stored(), QStringLiteral("Ersatzteile"));
+
+        ModalAnswerer answer;
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(answer.seen, QStringList());
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(state->text(), QString());
+        QCOMPARE(stored(), QStringLiteral("Ersatzteile") + typed);
     }
 
     // An exported group, deleted, imports again into the database that

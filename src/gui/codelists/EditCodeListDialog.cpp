@@ -7,9 +7,7 @@
 #include "gui/codelists/FormEditCodeLists.h"
 #include "gui/codelists/FormMapCodeListsToDatatype.h"
 
-#include "classsystem/OV_ClassSystemManager.h"
 #include "codelists/OV_CodeListTables.h"
-#include "db/OV_TransactionScope.h"
 
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -64,14 +62,8 @@ bool EditCodeListDialog::saveMappingEntries()
         return false;
     const QUuid id = ui->MappingEntries->groupId();
     const QList<OV_CodeListMapping> mappings = ui->MappingEntries->collectMappings();
-    const QString error = OV_TransactionScope::run(OV_CodeListMappingTableObject::instance()->connection(), [&]() {
-        return FormEditCodeListMappingGroups::replaceMappings(id, mappings);
-    });
-    if (!error.isEmpty()) {
-        QMessageBox::critical(this, tr("error"), tr("can not save codelist mapping, error : %1").arg(error));
+    if (!FormEditCodeListMappingGroups::storeMappings(this, id, mappings))
         return false;
-    }
-    OV_ClassSystemManager::instance()->reloadCodeListMappings();
     Q_EMIT codeListMappingsSaved();
     cancelMappingEntries();
     return true;

@@ -7,11 +7,10 @@
 #include "codelists/OV_CodeListTables.h"
 #include "db/OV_TransactionScope.h"
 #include "gui/codelists/AddGroupDialog.h"
+#include "gui/codelists/CodeListEditing.h"
 #include "gui/widgets/OV_NewEntryRow.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
-#include <QTimer>
 
 namespace {
 namespace formeditmappinggroups {
@@ -36,6 +35,10 @@ FormEditCodeListMappingGroups::FormEditCodeListMappingGroups(QWidget *parent)
     , ui(new Ui::FormEditCodeListMappingGroups)
 {
     ui->setupUi(this);
+    m_edits = std::make_unique<PendingEdits>(PendingEdits::Page {
+        this, ui->tvMappingGroups, ui->btSaveGroup, ui->lbState, [this] { return !m_groupId.isNull(); },
+        [this] { return writeGroup(); }, [this](const QModelIndex &index) { showGroupRow(index); },
+        [this] { clearGroup(); }});
     const QIcon plus(QStringLiteral(":/images/Icons/other/plus_1.png"));
     if (!plus.isNull()) {
         ui->btAddGroup->setIcon(plus);
@@ -67,19 +70,20 @@ FormEditCodeListMappingGroups::~FormEditCodeListMappingGroups()
 void FormEditCodeListMappingGroups::loadGroups()
 {
     const QUuid shown = m_groupId;
-    m_showing = true;
-    m_groups.resetRows(G::instance()->select({}, EveryGroupRow));
-    m_listNames.clear();
-    ui->cbCodeList->clear();
-    QList<Orvelo_CodeList> lists = L::instance()->select({}, -1);
-    std::sort(lists.begin(), lists.end(), [](const Orvelo_CodeList &a, const Orvelo_CodeList &b) {
-        return a.name().localeAwareCompare(b.name()) < 0;
-    });
-    for (const Orvelo_CodeList &list : std::as_const(lists)) {
-        m_listNames.insert(list.key(), list.name());
-        ui->cbCodeList->addItem(list.name(), list.key());
+    {
+        const PendingEdits::Quiet quiet(*m_edits);
+        m_groups.resetRows(G::instance()->select({}, EveryGroupRow));
+        m_listNames.clear();
+        ui->cbCodeList->clear();
+        QList<Orvelo_CodeList> lists = L::instance()->select({}, -1);
+        std::sort(lists.begin(), lists.end(), [](const Orvelo_CodeList &a, const Orvelo_CodeList &b) {
+            return a.name().localeAwareCompare(b.name()) < 0;
+        });
+        for (const Orvelo_CodeList &list : std::as_const(lists)) {
+            m_listNames.insert(list.key(), list.name());
+            ui->cbCodeList->addItem(list.name(), list.key());
+        }
     }
-    m_showing = false;
     clearGroup();
     if (!shown.isNull())
         showGroup(shown);
@@ -101,79 +105,67 @@ bool FormEditCodeListMappingGroups::showGroup(const QUuid &id)
 
 void FormEditCodeListMappingGroups::clearGroup()
 {
-    m_showing = true;
-    m_groupId = QUuid();
-    ui->edCodelistGrouName->clear();
-    m_mappings.removeRows(0, m_mappings.rowCount());
-    m_showing = false;
+    {
+        const PendingEdits::Quiet quiet(*m_edits);
+        m_groupId = QUuid();
+        ui->edCodelistGrouName->clear();
+        m_mappings.removeRows(0, m_mappings.rowCount());
+    }
     setModified(false);
 }
 
 void FormEditCodeListMappingGroups::showGroupRow(const QModelIndex &index)
 {
-    m_showing = true;
-    const OV_CodeListMappingGroup &group = m_groups.rows.at(index.row());
-    m_groupId = group.groupId();
-    ui->edCodelistGrouName->setText(group.name());
-    const int type = ui->type_cb->findData(group.groupTypeId());
-    if (type >= 0)
-        ui->type_cb->setCurrentIndex(type);
-    m_mappings.removeRows(0, m_mappings.rowCount());
-    for (const OV_CodeListMapping &mapping : M::instance()->select({m_groupId}, M::WhereByGroup)) {
-        const QUuid listId = mapping.codeListId();
-        auto *list = new QStandardItem(m_listNames.value(listId, listId.toString(QUuid::WithoutBraces)));
-        list->setEditable(false);
-        list->setData(mapping.key(), IdRole);
-        list->setData(listId, ListRole);
-        list->setData(mapping.freeContent(), FreeContentRole);
-        list->setData(mapping.showRadioButtons(), RadioRole);
-        m_mappings.appendRow({list, new QStandardItem(mapping.dataDefId()), new QStandardItem(mapping.fieldName())});
+    {
+        const PendingEdits::Quiet quiet(*m_edits);
+        const OV_CodeListMappingGroup &group = m_groups.rows.at(index.row());
+        m_groupId = group.groupId();
+        ui->edCodelistGrouName->setText(group.name());
+        const int type = ui->type_cb->findData(group.groupTypeId());
+        if (type >= 0)
+            ui->type_cb->setCurrentIndex(type);
+        m_mappings.removeRows(0, m_mappings.rowCount());
+        for (const OV_CodeListMapping &mapping : M::instance()->select({m_groupId}, M::WhereByGroup)) {
+            const QUuid listId = mapping.codeListId();
+            auto *list = new QStandardItem(m_listNames.value(listId, listId.toString(QUuid::WithoutBraces)));
+            list->setEditable(false);
+            list->setData(mapping.key(), IdRole);
+            list->setData(listId, ListRole);
+            list->setData(mapping.freeContent(), FreeContentRole);
+            list->setData(mapping.showRadioButtons(), RadioRole);
+            m_mappings.appendRow({list, new QStandardItem(mapping.dataDefId()), new QStandardItem(mapping.fieldName())});
+        }
     }
-    m_showing = false;
     setModified(false);
 }
 
 void FormEditCodeListMappingGroups::currentGroupChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    if (m_showing || m_reverting)
-        return;
-    if (m_modified && previous.isValid() && !save()) {
-        // The changes stay on screen with the group they belong to.
-        const QPersistentModelIndex back(previous);
-        QTimer::singleShot(0, this, [this, back] {
-            m_reverting = true;
-            if (back.isValid())
-                ui->tvMappingGroups->setCurrentIndex(back);
-            m_reverting = false;
-        });
-        return;
-    }
-    if (current.isValid())
-        showGroupRow(current);
-    else
-        clearGroup();
+    m_edits->currentChanged(current, previous);
 }
 
 void FormEditCodeListMappingGroups::setModified(bool modified)
 {
-    m_modified = modified;
-    ui->btSaveGroup->setEnabled(modified);
-    ui->lbState->setText(modified ? tr("Changed, not saved") : QString());
+    m_edits->setModified(modified);
 }
 
 void FormEditCodeListMappingGroups::markModified()
 {
-    if (m_showing || m_groupId.isNull())
-        return;
-    setModified(true);
+    m_edits->markModified();
+}
+
+bool FormEditCodeListMappingGroups::isModified() const
+{
+    return m_edits->isModified();
 }
 
 bool FormEditCodeListMappingGroups::save()
 {
-    if (!m_modified || m_groupId.isNull())
-        return true;
-    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
-        return false;
+    return m_edits->save();
+}
+
+bool FormEditCodeListMappingGroups::writeGroup()
+{
     const QString name = ui->edCodelistGrouName->text().trimmed();
     if (name.isEmpty()) {
         QMessageBox::critical(this, tr("Error"), tr("The group name must not be empty."));
@@ -201,24 +193,32 @@ bool FormEditCodeListMappingGroups::save()
         mappings.append(mapping);
     }
 
-    // The group and its mappings as shown, or nothing.
-    const QString error = OV_TransactionScope::run(G::instance()->connection(), [&]() {
-        if (!G::instance()->update(QList<OV_CodeListMappingGroup> {group}))
-            return G::instance()->lastError();
-        return replaceMappings(m_groupId, mappings);
-    });
-    if (!error.isEmpty()) {
-        QMessageBox::critical(this, tr("error"), tr("can not save codelist mapping, error : %1").arg(error));
+    if (!storeMappings(this, m_groupId, mappings, &group))
         return false;
-    }
     for (int row = 0; row < m_groups.rowCount(); ++row) {
         if (m_groups.rows.at(row).groupId() == m_groupId) {
-            m_showing = true;
+            const PendingEdits::Quiet quiet(*m_edits);
             m_groups.updateRow(row, group);
-            m_showing = false;
         }
     }
-    setModified(false);
+    return true;
+}
+
+bool FormEditCodeListMappingGroups::storeMappings(QWidget *owner, const QUuid &groupId,
+                                                  const QList<OV_CodeListMapping> &mappings,
+                                                  const OV_CodeListMappingGroup *group)
+{
+    // The group and its mappings as shown, or nothing.
+    Orvelo_DB_Connection &connection = group ? G::instance()->connection() : M::instance()->connection();
+    const QString error = OV_TransactionScope::run(connection, [&]() {
+        if (group && !G::instance()->update(QList<OV_CodeListMappingGroup> {*group}))
+            return G::instance()->lastError();
+        return replaceMappings(groupId, mappings);
+    });
+    if (!error.isEmpty()) {
+        QMessageBox::critical(owner, tr("error"), tr("can not save codelist mapping, error : %1").arg(error));
+        return false;
+    }
     OV_ClassSystemManager::instance()->reloadCodeListMappings();
     return true;
 }
@@ -306,7 +306,7 @@ void FormEditCodeListMappingGroups::on_pbDeleteGroup_clicked()
         QMessageBox::critical(this, deleteTitle, tr("The mapping group could not be deleted: %1").arg(error));
         return;
     }
-    m_modified = false;
+    setModified(false);
     m_groupId = QUuid();
     loadGroups();
     OV_ClassSystemManager::instance()->reloadCodeListMappings();
@@ -346,22 +346,6 @@ void FormEditCodeListMappingGroups::on_btDeleteMapping_clicked()
     markModified();
 }
 
-QStringList FormEditCodeListMappingGroups::chooseFiles(const QString &caption, const QString &filter, bool many,
-                                                       bool forSaving)
-{
-    QFileDialog dialog(this, caption, QString(), filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (forSaving) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-    } else {
-        dialog.setFileMode(many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    }
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles();
-}
-
 void FormEditCodeListMappingGroups::on_export_btn_clicked()
 {
     if (m_groupId.isNull()) {
@@ -370,7 +354,7 @@ void FormEditCodeListMappingGroups::on_export_btn_clicked()
     }
     if (!save())
         return;
-    const QStringList files = chooseFiles(tr("Export Codelist"), QString(), false, true);
+    const QStringList files = chooseCodeListFiles(this, tr("Export Codelist"), QString(), false, true);
     if (!files.isEmpty() && !files.first().isEmpty())
         exportGroup(files.first());
 }
@@ -395,7 +379,7 @@ void FormEditCodeListMappingGroups::on_import_btn_clicked()
 {
     if (!save())
         return;
-    importFiles(chooseFiles(tr("Import Codelist"), tr("JSON file (*.json)"), true, false));
+    importFiles(chooseCodeListFiles(this, tr("Import Codelist"), tr("JSON file (*.json)"), true, false));
 }
 
 void FormEditCodeListMappingGroups::importFiles(const QStringList &files)

@@ -8,6 +8,10 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <memory>
+
+class PendingEdits;
+
 namespace Ui {
 class FormEditCodeListMappingGroups;
 }
@@ -27,7 +31,7 @@ public:
     // Reads the groups and the code lists again.
     void loadGroups();
     bool save();
-    bool isModified() const { return m_modified; }
+    bool isModified() const;
     QUuid currentGroupId() const { return m_groupId; }
     // The stored name of the current group; empty without one.
     QString currentGroupName() const;
@@ -41,6 +45,11 @@ public:
     // Replaces the stored mappings of the group by these, in the caller's
     // transaction; the error or empty.
     static QString replaceMappings(const QUuid &groupId, const QList<OV_CodeListMapping> &mappings);
+    // Writes the mappings of the group (and the group's own row when given)
+    // in one transaction and reloads the program's mappings; false after
+    // the message.
+    static bool storeMappings(QWidget *owner, const QUuid &groupId, const QList<OV_CodeListMapping> &mappings,
+                              const OV_CodeListMappingGroup *group = nullptr);
 
 Q_SIGNALS:
     void requestClose();
@@ -67,14 +76,14 @@ private:
     void clearGroup();
     void setModified(bool modified);
     void markModified();
-    QStringList chooseFiles(const QString &caption, const QString &filter, bool many, bool forSaving);
+    // Writes the shown group and its mappings (the right already checked);
+    // false after a message.
+    bool writeGroup();
 
     Ui::FormEditCodeListMappingGroups *ui;
     OV_CodeListMappingGroupModel m_groups;
     QStandardItemModel m_mappings;
     QHash<QUuid, QString> m_listNames;
     QUuid m_groupId;
-    bool m_modified = false;
-    bool m_showing = false;
-    bool m_reverting = false;
+    std::unique_ptr<PendingEdits> m_edits;
 };

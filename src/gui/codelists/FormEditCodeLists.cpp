@@ -1,5 +1,6 @@
 #include "gui/codelists/FormEditCodeLists.h"
 #include "gui/widgets/OV_TextInput.h"
+#include "gui/codelists/CodeListEditing.h"
 #include "ui_FormEditCodeLists.h"
 
 #include "gui/users/OV_RightsGuard.h"
@@ -12,14 +13,12 @@
 #include "db/OV_TransactionScope.h"
 #include "gui/widgets/OV_NewEntryRow.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QSaveFile>
-#include <QTimer>
 
 namespace {
 namespace formeditcodelists {
@@ -45,6 +44,10 @@ FormEditCodeLists::FormEditCodeLists(QWidget *parent)
     , ui(new Ui::FormEditCodeLists)
 {
     ui->setupUi(this);
+    m_edits = std::make_unique<PendingEdits>(PendingEdits::Page {
+        this, ui->tvCodeList, ui->btSave, ui->lbState, [this] { return !keyOf(m_current).isNull(); },
+        [this] { return writeList(); }, [this](const QModelIndex &index) { showRow(index); },
+        [this] { clearFields(); }});
     const QIcon minus(QStringLiteral(":/images/Icons/other/minus_1.png"));
     const QIcon plus(QStringLiteral(":/images/Icons/other/plus_1.png"));
     for (QPushButton *button : {ui->btDeleteCodelist, ui->btDeleteCurrententry})
@@ -128,15 +131,16 @@ void FormEditCodeLists::putRow(const Orvelo_CodeList &list, bool atTop)
 void FormEditCodeLists::reload()
 {
     const QUuid shown = keyOf(m_current);
-    m_showing = true;
-    m_lists.clear();
-    m_stored.clear();
-    QList<Orvelo_CodeList> lists;
-    if (!L::instance()->select(lists, {}, -1))
-        critical(tr("Error"), L::instance()->lastError());
-    for (const Orvelo_CodeList &list : std::as_const(lists))
-        putRow(list, false);
-    m_showing = false;
+    {
+        const PendingEdits::Quiet quiet(*m_edits);
+        m_lists.clear();
+        m_stored.clear();
+        QList<Orvelo_CodeList> lists;
+        if (!L::instance()->select(lists, {}, -1))
+            critical(tr("Error"), L::instance()->lastError());
+        for (const Orvelo_CodeList &list : std::as_const(lists))
+            putRow(list, false);
+    }
     m_current = Orvelo_CodeList();
     setModified(false);
     if (shown.isNull() || !showList(shown))
@@ -194,15 +198,16 @@ void FormEditCodeLists::on_rbUser_clicked()
 
 void FormEditCodeLists::clearFields()
 {
-    m_showing = true;
-    m_current = Orvelo_CodeList();
-    ui->edId->clear();
-    ui->edName->clear();
-    ui->teDescription->clear();
-    ui->Version_tb->clear();
-    m_entries.setReadOnly(true);
-    m_entries.setEntries({});
-    m_showing = false;
+    {
+        const PendingEdits::Quiet quiet(*m_edits);
+        m_current = Orvelo_CodeList();
+        ui->edId->clear();
+        ui->edName->clear();
+        ui->teDescription->clear();
+        ui->Version_tb->clear();
+        m_entries.setReadOnly(true);
+        m_entries.setEntries({});
+    }
     setModified(false);
 }
 
@@ -214,61 +219,46 @@ void FormEditCodeLists::showRow(const QModelIndex &proxyIndex)
         clearFields();
         return;
     }
-    m_showing = true;
-    m_current = it.value();
-    ui->edId->setText(key.toString(QUuid::WithoutBraces));
-    ui->edName->setText(m_current.name());
-    ui->teDescription->setPlainText(m_current.description());
-    ui->Version_tb->setText(m_current.version());
-    m_entries.setReadOnly(m_current.type() != Orvelo_CodeList::UserList);
-    m_entries.setEntries(m_current.codes());
-    m_showing = false;
+    {
+        const PendingEdits::Quiet quiet(*m_edits);
+        m_current = it.value();
+        ui->edId->setText(key.toString(QUuid::WithoutBraces));
+        ui->edName->setText(m_current.name());
+        ui->teDescription->setPlainText(m_current.description());
+        ui->Version_tb->setText(m_current.version());
+        m_entries.setReadOnly(m_current.type() != Orvelo_CodeList::UserList);
+        m_entries.setEntries(m_current.codes());
+    }
     setModified(false);
 }
 
 void FormEditCodeLists::currentCodeListChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    if (m_showing || m_reverting)
-        return;
-    if (m_modified && previous.isValid()) {
-        if (!save()) {
-            // The changes stay on screen with the list they belong to.
-            const QPersistentModelIndex back(previous);
-            QTimer::singleShot(0, this, [this, back] {
-                m_reverting = true;
-                if (back.isValid())
-                    ui->tvCodeList->setCurrentIndex(back);
-                m_reverting = false;
-            });
-            return;
-        }
-    }
-    if (current.isValid())
-        showRow(current);
-    else
-        clearFields();
+    m_edits->currentChanged(current, previous);
 }
 
 void FormEditCodeLists::setModified(bool modified)
 {
-    m_modified = modified;
-    ui->btSave->setEnabled(modified);
-    ui->lbState->setText(modified ? tr("Changed, not saved") : QString());
+    m_edits->setModified(modified);
 }
 
 void FormEditCodeLists::markModified()
 {
-    if (m_showing || m_current.key().isNull())
-        return;
-    setModified(true);
+    m_edits->markModified();
+}
+
+bool FormEditCodeLists::isModified() const
+{
+    return m_edits->isModified();
 }
 
 bool FormEditCodeLists::save()
 {
-    if (!m_modified || keyOf(m_current).isNull())
-        return true;
-    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
-        return false;
+    return m_edits->save();
+}
+
+bool FormEditCodeLists::writeList()
+{
     const QString name = ui->edName->text().trimmed();
     if (name.isEmpty()) {
         critical(tr("Error"), tr("The codelist name must not be empty."));
@@ -290,7 +280,6 @@ bool FormEditCodeLists::save()
     }
     m_current = list;
     putRow(list, false);
-    setModified(false);
     return true;
 }
 
@@ -370,7 +359,7 @@ void FormEditCodeLists::on_btDeleteCodelist_clicked()
         return;
     }
     m_stored.remove(key);
-    m_modified = false;
+    setModified(false);
     m_current = Orvelo_CodeList();
     if (QStandardItem *item = rowOf(key))
         m_lists.removeRow(item->row());
@@ -405,26 +394,11 @@ void FormEditCodeLists::on_btDeleteCurrententry_clicked()
     m_entries.removeRows(current.row(), 1);
 }
 
-QStringList FormEditCodeLists::chooseFiles(const QString &caption, bool many, bool forSaving)
-{
-    QFileDialog dialog(this, caption);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (forSaving) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-    } else {
-        dialog.setFileMode(many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    }
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles();
-}
-
 void FormEditCodeLists::on_btImportCsv_clicked()
 {
     if (!settle())
         return;
-    importCsvFiles(chooseFiles(QString(), true, false));
+    importCsvFiles(chooseCodeListFiles(this, QString(), QString(), true, false));
 }
 
 void FormEditCodeLists::importCsvFiles(const QStringList &paths)
@@ -477,7 +451,7 @@ void FormEditCodeLists::on_btLoadCodeList_clicked()
 {
     if (!settle())
         return;
-    const QStringList files = chooseFiles(tr("Import Codelist"), false, false);
+    const QStringList files = chooseCodeListFiles(this, tr("Import Codelist"), QString(), false, false);
     if (!files.isEmpty())
         loadCodeListFile(files.first());
 }
@@ -503,7 +477,7 @@ void FormEditCodeLists::on_btExportCodeList_clicked()
 {
     if (keyOf(m_current).isNull() || !settle())
         return;
-    const QStringList files = chooseFiles(tr("Export Codelist"), false, true);
+    const QStringList files = chooseCodeListFiles(this, tr("Export Codelist"), QString(), false, true);
     if (!files.isEmpty())
         exportCurrentList(files.first());
 }

@@ -9,6 +9,10 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <memory>
+
+class PendingEdits;
+
 namespace Ui {
 class FormEditCodeLists;
 }
@@ -30,7 +34,7 @@ public:
     // Writes the shown list when it has changes; false (after a message)
     // when the write failed or the fields are not valid.
     bool save();
-    bool isModified() const { return m_modified; }
+    bool isModified() const;
     // The shown list as last read or written.
     Orvelo_CodeList currentList() const { return m_current; }
     // Shows the list with the key (switching to its kind); false when it
@@ -62,6 +66,9 @@ private:
     void clearFields();
     void setModified(bool modified);
     void markModified();
+    // Writes the shown list's fields (the right already checked); false
+    // after a message.
+    bool writeList();
     int checkedType() const;
     QStandardItem *rowOf(const QUuid &key) const;
     void putRow(const Orvelo_CodeList &list, bool atTop);
@@ -71,7 +78,6 @@ private:
     // not be written.
     bool settle();
     void importCsvFile(const QString &path);
-    QStringList chooseFiles(const QString &caption, bool many, bool forSaving);
     void critical(const QString &title, const QString &text);
 
     Ui::FormEditCodeLists *ui;
@@ -80,7 +86,5 @@ private:
     Orvelo_Codelist_Model m_entries;
     QHash<QUuid, Orvelo_CodeList> m_stored;
     Orvelo_CodeList m_current;
-    bool m_modified = false;
-    bool m_showing = false;
-    bool m_reverting = false;
+    std::unique_ptr<PendingEdits> m_edits;
 };
