@@ -17,10 +17,13 @@
 #include "db/OV_SqlValue.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
+#include "import/partner/CorvanaArticleStore.h"
 #include "import/partner/CorvanaXMLImport.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/items/Orvelo_Medien.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
+#include <QAbstractItemModel>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -307,6 +310,53 @@ QStringList queued(const CorvanaXMLImport::MediaQueue &queue)
             rows.append(QStringLiteral("%1|%2|%3").arg(m.sequence()).arg(m.value(QStringLiteral("GS1FileName")).toString())
                             .arg(m.value(QStringLiteral("GS1Sequence")).toInt()));
     return rows;
+}
+
+// Every difference between two items, to their details, groups and
+// sub-items: values with their types, states, flags and definitions.
+void itemDifferences(const OrveloItem &a, const OrveloItem &b, const QString &at, QStringList &found)
+{
+    if (a.itemType() != b.itemType() || a.state() != b.state() || a.packageOwn() != b.packageOwn()
+        || a.dataDefNo() != b.dataDefNo() || a.dataDefName() != b.dataDefName())
+        found.append(at + QStringLiteral(": type, state, flag or definition"));
+    const QList<int> ids = a.values().keys();
+    if (ids != b.values().keys())
+        found.append(at + QStringLiteral(": value fields"));
+    for (int id : ids) {
+        const QVariant x = a.values().value(id);
+        const QVariant y = b.values().value(id);
+        if (x.metaType() != y.metaType() || x != y || x.isNull() != y.isNull())
+            found.append(at + QStringLiteral(": field %1").arg(id));
+    }
+    if (a.originalValues().keys() != b.originalValues().keys())
+        found.append(at + QStringLiteral(": original values"));
+    const QList<int> lists = a.dynamicLists().keys();
+    if (lists != b.dynamicLists().keys())
+        found.append(at + QStringLiteral(": lists"));
+    for (int n : lists) {
+        const QList<OrveloItem> x = a.dynamicLists().value(n);
+        const QList<OrveloItem> y = b.dynamicLists().value(n);
+        if (x.size() != y.size()) {
+            found.append(at + QStringLiteral(": list %1 size").arg(n));
+            continue;
+        }
+        for (qsizetype i = 0; i < x.size(); ++i)
+            itemDifferences(x.at(i), y.at(i), at + QStringLiteral("/%1[%2]").arg(n).arg(i), found);
+    }
+    if (a.items().keys() != b.items().keys())
+        found.append(at + QStringLiteral(": sub-items"));
+    for (int key : a.items().keys())
+        itemDifferences(a.items().value(key), b.items().value(key), at + QStringLiteral("/item %1").arg(key), found);
+    if (a.groups().size() != b.groups().size()) {
+        found.append(at + QStringLiteral(": groups"));
+        return;
+    }
+    auto y = b.groups().cbegin();
+    for (auto x = a.groups().cbegin(); x != a.groups().cend(); ++x, ++y) {
+        if (!(x.key() == y.key()))
+            found.append(at + QStringLiteral(": group key"));
+        itemDifferences(x.value(), y.value(), at + QStringLiteral("/group"), found);
+    }
 }
 
 } // namespace partnerdoc
@@ -1655,6 +1705,88 @@ private Q_SLOTS:
         const QString step = QStringLiteral("Error while writing the media of the partner files (GS1 media deletion: ");
         QVERIFY2(std::any_of(messages.cbegin(), messages.cend(), [&step](const QString &m) { return m.startsWith(step); }),
                  qPrintable(messages.join(QLatin1Char('\n'))));
+    }
+
+    // The store gives back every article of a document as it was read:
+    // values with their types, states, details and groups; records stay
+    // apart, read in any order.
+    void storeReadsArticlesBack_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("packages and measures") << partnerdoc::readData("article-packages.xml");
+        partnerdoc::Resource gs1;
+        gs1.resolution = QStringLiteral("300");
+        partnerdoc::Resource other{1301, partnerdoc::kUrlB, QStringLiteral("b.jpg"), QStringLiteral("h2"), true, QString()};
+        QTest::newRow("media with usages and GS1 data") << partnerdoc::withResources({{gs1, other}});
+        QTest::newRow("assortment media and videos")
+            << partnerdoc::withElements(partnerdoc::assortmentsXml({{{QStringLiteral("Garten"), {other}}}})
+                                            + partnerdoc::videosXml({{QStringLiteral("v1"), QStringLiteral("h9")}}),
+                                        partnerdoc::plainDocument());
+    }
+
+    void storeReadsArticlesBack()
+    {
+        QFETCH(QByteArray, content);
+        CorvanaXMLImport importer;
+        const partnerdoc::FileResult read = partnerdoc::importPath(importer, write(QStringLiteral("s.xml"), content));
+        QVERIFY2(read.imported, qPrintable(partnerdoc::errorsOf(read.errors).join(QLatin1Char('\n'))));
+        const partnerdoc::FileResult other =
+            partnerdoc::importPath(importer, write(QStringLiteral("o.xml"), partnerdoc::plainDocument(partnerdoc::kOtherEan)));
+        QVERIFY(other.imported);
+        CorvanaArticleStore store;
+        const qint64 first = store.append(read.articles);
+        const qint64 second = store.append(other.articles);
+        QVERIFY2(first >= 0 && second > first, qPrintable(store.error()));
+        for (const auto &[position, expected] : {std::pair{second, other.articles}, std::pair{first, read.articles}}) {
+            QList<Orvelo_Artikel> back;
+            QVERIFY2(store.read(position, &back), qPrintable(store.error()));
+            QCOMPARE(back.size(), expected.size());
+            QStringList differences;
+            for (qsizetype i = 0; i < back.size(); ++i)
+                partnerdoc::itemDifferences(expected.at(i), back.at(i), QStringLiteral("article %1").arg(i), differences);
+            QCOMPARE(differences, QStringList());
+        }
+    }
+
+    // What would not read back exactly is refused, and the caller holds
+    // it: values kept from before a change, a value the stream cannot
+    // write, anywhere in the article.
+    void storeRefusesInexactItems_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("inDetail");
+        for (bool inDetail : {false, true}) {
+            const char *where = inDetail ? " in a detail" : "";
+            QTest::addRow("changed value%s", where) << QStringLiteral("changed") << inDetail;
+            QTest::addRow("value without stream form%s", where) << QStringLiteral("unstreamable") << inDetail;
+        }
+    }
+
+    void storeRefusesInexactItems()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, inDetail);
+        Orvelo_Artikel article;
+        article.setEan(partnerdoc::kBaseEan);
+        OrveloItem detail(QStringLiteral("KeyValues"));
+        OrveloItem &target = inDetail ? detail : article;
+        const QString field = inDetail ? QStringLiteral("Key") : QStringLiteral("TEXT1");
+        if (kind == QLatin1String("changed")) {
+            QVERIFY(target.changeValue(field, QStringLiteral("neu")));
+            QVERIFY(!target.originalValues().isEmpty());
+        } else {
+            target.setValue(field, QVariant::fromValue(QModelIndex()));
+            QCOMPARE(target.value(field).metaType(), QMetaType::fromType<QModelIndex>());
+        }
+        if (inDetail)
+            article.appendList(detail.dataDefNo(), {detail});
+        CorvanaArticleStore store;
+        QVERIFY(!CorvanaArticleStore::storable(article));
+        QCOMPARE(store.append({article}), qint64(-1));
+        QCOMPARE(store.error(), QString());
+        Orvelo_Artikel plain;
+        plain.setEan(partnerdoc::kOtherEan);
+        QVERIFY2(store.append({plain}) >= 0, qPrintable(store.error()));
     }
 
     // Without the seven required mapping tables every partner row is
