@@ -393,6 +393,36 @@ class TestPartnerDocument : public QObject
         return table.insertAssortment(assortment) ? QString() : table.lastError();
     }
 
+    // Runs one XML row per path with the partner import on; rows of the
+    // paths in linked read into that assortment, articles are written
+    // sliceSize at a time (0: the worker's default).
+    std::unique_ptr<OV_ImportCSVWorker> runPartner(const QStringList &paths, int sliceSize,
+                                                   const QHash<QString, QUuid> &linked)
+    {
+        OV_ImportWorker::setPartnerImportEnabled(true);
+        auto worker = std::make_unique<OV_ImportCSVWorker>();
+        worker->setDbConnection(db.connection);
+        worker->setClientId(clientId);
+        worker->setPoolId(poolId);
+        worker->setLogFolder(logDir());
+        if (sliceSize > 0)
+            worker->setSliceSize(sliceSize);
+        QList<OV_ImportCsvEntry> rows;
+        for (const QString &path : paths) {
+            OV_ImportCsvEntry row;
+            row.setXmlImport(true);
+            row.setFilePath(path);
+            row.setFileName(QFileInfo(path).fileName());
+            if (linked.contains(path)) {
+                row.setAssortmentNotFromHeader(true);
+                row.setAssortmentId(linked.value(path));
+            }
+            rows.append(row);
+        }
+        worker->runEntries(rows);
+        return worker;
+    }
+
     // Runs one XML row per path with the partner import on.
     std::unique_ptr<OV_ImportCSVWorker> runPartner(const QStringList &paths)
     {
@@ -1787,6 +1817,53 @@ private Q_SLOTS:
         Orvelo_Artikel plain;
         plain.setEan(partnerdoc::kOtherEan);
         QVERIFY2(store.append({plain}) >= 0, qPrintable(store.error()));
+    }
+
+    // Written slice by slice the run leaves the same pool, links, history,
+    // protocol and errors as in one piece: documents with packages, a
+    // follower the leader rules drop, a refused document, and rows read
+    // into an assortment of their own.
+    void slicedFinishSameResult()
+    {
+        const QUuid target = QUuid::createUuid();
+        const QString e1 = QStringLiteral("4012345000078");
+        const QString e2 = QStringLiteral("4012345000085");
+        const QString e3 = QStringLiteral("4012345000092");
+        const QByteArray twoPackages =
+            partnerdoc::document(e3, QStringLiteral("HS-7"),
+                                 {{e3, QStringLiteral("EA"), QStringLiteral("12")},
+                                  {QStringLiteral("4012345000108"), QStringLiteral("PK"), QStringLiteral("20")}});
+        const QStringList paths{
+            write(QStringLiteral("a.xml"), partnerdoc::readData("article-packages.xml")),
+            write(QStringLiteral("b.xml"), partnerdoc::plainDocument(partnerdoc::kOtherEan, QStringLiteral("HS-9"))),
+            write(QStringLiteral("c.xml"), PartnerDocTest::smallDocument(partnerdoc::kOtherEan, QStringLiteral("HS-8"),
+                                                                         partnerdoc::kPackEan)),
+            write(QStringLiteral("d.xml"), partnerdoc::document(e1, QStringLiteral("HS-5"),
+                                                                {{e1, QStringLiteral("EA"), QStringLiteral("12")},
+                                                                 {e2, QStringLiteral("PK"), QStringLiteral("24")}})),
+            write(QStringLiteral("e.xml"), twoPackages),
+            write(QStringLiteral("f.xml"), partnerdoc::plainDocument(QStringLiteral("4012345000017")))};
+        const QHash<QString, QUuid> linked{{paths.at(0), target}, {paths.at(3), target}};
+        const QStringList eans{partnerdoc::kBaseEan, partnerdoc::kPackEan, partnerdoc::kCaseEan, partnerdoc::kOtherEan,
+                               e1, e2, e3, QStringLiteral("4012345000108")};
+        const auto outcome = [&](int sliceSize) {
+            resetTables();
+            const QString added = addAssortment(target, QStringLiteral("PARTNER"));
+            auto worker = runPartner(paths, sliceSize, linked);
+            QStringList rows{QStringLiteral("articles %1 %2").arg(poolArticles()).arg(added)};
+            for (const QString &ean : eans)
+                rows += articleRows(ean);
+            rows += protocolLines(*worker);
+            rows += partnerdoc::errorsOf(worker->runErrors());
+            return rows;
+        };
+        const QStringList whole = outcome(0);
+        // Eight pool articles, each linked into the assortment (the rows
+        // after the first read with it too).
+        QCOMPARE(whole.first(), QStringLiteral("articles 16 "));
+        QVERIFY(!articleRows(e1).isEmpty());
+        for (int sliceSize : {1, 2})
+            QCOMPARE(outcome(sliceSize), whole);
     }
 
     // Without the seven required mapping tables every partner row is

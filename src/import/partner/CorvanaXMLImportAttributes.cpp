@@ -88,6 +88,20 @@ bool sameArticle(const Orvelo_Artikel &a, const Orvelo_Artikel &b)
     return true;
 }
 
+// The article's values without its detail lists, groups and sub-items:
+// what the run's tables of leaders, followers and packages read of it
+// (held for every document of a run).
+Orvelo_Artikel valuesOnly(const Orvelo_Artikel &article)
+{
+    Orvelo_Artikel copy;
+    copy.removeAllValues();
+    const OV_ValueMap &values = article.values();
+    copy.reserveValues(values.size());
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        copy.OrveloItem::setValue(it.key(), it.value());
+    return copy;
+}
+
 } // namespace corvanaattr
 } // namespace
 
@@ -133,7 +147,7 @@ void CorvanaXMLImport::registerLeader(const Orvelo_Artikel &base)
 {
     if (m_leaders.contains(base.ean()))
         return;
-    m_leaders.insert(base.ean(), base);
+    m_leaders.insert(base.ean(), corvanaattr::valuesOnly(base));
     m_registeredAsLeader = true;
 }
 
@@ -142,7 +156,7 @@ void CorvanaXMLImport::registerFollower(const Orvelo_Artikel &base)
     QMap<QString, Orvelo_Artikel> &numbers = m_followers[base.ean()];
     const QString number = base.value(QStringLiteral("ARTIKELNUMMERHST")).toString();
     if (!numbers.contains(number))
-        numbers.insert(number, base);
+        numbers.insert(number, corvanaattr::valuesOnly(base));
 }
 
 void CorvanaXMLImport::dropOwnLeaderEntry(const QString &ean)
@@ -381,6 +395,6 @@ void CorvanaXMLImport::collectPackagesByBaseEan(const QList<Orvelo_Artikel> &art
         const bool known = std::any_of(packages.cbegin(), packages.cend(),
                                        [&package](const Orvelo_Artikel &seen) { return corvanaattr::sameArticle(seen, package); });
         if (!known)
-            packages.append(package);
+            packages.append(corvanaattr::valuesOnly(package));
     }
 }
