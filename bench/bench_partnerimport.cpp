@@ -2,7 +2,8 @@
 // worker's partner path, against a raw baseline, on SQLite and (when
 // IV_MARIADB_HOST is set) on MariaDB.
 //
-//   bench_partnerimport [N]   N documents (argument, else BENCH_N, else 20,000)
+//   bench_partnerimport [N1 [N2]]   default 10,000 and 100,000 documents
+//                                   (one size: that size alone)
 //
 // The documents come from PartnerDocumentGenerator.h (three packages, six
 // resources, texts in three languages, ten ECLASS attributes); the mapping
@@ -10,10 +11,15 @@
 // raw baseline parses the same files with QDomDocument alone and writes the
 // rows the first import wrote (read back from every table it filled) with
 // prepared multi-row INSERTs in one transaction. Passes alternate (BenchStats);
-// printed per back end: both sides, the "ratio" line, documents/s and the
-// peak memory of an import (the growth of the process's peak: with
+// printed per back end: both sides at N1, the "ratio" line, documents/s and
+// the peak memory of an import (the growth of the process's peak: with
 // BENCH_BACKENDS naming one back end, else the second reuses the heap the
-// first left). Last, a document over the size limit and a
+// first left). Then one import of N1 and one of N2 documents, each after
+// the freed heap went back to the system and the peak was reset: the
+// process's peak resident size of each, its growth over the start, the
+// documents/s, and the peak at N2 over the peak at N1 (target <= 1.3: the
+// import's memory does not grow with the documents). Last, a document
+// over the size limit and a
 // 40,000-deep one are timed through the importer (each should be refused in
 // under 0.1 s).
 
@@ -258,8 +264,59 @@ bool runImport(ORV_Db_Controller &controller, const QUuid &profileId, const QUui
     return true;
 }
 
-bool bench(const QString &label, const OV_ConnectionText &text, const QString &source, const QStringList &files)
+// The documents of one size: their folder and files.
+struct Documents
 {
+    QString folder;
+    QStringList files;
+};
+
+// One import of the folder's documents from freed heap and a reset peak:
+// the process's peak resident size, its growth over the start (MiB), the
+// documents/s; false when it failed.
+struct MemoryRun
+{
+    qint64 documents = 0;
+    double peakMiB = 0;
+    double growthMiB = 0;
+    double perSecond = 0;
+};
+
+bool memoryRun(ORV_Db_Controller &controller, const ImportProfileSeed::Options &base, const QUuid &poolId,
+               const QString &logs, const Documents &documents, const QStringList &written, MemoryRun *result)
+{
+    Orvelo_DB_Connection &connection = controller.connection();
+    ImportProfileSeed::Options options = base;
+    options.importPath = documents.folder;
+    options.profileName = QStringLiteral("Partner %1").arg(documents.files.size());
+    ImportProfileSeed::Seeded seeded;
+    const QString error = ImportProfileSeed::seed(connection, options, &seeded);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "profile: %s\n", qPrintable(error));
+        return false;
+    }
+    if (!clearTables(connection, written))
+        return false;
+    Bench::releaseFreedHeap();
+    const qint64 rssBefore = statusKb("VmRSS");
+    resetPeak();
+    Bench::Side side;
+    side.rowsPerPass = documents.files.size();
+    if (!runImport(controller, seeded.profileId, poolId, logs, side))
+        return false;
+    const qint64 peak = statusKb("VmHWM");
+    result->documents = documents.files.size();
+    result->peakMiB = peak / 1024.0;
+    result->growthMiB = (peak - rssBefore) / 1024.0;
+    const qint64 wallNs = side.ns.isEmpty() ? 0 : side.ns.first();
+    result->perSecond = wallNs > 0 ? documents.files.size() * 1e9 / double(wallNs) : 0;
+    return true;
+}
+
+bool bench(const QString &label, const OV_ConnectionText &text, const Documents &small, const Documents &large)
+{
+    const QString &source = small.folder;
+    const QStringList &files = small.files;
     QTemporaryDir dir;
     ORV_Db_Controller controller;
     if (!benchOpenDatabase(controller, label, text))
@@ -353,6 +410,27 @@ bool bench(const QString &label, const OV_ConnectionText &text, const QString &s
     Bench::printRatio(label, imported, raw);
     std::printf("%s peak memory of an import: %.1f MB (%.2f MB per 1,000 documents)\n", qPrintable(label),
                 peakKb / 1024.0, peakKb / 1024.0 / qMax(1.0, files.size() / 1000.0));
+    std::fflush(stdout);
+    QList<MemoryRun> runs;
+    for (const Documents *documents : {&small, &large}) {
+        if (documents->files.isEmpty())
+            continue;
+        MemoryRun run;
+        if (!memoryRun(controller, options, poolId, logs, *documents, written, &run))
+            return false;
+        std::printf("%s memory N=%lld: peak RSS %.1f MiB, +%.1f MiB over its start, %.0f documents/s\n",
+                    qPrintable(label), static_cast<long long>(run.documents), run.peakMiB, run.growthMiB,
+                    run.perSecond);
+        std::fflush(stdout);
+        runs.append(run);
+    }
+    if (runs.size() == 2) {
+        const double ratio = runs.first().peakMiB > 0 ? runs.last().peakMiB / runs.first().peakMiB : 0;
+        std::printf("%s peak RSS N=%lld / N=%lld = %.2f (target <= 1.3: %s); growth %.1f / %.1f MiB\n",
+                    qPrintable(label), static_cast<long long>(runs.last().documents),
+                    static_cast<long long>(runs.first().documents), ratio, ratio <= 1.3 ? "met" : "NOT met",
+                    runs.last().growthMiB, runs.first().growthMiB);
+    }
     return true;
 }
 
@@ -389,9 +467,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "data model: %s\n", qPrintable(model));
         return 1;
     }
-    const qint64 n = benchRowCount(app.arguments(), 20000);
-    if (n <= 0) {
-        std::fprintf(stderr, "usage: bench_partnerimport [N]\n");
+    const QStringList args = app.arguments();
+    const qint64 n = args.size() > 1 ? args.at(1).toLongLong() : 10000;
+    const qint64 n2 = args.size() > 2 ? args.at(2).toLongLong() : (args.size() > 1 ? 0 : 100000);
+    if (n <= 0 || n2 < 0) {
+        std::fprintf(stderr, "usage: bench_partnerimport [N1 [N2]]\n");
         return 2;
     }
     const QString mapping = writeMapping(home.path());
@@ -406,20 +486,28 @@ int main(int argc, char **argv)
         return 1;
     }
     OV_ImportWorker::setPartnerImportEnabled(true);
-    const QString source = home.filePath(QStringLiteral("partner"));
-    QDir().mkpath(source);
-    QStringList files;
-    qint64 bytes = 0;
-    for (qint64 i = 0; i < n; ++i) {
-        const QByteArray document = PartnerDocumentGenerator::richDocument(i);
-        files << source + QStringLiteral("/p%1.xml").arg(i, 6, 10, QLatin1Char('0'));
-        bytes += document.size();
-        if (!writeFile(files.last(), document))
-            return 1;
-    }
-    std::printf("%lld documents, %.1f MB\n", static_cast<long long>(n), bytes / 1048576.0);
+    // The first N documents in a folder of their own for each size.
+    const auto writeDocuments = [&home](const QString &name, qint64 count, Documents *documents) {
+        documents->folder = home.filePath(name);
+        QDir().mkpath(documents->folder);
+        qint64 bytes = 0;
+        for (qint64 i = 0; i < count; ++i) {
+            const QByteArray document = PartnerDocumentGenerator::richDocument(i);
+            documents->files << documents->folder + QStringLiteral("/p%1.xml").arg(i, 6, 10, QLatin1Char('0'));
+            bytes += document.size();
+            if (!writeFile(documents->files.last(), document))
+                return false;
+        }
+        std::printf("%lld documents, %.1f MB\n", static_cast<long long>(count), bytes / 1048576.0);
+        return true;
+    };
+    Documents small;
+    Documents large;
+    if (!writeDocuments(QStringLiteral("partner"), n, &small)
+        || (n2 > 0 && !writeDocuments(QStringLiteral("partner-large"), n2, &large)))
+        return 1;
     bool ok = benchOnEachBackend(QStringLiteral("benchpartner"), [&](const QString &label, const OV_ConnectionText &text) {
-        return bench(label, text, source, files);
+        return bench(label, text, small, large);
     });
     const QString hostile = home.filePath(QStringLiteral("hostile"));
     QDir().mkpath(hostile);
