@@ -157,11 +157,9 @@ bool keptByLeaderRules(const ArticleKey &article, CorvanaXMLImport::LeaderTable 
     const bool hasLeader = leader != leaders.cend();
     const bool hasFollowers = group != followers.end();
     if (hasLeader && !hasFollowers)
-        return !poolBases.contains(ean) || numberOf(*leader) == number;
-    if (hasFollowers && !hasLeader) {
-        const QList<QString> keys = group->keys();
-        return std::all_of(keys.cbegin(), keys.cend(), [&number](const QString &key) { return key == number; });
-    }
+        return !poolBases.contains(ean) || *leader == number;
+    if (hasFollowers && !hasLeader)
+        return std::all_of(group->cbegin(), group->cend(), [&number](const QString &key) { return key == number; });
     if (hasFollowers)
         return !group->contains(number);
     return true;
@@ -195,13 +193,13 @@ bool outrankedByStored(const ArticleKey &article, const QHash<QString, Orvelo_Ar
         return false;
     const auto leader = leaders.constFind(ean);
     if (leader != leaders.cend())
-        return numberOf(*leader) != article.number;
+        return *leader != article.number;
     const auto group = followers.constFind(ean);
     if (group == followers.cend())
         return false;
     const QString storedNumber = numberOf(*found);
-    const QList<QString> keys = group->keys();
-    return std::any_of(keys.cbegin(), keys.cend(), [&storedNumber](const QString &key) { return key != storedNumber; });
+    return std::any_of(group->cbegin(), group->cend(),
+                       [&storedNumber](const QString &key) { return key != storedNumber; });
 }
 
 // The run's articles less those the pool's stored base articles outrank
@@ -294,8 +292,8 @@ DeliveredEans deliveredEans(const CorvanaXMLImport::PackagesByBaseEan &packages)
     DeliveredEans eans;
     for (auto it = packages.cbegin(); it != packages.cend(); ++it) {
         QSet<QString> &of = eans[it.key()];
-        for (const Orvelo_Artikel &package : it.value())
-            of.insert(package.ean());
+        for (const QString &package : it.value())
+            of.insert(package);
     }
     return eans;
 }
@@ -446,10 +444,19 @@ void OV_ImportCSVWorker::keepPartnerArticles(QList<Orvelo_Artikel> &articles)
 {
     PartnerRun &run = *m_partnerRun;
     const int document = int(run.documents.size());
+    // A document's packages carry its base article's number and EAN: one
+    // copy of each text is held for the document.
+    const auto shared = [](const QString &text, const QString &held) { return text == held ? held : text; };
     for (qsizetype i = 0; i < articles.size(); ++i) {
         const Orvelo_Artikel &article = articles.at(i);
-        run.keys.append({article.ean(), csvpartner::numberOf(article), article.outerPackageEan(),
-                         article.assortmentId(), document, int(i)});
+        OV_PartnerArticleKey key{article.ean(), csvpartner::numberOf(article), article.outerPackageEan(),
+                                 article.assortmentId(), document, int(i)};
+        if (i > 0) {
+            const OV_PartnerArticleKey &base = run.keys.at(run.keys.size() - i);
+            key.number = shared(key.number, base.number);
+            key.outerEan = shared(key.outerEan, base.ean);
+        }
+        run.keys.append(key);
     }
     OV_PartnerDocument kept;
     kept.record = run.store.append(articles);
