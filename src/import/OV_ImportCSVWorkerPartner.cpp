@@ -15,6 +15,7 @@
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
+#include <QDataStream>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -319,6 +320,71 @@ QList<Orvelo_Artikel> undeliveredPackages(const DeliveredEans &delivered,
 } // namespace csvpartner
 } // namespace
 
+OV_PartnerProtocolRows::OV_PartnerProtocolRows() = default;
+OV_PartnerProtocolRows::~OV_PartnerProtocolRows() = default;
+
+void OV_PartnerProtocolRows::append(const QList<OV_ImportProtocol> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    m_count += rows.size();
+    m_last = rows.last();
+    if (!m_file && !m_fileFailed) {
+        m_file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/itemvault-protocol-XXXXXX"));
+        m_fileFailed = !m_file->open();
+        if (m_fileFailed)
+            m_file.reset();
+    }
+    if (m_file) {
+        const qint64 start = m_file->pos();
+        QDataStream out(m_file.get());
+        for (const OV_ImportProtocol &row : rows)
+            out << qint32(row.status()) << row.fileName() << row.ean() << row.imported() << row.error();
+        if (out.status() == QDataStream::Ok)
+            return;
+        // Those rows and the later ones are held.
+        m_file->resize(start);
+        m_file->seek(start);
+        m_fileFailed = true;
+    }
+    m_held += rows;
+}
+
+bool OV_PartnerProtocolRows::all(QList<OV_ImportProtocol> *rows, QString *error)
+{
+    rows->clear();
+    rows->reserve(m_count);
+    bool ok = true;
+    if (m_file) {
+        ok = m_file->flush();
+        const qint64 written = m_file->size();
+        ok = m_file->seek(0) && ok;
+        QDataStream in(m_file.get());
+        while (ok && m_file->pos() < written && rows->size() + m_held.size() < m_count) {
+            qint32 status = 0;
+            QString fileName;
+            QString ean;
+            QString imported;
+            QString text;
+            in >> status >> fileName >> ean >> imported >> text;
+            ok = in.status() == QDataStream::Ok;
+            if (!ok)
+                break;
+            OV_ImportProtocol row;
+            row.setStatus(status);
+            row.setFileName(fileName);
+            row.setEan(ean);
+            row.setImported(imported);
+            row.setError(text);
+            rows->append(row);
+        }
+        if (!ok)
+            *error = m_file->errorString();
+    }
+    *rows += m_held;
+    return ok;
+}
+
 OV_PartnerArticleReader::OV_PartnerArticleReader(QList<OV_PartnerDocument> &documents, CorvanaArticleStore &store)
     : m_documents(documents), m_store(store)
 {
@@ -426,7 +492,9 @@ bool OV_ImportCSVWorker::readPartnerFile(int index, OV_ImportCsvEntry &row, cons
     QList<OV_ImportError> errors;
     run.importer->setAssortmentId(run.assortment.id());
     run.importer->setFileName(QFileInfo(path).fileName());
-    const bool imported = run.importer->importFile(path, errors, run.protocol, articles);
+    QList<OV_ImportProtocol> protocol;
+    const bool imported = run.importer->importFile(path, errors, protocol, articles);
+    run.protocol.append(protocol);
     if (imported)
         keepPartnerArticles(articles);
     reportRowErrors(index, row, errors);
@@ -549,6 +617,8 @@ bool OV_ImportCSVWorker::finishPartnerRun()
             for (const QString &ean : std::as_const(filter.goneBaseEans))
                 delivered.remove(ean);
         }
+        // Not held while the articles are written.
+        run.importer->clearRunTables();
         ok = writePartnerArticles(accepted, withOrigin, reader, delivered, poolIndex.packagesOfBase, &errors);
     }
     if (!errors.isEmpty()) {
@@ -556,8 +626,13 @@ bool OV_ImportCSVWorker::finishPartnerRun()
         m_runErrors += errors;
         Q_EMIT progressInfo(jobId(), OV_WorkerInfo(errors));
     }
-    if (!run.protocol.isEmpty())
-        writeProductDataProtocol(run.protocol);
+    if (!run.protocol.isEmpty()) {
+        QList<OV_ImportProtocol> rows;
+        QString problem;
+        if (!run.protocol.all(&rows, &problem))
+            qWarning().noquote() << tr("Product data protocol incomplete: %1").arg(problem);
+        writeProductDataProtocol(rows);
+    }
     return ok;
 }
 
@@ -597,7 +672,7 @@ bool OV_ImportCSVWorker::checkPartnerArticles(const QList<int> &selected, OV_Par
         if (withOrigin->contains(index))
             accepted->append(index);
     *errors += check.found;
-    run.protocol += check.rows;
+    run.protocol.append(check.rows);
     return true;
 }
 
@@ -624,7 +699,12 @@ bool OV_ImportCSVWorker::writePartnerArticles(const QList<int> &accepted, const 
     QSet<QUuid> written;
     // One import log for all slices.
     beginImportLog();
-    for (const QList<int> &slice : csvpartner::slicesOf(accepted, withOrigin, run.keys, sliceSize())) {
+    QList<QList<int>> slices = csvpartner::slicesOf(accepted, withOrigin, run.keys, sliceSize());
+    // None left after the pool's stored articles: the pool write still
+    // runs once (its import log is written).
+    if (slices.isEmpty())
+        slices.append(QList<int>());
+    for (const QList<int> &slice : std::as_const(slices)) {
         QList<Orvelo_Artikel> articles;
         articles.reserve(slice.size());
         for (int index : slice) {

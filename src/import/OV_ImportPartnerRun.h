@@ -12,6 +12,7 @@
 #include "import/partner/CorvanaXMLImport.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryFile>
 #include <QHash>
 #include <QList>
 #include <QUuid>
@@ -58,6 +59,29 @@ private:
     QList<Orvelo_Artikel> m_articles;
 };
 
+// The run's protocol rows, in order, kept in a temporary file until the
+// protocol is written (in memory when the file fails).
+class OV_PartnerProtocolRows
+{
+public:
+    OV_PartnerProtocolRows();
+    ~OV_PartnerProtocolRows();
+    void append(const QList<OV_ImportProtocol> &rows);
+    bool isEmpty() const { return m_count == 0; }
+    // The last row appended (none when empty).
+    const OV_ImportProtocol &last() const { return m_last; }
+    // Every row, in order; false when the file could not be read back
+    // (error tells why; the rows read until then are given).
+    bool all(QList<OV_ImportProtocol> *rows, QString *error);
+
+private:
+    std::unique_ptr<QTemporaryFile> m_file;
+    bool m_fileFailed = false;
+    QList<OV_ImportProtocol> m_held;
+    qint64 m_count = 0;
+    OV_ImportProtocol m_last;
+};
+
 struct OV_ImportCSVWorker::PartnerRun
 {
     std::unique_ptr<CorvanaXMLImport> importer = std::make_unique<CorvanaXMLImport>();
@@ -66,7 +90,7 @@ struct OV_ImportCSVWorker::PartnerRun
     QList<OV_PartnerDocument> documents;
     // A failed store write was logged (once a run).
     bool storeProblemLogged = false;
-    QList<OV_ImportProtocol> protocol;
+    OV_PartnerProtocolRows protocol;
     int files = 0;
     // The assortment the rows read with (the pool unless a row names one).
     Orvelo_Assortment assortment;

@@ -154,6 +154,15 @@ public:
         m_packageDigests.clear();
         return std::exchange(m_packagesByBaseEan, {});
     }
+    // Empties the leaders, followers, imported keys and duplicate register:
+    // the run's finish, once it has read them.
+    void clearRunTables()
+    {
+        m_leaders.clear();
+        m_followers.clear();
+        clearImportedKeys();
+        clearDuplicateRegister();
+    }
     bool registeredAsLeader() const { return m_registeredAsLeader; }
     const QHash<QString, CorvanaSalesData> &salesData() const { return m_salesData; }
 
