@@ -10,18 +10,17 @@
 // is the partner tests' "iv.json" with the three text languages added. The
 // raw baseline parses the same files with QDomDocument alone and writes the
 // rows the first import wrote (read back from every table it filled) with
-// prepared multi-row INSERTs in one transaction. Passes alternate (BenchStats);
-// printed per back end: both sides at N1, the "ratio" line, documents/s and
-// the peak memory of an import (the growth of the process's peak: with
+// prepared multi-row INSERTs in one transaction. First, per back end, one
+// import of N1 and one of N2 documents, each after the freed heap went
+// back to the system and the peak was reset: the process's peak resident
+// size of each, its growth over the start, the documents/s, and the peak
+// at N2 over the peak at N1 (target <= 1.3: the import's memory does not
+// grow with the documents). Then passes at N1 alternate (BenchStats):
+// printed are both sides, the "ratio" line, documents/s and the peak
+// memory of an import (the growth of the process's peak: with
 // BENCH_BACKENDS naming one back end, else the second reuses the heap the
-// first left). Then one import of N1 and one of N2 documents, each after
-// the freed heap went back to the system and the peak was reset: the
-// process's peak resident size of each, its growth over the start, the
-// documents/s, and the peak at N2 over the peak at N1 (target <= 1.3: the
-// import's memory does not grow with the documents). Last, a document
-// over the size limit and a
-// 40,000-deep one are timed through the importer (each should be refused in
-// under 0.1 s).
+// first left). Last, a document over the size limit and a 40,000-deep one
+// are timed through the importer (each should be refused in under 0.1 s).
 
 #include "BenchMemory.h"
 #include "BenchStats.h"
@@ -282,8 +281,21 @@ struct MemoryRun
     double perSecond = 0;
 };
 
+// The tables an import wrote: those grown over before but the import log's.
+QStringList grownTables(const QHash<QString, int> &before, const QHash<QString, int> &after)
+{
+    QStringList written;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (it.value() > before.value(it.key()) && !it.key().startsWith(QLatin1String("ImportLog")))
+            written << it.key();
+    }
+    written.sort();
+    return written;
+}
+
+// written: the tables to empty first; the first run fills it.
 bool memoryRun(ORV_Db_Controller &controller, const ImportProfileSeed::Options &base, const QUuid &poolId,
-               const QString &logs, const Documents &documents, const QStringList &written, MemoryRun *result)
+               const QString &logs, const Documents &documents, QStringList *written, MemoryRun *result)
 {
     Orvelo_DB_Connection &connection = controller.connection();
     ImportProfileSeed::Options options = base;
@@ -295,8 +307,9 @@ bool memoryRun(ORV_Db_Controller &controller, const ImportProfileSeed::Options &
         std::fprintf(stderr, "profile: %s\n", qPrintable(error));
         return false;
     }
-    if (!clearTables(connection, written))
+    if (!clearTables(connection, *written))
         return false;
+    const QHash<QString, int> before = tableCounts(connection);
     Bench::releaseFreedHeap();
     const qint64 rssBefore = statusKb("VmRSS");
     resetPeak();
@@ -305,6 +318,8 @@ bool memoryRun(ORV_Db_Controller &controller, const ImportProfileSeed::Options &
     if (!runImport(controller, seeded.profileId, poolId, logs, side))
         return false;
     const qint64 peak = statusKb("VmHWM");
+    if (written->isEmpty())
+        *written = grownTables(before, tableCounts(connection));
     result->documents = documents.files.size();
     result->peakMiB = peak / 1024.0;
     result->growthMiB = (peak - rssBefore) / 1024.0;
@@ -349,6 +364,27 @@ bool bench(const QString &label, const OV_ConnectionText &text, const Documents 
     QList<TableRows> rows;
     QHash<QString, int> counts;
     qint64 peakKb = 0;
+    // The memory first, before the timed passes hold the rows of the raw side.
+    QList<MemoryRun> runs;
+    for (const Documents *documents : {&small, &large}) {
+        if (documents->files.isEmpty())
+            continue;
+        MemoryRun run;
+        if (!memoryRun(controller, options, poolId, logs, *documents, &written, &run))
+            return false;
+        std::printf("%s memory N=%lld: peak RSS %.1f MiB, +%.1f MiB over its start, %.0f documents/s\n",
+                    qPrintable(label), static_cast<long long>(run.documents), run.peakMiB, run.growthMiB,
+                    run.perSecond);
+        std::fflush(stdout);
+        runs.append(run);
+    }
+    if (runs.size() == 2) {
+        const double ratio = runs.first().peakMiB > 0 ? runs.last().peakMiB / runs.first().peakMiB : 0;
+        std::printf("%s peak RSS N=%lld / N=%lld = %.2f (target <= 1.3: %s); growth %.1f / %.1f MiB\n",
+                    qPrintable(label), static_cast<long long>(runs.last().documents),
+                    static_cast<long long>(runs.first().documents), ratio, ratio <= 1.3 ? "met" : "NOT met",
+                    runs.last().growthMiB, runs.first().growthMiB);
+    }
     for (int pass = 0; pass < Bench::passes(); ++pass) {
         const auto own = [&] {
             if (!clearTables(connection, written))
@@ -359,12 +395,9 @@ bool bench(const QString &label, const OV_ConnectionText &text, const Documents 
                 return false;
             peakKb = qMax(peakKb, statusKb("VmHWM") - rssBefore);
             const QHash<QString, int> after = tableCounts(connection);
-            if (written.isEmpty()) {
-                for (auto it = after.cbegin(); it != after.cend(); ++it) {
-                    if (it.value() > before.value(it.key()) && !it.key().startsWith(QLatin1String("ImportLog")))
-                        written << it.key();
-                }
-                written.sort();
+            if (rows.isEmpty()) {
+                if (written.isEmpty())
+                    written = grownTables(before, after);
                 for (const QString &table : std::as_const(written)) {
                     if (before.value(table) != 0) {
                         std::fprintf(stderr, "%s: table %s held rows before\n", qPrintable(label), qPrintable(table));
@@ -411,26 +444,6 @@ bool bench(const QString &label, const OV_ConnectionText &text, const Documents 
     std::printf("%s peak memory of an import: %.1f MB (%.2f MB per 1,000 documents)\n", qPrintable(label),
                 peakKb / 1024.0, peakKb / 1024.0 / qMax(1.0, files.size() / 1000.0));
     std::fflush(stdout);
-    QList<MemoryRun> runs;
-    for (const Documents *documents : {&small, &large}) {
-        if (documents->files.isEmpty())
-            continue;
-        MemoryRun run;
-        if (!memoryRun(controller, options, poolId, logs, *documents, written, &run))
-            return false;
-        std::printf("%s memory N=%lld: peak RSS %.1f MiB, +%.1f MiB over its start, %.0f documents/s\n",
-                    qPrintable(label), static_cast<long long>(run.documents), run.peakMiB, run.growthMiB,
-                    run.perSecond);
-        std::fflush(stdout);
-        runs.append(run);
-    }
-    if (runs.size() == 2) {
-        const double ratio = runs.first().peakMiB > 0 ? runs.last().peakMiB / runs.first().peakMiB : 0;
-        std::printf("%s peak RSS N=%lld / N=%lld = %.2f (target <= 1.3: %s); growth %.1f / %.1f MiB\n",
-                    qPrintable(label), static_cast<long long>(runs.last().documents),
-                    static_cast<long long>(runs.first().documents), ratio, ratio <= 1.3 ? "met" : "NOT met",
-                    runs.last().growthMiB, runs.first().growthMiB);
-    }
     return true;
 }
 
