@@ -285,13 +285,17 @@ QList<QList<int>> slicesOf(const QList<int> &kept, const QSet<int> &withOrigin, 
 }
 
 
-// The EANs of the packages delivered per base EAN.
+// The EANs of the packages delivered per base EAN, for the base EANs the
+// pool holds packages of (the others mark nothing).
 using DeliveredEans = QMap<QString, QSet<QString>>;
 
-DeliveredEans deliveredEans(const CorvanaXMLImport::PackagesByBaseEan &packages)
+DeliveredEans deliveredEans(const CorvanaXMLImport::PackagesByBaseEan &packages,
+                            const QMap<QString, QList<Orvelo_Artikel>> &poolPackages)
 {
     DeliveredEans eans;
     for (auto it = packages.cbegin(); it != packages.cend(); ++it) {
+        if (!poolPackages.contains(it.key()))
+            continue;
         QSet<QString> &of = eans[it.key()];
         for (const QString &package : it.value())
             of.insert(package);
@@ -599,7 +603,8 @@ bool OV_ImportCSVWorker::finishPartnerRun()
         qWarning().noquote() << tr("Pool articles not read: %1").arg(articleTable()->lastError());
     const csvpartner::PoolIndex poolIndex = csvpartner::indexPool(stored);
     stored.clear();
-    csvpartner::DeliveredEans delivered = csvpartner::deliveredEans(run.importer->takePackagesByBaseEan());
+    csvpartner::DeliveredEans delivered =
+        csvpartner::deliveredEans(run.importer->takePackagesByBaseEan(), poolIndex.packagesOfBase);
     OV_PartnerArticleReader reader(run.documents, run.store);
     QList<int> accepted;
     QSet<int> withOrigin;
