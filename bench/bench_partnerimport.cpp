@@ -12,10 +12,12 @@
 // rows the first import wrote (read back from every table it filled) with
 // prepared multi-row INSERTs in one transaction. First, per back end, one
 // import of N1 and one of N2 documents, each after the freed heap went
-// back to the system and the peak was reset: the process's peak resident
-// size of each, its growth over the start, the documents/s, and the peak
-// at N2 over the peak at N1 (target <= 1.3: the import's memory does not
-// grow with the documents). Then passes at N1 alternate (BenchStats):
+// back to the system, sampled as BenchMemory.h does: the peak of the
+// process's anonymous resident memory (RssAnon: heap and stacks, without
+// the database file's mapped pages, which stay resident from one import to
+// the next) and of its whole resident size, their growth over the start,
+// the documents/s, and the RssAnon peak at N2 over the one at N1 (target
+// <= 1.3: the import's memory does not grow with the documents). Then passes at N1 alternate (BenchStats):
 // printed are both sides, the "ratio" line, documents/s and the peak
 // memory of an import (the growth of the process's peak: with
 // BENCH_BACKENDS naming one back end, else the second reuses the heap the
@@ -271,13 +273,16 @@ struct Documents
 };
 
 // One import of the folder's documents from freed heap and a reset peak:
-// the process's peak resident size, its growth over the start (MiB), the
-// documents/s; false when it failed.
+// the peak of the process's resident size and of its anonymous part (heap
+// and stacks, without the pages of the database file SQLite maps), their
+// growth over the start (MiB), the documents/s; false when it failed.
 struct MemoryRun
 {
     qint64 documents = 0;
     double peakMiB = 0;
     double growthMiB = 0;
+    double anonymousPeakMiB = 0;
+    double anonymousGrowthMiB = 0;
     double perSecond = 0;
 };
 
@@ -300,9 +305,10 @@ bool memoryRun(ORV_Db_Controller &controller, const ImportProfileSeed::Options &
     Orvelo_DB_Connection &connection = controller.connection();
     ImportProfileSeed::Options options = base;
     options.importPath = documents.folder;
-    options.profileName = QStringLiteral("Partner %1").arg(documents.files.size());
-    ImportProfileSeed::Seeded seeded;
-    const QString error = ImportProfileSeed::seed(connection, options, &seeded);
+    static int seeded = 0;
+    options.profileName = QStringLiteral("Partner %1 (%2)").arg(documents.files.size()).arg(++seeded);
+    ImportProfileSeed::Seeded profile;
+    const QString error = ImportProfileSeed::seed(connection, options, &profile);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "profile: %s\n", qPrintable(error));
         return false;
@@ -311,18 +317,21 @@ bool memoryRun(ORV_Db_Controller &controller, const ImportProfileSeed::Options &
         return false;
     const QHash<QString, int> before = tableCounts(connection);
     Bench::releaseFreedHeap();
-    const qint64 rssBefore = statusKb("VmRSS");
-    resetPeak();
+    const double anonymousStart = Bench::residentMiB(true);
+    Bench::PeakSampler sampler;
     Bench::Side side;
     side.rowsPerPass = documents.files.size();
-    if (!runImport(controller, seeded.profileId, poolId, logs, side))
+    const bool imported = runImport(controller, profile.profileId, poolId, logs, side);
+    sampler.stop();
+    if (!imported)
         return false;
-    const qint64 peak = statusKb("VmHWM");
     if (written->isEmpty())
         *written = grownTables(before, tableCounts(connection));
     result->documents = documents.files.size();
-    result->peakMiB = peak / 1024.0;
-    result->growthMiB = (peak - rssBefore) / 1024.0;
+    result->peakMiB = sampler.peak();
+    result->growthMiB = sampler.growth();
+    result->anonymousPeakMiB = anonymousStart + sampler.anonymousGrowth();
+    result->anonymousGrowthMiB = sampler.anonymousGrowth();
     const qint64 wallNs = side.ns.isEmpty() ? 0 : side.ns.first();
     result->perSecond = wallNs > 0 ? documents.files.size() * 1e9 / double(wallNs) : 0;
     return true;
@@ -364,26 +373,35 @@ bool bench(const QString &label, const OV_ConnectionText &text, const Documents 
     QList<TableRows> rows;
     QHash<QString, int> counts;
     qint64 peakKb = 0;
-    // The memory first, before the timed passes hold the rows of the raw side.
+    // The memory first, before the timed passes hold the rows of the raw
+    // side; a first import of N1 fills the caches both measured imports
+    // then start with (SQLite's page cache among them).
     QList<MemoryRun> runs;
-    for (const Documents *documents : {&small, &large}) {
-        if (documents->files.isEmpty())
+    const QList<const Documents *> sizes{&small, &small, &large};
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        if (sizes.at(i)->files.isEmpty())
             continue;
         MemoryRun run;
-        if (!memoryRun(controller, options, poolId, logs, *documents, &written, &run))
+        if (!memoryRun(controller, options, poolId, logs, *sizes.at(i), &written, &run))
             return false;
-        std::printf("%s memory N=%lld: peak RSS %.1f MiB, +%.1f MiB over its start, %.0f documents/s\n",
-                    qPrintable(label), static_cast<long long>(run.documents), run.peakMiB, run.growthMiB,
-                    run.perSecond);
+        std::printf("%s memory N=%lld%s: peak RssAnon %.1f MiB (+%.1f MiB over its start), peak RSS %.1f MiB "
+                    "(+%.1f MiB), %.0f documents/s\n",
+                    qPrintable(label), static_cast<long long>(run.documents), i == 0 ? " (first import)" : "",
+                    run.anonymousPeakMiB, run.anonymousGrowthMiB, run.peakMiB, run.growthMiB, run.perSecond);
         std::fflush(stdout);
-        runs.append(run);
+        if (i > 0)
+            runs.append(run);
     }
     if (runs.size() == 2) {
-        const double ratio = runs.first().peakMiB > 0 ? runs.last().peakMiB / runs.first().peakMiB : 0;
-        std::printf("%s peak RSS N=%lld / N=%lld = %.2f (target <= 1.3: %s); growth %.1f / %.1f MiB\n",
-                    qPrintable(label), static_cast<long long>(runs.last().documents),
-                    static_cast<long long>(runs.first().documents), ratio, ratio <= 1.3 ? "met" : "NOT met",
-                    runs.last().growthMiB, runs.first().growthMiB);
+        const MemoryRun &one = runs.first();
+        const MemoryRun &two = runs.last();
+        const double ratio = one.anonymousPeakMiB > 0 ? two.anonymousPeakMiB / one.anonymousPeakMiB : 0;
+        std::printf("%s peak RssAnon N=%lld / N=%lld = %.2f (target <= 1.3: %s); growth over the start %.2f, "
+                    "peak RSS %.2f\n",
+                    qPrintable(label), static_cast<long long>(two.documents), static_cast<long long>(one.documents),
+                    ratio, ratio <= 1.3 ? "met" : "NOT met",
+                    one.anonymousGrowthMiB > 0 ? two.anonymousGrowthMiB / one.anonymousGrowthMiB : 0,
+                    one.peakMiB > 0 ? two.peakMiB / one.peakMiB : 0);
     }
     for (int pass = 0; pass < Bench::passes(); ++pass) {
         const auto own = [&] {
