@@ -2,20 +2,27 @@
 // worker's partner path, against a raw baseline, on SQLite and (when
 // IV_MARIADB_HOST is set) on MariaDB.
 //
-//   bench_partnerimport [N]   N documents (argument, else BENCH_N, else 20,000)
+//   bench_partnerimport [N1 [N2]]   default 10,000 and 100,000 documents
+//                                   (one size: that size alone)
 //
 // The documents come from PartnerDocumentGenerator.h (three packages, six
 // resources, texts in three languages, ten ECLASS attributes); the mapping
 // is the partner tests' "iv.json" with the three text languages added. The
 // raw baseline parses the same files with QDomDocument alone and writes the
 // rows the first import wrote (read back from every table it filled) with
-// prepared multi-row INSERTs in one transaction. Passes alternate (BenchStats);
-// printed per back end: both sides, the "ratio" line, documents/s and the
-// peak memory of an import (the growth of the process's peak: with
+// prepared multi-row INSERTs in one transaction. First, per back end, one
+// import of N1 and one of N2 documents, each after the freed heap went
+// back to the system, sampled as BenchMemory.h does: the peak of the
+// process's anonymous resident memory (RssAnon: heap and stacks, without
+// the database file's mapped pages, which stay resident from one import to
+// the next) and of its whole resident size, their growth over the start,
+// the documents/s, and the RssAnon peak at N2 over the one at N1 (target
+// <= 1.3: the import's memory does not grow with the documents). Then passes at N1 alternate (BenchStats):
+// printed are both sides, the "ratio" line, documents/s and the peak
+// memory of an import (the growth of the process's peak: with
 // BENCH_BACKENDS naming one back end, else the second reuses the heap the
-// first left). Last, a document over the size limit and a
-// 40,000-deep one are timed through the importer (each should be refused in
-// under 0.1 s).
+// first left). Last, a document over the size limit and a 40,000-deep one
+// are timed through the importer (each should be refused in under 0.1 s).
 
 #include "BenchMemory.h"
 #include "BenchStats.h"
@@ -258,8 +265,82 @@ bool runImport(ORV_Db_Controller &controller, const QUuid &profileId, const QUui
     return true;
 }
 
-bool bench(const QString &label, const OV_ConnectionText &text, const QString &source, const QStringList &files)
+// The documents of one size: their folder and files.
+struct Documents
 {
+    QString folder;
+    QStringList files;
+};
+
+// One import of the folder's documents from freed heap and a reset peak:
+// the peak of the process's resident size and of its anonymous part (heap
+// and stacks, without the pages of the database file SQLite maps), their
+// growth over the start (MiB), the documents/s; false when it failed.
+struct MemoryRun
+{
+    qint64 documents = 0;
+    double peakMiB = 0;
+    double growthMiB = 0;
+    double anonymousPeakMiB = 0;
+    double anonymousGrowthMiB = 0;
+    double perSecond = 0;
+};
+
+// The tables an import wrote: those grown over before but the import log's.
+QStringList grownTables(const QHash<QString, int> &before, const QHash<QString, int> &after)
+{
+    QStringList written;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (it.value() > before.value(it.key()) && !it.key().startsWith(QLatin1String("ImportLog")))
+            written << it.key();
+    }
+    written.sort();
+    return written;
+}
+
+// written: the tables to empty first; the first run fills it.
+bool memoryRun(ORV_Db_Controller &controller, const ImportProfileSeed::Options &base, const QUuid &poolId,
+               const QString &logs, const Documents &documents, QStringList *written, MemoryRun *result)
+{
+    Orvelo_DB_Connection &connection = controller.connection();
+    ImportProfileSeed::Options options = base;
+    options.importPath = documents.folder;
+    static int seeded = 0;
+    options.profileName = QStringLiteral("Partner %1 (%2)").arg(documents.files.size()).arg(++seeded);
+    ImportProfileSeed::Seeded profile;
+    const QString error = ImportProfileSeed::seed(connection, options, &profile);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "profile: %s\n", qPrintable(error));
+        return false;
+    }
+    if (!clearTables(connection, *written))
+        return false;
+    const QHash<QString, int> before = tableCounts(connection);
+    Bench::releaseFreedHeap();
+    const double anonymousStart = Bench::residentMiB(true);
+    Bench::PeakSampler sampler;
+    Bench::Side side;
+    side.rowsPerPass = documents.files.size();
+    const bool imported = runImport(controller, profile.profileId, poolId, logs, side);
+    sampler.stop();
+    if (!imported)
+        return false;
+    if (written->isEmpty())
+        *written = grownTables(before, tableCounts(connection));
+    result->documents = documents.files.size();
+    result->peakMiB = sampler.peak();
+    result->growthMiB = sampler.growth();
+    result->anonymousPeakMiB = anonymousStart + sampler.anonymousGrowth();
+    result->anonymousGrowthMiB = sampler.anonymousGrowth();
+    const qint64 wallNs = side.ns.isEmpty() ? 0 : side.ns.first();
+    result->perSecond = wallNs > 0 ? documents.files.size() * 1e9 / double(wallNs) : 0;
+    return true;
+}
+
+bool bench(const QString &label, const OV_ConnectionText &text, const Documents &small, const Documents &large)
+{
+    const QString &source = small.folder;
+    const QStringList &files = small.files;
     QTemporaryDir dir;
     ORV_Db_Controller controller;
     if (!benchOpenDatabase(controller, label, text))
@@ -292,6 +373,36 @@ bool bench(const QString &label, const OV_ConnectionText &text, const QString &s
     QList<TableRows> rows;
     QHash<QString, int> counts;
     qint64 peakKb = 0;
+    // The memory first, before the timed passes hold the rows of the raw
+    // side; a first import of N1 fills the caches both measured imports
+    // then start with (SQLite's page cache among them).
+    QList<MemoryRun> runs;
+    const QList<const Documents *> sizes{&small, &small, &large};
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        if (sizes.at(i)->files.isEmpty())
+            continue;
+        MemoryRun run;
+        if (!memoryRun(controller, options, poolId, logs, *sizes.at(i), &written, &run))
+            return false;
+        std::printf("%s memory N=%lld%s: peak RssAnon %.1f MiB (+%.1f MiB over its start), peak RSS %.1f MiB "
+                    "(+%.1f MiB), %.0f documents/s\n",
+                    qPrintable(label), static_cast<long long>(run.documents), i == 0 ? " (first import)" : "",
+                    run.anonymousPeakMiB, run.anonymousGrowthMiB, run.peakMiB, run.growthMiB, run.perSecond);
+        std::fflush(stdout);
+        if (i > 0)
+            runs.append(run);
+    }
+    if (runs.size() == 2) {
+        const MemoryRun &one = runs.first();
+        const MemoryRun &two = runs.last();
+        const double ratio = one.anonymousPeakMiB > 0 ? two.anonymousPeakMiB / one.anonymousPeakMiB : 0;
+        std::printf("%s peak RssAnon N=%lld / N=%lld = %.2f (target <= 1.3: %s); growth over the start %.2f, "
+                    "peak RSS %.2f\n",
+                    qPrintable(label), static_cast<long long>(two.documents), static_cast<long long>(one.documents),
+                    ratio, ratio <= 1.3 ? "met" : "NOT met",
+                    one.anonymousGrowthMiB > 0 ? two.anonymousGrowthMiB / one.anonymousGrowthMiB : 0,
+                    one.peakMiB > 0 ? two.peakMiB / one.peakMiB : 0);
+    }
     for (int pass = 0; pass < Bench::passes(); ++pass) {
         const auto own = [&] {
             if (!clearTables(connection, written))
@@ -302,12 +413,9 @@ bool bench(const QString &label, const OV_ConnectionText &text, const QString &s
                 return false;
             peakKb = qMax(peakKb, statusKb("VmHWM") - rssBefore);
             const QHash<QString, int> after = tableCounts(connection);
-            if (written.isEmpty()) {
-                for (auto it = after.cbegin(); it != after.cend(); ++it) {
-                    if (it.value() > before.value(it.key()) && !it.key().startsWith(QLatin1String("ImportLog")))
-                        written << it.key();
-                }
-                written.sort();
+            if (rows.isEmpty()) {
+                if (written.isEmpty())
+                    written = grownTables(before, after);
                 for (const QString &table : std::as_const(written)) {
                     if (before.value(table) != 0) {
                         std::fprintf(stderr, "%s: table %s held rows before\n", qPrintable(label), qPrintable(table));
@@ -353,6 +461,7 @@ bool bench(const QString &label, const OV_ConnectionText &text, const QString &s
     Bench::printRatio(label, imported, raw);
     std::printf("%s peak memory of an import: %.1f MB (%.2f MB per 1,000 documents)\n", qPrintable(label),
                 peakKb / 1024.0, peakKb / 1024.0 / qMax(1.0, files.size() / 1000.0));
+    std::fflush(stdout);
     return true;
 }
 
@@ -389,9 +498,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "data model: %s\n", qPrintable(model));
         return 1;
     }
-    const qint64 n = benchRowCount(app.arguments(), 20000);
-    if (n <= 0) {
-        std::fprintf(stderr, "usage: bench_partnerimport [N]\n");
+    const QStringList args = app.arguments();
+    const qint64 n = args.size() > 1 ? args.at(1).toLongLong() : 10000;
+    const qint64 n2 = args.size() > 2 ? args.at(2).toLongLong() : (args.size() > 1 ? 0 : 100000);
+    if (n <= 0 || n2 < 0) {
+        std::fprintf(stderr, "usage: bench_partnerimport [N1 [N2]]\n");
         return 2;
     }
     const QString mapping = writeMapping(home.path());
@@ -406,20 +517,28 @@ int main(int argc, char **argv)
         return 1;
     }
     OV_ImportWorker::setPartnerImportEnabled(true);
-    const QString source = home.filePath(QStringLiteral("partner"));
-    QDir().mkpath(source);
-    QStringList files;
-    qint64 bytes = 0;
-    for (qint64 i = 0; i < n; ++i) {
-        const QByteArray document = PartnerDocumentGenerator::richDocument(i);
-        files << source + QStringLiteral("/p%1.xml").arg(i, 6, 10, QLatin1Char('0'));
-        bytes += document.size();
-        if (!writeFile(files.last(), document))
-            return 1;
-    }
-    std::printf("%lld documents, %.1f MB\n", static_cast<long long>(n), bytes / 1048576.0);
+    // The first N documents in a folder of their own for each size.
+    const auto writeDocuments = [&home](const QString &name, qint64 count, Documents *documents) {
+        documents->folder = home.filePath(name);
+        QDir().mkpath(documents->folder);
+        qint64 bytes = 0;
+        for (qint64 i = 0; i < count; ++i) {
+            const QByteArray document = PartnerDocumentGenerator::richDocument(i);
+            documents->files << documents->folder + QStringLiteral("/p%1.xml").arg(i, 6, 10, QLatin1Char('0'));
+            bytes += document.size();
+            if (!writeFile(documents->files.last(), document))
+                return false;
+        }
+        std::printf("%lld documents, %.1f MB\n", static_cast<long long>(count), bytes / 1048576.0);
+        return true;
+    };
+    Documents small;
+    Documents large;
+    if (!writeDocuments(QStringLiteral("partner"), n, &small)
+        || (n2 > 0 && !writeDocuments(QStringLiteral("partner-large"), n2, &large)))
+        return 1;
     bool ok = benchOnEachBackend(QStringLiteral("benchpartner"), [&](const QString &label, const OV_ConnectionText &text) {
-        return bench(label, text, source, files);
+        return bench(label, text, small, large);
     });
     const QString hostile = home.filePath(QStringLiteral("hostile"));
     QDir().mkpath(hostile);

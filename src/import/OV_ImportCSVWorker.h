@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,7 @@
 #include <optional>
 
 class OV_ImportXMLWorker;
+class OV_PartnerArticleReader;
 class OV_ImportLog_Db_Object;
 class OV_ImportLogEntry_Db_Object;
 class OV_Mapping_Db_Object;
@@ -234,10 +236,25 @@ private:
     // was not imported.
     bool importPartnerXmlFileRow(int index, OV_ImportCsvEntry &row);
     bool readPartnerFile(int index, OV_ImportCsvEntry &row, const QString &path);
+    // Keeps what the finish decides on of each article of an imported
+    // document, and the articles in the run's store.
+    void keepPartnerArticles(QList<Orvelo_Artikel> &articles);
     // Writes the run's partner articles into the pool and links them into
     // their assortments in one transaction; false after a failure, which
     // leaves none of them. Writes the product-data protocol.
     bool finishPartnerRun();
+    // The partner check of the selected articles (key indices, in list
+    // order): the accepted ones, those without origin first; the check's
+    // errors appended, its protocol rows added to the run's. False when an
+    // article could not be read back.
+    bool checkPartnerArticles(const QList<int> &selected, OV_PartnerArticleReader &reader, QList<int> *accepted,
+                              QSet<int> *withOrigin, QList<OV_ImportError> *errors);
+    // Writes the accepted articles slice by slice (sliceSize) in one
+    // transaction with their links, their GS1 media and the undelivered
+    // packages' status; false after a failure, which leaves none of them.
+    bool writePartnerArticles(const QList<int> &accepted, const QSet<int> &withOrigin, OV_PartnerArticleReader &reader,
+                              const QMap<QString, QSet<QString>> &delivered,
+                              const QMap<QString, QList<Orvelo_Artikel>> &poolPackages, QList<OV_ImportError> *errors);
     // Holds the log entry of the partner row being read (true) to write it
     // with the next ones: at most every logEntryInterval, before the
     // finish and when the run ends.

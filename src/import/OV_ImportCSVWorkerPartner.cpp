@@ -1,8 +1,10 @@
 // The partner path of the CSV import worker: each XML row's partner
-// document read by the run's importer, and at the end of the run the
-// articles of every imported document (one per EAN by the leader rules)
-// written into the pool and linked into their assortments, their GS1 media
-// and the status of pool packages no longer delivered, in one transaction.
+// document read by the run's importer, its articles put into the run's
+// temporary store, and at the end of the run the articles of every imported
+// document (one per EAN by the leader rules) written into the pool slice by
+// slice and linked into their assortments, their GS1 media and the status
+// of pool packages no longer delivered, in one transaction. Until they are
+// written only what the finish decides on is held of each article.
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportPartnerRun.h"
 
@@ -13,6 +15,7 @@
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
+#include <QDataStream>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -128,14 +131,16 @@ PoolIndex indexPool(const QList<Orvelo_Artikel> &pool)
     return index;
 }
 
+using ArticleKey = OV_PartnerArticleKey;
+
 // Whether the article stays after the leader rules; an EAN outside the
 // pool whose only entries are followers takes its first follower as leader.
-bool keptByLeaderRules(const Orvelo_Artikel &article, CorvanaXMLImport::LeaderTable &leaders,
+bool keptByLeaderRules(const ArticleKey &article, CorvanaXMLImport::LeaderTable &leaders,
                        CorvanaXMLImport::FollowerTable &followers,
                        const QHash<QString, Orvelo_Artikel> &poolBases)
 {
-    const QString ean = article.ean();
-    const QString number = numberOf(article);
+    const QString &ean = article.ean;
+    const QString &number = article.number;
     auto group = followers.find(ean);
     if (group != followers.end() && group->isEmpty()) {
         followers.erase(group);
@@ -153,50 +158,49 @@ bool keptByLeaderRules(const Orvelo_Artikel &article, CorvanaXMLImport::LeaderTa
     const bool hasLeader = leader != leaders.cend();
     const bool hasFollowers = group != followers.end();
     if (hasLeader && !hasFollowers)
-        return !poolBases.contains(ean) || numberOf(*leader) == number;
-    if (hasFollowers && !hasLeader) {
-        const QList<QString> keys = group->keys();
-        return std::all_of(keys.cbegin(), keys.cend(), [&number](const QString &key) { return key == number; });
-    }
+        return !poolBases.contains(ean) || *leader == number;
+    if (hasFollowers && !hasLeader)
+        return std::all_of(group->cbegin(), group->cend(), [&number](const QString &key) { return key == number; });
     if (hasFollowers)
         return !group->contains(number);
     return true;
 }
 
-// The run's articles less those the leader rules drop (none without leaders).
-QList<Orvelo_Artikel> applyLeaderRules(QList<Orvelo_Artikel> articles, const CorvanaXMLImport &importer,
-                                       const QHash<QString, Orvelo_Artikel> &poolBases)
+// The run's articles (their keys' indices) less those the leader rules
+// drop (none without leaders).
+QList<int> applyLeaderRules(const QList<ArticleKey> &articles, const CorvanaXMLImport &importer,
+                            const QHash<QString, Orvelo_Artikel> &poolBases)
 {
-    if (importer.leaders().isEmpty())
-        return articles;
+    QList<int> kept;
+    kept.reserve(articles.size());
+    const bool rules = !importer.leaders().isEmpty();
     CorvanaXMLImport::LeaderTable leaders = importer.leaders();
     CorvanaXMLImport::FollowerTable followers = importer.followers();
-    QList<Orvelo_Artikel> kept;
-    for (const Orvelo_Artikel &article : articles)
-        if (keptByLeaderRules(article, leaders, followers, poolBases))
-            kept.append(article);
+    for (int i = 0; i < int(articles.size()); ++i)
+        if (!rules || keptByLeaderRules(articles.at(i), leaders, followers, poolBases))
+            kept.append(i);
     return kept;
 }
 
 // Whether the pool's base article of the article's EAN outranks it: the
 // run's leader of that EAN has another product number, or (no leader) a
 // follower of that EAN has another number than the stored article.
-bool outrankedByStored(const Orvelo_Artikel &article, const QHash<QString, Orvelo_Artikel> &stored,
+bool outrankedByStored(const ArticleKey &article, const QHash<QString, Orvelo_Artikel> &stored,
                        const CorvanaXMLImport::LeaderTable &leaders, const CorvanaXMLImport::FollowerTable &followers)
 {
-    const QString ean = article.ean();
+    const QString &ean = article.ean;
     const auto found = stored.constFind(ean);
     if (found == stored.cend())
         return false;
     const auto leader = leaders.constFind(ean);
     if (leader != leaders.cend())
-        return numberOf(*leader) != numberOf(article);
+        return *leader != article.number;
     const auto group = followers.constFind(ean);
     if (group == followers.cend())
         return false;
     const QString storedNumber = numberOf(*found);
-    const QList<QString> keys = group->keys();
-    return std::any_of(keys.cbegin(), keys.cend(), [&storedNumber](const QString &key) { return key != storedNumber; });
+    return std::any_of(group->cbegin(), group->cend(),
+                       [&storedNumber](const QString &key) { return key != storedNumber; });
 }
 
 // The run's articles less those the pool's stored base articles outrank
@@ -205,40 +209,39 @@ bool outrankedByStored(const Orvelo_Artikel &article, const QHash<QString, Orvel
 // base article, whose delivered packages then say nothing.
 struct OutrankFilter
 {
-    QList<Orvelo_Artikel> kept;
+    QList<int> kept;
     QSet<QString> goneBaseEans;
 };
 
-OutrankFilter withoutOutranked(const QList<Orvelo_Artikel> &articles, const QHash<QString, Orvelo_Artikel> &stored,
-                               const CorvanaXMLImport &importer)
+OutrankFilter withoutOutranked(const QList<int> &accepted, const QList<ArticleKey> &keys,
+                               const QHash<QString, Orvelo_Artikel> &stored, const CorvanaXMLImport &importer)
 {
     using Key = std::pair<QString, QString>;
-    QList<bool> dropped(articles.size(), false);
+    QList<bool> dropped(accepted.size(), false);
     QSet<Key> droppedBases;
     QSet<Key> keptBases;
     QSet<QString> keptBaseEans;
-    for (qsizetype i = 0; i < articles.size(); ++i) {
-        const Orvelo_Artikel &article = articles.at(i);
+    for (qsizetype i = 0; i < accepted.size(); ++i) {
+        const ArticleKey &article = keys.at(accepted.at(i));
         dropped[i] = outrankedByStored(article, stored, importer.leaders(), importer.followers());
-        if (isPackage(article))
+        if (!article.outerEan.isEmpty())
             continue;
-        const Key key{article.ean(), numberOf(article)};
+        const Key key{article.ean, article.number};
         if (dropped.at(i)) {
             droppedBases.insert(key);
         } else {
             keptBases.insert(key);
-            keptBaseEans.insert(article.ean());
+            keptBaseEans.insert(article.ean);
         }
     }
     // A document's packages carry its base article's EAN and number.
     const QSet<Key> orphaned = droppedBases - keptBases;
     OutrankFilter result;
-    for (qsizetype i = 0; i < articles.size(); ++i) {
-        const Orvelo_Artikel &article = articles.at(i);
-        if (dropped.at(i)
-            || (isPackage(article) && orphaned.contains({article.outerPackageEan(), numberOf(article)})))
+    for (qsizetype i = 0; i < accepted.size(); ++i) {
+        const ArticleKey &article = keys.at(accepted.at(i));
+        if (dropped.at(i) || (!article.outerEan.isEmpty() && orphaned.contains({article.outerEan, article.number})))
             continue;
-        result.kept.append(article);
+        result.kept.append(accepted.at(i));
     }
     for (const Key &key : droppedBases)
         if (!keptBaseEans.contains(key.first))
@@ -246,16 +249,56 @@ OutrankFilter withoutOutranked(const QList<Orvelo_Artikel> &articles, const QHas
     return result;
 }
 
-// The EANs of the packages delivered per base EAN.
+// The slices the kept articles are written in, in their order: at most
+// size articles of those without origin each, and each article with origin
+// in the slice of the article without origin of its EAN (after it, as
+// both are merged into one), else in the slices after those.
+QList<QList<int>> slicesOf(const QList<int> &kept, const QSet<int> &withOrigin, const QList<ArticleKey> &keys,
+                           int size)
+{
+    QList<QList<int>> slices;
+    QHash<QString, qsizetype> sliceOfEan;
+    QList<int> later;
+    for (int index : kept) {
+        if (withOrigin.contains(index)) {
+            later.append(index);
+            continue;
+        }
+        if (slices.isEmpty() || slices.last().size() >= size)
+            slices.append(QList<int>());
+        slices.last().append(index);
+        if (!withOrigin.isEmpty())
+            sliceOfEan.insert(keys.at(index).ean, slices.size() - 1);
+    }
+    const qsizetype withoutSlices = slices.size();
+    for (int index : std::as_const(later)) {
+        const auto found = sliceOfEan.constFind(keys.at(index).ean);
+        if (found != sliceOfEan.cend()) {
+            slices[found.value()].append(index);
+            continue;
+        }
+        if (slices.size() == withoutSlices || slices.last().size() >= size)
+            slices.append(QList<int>());
+        slices.last().append(index);
+    }
+    return slices;
+}
+
+
+// The EANs of the packages delivered per base EAN, for the base EANs the
+// pool holds packages of (the others mark nothing).
 using DeliveredEans = QMap<QString, QSet<QString>>;
 
-DeliveredEans deliveredEans(const CorvanaXMLImport::PackagesByBaseEan &packages)
+DeliveredEans deliveredEans(const CorvanaXMLImport::PackagesByBaseEan &packages,
+                            const QMap<QString, QList<Orvelo_Artikel>> &poolPackages)
 {
     DeliveredEans eans;
     for (auto it = packages.cbegin(); it != packages.cend(); ++it) {
+        if (!poolPackages.contains(it.key()))
+            continue;
         QSet<QString> &of = eans[it.key()];
-        for (const Orvelo_Artikel &package : it.value())
-            of.insert(package.ean());
+        for (const QString &package : it.value())
+            of.insert(package);
     }
     return eans;
 }
@@ -280,6 +323,108 @@ QList<Orvelo_Artikel> undeliveredPackages(const DeliveredEans &delivered,
 
 } // namespace csvpartner
 } // namespace
+
+OV_PartnerProtocolRows::OV_PartnerProtocolRows() = default;
+OV_PartnerProtocolRows::~OV_PartnerProtocolRows() = default;
+
+void OV_PartnerProtocolRows::append(const QList<OV_ImportProtocol> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    m_count += rows.size();
+    m_last = rows.last();
+    if (!m_file && !m_fileFailed) {
+        m_file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/itemvault-protocol-XXXXXX"));
+        m_fileFailed = !m_file->open();
+        if (m_fileFailed)
+            m_file.reset();
+    }
+    if (m_file) {
+        const qint64 start = m_file->pos();
+        QDataStream out(m_file.get());
+        for (const OV_ImportProtocol &row : rows)
+            out << qint32(row.status()) << row.fileName() << row.ean() << row.imported() << row.error();
+        if (out.status() == QDataStream::Ok)
+            return;
+        // Those rows and the later ones are held.
+        m_file->resize(start);
+        m_file->seek(start);
+        m_fileFailed = true;
+    }
+    m_held += rows;
+}
+
+bool OV_PartnerProtocolRows::all(QList<OV_ImportProtocol> *rows, QString *error)
+{
+    rows->clear();
+    rows->reserve(m_count);
+    bool ok = true;
+    if (m_file) {
+        ok = m_file->flush();
+        const qint64 written = m_file->size();
+        ok = m_file->seek(0) && ok;
+        QDataStream in(m_file.get());
+        while (ok && m_file->pos() < written && rows->size() + m_held.size() < m_count) {
+            qint32 status = 0;
+            QString fileName;
+            QString ean;
+            QString imported;
+            QString text;
+            in >> status >> fileName >> ean >> imported >> text;
+            ok = in.status() == QDataStream::Ok;
+            if (!ok)
+                break;
+            OV_ImportProtocol row;
+            row.setStatus(status);
+            row.setFileName(fileName);
+            row.setEan(ean);
+            row.setImported(imported);
+            row.setError(text);
+            rows->append(row);
+        }
+        if (!ok)
+            *error = m_file->errorString();
+    }
+    *rows += m_held;
+    return ok;
+}
+
+OV_PartnerArticleReader::OV_PartnerArticleReader(QList<OV_PartnerDocument> &documents, CorvanaArticleStore &store)
+    : m_documents(documents), m_store(store)
+{
+}
+
+Orvelo_Artikel *OV_PartnerArticleReader::article(const OV_PartnerArticleKey &key)
+{
+    if (key.document != m_document) {
+        m_document = -1;
+        m_articles.clear();
+        const OV_PartnerDocument &document = m_documents.at(key.document);
+        if (document.record < 0)
+            m_articles = document.held;
+        else if (!m_store.read(document.record, &m_articles))
+            return nullptr;
+        m_document = key.document;
+    }
+    return key.position < m_articles.size() ? &m_articles[key.position] : nullptr;
+}
+
+bool OV_PartnerArticleReader::take(const OV_PartnerArticleKey &key, Orvelo_Artikel *taken)
+{
+    Orvelo_Artikel *found = article(key);
+    if (!found)
+        return false;
+    *taken = std::exchange(*found, Orvelo_Artikel());
+    OV_PartnerDocument &document = m_documents[key.document];
+    if (document.record < 0)
+        document.held[key.position] = Orvelo_Artikel();
+    return true;
+}
+
+QString OV_PartnerArticleReader::error() const
+{
+    return m_store.error().isEmpty() ? QStringLiteral("article missing") : m_store.error();
+}
 
 void OV_ImportCSVWorker::startPartnerRun()
 {
@@ -351,13 +496,11 @@ bool OV_ImportCSVWorker::readPartnerFile(int index, OV_ImportCsvEntry &row, cons
     QList<OV_ImportError> errors;
     run.importer->setAssortmentId(run.assortment.id());
     run.importer->setFileName(QFileInfo(path).fileName());
-    const bool imported = run.importer->importFile(path, errors, run.protocol, articles);
-    if (imported) {
-        // Held until the finish: without the room the reading left.
-        for (Orvelo_Artikel &article : articles)
-            article.squeeze();
-        run.articles += articles;
-    }
+    QList<OV_ImportProtocol> protocol;
+    const bool imported = run.importer->importFile(path, errors, protocol, articles);
+    run.protocol.append(protocol);
+    if (imported)
+        keepPartnerArticles(articles);
     reportRowErrors(index, row, errors);
     if (!imported && errors.isEmpty() && !run.protocol.isEmpty()) {
         // A refused file reports its protocol row as the row's error.
@@ -367,6 +510,39 @@ bool OV_ImportCSVWorker::readPartnerFile(int index, OV_ImportCsvEntry &row, cons
     if (imported)
         row.setNewItems(row.newItems() + int(articles.size()));
     return imported;
+}
+
+void OV_ImportCSVWorker::keepPartnerArticles(QList<Orvelo_Artikel> &articles)
+{
+    PartnerRun &run = *m_partnerRun;
+    const int document = int(run.documents.size());
+    // A document's packages carry its base article's number and EAN: one
+    // copy of each text is held for the document.
+    const auto shared = [](const QString &text, const QString &held) { return text == held ? held : text; };
+    for (qsizetype i = 0; i < articles.size(); ++i) {
+        const Orvelo_Artikel &article = articles.at(i);
+        OV_PartnerArticleKey key{article.ean(), csvpartner::numberOf(article), article.outerPackageEan(),
+                                 article.assortmentId(), document, int(i)};
+        if (i > 0) {
+            const OV_PartnerArticleKey &base = run.keys.at(run.keys.size() - i);
+            key.number = shared(key.number, base.number);
+            key.outerEan = shared(key.outerEan, base.ean);
+        }
+        run.keys.append(key);
+    }
+    OV_PartnerDocument kept;
+    kept.record = run.store.append(articles);
+    if (kept.record < 0) {
+        if (!run.store.error().isEmpty() && !run.storeProblemLogged) {
+            qWarning().noquote() << tr("Partner articles are held in memory: %1").arg(run.store.error());
+            run.storeProblemLogged = true;
+        }
+        // Held until the finish: without the room the reading left.
+        for (Orvelo_Artikel &article : articles)
+            article.squeeze();
+        kept.held = articles;
+    }
+    run.documents.append(kept);
 }
 
 void OV_ImportCSVWorker::reportPartnerDuplicates(const QUuid &pool)
@@ -419,57 +595,140 @@ bool OV_ImportCSVWorker::finishPartnerRun()
     writeHeldLogEntries();
     PartnerRun &run = *m_partnerRun;
     qInfo().noquote() << QStringLiteral("XMLs for import: %1").arg(run.files);
-    qInfo().noquote() << QStringLiteral("Corvana products for import count: %1").arg(run.articles.size());
-    bool ok = true;
-    QList<Orvelo_Artikel> accepted;
-    QList<Orvelo_Artikel> withOrigin;
+    qInfo().noquote() << QStringLiteral("Corvana products for import count: %1").arg(run.keys.size());
     QList<OV_ImportError> errors;
     const QUuid pool = resolvePoolId();
     QList<Orvelo_Artikel> stored;
     if (!pool.isNull() && !articleTable()->selectAssortmentArticles(stored, pool))
         qWarning().noquote() << tr("Pool articles not read: %1").arg(articleTable()->lastError());
     const csvpartner::PoolIndex poolIndex = csvpartner::indexPool(stored);
-    // The run's articles and the importer's packages are taken, not copied:
-    // each article is then held once, and the save writes into it.
-    csvpartner::DeliveredEans delivered = csvpartner::deliveredEans(run.importer->takePackagesByBaseEan());
-    {
-        QList<Orvelo_Artikel> selected =
-            csvpartner::applyLeaderRules(std::exchange(run.articles, {}), *run.importer, poolIndex.baseOfEan);
-        validatePartnerArticles(selected, &accepted, &withOrigin, &errors, &run.protocol);
-    }
-    accepted += std::exchange(withOrigin, {});
+    stored.clear();
+    csvpartner::DeliveredEans delivered =
+        csvpartner::deliveredEans(run.importer->takePackagesByBaseEan(), poolIndex.packagesOfBase);
+    OV_PartnerArticleReader reader(run.documents, run.store);
+    QList<int> accepted;
+    QSet<int> withOrigin;
+    bool ok = checkPartnerArticles(csvpartner::applyLeaderRules(run.keys, *run.importer, poolIndex.baseOfEan),
+                                   reader, &accepted, &withOrigin, &errors);
     if (optionFlag())
         reportPartnerDuplicates(pool);
-    if (!accepted.isEmpty() && !pool.isNull()) {
-        Orvelo_Assortment poolAssortment;
-        poolAssortment.setId(pool);
-        poolAssortment.setGln(Orvelo_Assortment_Db_Object::poolAssortmentCode());
-        poolAssortment.setClientId(clientId());
+    if (ok && !accepted.isEmpty() && !pool.isNull()) {
         // The stored base articles come from the one pool read above (none
         // when it failed: nothing is dropped then).
         if (partnerImportEnabled() && !poolIndex.baseOfEan.isEmpty()) {
-            csvpartner::OutrankFilter filter = csvpartner::withoutOutranked(accepted, poolIndex.baseOfEan, *run.importer);
+            csvpartner::OutrankFilter filter =
+                csvpartner::withoutOutranked(accepted, run.keys, poolIndex.baseOfEan, *run.importer);
             accepted = std::move(filter.kept);
             for (const QString &ean : std::as_const(filter.goneBaseEans))
                 delivered.remove(ean);
         }
-        // The assortment of each article before the pool write rewrites it.
-        QList<QUuid> assortmentOf;
-        assortmentOf.reserve(accepted.size());
-        for (const Orvelo_Artikel &article : std::as_const(accepted))
-            assortmentOf.append(article.assortmentId());
-        OV_TransactionScope scope(dbConnection());
-        QString logName = poolAssortment.gln();
-        int newCount = 0;
-        int changedCount = 0;
-        ok = mergeAndSaveArticles(accepted, poolAssortment, logName, &newCount, &changedCount, MergeInput::Taken);
+        // Not held while the articles are written.
+        run.importer->clearRunTables();
+        ok = writePartnerArticles(accepted, withOrigin, reader, delivered, poolIndex.packagesOfBase, &errors);
+    }
+    if (!errors.isEmpty()) {
+        m_jobErrors += int(errors.size());
+        m_runErrors += errors;
+        Q_EMIT progressInfo(jobId(), OV_WorkerInfo(errors));
+    }
+    if (!run.protocol.isEmpty()) {
+        QList<OV_ImportProtocol> rows;
+        QString problem;
+        if (!run.protocol.all(&rows, &problem))
+            qWarning().noquote() << tr("Product data protocol incomplete: %1").arg(problem);
+        writeProductDataProtocol(rows);
+    }
+    return ok;
+}
+
+bool OV_ImportCSVWorker::checkPartnerArticles(const QList<int> &selected, OV_PartnerArticleReader &reader,
+                                              QList<int> *accepted, QSet<int> *withOrigin,
+                                              QList<OV_ImportError> *errors)
+{
+    PartnerRun &run = *m_partnerRun;
+    setDetailMaximum(int(selected.size()));
+    PartnerCheck check;
+    QList<int> without;
+    for (qsizetype i = 0; i < selected.size(); ++i) {
+        emitProgress(OV_WorkerInfo::DetailValue, int(i));
+        const int index = selected.at(i);
+        Orvelo_Artikel *article = reader.article(run.keys.at(index));
+        if (!article) {
+            errors->append(csvpartner::rowError(csvpartner::writeErrorType,
+                                                tr("Error while importing articles: %1; nothing of the run was "
+                                                   "written.")
+                                                    .arg(reader.error()),
+                                                QString()));
+            return false;
+        }
+        const PartnerVerdict verdict = checkPartnerArticle(*article, check);
+        if (verdict == PartnerVerdict::WithOrigin)
+            withOrigin->insert(index);
+        else if (verdict == PartnerVerdict::WithoutOrigin)
+            without.append(index);
+    }
+    for (int index : std::as_const(without)) {
+        const OV_PartnerArticleKey &key = run.keys.at(index);
+        if (partnerBaseAccepted(key.ean, key.outerEan, check))
+            accepted->append(index);
+    }
+    // Those without origin first, then those with, each in list order.
+    for (int index : selected)
+        if (withOrigin->contains(index))
+            accepted->append(index);
+    *errors += check.found;
+    run.protocol.append(check.rows);
+    return true;
+}
+
+bool OV_ImportCSVWorker::writePartnerArticles(const QList<int> &accepted, const QSet<int> &withOrigin,
+                                              OV_PartnerArticleReader &reader,
+                                              const QMap<QString, QSet<QString>> &delivered,
+                                              const QMap<QString, QList<Orvelo_Artikel>> &poolPackages,
+                                              QList<OV_ImportError> *errors)
+{
+    PartnerRun &run = *m_partnerRun;
+    Orvelo_Assortment poolAssortment;
+    poolAssortment.setId(resolvePoolId());
+    poolAssortment.setGln(Orvelo_Assortment_Db_Object::poolAssortmentCode());
+    poolAssortment.setClientId(clientId());
+    const CorvanaXMLImport::MediaQueue &updates = run.importer->gs1MediaUpdates();
+    const CorvanaXMLImport::MediaQueue &deletions = run.importer->gs1MediaDeletions();
+    OV_TransactionScope scope(dbConnection());
+    QString logName = poolAssortment.gln();
+    int newCount = 0;
+    int changedCount = 0;
+    bool ok = true;
+    QString readProblem;
+    // The written articles with queued GS1 media.
+    QSet<QUuid> written;
+    // One import log for all slices.
+    beginImportLog();
+    QList<QList<int>> slices = csvpartner::slicesOf(accepted, withOrigin, run.keys, sliceSize());
+    // None left after the pool's stored articles: the pool write still
+    // runs once (its import log is written).
+    if (slices.isEmpty())
+        slices.append(QList<int>());
+    for (const QList<int> &slice : std::as_const(slices)) {
+        QList<Orvelo_Artikel> articles;
+        articles.reserve(slice.size());
+        for (int index : slice) {
+            Orvelo_Artikel article;
+            if (!reader.take(run.keys.at(index), &article)) {
+                readProblem = reader.error();
+                break;
+            }
+            articles.append(article);
+        }
+        ok = readProblem.isEmpty()
+             && mergeAndSaveArticles(articles, poolAssortment, logName, &newCount, &changedCount, MergeInput::Taken);
         for (auto it = run.assortments.begin(); ok && it != run.assortments.end(); ++it) {
             QList<Orvelo_Artikel> linked;
-            for (qsizetype i = 0; i < accepted.size(); ++i) {
-                if (assortmentOf.at(i) != it.key())
+            for (qsizetype i = 0; i < articles.size(); ++i) {
+                if (run.keys.at(slice.at(i)).assortmentId != it.key())
                     continue;
                 // The links read the id and the EAN of their sources.
-                const Orvelo_Artikel &article = accepted.at(i);
+                const Orvelo_Artikel &article = articles.at(i);
                 Orvelo_Artikel source;
                 source.setId(article.id());
                 source.setEan(article.ean());
@@ -479,53 +738,55 @@ bool OV_ImportCSVWorker::finishPartnerRun()
             if (!linked.isEmpty())
                 ok = importArticlesAsReference(linked, it.value(), false, true, QStringList());
         }
-        QString mediaProblem;
-        if (ok) {
-            QSet<QUuid> written;
-            for (const Orvelo_Artikel &article : std::as_const(accepted))
+        for (const Orvelo_Artikel &article : std::as_const(articles))
+            if (updates.contains(article.id()) || deletions.contains(article.id()))
                 written.insert(article.id());
-            const auto media = tableObjectOn<Orvelo_Medien_DB_Object>(dbConnection());
-            mediaProblem = csvpartner::writeGs1Media(*media, *run.importer, written);
-            ok = mediaProblem.isEmpty();
-        }
-        QString statusProblem;
-        if (ok) {
-            const QList<Orvelo_Artikel> undelivered =
-                csvpartner::undeliveredPackages(delivered, poolIndex.packagesOfBase);
-            if (!undelivered.isEmpty()
-                && !articleTable()->updateColumns(undelivered, {Orvelo_Artikel_Db_Object::FieldStatus})) {
-                statusProblem = articleTable()->lastError();
-                ok = false;
-            }
-        }
         if (!ok)
-            scope.fail();
-        ok = scope.end() && ok;
-        if (ok) {
-            Q_EMIT refresh_articles(newCount, changedCount);
-            for (auto it = run.assortments.cbegin(); it != run.assortments.cend(); ++it)
-                Q_EMIT assortmentUpdated(it.key());
-        } else if (!statusProblem.isEmpty()) {
-            errors.append(csvpartner::rowError(csvpartner::writeErrorType,
-                                               tr("Error while updating Packages STATUS : %1").arg(statusProblem),
-                                               QString()));
-        } else if (!mediaProblem.isEmpty()) {
-            errors.append(csvpartner::rowError(csvpartner::writeErrorType,
-                                               tr("Error while writing the media of the partner files (%1); "
-                                                  "nothing of the run was written.")
-                                                   .arg(mediaProblem),
-                                               QString()));
-        } else {
-            errors.append(csvpartner::rowError(csvpartner::writeErrorType,
-                                               tr("Error while importing articles. Details in Logfile."), QString()));
+            break;
+    }
+    endImportLog();
+    // The import log is kept as when it was written in one piece, whatever the end.
+    settleImportLogs(true);
+    QString mediaProblem;
+    if (ok) {
+        const auto media = tableObjectOn<Orvelo_Medien_DB_Object>(dbConnection());
+        mediaProblem = csvpartner::writeGs1Media(*media, *run.importer, written);
+        ok = mediaProblem.isEmpty();
+    }
+    QString statusProblem;
+    if (ok) {
+        const QList<Orvelo_Artikel> undelivered = csvpartner::undeliveredPackages(delivered, poolPackages);
+        if (!undelivered.isEmpty()
+            && !articleTable()->updateColumns(undelivered, {Orvelo_Artikel_Db_Object::FieldStatus})) {
+            statusProblem = articleTable()->lastError();
+            ok = false;
         }
     }
-    if (!errors.isEmpty()) {
-        m_jobErrors += int(errors.size());
-        m_runErrors += errors;
-        Q_EMIT progressInfo(jobId(), OV_WorkerInfo(errors));
+    if (!ok)
+        scope.fail();
+    ok = scope.end() && ok;
+    if (ok) {
+        Q_EMIT refresh_articles(newCount, changedCount);
+        for (auto it = run.assortments.cbegin(); it != run.assortments.cend(); ++it)
+            Q_EMIT assortmentUpdated(it.key());
+    } else if (!readProblem.isEmpty()) {
+        errors->append(csvpartner::rowError(csvpartner::writeErrorType,
+                                            tr("Error while importing articles: %1; nothing of the run was written.")
+                                                .arg(readProblem),
+                                            QString()));
+    } else if (!statusProblem.isEmpty()) {
+        errors->append(csvpartner::rowError(csvpartner::writeErrorType,
+                                            tr("Error while updating Packages STATUS : %1").arg(statusProblem),
+                                            QString()));
+    } else if (!mediaProblem.isEmpty()) {
+        errors->append(csvpartner::rowError(csvpartner::writeErrorType,
+                                            tr("Error while writing the media of the partner files (%1); "
+                                               "nothing of the run was written.")
+                                                .arg(mediaProblem),
+                                            QString()));
+    } else {
+        errors->append(csvpartner::rowError(csvpartner::writeErrorType,
+                                            tr("Error while importing articles. Details in Logfile."), QString()));
     }
-    if (!run.protocol.isEmpty())
-        writeProductDataProtocol(run.protocol);
     return ok;
 }

@@ -1,26 +1,96 @@
 #pragma once
-// The partner import's state of one CSV-worker run: its importer, the
-// articles and protocol rows the partner files gave, and the assortments
-// they go into besides the pool.
+// The partner import's state of one CSV-worker run: its importer, what the
+// finish decides on for each article the partner files gave (the articles
+// themselves wait in a temporary file), the protocol rows, and the
+// assortments they go into besides the pool.
 
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportLogRows.h"
+#include "import/partner/CorvanaArticleStore.h"
 #include "import/partner/CorvanaXMLImport.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryFile>
 #include <QHash>
 #include <QList>
 #include <QUuid>
 
 #include <memory>
 
+// What the finish reads of a partner article before its content: the
+// leader rules, the duplicate checks and the links go by these.
+struct OV_PartnerArticleKey
+{
+    QString ean;
+    QString number;   // ARTIKELNUMMERHST
+    QString outerEan; // UMVERPACKUNGEAN; empty for a base article
+    QUuid assortmentId;
+    int document = 0;
+    int position = 0; // in its document's articles
+};
+
+// Where a partner document's articles wait: a record of the run's store,
+// else (not storable) held here.
+struct OV_PartnerDocument
+{
+    qint64 record = -1;
+    QList<Orvelo_Artikel> held;
+};
+
+// The articles of the run's documents by their keys, one document read
+// from the store at a time.
+class OV_PartnerArticleReader
+{
+public:
+    OV_PartnerArticleReader(QList<OV_PartnerDocument> &documents, CorvanaArticleStore &store);
+    // The article of the key; none when its document cannot be read
+    // (error() tells why).
+    Orvelo_Artikel *article(const OV_PartnerArticleKey &key);
+    // The article taken out: it is written once, and not held twice.
+    bool take(const OV_PartnerArticleKey &key, Orvelo_Artikel *taken);
+    QString error() const;
+
+private:
+    QList<OV_PartnerDocument> &m_documents;
+    CorvanaArticleStore &m_store;
+    int m_document = -1;
+    QList<Orvelo_Artikel> m_articles;
+};
+
+// The run's protocol rows, in order, kept in a temporary file until the
+// protocol is written (in memory when the file fails).
+class OV_PartnerProtocolRows
+{
+public:
+    OV_PartnerProtocolRows();
+    ~OV_PartnerProtocolRows();
+    void append(const QList<OV_ImportProtocol> &rows);
+    bool isEmpty() const { return m_count == 0; }
+    // The last row appended (none when empty).
+    const OV_ImportProtocol &last() const { return m_last; }
+    // Every row, in order; false when the file could not be read back
+    // (error tells why; the rows read until then are given).
+    bool all(QList<OV_ImportProtocol> *rows, QString *error);
+
+private:
+    std::unique_ptr<QTemporaryFile> m_file;
+    bool m_fileFailed = false;
+    QList<OV_ImportProtocol> m_held;
+    qint64 m_count = 0;
+    OV_ImportProtocol m_last;
+};
+
 struct OV_ImportCSVWorker::PartnerRun
 {
     std::unique_ptr<CorvanaXMLImport> importer = std::make_unique<CorvanaXMLImport>();
-    QList<Orvelo_Artikel> articles;
-    QList<OV_ImportProtocol> protocol;
+    CorvanaArticleStore store;
+    QList<OV_PartnerArticleKey> keys;
+    QList<OV_PartnerDocument> documents;
+    // A failed store write was logged (once a run).
+    bool storeProblemLogged = false;
+    OV_PartnerProtocolRows protocol;
     int files = 0;
     // The assortment the rows read with (the pool unless a row names one).
     Orvelo_Assortment assortment;

@@ -111,6 +111,22 @@ public:
     bool validatePartnerArticles(QList<Orvelo_Artikel> &articles, QList<Orvelo_Artikel> *withoutOrigin,
                                  QList<Orvelo_Artikel> *withOrigin, QList<OV_ImportError> *errors,
                                  QList<OV_ImportProtocol> *protocol);
+    // The same one article at a time, in list order: what the articles
+    // before it left (EANs seen, base EANs accepted) and the errors and
+    // protocol rows found so far.
+    struct PartnerCheck
+    {
+        QSet<QString> basicEans;
+        QSet<QString> eansWithout;
+        QSet<QString> eansWith;
+        QList<OV_ImportError> found;
+        QList<OV_ImportProtocol> rows;
+    };
+    enum class PartnerVerdict { Refused, WithoutOrigin, WithOrigin };
+    PartnerVerdict checkPartnerArticle(Orvelo_Artikel &article, PartnerCheck &check);
+    // After every article was checked: false (with its error) for a
+    // package without origin whose base EAN no accepted base article has.
+    bool partnerBaseAccepted(const QString &ean, const QString &outerEan, PartnerCheck &check);
     // One warning (type 20) listing the values missing from their code lists.
     void checkCodeListValues(Orvelo_Artikel &article, QList<OV_ImportError> *warnings);
     static OV_ImportError importError(int type, int code, const QString &ean, const QString &message,

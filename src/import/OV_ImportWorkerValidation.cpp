@@ -152,84 +152,90 @@ int OV_ImportWorker::validateArticles(QList<Orvelo_Artikel> &articles, QList<Orv
     return ValidationGoOn;
 }
 
+OV_ImportWorker::PartnerVerdict OV_ImportWorker::checkPartnerArticle(Orvelo_Artikel &article, PartnerCheck &check)
+{
+    const QString ean = article.value(importcheck::eanField).toString();
+    const bool basic = article.outerPackageEan().isEmpty();
+    QHash<QString, QStringList> missing;
+    article.checkKeyFields(missing);
+    if (!missing.isEmpty()) {
+        for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
+            const QString message = tr("fields not set : %1").arg(importcheck::missingText(it.key(), it.value()));
+            check.found.append(importError(KeyFieldsMissingType, 0, ean, message, it.key(),
+                                           it.value().join(QLatin1Char(',')), basic));
+            check.rows.append(importcheck::protocolRow(OV_ImportProtocol::CheckFailed, ean, message));
+        }
+        return PartnerVerdict::Refused;
+    }
+    for (const OrveloItem &duplicate : importcheck::duplicatesOf(article)) {
+        const QString message = tr("Duplicate entry , key fields : %1").arg(importcheck::duplicateKeyText(duplicate));
+        check.found.append(importError(DuplicateEntryType, 0, ean, message, QString::number(duplicate.dataDef().id()),
+                                       QVariant(), basic));
+        check.rows.append(importcheck::protocolRow(OV_ImportProtocol::CheckFailed, ean, message));
+    }
+    if (ean.isEmpty()) {
+        const QString message = tr("EAN is empty, article ignored ");
+        check.found.append(importError(DuplicateEntryType, 0, ean, message, importcheck::eanField, ean, basic));
+        check.rows.append(importcheck::protocolRow(OV_ImportProtocol::Handled, ean, message));
+        return PartnerVerdict::Refused;
+    }
+    QList<OV_ImportError> eanErrors;
+    if (!checkEan(eanErrors, ean)) {
+        const QString message = eanErrors.isEmpty() ? QString() : eanErrors.first().message();
+        check.found.append(importError(DuplicateEntryType, 0, ean, message, importcheck::eanField, ean, basic));
+        return PartnerVerdict::Refused;
+    }
+    if (basic)
+        check.basicEans.insert(ean);
+    const bool hasOrigin = !importcheck::isNullValue(article.value(importcheck::originField));
+    QSet<QString> &seen = hasOrigin ? check.eansWith : check.eansWithout;
+    if (seen.contains(ean)) {
+        const QString message = tr("Duplicate EAN %1. Only the first will be added").arg(ean);
+        check.found.append(importError(DuplicateEntryType, 0, ean, message, importcheck::eanField, ean, basic));
+        check.rows.append(importcheck::protocolRow(OV_ImportProtocol::CheckFailed, ean, message));
+        return PartnerVerdict::Refused;
+    }
+    seen.insert(ean);
+    return hasOrigin ? PartnerVerdict::WithOrigin : PartnerVerdict::WithoutOrigin;
+}
+
+bool OV_ImportWorker::partnerBaseAccepted(const QString &ean, const QString &outerEan, PartnerCheck &check)
+{
+    if (outerEan.isEmpty() || check.basicEans.contains(outerEan))
+        return true;
+    const QString message = tr("Base article is not valid. Base article EAN: %1").arg(outerEan);
+    check.found.append(importError(InvalidBaseType, 0, ean, message, importcheck::outerEanField, outerEan, false));
+    check.rows.append(importcheck::protocolRow(OV_ImportProtocol::CheckFailed, ean, message));
+    return false;
+}
+
 bool OV_ImportWorker::validatePartnerArticles(QList<Orvelo_Artikel> &articles, QList<Orvelo_Artikel> *withoutOrigin,
                                               QList<Orvelo_Artikel> *withOrigin, QList<OV_ImportError> *errors,
                                               QList<OV_ImportProtocol> *protocol)
 {
     setDetailMaximum(int(articles.size()));
-    QList<OV_ImportError> found;
-    QList<OV_ImportProtocol> rows;
-    QSet<QString> basicEans;
-    QSet<QString> eansWithout;
-    QSet<QString> eansWith;
+    PartnerCheck check;
     QList<Orvelo_Artikel> without;
     for (qsizetype i = 0; i < articles.size(); ++i) {
         emitProgress(OV_WorkerInfo::DetailValue, int(i));
         Orvelo_Artikel &article = articles[i];
-        const QString ean = article.value(importcheck::eanField).toString();
-        const bool basic = article.outerPackageEan().isEmpty();
-        QHash<QString, QStringList> missing;
-        article.checkKeyFields(missing);
-        if (!missing.isEmpty()) {
-            for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
-                const QString message = tr("fields not set : %1").arg(importcheck::missingText(it.key(), it.value()));
-                found.append(importError(KeyFieldsMissingType, 0, ean, message, it.key(),
-                                         it.value().join(QLatin1Char(',')), basic));
-                rows.append(importcheck::protocolRow(OV_ImportProtocol::CheckFailed, ean, message));
-            }
-            continue;
-        }
-        for (const OrveloItem &duplicate : importcheck::duplicatesOf(article)) {
-            const QString message = tr("Duplicate entry , key fields : %1").arg(importcheck::duplicateKeyText(duplicate));
-            found.append(importError(DuplicateEntryType, 0, ean, message, QString::number(duplicate.dataDef().id()),
-                                     QVariant(), basic));
-            rows.append(importcheck::protocolRow(OV_ImportProtocol::CheckFailed, ean, message));
-        }
-        if (ean.isEmpty()) {
-            const QString message = tr("EAN is empty, article ignored ");
-            found.append(importError(DuplicateEntryType, 0, ean, message, importcheck::eanField, ean, basic));
-            rows.append(importcheck::protocolRow(OV_ImportProtocol::Handled, ean, message));
-            continue;
-        }
-        QList<OV_ImportError> eanErrors;
-        if (!checkEan(eanErrors, ean)) {
-            const QString message = eanErrors.isEmpty() ? QString() : eanErrors.first().message();
-            found.append(importError(DuplicateEntryType, 0, ean, message, importcheck::eanField, ean, basic));
-            continue;
-        }
-        if (basic)
-            basicEans.insert(ean);
-        const bool hasOrigin = !importcheck::isNullValue(article.value(importcheck::originField));
-        QSet<QString> &seen = hasOrigin ? eansWith : eansWithout;
-        if (seen.contains(ean)) {
-            const QString message = tr("Duplicate EAN %1. Only the first will be added").arg(ean);
-            found.append(importError(DuplicateEntryType, 0, ean, message, importcheck::eanField, ean, basic));
-            rows.append(importcheck::protocolRow(OV_ImportProtocol::CheckFailed, ean, message));
-            continue;
-        }
-        seen.insert(ean);
-        if (hasOrigin) {
+        const PartnerVerdict verdict = checkPartnerArticle(article, check);
+        if (verdict == PartnerVerdict::WithOrigin) {
             if (withOrigin)
                 withOrigin->append(article);
-        } else {
+        } else if (verdict == PartnerVerdict::WithoutOrigin) {
             without.append(article);
         }
     }
     for (const Orvelo_Artikel &article : std::as_const(without)) {
-        const QString outer = article.outerPackageEan();
-        if (!outer.isEmpty() && !basicEans.contains(outer)) {
-            const QString ean = article.value(importcheck::eanField).toString();
-            const QString message = tr("Base article is not valid. Base article EAN: %1").arg(outer);
-            found.append(importError(InvalidBaseType, 0, ean, message, importcheck::outerEanField, outer, false));
-            rows.append(importcheck::protocolRow(OV_ImportProtocol::CheckFailed, ean, message));
+        if (!partnerBaseAccepted(article.value(importcheck::eanField).toString(), article.outerPackageEan(), check))
             continue;
-        }
         if (withoutOrigin)
             withoutOrigin->append(article);
     }
     if (errors)
-        *errors += found;
+        *errors += check.found;
     if (protocol)
-        *protocol += rows;
+        *protocol += check.rows;
     return true;
 }

@@ -667,6 +667,12 @@ private Q_SLOTS:
             << QStringList()
             << QStringList{base + QStringLiteral("|HS-1"), base + QStringLiteral("|HS-2"), base + QStringLiteral("|HS-3")}
             << QList<bool>{false, false, false};
+        QTest::newRow("followers in ascending order, each number once")
+            << QStringList{base + QStringLiteral("|HS-3|") + ref.arg(other), base + QStringLiteral("|HS-1|") + ref.arg(other),
+                           base + QStringLiteral("|HS-2|") + ref.arg(other)}
+            << QStringList()
+            << QStringList{base + QStringLiteral("|HS-1"), base + QStringLiteral("|HS-2"), base + QStringLiteral("|HS-3")}
+            << QList<bool>{false, false, false};
         QTest::newRow("the mapped leader field wins over the reference")
             << QStringList{other + QStringLiteral("|HS-5|") + ref.arg(base)
                            + partnerattr::coded("ItemLeaderKind", QStringLiteral("LEAD"))}
@@ -695,14 +701,12 @@ private Q_SLOTS:
         }
         QStringList gotLeaders;
         for (auto it = importer.leaders().cbegin(); it != importer.leaders().cend(); ++it)
-            gotLeaders.append(it.key() + QLatin1Char('|') + it.value().value(QStringLiteral("ARTIKELNUMMERHST")).toString());
+            gotLeaders.append(it.key() + QLatin1Char('|') + it.value());
         QCOMPARE(gotLeaders, leaders);
         QStringList gotFollowers;
         for (auto it = importer.followers().cbegin(); it != importer.followers().cend(); ++it)
-            for (auto n = it.value().cbegin(); n != it.value().cend(); ++n) {
-                QCOMPARE(n.value().value(QStringLiteral("ARTIKELNUMMERHST")).toString(), n.key());
-                gotFollowers.append(it.key() + QLatin1Char('|') + n.key());
-            }
+            for (const QString &number : it.value())
+                gotFollowers.append(it.key() + QLatin1Char('|') + number);
         QCOMPARE(gotFollowers, followers);
     }
 
@@ -755,10 +759,8 @@ private Q_SLOTS:
         QByteArray renumbered = withPack;
         renumbered.replace("HS-1", "HS-5");
         QVERIFY(import(importer, renumbered, QStringLiteral("e.xml")).imported);
-        const QList<Orvelo_Artikel> packages = importer.packagesByBaseEan().value(partnerattr::kBaseEan);
-        QCOMPARE(packages.size(), 3);
-        for (const Orvelo_Artikel &package : packages)
-            QCOMPARE(package.ean(), partnerattr::kPackEan);
+        const QStringList packages = importer.packagesByBaseEan().value(partnerattr::kBaseEan);
+        QCOMPARE(packages, QStringList(3, partnerattr::kPackEan));
     }
 
     // Through the CSV worker: the attributes reach the stored articles

@@ -17,10 +17,13 @@
 #include "db/OV_SqlValue.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
+#include "import/partner/CorvanaArticleStore.h"
 #include "import/partner/CorvanaXMLImport.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/items/Orvelo_Medien.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
+#include <QAbstractItemModel>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -309,6 +312,53 @@ QStringList queued(const CorvanaXMLImport::MediaQueue &queue)
     return rows;
 }
 
+// Every difference between two items, to their details, groups and
+// sub-items: values with their types, states, flags and definitions.
+void itemDifferences(const OrveloItem &a, const OrveloItem &b, const QString &at, QStringList &found)
+{
+    if (a.itemType() != b.itemType() || a.state() != b.state() || a.packageOwn() != b.packageOwn()
+        || a.dataDefNo() != b.dataDefNo() || a.dataDefName() != b.dataDefName())
+        found.append(at + QStringLiteral(": type, state, flag or definition"));
+    const QList<int> ids = a.values().keys();
+    if (ids != b.values().keys())
+        found.append(at + QStringLiteral(": value fields"));
+    for (int id : ids) {
+        const QVariant x = a.values().value(id);
+        const QVariant y = b.values().value(id);
+        if (x.metaType() != y.metaType() || x != y || x.isNull() != y.isNull())
+            found.append(at + QStringLiteral(": field %1").arg(id));
+    }
+    if (a.originalValues().keys() != b.originalValues().keys())
+        found.append(at + QStringLiteral(": original values"));
+    const QList<int> lists = a.dynamicLists().keys();
+    if (lists != b.dynamicLists().keys())
+        found.append(at + QStringLiteral(": lists"));
+    for (int n : lists) {
+        const QList<OrveloItem> x = a.dynamicLists().value(n);
+        const QList<OrveloItem> y = b.dynamicLists().value(n);
+        if (x.size() != y.size()) {
+            found.append(at + QStringLiteral(": list %1 size").arg(n));
+            continue;
+        }
+        for (qsizetype i = 0; i < x.size(); ++i)
+            itemDifferences(x.at(i), y.at(i), at + QStringLiteral("/%1[%2]").arg(n).arg(i), found);
+    }
+    if (a.items().keys() != b.items().keys())
+        found.append(at + QStringLiteral(": sub-items"));
+    for (int key : a.items().keys())
+        itemDifferences(a.items().value(key), b.items().value(key), at + QStringLiteral("/item %1").arg(key), found);
+    if (a.groups().size() != b.groups().size()) {
+        found.append(at + QStringLiteral(": groups"));
+        return;
+    }
+    auto y = b.groups().cbegin();
+    for (auto x = a.groups().cbegin(); x != a.groups().cend(); ++x, ++y) {
+        if (!(x.key() == y.key()))
+            found.append(at + QStringLiteral(": group key"));
+        itemDifferences(x.value(), y.value(), at + QStringLiteral("/group"), found);
+    }
+}
+
 } // namespace partnerdoc
 } // namespace
 
@@ -341,6 +391,36 @@ class TestPartnerDocument : public QObject
         Orvelo_Assortment_Db_Object table;
         table.setConnection(db.connection);
         return table.insertAssortment(assortment) ? QString() : table.lastError();
+    }
+
+    // Runs one XML row per path with the partner import on; rows of the
+    // paths in linked read into that assortment, articles are written
+    // sliceSize at a time (0: the worker's default).
+    std::unique_ptr<OV_ImportCSVWorker> runPartner(const QStringList &paths, int sliceSize,
+                                                   const QHash<QString, QUuid> &linked)
+    {
+        OV_ImportWorker::setPartnerImportEnabled(true);
+        auto worker = std::make_unique<OV_ImportCSVWorker>();
+        worker->setDbConnection(db.connection);
+        worker->setClientId(clientId);
+        worker->setPoolId(poolId);
+        worker->setLogFolder(logDir());
+        if (sliceSize > 0)
+            worker->setSliceSize(sliceSize);
+        QList<OV_ImportCsvEntry> rows;
+        for (const QString &path : paths) {
+            OV_ImportCsvEntry row;
+            row.setXmlImport(true);
+            row.setFilePath(path);
+            row.setFileName(QFileInfo(path).fileName());
+            if (linked.contains(path)) {
+                row.setAssortmentNotFromHeader(true);
+                row.setAssortmentId(linked.value(path));
+            }
+            rows.append(row);
+        }
+        worker->runEntries(rows);
+        return worker;
     }
 
     // Runs one XML row per path with the partner import on.
@@ -1655,6 +1735,135 @@ private Q_SLOTS:
         const QString step = QStringLiteral("Error while writing the media of the partner files (GS1 media deletion: ");
         QVERIFY2(std::any_of(messages.cbegin(), messages.cend(), [&step](const QString &m) { return m.startsWith(step); }),
                  qPrintable(messages.join(QLatin1Char('\n'))));
+    }
+
+    // The store gives back every article of a document as it was read:
+    // values with their types, states, details and groups; records stay
+    // apart, read in any order.
+    void storeReadsArticlesBack_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("packages and measures") << partnerdoc::readData("article-packages.xml");
+        partnerdoc::Resource gs1;
+        gs1.resolution = QStringLiteral("300");
+        partnerdoc::Resource other{1301, partnerdoc::kUrlB, QStringLiteral("b.jpg"), QStringLiteral("h2"), true, QString()};
+        QTest::newRow("media with usages and GS1 data") << partnerdoc::withResources({{gs1, other}});
+        QTest::newRow("assortment media and videos")
+            << partnerdoc::withElements(partnerdoc::assortmentsXml({{{QStringLiteral("Garten"), {other}}}})
+                                            + partnerdoc::videosXml({{QStringLiteral("v1"), QStringLiteral("h9")}}),
+                                        partnerdoc::plainDocument());
+    }
+
+    void storeReadsArticlesBack()
+    {
+        QFETCH(QByteArray, content);
+        CorvanaXMLImport importer;
+        const partnerdoc::FileResult read = partnerdoc::importPath(importer, write(QStringLiteral("s.xml"), content));
+        QVERIFY2(read.imported, qPrintable(partnerdoc::errorsOf(read.errors).join(QLatin1Char('\n'))));
+        const partnerdoc::FileResult other =
+            partnerdoc::importPath(importer, write(QStringLiteral("o.xml"), partnerdoc::plainDocument(partnerdoc::kOtherEan)));
+        QVERIFY(other.imported);
+        CorvanaArticleStore store;
+        const qint64 first = store.append(read.articles);
+        const qint64 second = store.append(other.articles);
+        QVERIFY2(first >= 0 && second > first, qPrintable(store.error()));
+        for (const auto &[position, expected] : {std::pair{second, other.articles}, std::pair{first, read.articles}}) {
+            QList<Orvelo_Artikel> back;
+            QVERIFY2(store.read(position, &back), qPrintable(store.error()));
+            QCOMPARE(back.size(), expected.size());
+            QStringList differences;
+            for (qsizetype i = 0; i < back.size(); ++i)
+                partnerdoc::itemDifferences(expected.at(i), back.at(i), QStringLiteral("article %1").arg(i), differences);
+            QCOMPARE(differences, QStringList());
+        }
+    }
+
+    // What would not read back exactly is refused, and the caller holds
+    // it: values kept from before a change, a value the stream cannot
+    // write, anywhere in the article.
+    void storeRefusesInexactItems_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("inDetail");
+        for (bool inDetail : {false, true}) {
+            const char *where = inDetail ? " in a detail" : "";
+            QTest::addRow("changed value%s", where) << QStringLiteral("changed") << inDetail;
+            QTest::addRow("value without stream form%s", where) << QStringLiteral("unstreamable") << inDetail;
+        }
+    }
+
+    void storeRefusesInexactItems()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, inDetail);
+        Orvelo_Artikel article;
+        article.setEan(partnerdoc::kBaseEan);
+        OrveloItem detail(QStringLiteral("KeyValues"));
+        OrveloItem &target = inDetail ? detail : article;
+        const QString field = inDetail ? QStringLiteral("Key") : QStringLiteral("TEXT1");
+        if (kind == QLatin1String("changed")) {
+            QVERIFY(target.changeValue(field, QStringLiteral("neu")));
+            QVERIFY(!target.originalValues().isEmpty());
+        } else {
+            target.setValue(field, QVariant::fromValue(QModelIndex()));
+            QCOMPARE(target.value(field).metaType(), QMetaType::fromType<QModelIndex>());
+        }
+        if (inDetail)
+            article.appendList(detail.dataDefNo(), {detail});
+        CorvanaArticleStore store;
+        QVERIFY(!CorvanaArticleStore::storable(article));
+        QCOMPARE(store.append({article}), qint64(-1));
+        QCOMPARE(store.error(), QString());
+        Orvelo_Artikel plain;
+        plain.setEan(partnerdoc::kOtherEan);
+        QVERIFY2(store.append({plain}) >= 0, qPrintable(store.error()));
+    }
+
+    // Written slice by slice the run leaves the same pool, links, history,
+    // protocol and errors as in one piece: documents with packages, a
+    // follower the leader rules drop, a refused document, and rows read
+    // into an assortment of their own.
+    void slicedFinishSameResult()
+    {
+        const QUuid target = QUuid::createUuid();
+        const QString e1 = QStringLiteral("4012345000078");
+        const QString e2 = QStringLiteral("4012345000085");
+        const QString e3 = QStringLiteral("4012345000092");
+        const QByteArray twoPackages =
+            partnerdoc::document(e3, QStringLiteral("HS-7"),
+                                 {{e3, QStringLiteral("EA"), QStringLiteral("12")},
+                                  {QStringLiteral("4012345000108"), QStringLiteral("PK"), QStringLiteral("20")}});
+        const QStringList paths{
+            write(QStringLiteral("a.xml"), partnerdoc::readData("article-packages.xml")),
+            write(QStringLiteral("b.xml"), partnerdoc::plainDocument(partnerdoc::kOtherEan, QStringLiteral("HS-9"))),
+            write(QStringLiteral("c.xml"), PartnerDocTest::smallDocument(partnerdoc::kOtherEan, QStringLiteral("HS-8"),
+                                                                         partnerdoc::kPackEan)),
+            write(QStringLiteral("d.xml"), partnerdoc::document(e1, QStringLiteral("HS-5"),
+                                                                {{e1, QStringLiteral("EA"), QStringLiteral("12")},
+                                                                 {e2, QStringLiteral("PK"), QStringLiteral("24")}})),
+            write(QStringLiteral("e.xml"), twoPackages),
+            write(QStringLiteral("f.xml"), partnerdoc::plainDocument(QStringLiteral("4012345000017")))};
+        const QHash<QString, QUuid> linked{{paths.at(0), target}, {paths.at(3), target}};
+        const QStringList eans{partnerdoc::kBaseEan, partnerdoc::kPackEan, partnerdoc::kCaseEan, partnerdoc::kOtherEan,
+                               e1, e2, e3, QStringLiteral("4012345000108")};
+        const auto outcome = [&](int sliceSize) {
+            resetTables();
+            const QString added = addAssortment(target, QStringLiteral("PARTNER"));
+            auto worker = runPartner(paths, sliceSize, linked);
+            QStringList rows{QStringLiteral("articles %1 %2").arg(poolArticles()).arg(added)};
+            for (const QString &ean : eans)
+                rows += articleRows(ean);
+            rows += protocolLines(*worker);
+            rows += partnerdoc::errorsOf(worker->runErrors());
+            return rows;
+        };
+        const QStringList whole = outcome(0);
+        // Eight pool articles, each linked into the assortment (the rows
+        // after the first read with it too).
+        QCOMPARE(whole.first(), QStringLiteral("articles 16 "));
+        QVERIFY(!articleRows(e1).isEmpty());
+        for (int sliceSize : {1, 2})
+            QCOMPARE(outcome(sliceSize), whole);
     }
 
     // Without the seven required mapping tables every partner row is

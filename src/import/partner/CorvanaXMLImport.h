@@ -137,18 +137,32 @@ public:
     static bool surelyWithinDepth(const QByteArray &bytes, int maxDepth);
 
     // ---- sales data, status, availability and further attributes ----
-    // Tables a run collects: base EAN -> the base article as a leader;
-    // base EAN -> product number -> the base article as a follower; base
-    // EAN -> the distinct package articles seen for it.
-    using LeaderTable = QMap<QString, Orvelo_Artikel>;
-    using FollowerTable = QMap<QString, QMap<QString, Orvelo_Artikel>>;
-    using PackagesByBaseEan = QMap<QString, QList<Orvelo_Artikel>>;
+    // Tables a run collects, held for each document until the run's end,
+    // so only what its finish reads: base EAN -> the product number of
+    // the leader; base EAN -> the product numbers of the followers, in
+    // ascending order; base EAN -> the EANs of the distinct package
+    // articles seen for it (one per distinct article).
+    using LeaderTable = QMap<QString, QString>;
+    using FollowerTable = QMap<QString, QStringList>;
+    using PackagesByBaseEan = QMap<QString, QStringList>;
     const LeaderTable &leaders() const { return m_leaders; }
     const FollowerTable &followers() const { return m_followers; }
     const PackagesByBaseEan &packagesByBaseEan() const { return m_packagesByBaseEan; }
-    // The packages table, left empty here (the run's finish: the articles
-    // it holds are then held once).
-    PackagesByBaseEan takePackagesByBaseEan() { return std::exchange(m_packagesByBaseEan, {}); }
+    // The packages table, left empty here (the run's finish).
+    PackagesByBaseEan takePackagesByBaseEan()
+    {
+        m_packageDigests.clear();
+        return std::exchange(m_packagesByBaseEan, {});
+    }
+    // Empties the leaders, followers, imported keys and duplicate register:
+    // the run's finish, once it has read them.
+    void clearRunTables()
+    {
+        m_leaders.clear();
+        m_followers.clear();
+        clearImportedKeys();
+        clearDuplicateRegister();
+    }
     bool registeredAsLeader() const { return m_registeredAsLeader; }
     const QHash<QString, CorvanaSalesData> &salesData() const { return m_salesData; }
 
@@ -186,6 +200,8 @@ private:
     LeaderTable m_leaders;
     FollowerTable m_followers;
     PackagesByBaseEan m_packagesByBaseEan;
+    // Base EAN -> digests of the package articles in m_packagesByBaseEan.
+    QHash<QString, QSet<QByteArray>> m_packageDigests;
     bool m_registeredAsLeader = false;
 
 public:

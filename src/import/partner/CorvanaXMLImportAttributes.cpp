@@ -11,7 +11,10 @@
 #include "core/items/Orvelo_Artikel.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QDomElement>
+#include <QIODevice>
 #include <QSet>
 
 #include <algorithm>
@@ -72,20 +75,28 @@ QString keyOrValue(const QDomElement &element)
                                                   : CorvanaXMLImport::valueText(element);
 }
 
-// Equal in every field of the article definition but the row identities
-// (a fresh id per document). An article's own field table numbers
-// differently from the ids its values are kept under, so isEqual does not
-// serve here.
-bool sameArticle(const Orvelo_Artikel &a, const Orvelo_Artikel &b)
+// A digest of every field of the article definition but the row
+// identities (a fresh id per document): equal for articles equal in those
+// fields. An article's own field table numbers differently from the ids
+// its values are kept under, so isEqual does not serve here.
+QByteArray contentDigest(const Orvelo_Artikel &article)
 {
-    const QHash<QString, int> ids = a.dataDef().fieldIdsByName();
-    for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
-        if (it.key() == QLatin1String("Id") || it.key() == QLatin1String("BaseArticleId"))
-            continue;
-        if (!Qt5Compat::equals(a.value(it.value()), b.value(it.value())))
-            return false;
+    const QHash<QString, int> names = article.dataDef().fieldIdsByName();
+    QList<int> ids;
+    ids.reserve(names.size());
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        if (it.key() != QLatin1String("Id") && it.key() != QLatin1String("BaseArticleId"))
+            ids.append(it.value());
+    std::sort(ids.begin(), ids.end());
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    for (int id : std::as_const(ids)) {
+        const QVariant value = article.value(id);
+        if (!Qt5Compat::isNull(value))
+            out << qint32(id) << value;
     }
-    return true;
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 
 } // namespace corvanaattr
@@ -133,16 +144,17 @@ void CorvanaXMLImport::registerLeader(const Orvelo_Artikel &base)
 {
     if (m_leaders.contains(base.ean()))
         return;
-    m_leaders.insert(base.ean(), base);
+    m_leaders.insert(base.ean(), base.value(QStringLiteral("ARTIKELNUMMERHST")).toString());
     m_registeredAsLeader = true;
 }
 
 void CorvanaXMLImport::registerFollower(const Orvelo_Artikel &base)
 {
-    QMap<QString, Orvelo_Artikel> &numbers = m_followers[base.ean()];
+    QStringList &numbers = m_followers[base.ean()];
     const QString number = base.value(QStringLiteral("ARTIKELNUMMERHST")).toString();
-    if (!numbers.contains(number))
-        numbers.insert(number, base);
+    const auto at = std::lower_bound(numbers.begin(), numbers.end(), number);
+    if (at == numbers.end() || *at != number)
+        numbers.insert(at, number);
 }
 
 void CorvanaXMLImport::dropOwnLeaderEntry(const QString &ean)
@@ -375,12 +387,15 @@ void CorvanaXMLImport::collectPackagesByBaseEan(const QList<Orvelo_Artikel> &art
 {
     if (articles.size() <= 1)
         return;
-    QList<Orvelo_Artikel> &packages = m_packagesByBaseEan[articles.first().ean()];
+    const QString base = articles.first().ean();
+    QStringList &packages = m_packagesByBaseEan[base];
+    QSet<QByteArray> &digests = m_packageDigests[base];
     for (int i = 1; i < articles.size(); ++i) {
         const Orvelo_Artikel &package = articles.at(i);
-        const bool known = std::any_of(packages.cbegin(), packages.cend(),
-                                       [&package](const Orvelo_Artikel &seen) { return corvanaattr::sameArticle(seen, package); });
-        if (!known)
-            packages.append(package);
+        const QByteArray digest = corvanaattr::contentDigest(package);
+        if (digests.contains(digest))
+            continue;
+        digests.insert(digest);
+        packages.append(package.ean());
     }
 }

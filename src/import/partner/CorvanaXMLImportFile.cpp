@@ -109,6 +109,24 @@ std::unique_ptr<OrveloItem> contactOf(const QJsonObject &element, QString *unkno
     return contact;
 }
 
+// What the duplicate report reads of a document's articles (held for every
+// document of a run): EAN, outer package EAN and package type.
+QList<Orvelo_Artikel> duplicateCheckCopies(const QList<Orvelo_Artikel> &articles)
+{
+    QList<Orvelo_Artikel> copies;
+    copies.reserve(articles.size());
+    for (const Orvelo_Artikel &article : articles) {
+        Orvelo_Artikel copy;
+        copy.removeAllValues();
+        for (const QString &field :
+             {QStringLiteral("EAN"), QStringLiteral("UMVERPACKUNGEAN"), QStringLiteral("VERPACKUNGSART")})
+            copy.setValue(field, article.value(field));
+        copy.squeeze();
+        copies.append(copy);
+    }
+    return copies;
+}
+
 } // namespace corvanafile
 } // namespace
 
@@ -348,7 +366,8 @@ bool CorvanaXMLImport::importFile(const QString &path, QList<OV_ImportError> &er
         m_importedKeys.append(key);
         m_importedKeySet.insert(key);
         if (m_duplicateCheck && !productNumber.isEmpty())
-            m_duplicateRegister[productNumber].insert(QFileInfo(path).fileName(), articles);
+            m_duplicateRegister[productNumber].insert(QFileInfo(path).fileName(),
+                                                      corvanafile::duplicateCheckCopies(articles));
         return true;
     } catch (const std::exception &e) {
         addProtocol(OV_ImportProtocol::NotProcessed, openFailed.arg(exceptionText(e)), false, protocol);
