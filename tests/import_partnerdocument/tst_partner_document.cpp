@@ -426,22 +426,7 @@ class TestPartnerDocument : public QObject
     // Runs one XML row per path with the partner import on.
     std::unique_ptr<OV_ImportCSVWorker> runPartner(const QStringList &paths)
     {
-        OV_ImportWorker::setPartnerImportEnabled(true);
-        auto worker = std::make_unique<OV_ImportCSVWorker>();
-        worker->setDbConnection(db.connection);
-        worker->setClientId(clientId);
-        worker->setPoolId(poolId);
-        worker->setLogFolder(logDir());
-        QList<OV_ImportCsvEntry> rows;
-        for (const QString &path : paths) {
-            OV_ImportCsvEntry row;
-            row.setXmlImport(true);
-            row.setFilePath(path);
-            row.setFileName(QFileInfo(path).fileName());
-            rows.append(row);
-        }
-        worker->runEntries(rows);
-        return worker;
+        return runPartner(paths, 0, {});
     }
 
     QString quote(const char *name) const { return db.fixture.dialect().quote(QLatin1String(name)); }
