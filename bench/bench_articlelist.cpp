@@ -257,7 +257,8 @@ QStringList benchSearchKeys()
 
 // The first search after each load: the time from the end of the load
 // until the proxy's sort ranks were made (the event loop running, as until
-// a user's first key; -1: not within 30 s), and each typed key's time with
+// a user's first key; -1: not within 30 s, or a list too short to be ranked
+// ahead), and each typed key's time with
 // the view's repaint.
 struct BenchFirstSearch
 {
@@ -269,9 +270,11 @@ void benchFirstSearch(BenchListParts &parts, BenchFirstSearch &out)
 {
     OV_ArticleListTreeProxyModel &proxy = parts.proxy;
     {
+        // A list shorter than ranksAheadRows is not ranked ahead.
+        const bool ahead = proxy.rowCount() >= OV_ArticleListTreeProxyModel::ranksAheadRows;
         QElapsedTimer waited;
         waited.start();
-        while (!proxy.sortRanked() && waited.elapsed() < 30000)
+        while (ahead && !proxy.sortRanked() && waited.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         out.ranksReadyMs.append(proxy.sortRanked() ? double(waited.nsecsElapsed()) / 1e6 : -1);
     }
