@@ -7,6 +7,7 @@
 // checks what reached the database or the file.
 
 #include "BackendFixture.h"
+#include "ExportProfileRunSteps.h"
 #include "FileDialogChoice.h"
 #include "MainWindowFixture.h"
 #include "ScreenShot.h"
@@ -652,36 +653,12 @@ private Q_SLOTS:
         QVERIFY(edited);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
 
-        QStringList log;
-        bool started = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *run = qobject_cast<OV_ExecExportProfilesDialog *>(modal)) {
-                if (started) {
-                    child<QPushButton>(run, "btClose")->click();
-                    return;
-                }
-                auto *profiles = child<QTableView>(run, "tvExportProfiles");
-                clickRow(profiles, rowNamed(profiles->model(), kPublish));
-                started = true;
-                QTimer::singleShot(0, child<QPushButton>(run, "btStartExport"), &QPushButton::click);
-            } else if (auto *progress = qobject_cast<ExportProgressDialog *>(modal)) {
-                if (!progress->isFinished())
-                    return;
-                log = qobject_cast<QStringListModel *>(child<QListView>(progress, "lvLog")->model())->stringList();
-                child<QPushButton>(progress, "btAbortExport")->click();
-            }
-        });
-        poll.start(20);
-        QTimer::singleShot(IvTest::scaledTimeout(50000), [] {
-            while (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
         QVERIFY(activateWindow());
-        QTest::keyClick(m_window.get(), Qt::Key_Q, Qt::ControlModifier);
-        poll.stop();
-        QVERIFY(started);
+        const ExportProfileRun run = runExportProfileByMenu(
+            m_window.get(), [](QTableView *profiles) { clickRow(profiles, rowNamed(profiles->model(), kPublish)); },
+            IvTest::scaledTimeout(50000));
+        const QStringList &log = run.log;
+        QVERIFY(run.started);
         QVERIFY2(!log.isEmpty(), "the job did not end");
         const QString logText = log.join(QLatin1Char('\n'));
         QVERIFY2(log.last().contains(QStringLiteral(" finished after ")), qPrintable(logText));

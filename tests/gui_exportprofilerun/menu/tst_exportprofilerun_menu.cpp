@@ -5,6 +5,7 @@
 // texts and media, and a run with job errors says so at its end.
 
 #include "MainWindowFixture.h"
+#include "ExportProfileRunSteps.h"
 #include "TestMain.h"
 
 #include "app/MainController.h"
@@ -238,37 +239,12 @@ private Q_SLOTS:
 
         // Ctrl+Q, the profile, "Start export"; the progress dialog's log
         // once the job has ended.
-        QStringList log;
-        bool started = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *run = qobject_cast<OV_ExecExportProfilesDialog *>(modal)) {
-                if (started) {
-                    child<QPushButton>(run, "btClose")->click();
-                    return;
-                }
-                QTableView *profiles = child<QTableView>(run, "tvExportProfiles");
-                clickRow(profiles, rowNamed(profiles, QStringLiteral("Neu")));
-                started = true;
-                QTimer::singleShot(0, child<QPushButton>(run, "btStartExport"), &QPushButton::click);
-            } else if (auto *progress = qobject_cast<ExportProgressDialog *>(modal)) {
-                if (!progress->isFinished())
-                    return;
-                log = qobject_cast<QStringListModel *>(child<QListView>(progress, "lvLog")->model())->stringList();
-                child<QPushButton>(progress, "btAbortExport")->click();
-            }
-        });
-        poll.start(20);
-        QTimer::singleShot(120000, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
         QApplication::setActiveWindow(w.get());
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
-        poll.stop();
-        QVERIFY(started);
+        const ExportProfileRun run = runExportProfileByMenu(
+            w.get(), [](QTableView *profiles) { clickRow(profiles, rowNamed(profiles, QStringLiteral("Neu"))); }, 120000);
+        const QStringList &log = run.log;
+        QVERIFY(run.started);
         QVERIFY2(!log.isEmpty(), "the job did not end");
         const QString logText = log.join(QLatin1Char('\n'));
         QVERIFY2(!log.filter(QStringLiteral("Supplier with id")).isEmpty(), qPrintable(logText));
