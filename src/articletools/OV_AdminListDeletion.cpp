@@ -1,5 +1,6 @@
 #include "articletools/OV_AdminListDeletion.h"
 
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_BaseObject.h"
 #include "db/tables/OV_ArticleStatements.h"
@@ -66,9 +67,8 @@ QString run(Kind kind, const QList<QUuid> &articleIds, const QDate &pricesBefore
         after.append(value.typeId() == QMetaType::QDate ? sql.value(value, QMetaType::QDate) : value);
     Orvelo_DB_Connection &connection = table.connection();
     return OV_TransactionScope::run(connection, [&]() {
-        return sql.runForIds(QStringLiteral("Delete lists:"), text, {}, articleIds, after) ? QString()
-                                                                                         : table.lastError();
-    });
+        return OV_TableResult(sql.runForIds(QStringLiteral("Delete lists:"), text, {}, articleIds, after), table);
+    }).errorMessage();
 }
 
 } // namespace OV_AdminListDeletion

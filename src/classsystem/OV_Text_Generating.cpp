@@ -5,6 +5,7 @@
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Text.h"
 #include "db/OV_TableObjectOn.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_KeyValue_Db_Object.h"
 #include "db/tables/OV_Text_Db_Object.h"
@@ -130,11 +131,8 @@ OV_Result<> OV_Text_Generating::run(Orvelo_DB_Connection &connection, const QLis
     if (texts.isEmpty())
         return {};
     auto table = tableObjectOn<OV_Text_Db_Object>(connection);
-    const QString failure = OV_TransactionScope::run(connection, [&]() {
+    return OV_TransactionScope::run(connection, [&]() {
         QSqlQuery query(connection.database());
-        return table->insertOrUpdate(query, texts, -1, {}) ? QString() : table->lastError();
+        return OV_TableResult(table->insertOrUpdate(query, texts, -1, {}), *table);
     });
-    if (!failure.isEmpty())
-        return OV_ResultError(failure);
-    return {};
 }

@@ -4,6 +4,7 @@
 #include "db/Orvelo_DB_Connection.h"
 #include "db/dialect/OV_SqlDriver.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
@@ -191,13 +192,31 @@ void OV_TransactionScope::connectionReopened(QSqlDatabase &db)
     beginTransaction(db, nullptr);
 }
 
-QString OV_TransactionScope::run(Orvelo_DB_Connection &connection, const std::function<QString()> &work)
+namespace {
+
+QString scopeText(const char *source)
+{
+    return QCoreApplication::translate("OV_TransactionScope", source);
+}
+
+} // namespace
+
+OV_Result<> OV_TransactionScope::run(Orvelo_DB_Connection &connection, const std::function<OV_Result<>()> &work)
 {
     OV_TransactionScope scope(connection);
-    QString error = work();
-    if (!error.isEmpty())
+    // Without a transaction the work's statements would stand on their own.
+    if (scope.isOutermost() && !scope.lastError().isEmpty())
+        return OV_ResultError(scope.lastError());
+    const OV_Result<> done = work();
+    if (!done) {
         scope.fail();
-    if (!scope.end() && error.isEmpty())
-        error = scope.lastError();
-    return error;
+        scope.end();
+        if (!done.error().message().isEmpty())
+            return done;
+        return OV_ResultError(scopeText("The changes were rolled back: a step failed without an error text"),
+                              done.error().detail(), done.error().code());
+    }
+    if (scope.end())
+        return {};
+    return OV_ResultError(scope.lastError().isEmpty() ? scopeText("The changes were rolled back") : scope.lastError());
 }

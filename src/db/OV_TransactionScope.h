@@ -17,6 +17,8 @@
 //         scope.fail();
 //     return scope.end(); // or let the destructor end it
 
+#include "core/items/OV_Result.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -31,8 +33,8 @@ public:
     // On the connection's main database (kept alive first).
     explicit OV_TransactionScope(Orvelo_DB_Connection &connection);
     // Runs work in one transaction: work's error (the transaction then rolls
-    // back), else the commit's error, else an empty text.
-    static QString run(Orvelo_DB_Connection &connection, const std::function<QString()> &work);
+    // back; an error without a text is given one), else the commit's error.
+    static OV_Result<> run(Orvelo_DB_Connection &connection, const std::function<OV_Result<>()> &work);
     ~OV_TransactionScope();
 
     OV_TransactionScope(const OV_TransactionScope &) = delete;

@@ -254,13 +254,13 @@ bool OV_ECLASSRuleImport::write(const QUuid &fromSystemId)
     if (m_rows.isEmpty())
         return fail(tr("No rule file is read."));
     Orvelo_DB_Connection handle(m_connection);
-    const QString error = OV_TransactionScope::run(handle, [&]() -> QString {
+    const OV_Result<> stored = OV_TransactionScope::run(handle, [&]() -> OV_Result<> {
         for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
             const QString failed = replaceRows(it.key(), fromSystemId);
             if (!failed.isEmpty())
-                return failed;
+                return OV_ResultError(failed);
         }
-        return QString();
+        return {};
     });
-    return error.isEmpty() || fail(error);
+    return stored || fail(stored.errorMessage());
 }

@@ -223,14 +223,18 @@ bool OV_EClassGroupSystem::create(const Request &request, QUuid *groupSystemId)
 
     QUuid newId;
     Orvelo_DB_Connection handle(m_connection);
-    const QString error = OV_TransactionScope::run(handle, [&]() -> QString {
-        const QString added = OV_GroupSystemEditing::addGroupSystem(m_connection, name, &newId);
-        if (!added.isEmpty())
-            return added;
-        return writeEntries(request, newId, levels);
+    const OV_Result<> stored = OV_TransactionScope::run(handle, [&]() -> OV_Result<> {
+        const OV_Result<QUuid> added = OV_GroupSystemEditing::addGroupSystem(m_connection, name);
+        if (!added)
+            return added.error();
+        newId = *added;
+        const QString failed = writeEntries(request, newId, levels);
+        if (!failed.isEmpty())
+            return OV_ResultError(failed);
+        return {};
     });
-    if (!error.isEmpty())
-        return fail(error);
+    if (!stored)
+        return fail(stored.errorMessage());
     m_entryCount = int(levels.size());
     if (groupSystemId)
         *groupSystemId = newId;

@@ -146,10 +146,13 @@ bool OV_GroupSystemCSVImport::loadStoredState()
             leafIds.append(row.value(QStringLiteral("Id")));
     }
     QString readError;
-    for (const OrveloItem &text : OV_GroupSystemRows::selectByEntryIds(kTextTable, m_connection, ids, &readError))
+    const OV_Result<QList<OrveloItem>> texts = OV_GroupSystemRows::selectByEntryIds(kTextTable, m_connection, ids);
+    for (const OrveloItem &text : texts.value_or(QList<OrveloItem>()))
         m_storedTexts.insert(textKey(text), text);
-    for (const OrveloItem &document : OV_GroupSystemRows::selectByEntryIds(kDocumentTable, m_connection, ids, &readError))
+    const OV_Result<QList<OrveloItem>> documents = OV_GroupSystemRows::selectByEntryIds(kDocumentTable, m_connection, ids);
+    for (const OrveloItem &document : documents.value_or(QList<OrveloItem>()))
         m_storedDocuments.insert(documentKey(document), document);
+    readError = documents ? texts.errorMessage() : documents.errorMessage();
     if (!readError.isEmpty())
         emit error(tr("Error while executing sql.\n%1").arg(readError));
     if (m_params.option != OV_GroupSystemCSVImportParams::CreateOrUpdate || leafIds.isEmpty())

@@ -64,26 +64,23 @@ OV_GroupSystemCsvReader::OV_GroupSystemCsvReader(const QUuid &groupSystemId)
     }
 }
 
-bool OV_GroupSystemCsvReader::readLines(const QString &path, const QString &codecName, QList<QStringList> *lines,
-                                        QString *error)
+OV_Result<QList<QStringList>> OV_GroupSystemCsvReader::readLines(const QString &path, const QString &codecName)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = csvTr("Could not open file \"%1\"\nError:%2").arg(path, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return OV_ResultError(csvTr("Could not open file \"%1\"\nError:%2").arg(path, file.errorString()));
     const QString text = OV_CsvReader::decode(file.readAll(), OV_CsvReader::codecForCodePage(codecName),
                                               QTextCodec::codecForName("UTF-8"));
     // Empty lines are rows too: warnings name lines by their number.
-    lines->clear();
+    QList<QStringList> lines;
     OV_CsvReader().scanPlain(
         text, kSeparator,
-        [lines](QStringList &row, int) {
-            lines->append(row);
+        [&lines](QStringList &row, int) {
+            lines.append(row);
             return true;
         },
         OV_CsvReader::LineEnds::LineFeed);
-    return true;
+    return lines;
 }
 
 bool OV_GroupSystemCsvReader::convert(const QString &text, const QString &field, const OV_DataDef &def,
@@ -134,9 +131,12 @@ bool OV_GroupSystemCsvReader::readEntries(const QString &path, const QString &co
     m_fatal.clear();
     m_candidates.clear();
     m_candidateIds.clear();
-    QList<QStringList> lines;
-    if (!readLines(path, codecName, &lines, &m_fatal))
+    const OV_Result<QList<QStringList>> read = readLines(path, codecName);
+    if (!read) {
+        m_fatal = read.errorMessage();
         return false;
+    }
+    const QList<QStringList> &lines = read.value();
     if (lines.isEmpty() || !classifyHeader(lines.first())) {
         if (m_fatal.isEmpty())
             m_fatal = csvTr("No valid file. Please use the template.");
@@ -221,9 +221,12 @@ bool OV_GroupSystemCsvReader::readDocuments(const QString &path, const QString &
 {
     m_fatal.clear();
     m_documents.clear();
-    QList<QStringList> lines;
-    if (!readLines(path, codecName, &lines, &m_fatal))
+    const OV_Result<QList<QStringList>> read = readLines(path, codecName);
+    if (!read) {
+        m_fatal = read.errorMessage();
         return false;
+    }
+    const QList<QStringList> &lines = read.value();
     if (lines.isEmpty() || lines.first().join(kSeparator) != GroupSystemDocumentsCsvHeader) {
         m_fatal = csvTr("Invalid header for dokuments csv!\nPlease use a template file!\nFile:%1").arg(path);
         return false;

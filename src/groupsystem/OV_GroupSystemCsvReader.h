@@ -7,6 +7,7 @@
 // converted against the data definitions; the messages go to errors (logged)
 // or warnings (shown), and a file that cannot be read stops with fatal().
 
+#include "core/items/OV_Result.h"
 #include "core/datadef/OV_DataDef.h"
 #include "core/items/OrveloItem.h"
 
@@ -60,10 +61,8 @@ public:
     QStringList errors;
     QStringList warnings;
 
-    // The file's lines split at ";" (one empty field for an empty line);
-    // false with the open error in error.
-    static bool readLines(const QString &path, const QString &codecName, QList<QStringList> *lines,
-                          QString *error);
+    // The file's lines split at ";" (one empty field for an empty line).
+    static OV_Result<QList<QStringList>> readLines(const QString &path, const QString &codecName);
 
 private:
     struct TextColumn

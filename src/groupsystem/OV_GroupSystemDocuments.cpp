@@ -2,6 +2,7 @@
 
 #include "core/FileHelpers.h"
 #include "core/OV_PathHelper.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 
@@ -27,36 +28,30 @@ QString text(const char *source)
 }
 
 // The content of source under a pending name beside target, then placed at
-// target or the first free name next to it; the placed path or empty.
-QString copyBeside(const QString &source, const QString &target, QString *error)
+// target or the first free name next to it; the placed path.
+OV_Result<QString> copyBeside(const QString &source, const QString &target)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
-        return QString();
-    }
+    if (!in.open(QIODevice::ReadOnly))
+        return OV_ResultError(in.errorString());
     QTemporaryFile pending(pendingFileTemplate(target));
-    if (!pending.open()) {
-        *error = pending.errorString();
-        return QString();
-    }
+    if (!pending.open())
+        return OV_ResultError(pending.errorString());
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (pending.write(chunk) != chunk.size()) {
-            *error = writeFailureText(pending, target);
-            return QString();
-        }
+        if (pending.write(chunk) != chunk.size())
+            return OV_ResultError(writeFailureText(pending, target));
     }
-    if (in.error() != QFileDevice::NoError) {
-        *error = in.errorString();
-        return QString();
-    }
-    if (!flushFile(pending)) {
-        *error = writeFailureText(pending, target);
-        return QString();
-    }
+    if (in.error() != QFileDevice::NoError)
+        return OV_ResultError(in.errorString());
+    if (!flushFile(pending))
+        return OV_ResultError(writeFailureText(pending, target));
     pending.close();
-    return OV_PathHelper::placeNewFile(pending.fileName(), target, error);
+    QString error;
+    const QString placed = OV_PathHelper::placeNewFile(pending.fileName(), target, &error);
+    if (placed.isEmpty())
+        return OV_ResultError(error);
+    return placed;
 }
 
 bool samePath(const QString &a, const QString &b)
@@ -118,30 +113,25 @@ QString checksum(const QString &path)
     return QString::fromLatin1(fileChecksum(path, QCryptographicHash::Md5).toHex().toUpper());
 }
 
-StoredFile storeFile(const QString &mediaFolder, const QString &source)
+OV_Result<StoredFile> storeFile(const QString &mediaFolder, const QString &source)
 {
     StoredFile stored;
     const QString name = QFileInfo(source).fileName();
     QString problem;
     const QString target = OV_PathHelper::mediaFile(mediaFolder, name, &problem, OV_PathHelper::MediaFileUse::NewFile);
-    if (target.isEmpty()) {
-        stored.error = text("Can not copy file %1 into the media folder %2: %3").arg(source, mediaFolder, problem);
-        return stored;
-    }
+    if (target.isEmpty())
+        return OV_ResultError(text("Can not copy file %1 into the media folder %2: %3").arg(source, mediaFolder, problem));
     const QString sourceSum = checksum(source);
-    if (sourceSum.isEmpty()) {
-        stored.error = text("Can not read file %1").arg(source);
-        return stored;
-    }
+    if (sourceSum.isEmpty())
+        return OV_ResultError(text("Can not read file %1").arg(source));
     QString placed;
     if (QFileInfo(target).isFile() && (samePath(source, target) || checksum(target) == sourceSum)) {
         placed = target;
     } else {
-        placed = copyBeside(source, target, &problem);
-        if (placed.isEmpty()) {
-            stored.error = text("Can not copy file %1 to %2: %3").arg(source, target, problem);
-            return stored;
-        }
+        const OV_Result<QString> copied = copyBeside(source, target);
+        if (!copied)
+            return OV_ResultError(text("Can not copy file %1 to %2: %3").arg(source, target, copied.errorMessage()));
+        placed = *copied;
         stored.created = true;
     }
     stored.name = QFileInfo(placed).fileName();
@@ -157,11 +147,12 @@ AddResult addDocuments(const Orvelo_DB_Connection &connection, const QString &me
     const QDateTime now = QDateTime::currentDateTime();
     QList<OrveloItem> rows;
     for (OrveloItem document : documents) {
-        const StoredFile file = storeFile(mediaFolder, document.value(QStringLiteral("Source")).toString());
-        if (!file.error.isEmpty()) {
-            result.problems.append(file.error);
+        const OV_Result<StoredFile> stored = storeFile(mediaFolder, document.value(QStringLiteral("Source")).toString());
+        if (!stored) {
+            result.problems.append(stored.errorMessage());
             continue;
         }
+        const StoredFile &file = stored.value();
         if (file.created)
             created.append(QDir(mediaFolder).filePath(file.name));
         document.detach();
@@ -174,15 +165,15 @@ AddResult addDocuments(const Orvelo_DB_Connection &connection, const QString &me
         return result;
     const auto table = OV_TableObjectFactory::itemTable(kDocumentTable, connection);
     Orvelo_DB_Connection handle(connection);
-    result.error = OV_TransactionScope::run(handle, [&]() -> QString {
+    result.error = OV_TransactionScope::run(handle, [&]() -> OV_Result<> {
         if (!table)
-            return text("No table object for %1").arg(kDocumentTable);
+            return OV_ResultError(text("No table object for %1").arg(kDocumentTable));
         for (const OrveloItem &row : rows) {
             if (!table->insertItem(row))
-                return table->lastError();
+                return OV_TableFailure(*table);
         }
-        return QString();
-    });
+        return {};
+    }).errorMessage();
     if (!result.error.isEmpty()) {
         for (const QString &path : created)
             QFile::remove(path);
@@ -194,18 +185,18 @@ AddResult addDocuments(const Orvelo_DB_Connection &connection, const QString &me
     return result;
 }
 
-QString removeDocuments(const Orvelo_DB_Connection &connection, const QList<OrveloItem> &documents)
+OV_Result<> removeDocuments(const Orvelo_DB_Connection &connection, const QList<OrveloItem> &documents)
 {
     const auto table = OV_TableObjectFactory::itemTable(kDocumentTable, connection);
     Orvelo_DB_Connection handle(connection);
-    return OV_TransactionScope::run(handle, [&]() -> QString {
+    return OV_TransactionScope::run(handle, [&]() -> OV_Result<> {
         if (!table)
-            return text("No table object for %1").arg(kDocumentTable);
+            return OV_ResultError(text("No table object for %1").arg(kDocumentTable));
         for (const OrveloItem &document : documents) {
             if (document.state() != OrveloItem::StateNew && !table->deleteRecords(document))
-                return table->lastError();
+                return OV_TableFailure(*table);
         }
-        return QString();
+        return {};
     });
 }
 

@@ -3,6 +3,7 @@
 // files, their files copied into the media folder, and the writes of several
 // rows at once, each one transaction.
 
+#include "core/items/OV_Result.h"
 #include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_Connection.h"
 
@@ -40,12 +41,11 @@ struct StoredFile
     QString name;     // the file's name in the media folder
     QString checksum; // of that file
     bool created = false;
-    QString error;    // empty when the file is there
 };
 // Places the file at source into the media folder under its own name. A
 // file of that name with the same content is taken as it is; one with
 // another content is kept and the copy gets a free name.
-StoredFile storeFile(const QString &mediaFolder, const QString &source);
+OV_Result<StoredFile> storeFile(const QString &mediaFolder, const QString &source);
 
 struct AddResult
 {
@@ -60,7 +60,7 @@ struct AddResult
 AddResult addDocuments(const Orvelo_DB_Connection &connection, const QString &mediaFolder,
                        const QList<OrveloItem> &documents);
 
-// Deletes the rows in one transaction; the reason, or empty.
-QString removeDocuments(const Orvelo_DB_Connection &connection, const QList<OrveloItem> &documents);
+// Deletes the rows in one transaction.
+OV_Result<> removeDocuments(const Orvelo_DB_Connection &connection, const QList<OrveloItem> &documents);
 
 } // namespace OV_GroupSystemDocuments

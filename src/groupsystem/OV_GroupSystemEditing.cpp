@@ -3,6 +3,7 @@
 #include "core/items/OV_GroupSystemEntry.h"
 #include "core/items/OV_UuidValue.h"
 #include "db/OV_SqlValue.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -28,19 +29,19 @@ QString text(const char *source)
     return QCoreApplication::translate("OV_GroupSystemEditing", source);
 }
 
-QString noTable(const QString &name)
+OV_Error noTable(const QString &name)
 {
-    return text("No table object for %1").arg(name);
+    return OV_ResultError(text("No table object for %1").arg(name));
 }
 
 // Runs work in one transaction on the connection.
-QString inTransaction(const Orvelo_DB_Connection &connection, const std::function<QString()> &work)
+OV_Result<> inTransaction(const Orvelo_DB_Connection &connection, const std::function<OV_Result<>()> &work)
 {
     Orvelo_DB_Connection handle(connection);
     return OV_TransactionScope::run(handle, work);
 }
 
-QString updateEntries(const Orvelo_DB_Connection &connection, const QList<Entry *> &entries)
+OV_Result<> updateEntries(const Orvelo_DB_Connection &connection, const QList<Entry *> &entries)
 {
     const std::unique_ptr<Table> rows = OV_TableObjectFactory::itemTable(QStringLiteral("GroupSystemEntry"), connection);
     if (!rows)
@@ -67,7 +68,7 @@ bool hasLiveChild(const OV_TreeItem *node, const QList<Entry *> &deleted)
     return false;
 }
 
-QString markMapRowsDeleted(const Orvelo_DB_Connection &connection, const QList<Entry *> &entries)
+OV_Result<> markMapRowsDeleted(const Orvelo_DB_Connection &connection, const QList<Entry *> &entries)
 {
     const std::unique_ptr<Table> maps = OV_TableObjectFactory::itemTable(QStringLiteral("GroupMapEntry"), connection);
     if (!maps)
@@ -78,16 +79,14 @@ QString markMapRowsDeleted(const Orvelo_DB_Connection &connection, const QList<E
     for (const Entry *entry : entries) {
         QList<OrveloItem> rows;
         if (!maps->select(rows, {entry->value(Entry::idField())}, where))
-            return maps->lastError();
+            return OV_TableFailure(*maps);
         for (OrveloItem &row : rows) {
             row.changeValue(QStringLiteral("Deleted"), 1, true);
             row.changeValue(QStringLiteral("DeleteDate"), now, true);
             changed.append(row);
         }
     }
-    if (changed.isEmpty() || maps->updateWithHistory(changed, QUuid::createUuid()))
-        return QString();
-    return maps->lastError();
+    return OV_TableResult(changed.isEmpty() || maps->updateWithHistory(changed, QUuid::createUuid()), *maps);
 }
 
 } // namespace
@@ -113,8 +112,8 @@ int descendantCount(const OV_TreeItem *node)
     return count;
 }
 
-QString addEntry(const Orvelo_DB_Connection &connection, const QUuid &groupSystemId, Entry *parent, bool topLevel,
-                 const QString &groupId, QUuid *id)
+OV_Result<QUuid> addEntry(const Orvelo_DB_Connection &connection, const QUuid &groupSystemId, Entry *parent,
+                          bool topLevel, const QString &groupId)
 {
     const QUuid newId = QUuid::createUuid();
     QString parentGroupId = QStringLiteral("1");
@@ -128,24 +127,24 @@ QString addEntry(const Orvelo_DB_Connection &connection, const QUuid &groupSyste
     row.setValue(Entry::parentField(), parentGroupId);
     row.setValue(Entry::deletedField(), 0);
     row.setValue(Entry::sequenceField(), QString::number(nextSequence(parent)));
-    const QString error = inTransaction(connection, [&]() -> QString {
+    const OV_Result<> stored = inTransaction(connection, [&]() -> OV_Result<> {
         OV_GroupSystemEntryTreeItem_Db_Object entries;
         entries.setDataDefId(QStringLiteral("GroupSystemEntry"));
         entries.setConnection(connection);
         if (!entries.insert(QList<Entry>{row}))
-            return entries.lastError().isEmpty() ? text("The entry was not saved.") : entries.lastError();
+            return OV_TableFailure(entries, text("The entry was not saved."));
         if (topLevel || !parent || parent->groupType().compare(QLatin1String("leaf"), Qt::CaseInsensitive) != 0)
-            return QString();
+            return {};
         Entry asNode(*parent);
         asNode.changeValue(Entry::groupTypeField(), QStringLiteral("node"), true);
         return updateEntries(connection, {&asNode});
     });
-    if (error.isEmpty() && id)
-        *id = newId;
-    return error;
+    if (!stored)
+        return stored.error();
+    return newId;
 }
 
-QString deleteEntries(const Orvelo_DB_Connection &connection, const QList<Entry *> &entries)
+OV_Result<> deleteEntries(const Orvelo_DB_Connection &connection, const QList<Entry *> &entries)
 {
     QList<Entry *> deleted;
     for (Entry *entry : entries)
@@ -174,13 +173,13 @@ QString deleteEntries(const Orvelo_DB_Connection &connection, const QList<Entry 
     QList<Entry *> pointers;
     for (Entry &row : rows)
         pointers.append(&row);
-    return inTransaction(connection, [&]() -> QString {
-        const QString error = updateEntries(connection, pointers);
-        return error.isEmpty() ? markMapRowsDeleted(connection, deleted) : error;
+    return inTransaction(connection, [&]() -> OV_Result<> {
+        const OV_Result<> updated = updateEntries(connection, pointers);
+        return updated ? markMapRowsDeleted(connection, deleted) : updated;
     });
 }
 
-QString swapSequences(const Orvelo_DB_Connection &connection, Entry *a, Entry *b)
+OV_Result<> swapSequences(const Orvelo_DB_Connection &connection, Entry *a, Entry *b)
 {
     Entry first(*a);
     Entry second(*b);
@@ -191,10 +190,10 @@ QString swapSequences(const Orvelo_DB_Connection &connection, Entry *a, Entry *b
     return inTransaction(connection, [&]() { return updateEntries(connection, {&first, &second}); });
 }
 
-QString addGroupSystem(const Orvelo_DB_Connection &connection, const QString &name, QUuid *id)
+OV_Result<QUuid> addGroupSystem(const Orvelo_DB_Connection &connection, const QString &name)
 {
     const QUuid newId = QUuid::createUuid();
-    const QString error = inTransaction(connection, [&]() -> QString {
+    const OV_Result<> stored = inTransaction(connection, [&]() -> OV_Result<> {
         const std::unique_ptr<Table> systems = OV_TableObjectFactory::itemTable(QStringLiteral("GroupSystem"), connection);
         if (!systems)
             return noTable(QStringLiteral("GroupSystem"));
@@ -202,7 +201,7 @@ QString addGroupSystem(const Orvelo_DB_Connection &connection, const QString &na
         system.setValue(QStringLiteral("Id"), newId);
         system.setValue(QStringLiteral("Name"), name);
         if (!systems->insert(QList<OrveloItem>{system}))
-            return systems->lastError().isEmpty() ? text("The group system was not saved.") : systems->lastError();
+            return OV_TableFailure(*systems, text("The group system was not saved."));
         Entry root(QStringLiteral("1"));
         root.setValue(Entry::idField(), QUuid::createUuid());
         root.setValue(Entry::groupSystemIdField(), newId);
@@ -215,15 +214,15 @@ QString addGroupSystem(const Orvelo_DB_Connection &connection, const QString &na
         entries.setDataDefId(QStringLiteral("GroupSystemEntry"));
         entries.setConnection(connection);
         if (!entries.insert(QList<Entry>{root}))
-            return entries.lastError().isEmpty() ? text("The root entry was not saved.") : entries.lastError();
-        return QString();
+            return OV_TableFailure(entries, text("The root entry was not saved."));
+        return {};
     });
-    if (error.isEmpty() && id)
-        *id = newId;
-    return error;
+    if (!stored)
+        return stored.error();
+    return newId;
 }
 
-QString deleteGroupSystem(const Orvelo_DB_Connection &connection, const QUuid &id)
+OV_Result<> deleteGroupSystem(const Orvelo_DB_Connection &connection, const QUuid &id)
 {
     Orvelo_DB_Connection handle(connection);
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(handle.dialectKind());
@@ -243,21 +242,23 @@ QString deleteGroupSystem(const Orvelo_DB_Connection &connection, const QUuid &i
         {QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q("GroupSystemEntry"), q("GroupSystemId")), {system}},
         {QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q("GroupSystem"), q("Id")), {system}},
     };
-    return OV_TransactionScope::run(handle, [&]() -> QString {
+    return OV_TransactionScope::run(handle, [&]() -> OV_Result<> {
         for (const auto &[sql, values] : statements) {
             QSqlQuery query(handle.database());
             if (!query.prepare(sql))
-                return text("Error while preparing sql statement: %1\nError: %2").arg(sql, query.lastError().text());
+                return OV_ResultError(
+                    text("Error while preparing sql statement: %1\nError: %2").arg(sql, query.lastError().text()));
             for (const QVariant &value : values)
                 query.addBindValue(value);
             if (!query.exec())
-                return text("Error while executing sql statement: %1\nError: %2").arg(sql, query.lastError().text());
+                return OV_ResultError(
+                    text("Error while executing sql statement: %1\nError: %2").arg(sql, query.lastError().text()));
         }
-        return QString();
+        return {};
     });
 }
 
-QString writeEntryText(const Orvelo_DB_Connection &connection, const OrveloItem &text)
+OV_Result<> writeEntryText(const Orvelo_DB_Connection &connection, const OrveloItem &text)
 {
     const QString name = QStringLiteral("GroupSystemEntryText");
     const std::unique_ptr<Table> rows = OV_TableObjectFactory::itemTable(name, connection);
@@ -277,7 +278,7 @@ QString writeEntryText(const Orvelo_DB_Connection &connection, const OrveloItem 
     default:
         break;
     }
-    return stored ? QString() : rows->lastError();
+    return OV_TableResult(stored, *rows);
 }
 
 } // namespace OV_GroupSystemEditing

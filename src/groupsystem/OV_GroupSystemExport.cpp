@@ -24,15 +24,15 @@ QString exportUuidKey(const QVariant &value)
     return OV_UuidValue::read(value).toString(QUuid::WithoutBraces);
 }
 
-// A temporary file beside path, kept after closing; its name or empty.
-QString writeBeside(const QString &path, const QByteArray &content, QString *error)
+// A temporary file beside path, kept after closing; its name.
+OV_Result<QString> writeBeside(const QString &path, const QByteArray &content)
 {
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     file.setAutoRemove(false);
     if (!file.open() || file.write(content) != content.size() || !file.flush()) {
-        *error = file.errorString();
+        const QString why = file.errorString();
         file.remove();
-        return QString();
+        return OV_ResultError(why);
     }
     file.close();
     return file.fileName();
@@ -88,13 +88,13 @@ bool OV_GroupSystemExport::writeEntries(QByteArray *content, QList<OrveloItem> *
         exported->append(row);
         ids.append(row.value(QStringLiteral("Id")));
     }
-    QString readError;
-    const QList<OrveloItem> texts
-        = OV_GroupSystemRows::selectByEntryIds(QStringLiteral("GroupSystemEntryText"), m_connection, ids, &readError);
-    if (!readError.isEmpty()) {
-        m_error = readError;
+    const OV_Result<QList<OrveloItem>> read
+        = OV_GroupSystemRows::selectByEntryIds(QStringLiteral("GroupSystemEntryText"), m_connection, ids);
+    if (!read) {
+        m_error = read.errorMessage();
         return false;
     }
+    const QList<OrveloItem> &texts = read.value();
     // Entry id -> text key ("361EN") -> text.
     QHash<QString, QHash<QString, QString>> textsByEntry;
     for (const OrveloItem &text : texts) {
@@ -145,13 +145,13 @@ bool OV_GroupSystemExport::writeDocuments(const QList<OrveloItem> &exported, QBy
         ids.append(entry.value(QStringLiteral("Id")));
         groupIds.insert(exportUuidKey(entry.value(QStringLiteral("Id"))), entry.value(QStringLiteral("GroupId")).toString());
     }
-    QString readError;
-    const QList<OrveloItem> documents
-        = OV_GroupSystemRows::selectByEntryIds(QStringLiteral("GroupSystemEntryDocument"), m_connection, ids, &readError);
-    if (!readError.isEmpty()) {
-        m_error = readError;
+    const OV_Result<QList<OrveloItem>> read
+        = OV_GroupSystemRows::selectByEntryIds(QStringLiteral("GroupSystemEntryDocument"), m_connection, ids);
+    if (!read) {
+        m_error = read.errorMessage();
         return false;
     }
+    const QList<OrveloItem> &documents = read.value();
     // Grouped by entry, entries in their export order.
     QHash<QString, QList<const OrveloItem *>> byEntry;
     for (const OrveloItem &document : documents)
@@ -189,10 +189,12 @@ bool OV_GroupSystemExport::saveBoth(const QByteArray &entries, const QByteArray 
     QStringList temporary;
     QString failure;
     for (const auto &[path, content] : targets) {
-        const QString name = writeBeside(path, content, &failure);
-        if (name.isEmpty())
+        const OV_Result<QString> name = writeBeside(path, content);
+        if (!name) {
+            failure = name.errorMessage();
             break;
-        temporary.append(name);
+        }
+        temporary.append(*name);
     }
     // Files already there step aside until both new ones are in place.
     QStringList asides;

@@ -3,6 +3,7 @@
 #include "core/items/OV_GroupSystemEntry.h"
 #include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_Object.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -20,33 +21,29 @@ QList<QVariantList> chunks(const QVariantList &values, const Orvelo_DB_Connectio
     return OV_ArticleStatements::chunks(values, perStatement);
 }
 
-QList<OrveloItem> selectByEntryIds(const QString &table, const Orvelo_DB_Connection &connection,
-                                   const QVariantList &entryIds, QString *error)
+OV_Result<QList<OrveloItem>> selectByEntryIds(const QString &table, const Orvelo_DB_Connection &connection,
+                                              const QVariantList &entryIds)
 {
     QList<OrveloItem> rows;
     if (entryIds.isEmpty())
         return rows;
     const auto object = OV_TableObjectFactory::itemTable(table, connection);
-    if (!object) {
-        *error = QCoreApplication::translate("OV_GroupSystemRows", "No table object for %1").arg(table);
-        return rows;
-    }
+    if (!object)
+        return OV_ResultError(QCoreApplication::translate("OV_GroupSystemRows", "No table object for %1").arg(table));
     for (const QVariantList &part : chunks(entryIds, connection)) {
-        if (!object->selectByValues(rows, {{QStringLiteral("GroupSystemEntryId"), part}}, int(part.size()), -1)) {
-            *error = object->lastError();
-            break;
-        }
+        if (!object->selectByValues(rows, {{QStringLiteral("GroupSystemEntryId"), part}}, int(part.size()), -1))
+            return OV_TableFailure(*object);
     }
     return rows;
 }
 
-QString updateEntries(Orvelo_DB_Object<OrveloItem> &rows, const QList<OV_GroupSystemEntry *> &entries)
+OV_Result<> updateEntries(Orvelo_DB_Object<OrveloItem> &rows, const QList<OV_GroupSystemEntry *> &entries)
 {
     QList<OrveloItem> items;
     items.reserve(entries.size());
     for (const OV_GroupSystemEntry *entry : entries)
         items.append(OrveloItem(*entry));
-    return rows.update(items) ? QString() : rows.lastError();
+    return OV_TableResult(rows.update(items), rows);
 }
 
 } // namespace OV_GroupSystemRows

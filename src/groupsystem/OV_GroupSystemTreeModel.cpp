@@ -2,6 +2,7 @@
 
 #include "core/items/OV_DefinitionLookup.h"
 #include "core/items/OV_UuidValue.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -135,11 +136,10 @@ void OV_GroupSystemTreeModel::loadGroupSystem(const QUuid &groupSystemId)
 
 QList<OrveloItem> OV_GroupSystemTreeModel::readByEntryIds(const QString &table, const QVariantList &entryIds)
 {
-    QString error;
-    const QList<OrveloItem> rows = OV_GroupSystemRows::selectByEntryIds(table, entryTable()->connection(), entryIds, &error);
-    if (!error.isEmpty())
-        m_lastError = error;
-    return rows;
+    const OV_Result<QList<OrveloItem>> rows = OV_GroupSystemRows::selectByEntryIds(table, entryTable()->connection(), entryIds);
+    if (!rows)
+        m_lastError = rows.errorMessage();
+    return rows.value_or(QList<OrveloItem>());
 }
 
 void OV_GroupSystemTreeModel::loadEntryTexts(const QVariantList &entryIds)
@@ -235,13 +235,11 @@ bool OV_GroupSystemTreeModel::setData(const QModelIndex &index, const QVariant &
         return false;
     const QVariant before = entry->value(m_columnTable.value(entry->dataDefNo()).value(index.column()));
     const bool changed = before.toString() != value.toString();
-    QString error;
-    if (changed)
-        error = writeColumnEdit(entry, index.column(), value);
+    const OV_Result<> written = changed ? writeColumnEdit(entry, index.column(), value) : OV_Result<>();
     Q_EMIT dataChanged(index, index);
     const QUuid system = OV_UuidValue::read(entry->value(Entry::groupSystemIdField()));
-    if (!error.isEmpty()) {
-        failed(error);
+    if (!written) {
+        failed(written.errorMessage());
         return false;
     }
     loadGroupSystem(system);
@@ -249,69 +247,62 @@ bool OV_GroupSystemTreeModel::setData(const QModelIndex &index, const QVariant &
     return changed;
 }
 
-QString OV_GroupSystemTreeModel::writeColumnEdit(Entry *entry, int column, const QVariant &value)
+OV_Result<> OV_GroupSystemTreeModel::writeColumnEdit(Entry *entry, int column, const QVariant &value)
 {
-    EntryTable *table = entryTable();
-    OV_TransactionScope scope(table->connection());
-    QString error;
-    if (column == 0) {
-        error = renameGroupId(entry, value.toString());
-    } else if (column == 3) {
-        static const QRegularExpression digits(QStringLiteral("\\A\\d*\\z"));
-        if (!digits.match(value.toString()).hasMatch() || sequenceTaken(entry, value))
-            return QString();
-        entry->changeValue(Entry::sequenceField(), value, true);
-        error = writeEntries({entry});
-    } else {
+    Orvelo_DB_Connection connection(entryTable()->connection());
+    const OV_Result<> written = OV_TransactionScope::run(connection, [&]() -> OV_Result<> {
+        if (column == 0)
+            return renameGroupId(entry, value.toString());
+        if (column == 3) {
+            static const QRegularExpression digits(QStringLiteral("\\A\\d*\\z"));
+            if (!digits.match(value.toString()).hasMatch() || sequenceTaken(entry, value))
+                return {};
+            entry->changeValue(Entry::sequenceField(), value, true);
+            return writeEntries({entry});
+        }
         entry->changeValue(column == 1 ? Entry::groupNameField() : Entry::descriptionField(), value, true);
-        error = writeEntries({entry});
-    }
-    if (!error.isEmpty())
-        scope.fail();
-    if (!scope.end() && error.isEmpty())
-        error = scope.lastError().isEmpty() ? tr("The change was not saved.") : scope.lastError();
-    return error;
+        return writeEntries({entry});
+    });
+    return written;
 }
 
-QString OV_GroupSystemTreeModel::renameGroupId(Entry *entry, const QString &newGroupId)
+OV_Result<> OV_GroupSystemTreeModel::renameGroupId(Entry *entry, const QString &newGroupId)
 {
     EntryTable *table = entryTable();
     const QVariant id = entry->value(Entry::idField());
     QList<Entry> stored;
     if (!table->select(stored, {id}, EntryTable::WhereId))
-        return table->lastError();
+        return OV_TableFailure(*table);
     if (stored.isEmpty())
-        return QString();
+        return {};
     const QString oldGroupId = stored.first().groupId();
     const QUuid system = OV_UuidValue::read(entry->value(Entry::groupSystemIdField()));
     entry->changeValue(Entry::groupIdField(), newGroupId, true);
     if (isNode(entry)) {
         QList<Entry> children;
         if (!table->select(children, {system, oldGroupId}, EntryTable::WhereGroupSystemParent))
-            return table->lastError();
+            return OV_TableFailure(*table);
         for (Entry &child : children)
             child.changeValue(Entry::parentField(), newGroupId, true);
         if (!children.isEmpty() && !table->update(children, EntryTable::WhereUpdateById))
-            return table->lastError();
+            return OV_TableFailure(*table);
         for (int i = 0; i < entry->childCount(); ++i)
             entry->child(i)->changeValue(Entry::parentField(), newGroupId, true);
     }
-    const QString written = writeEntries({entry});
-    if (!written.isEmpty())
+    const OV_Result<> written = writeEntries({entry});
+    if (!written)
         return written;
     Orvelo_DB_Object<OrveloItem> *maps = mapTable();
     if (!maps)
-        return tr("No table object for %1").arg(QStringLiteral("GroupMapEntry"));
+        return OV_ResultError(tr("No table object for %1").arg(QStringLiteral("GroupMapEntry")));
     QList<OrveloItem> rows;
     if (!maps->select(rows, {id}, maps->tableDef().whereNumber(QStringLiteral("byGroupSystemEntryId"))))
-        return maps->lastError();
+        return OV_TableFailure(*maps);
     if (rows.isEmpty())
-        return QString();
+        return {};
     for (OrveloItem &row : rows)
         row.changeValue(QStringLiteral("Group"), newGroupId, true);
-    if (!maps->updateWithHistory(rows, QUuid::createUuid()))
-        return maps->lastError();
-    return QString();
+    return OV_TableResult(maps->updateWithHistory(rows, QUuid::createUuid()), *maps);
 }
 
 bool OV_GroupSystemTreeModel::sequenceTaken(const Entry *entry, const QVariant &value) const
@@ -418,19 +409,18 @@ bool OV_GroupSystemTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction
         }
     }
     if (row < 0) {
-        QString error;
-        const bool carries = hasMapRows(target, &error);
-        if (!error.isEmpty()) {
-            failed(error);
+        const OV_Result<bool> carries = hasMapRows(target);
+        if (!carries) {
+            failed(carries.errorMessage());
             return false;
         }
-        if (carries && target->groupType() == QLatin1String("leaf"))
+        if (*carries && target->groupType() == QLatin1String("leaf"))
             return false;
     }
     const QUuid system = OV_UuidValue::read(dragged.first()->value(Entry::groupSystemIdField()));
-    const QString error = moveEntries(dragged, target, row);
-    if (!error.isEmpty()) {
-        failed(error);
+    const OV_Result<> moved = moveEntries(dragged, target, row);
+    if (!moved) {
+        failed(moved.errorMessage());
         return false;
     }
     loadGroupSystem(system);
@@ -438,24 +428,26 @@ bool OV_GroupSystemTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction
     return true;
 }
 
-bool OV_GroupSystemTreeModel::hasMapRows(const Entry *entry, QString *error)
+OV_Result<bool> OV_GroupSystemTreeModel::hasMapRows(const Entry *entry)
 {
     Orvelo_DB_Object<OrveloItem> *maps = mapTable();
-    if (!maps) {
-        *error = tr("No table object for %1").arg(QStringLiteral("GroupMapEntry"));
-        return false;
-    }
+    if (!maps)
+        return OV_ResultError(tr("No table object for %1").arg(QStringLiteral("GroupMapEntry")));
     QList<OrveloItem> rows;
     if (!maps->select(rows, {entry->value(Entry::idField())},
                       maps->tableDef().whereNumber(QStringLiteral("byGroupSystemEntryId"))))
-        *error = maps->lastError();
+        return OV_TableFailure(*maps);
     return !rows.isEmpty();
 }
 
-QString OV_GroupSystemTreeModel::moveEntries(const QList<Entry *> &dragged, Entry *target, int row)
+OV_Result<> OV_GroupSystemTreeModel::moveEntries(const QList<Entry *> &dragged, Entry *target, int row)
 {
-    OV_TransactionScope scope(entryTable()->connection());
-    QString error;
+    Orvelo_DB_Connection connection(entryTable()->connection());
+    return OV_TransactionScope::run(connection, [&]() { return moveInTransaction(dragged, target, row); });
+}
+
+OV_Result<> OV_GroupSystemTreeModel::moveInTransaction(const QList<Entry *> &dragged, Entry *target, int row)
+{
     const QModelIndex targetIndex = indexForItem(target);
     for (Entry *entry : dragged) {
         Entry *from = asEntry(entry->parentItem());
@@ -489,23 +481,19 @@ QString OV_GroupSystemTreeModel::moveEntries(const QList<Entry *> &dragged, Entr
             from->changeValue(Entry::groupTypeField(), QStringLiteral("leaf"), true);
             appendOnce(writes, from);
         }
-        error = writeEntries(writes);
-        if (!error.isEmpty())
-            break;
+        const OV_Result<> written = writeEntries(writes);
+        if (!written)
+            return written;
     }
-    if (!error.isEmpty())
-        scope.fail();
-    if (!scope.end() && error.isEmpty())
-        error = scope.lastError().isEmpty() ? tr("The move was not saved.") : scope.lastError();
-    return error;
+    return {};
 }
 
-QString OV_GroupSystemTreeModel::writeEntries(const QList<Entry *> &entries)
+OV_Result<> OV_GroupSystemTreeModel::writeEntries(const QList<Entry *> &entries)
 {
     if (!m_rows)
         m_rows = OV_TableObjectFactory::itemTable(QStringLiteral("GroupSystemEntry"), entryTable()->connection());
     if (!m_rows)
-        return tr("No table object for %1").arg(QStringLiteral("GroupSystemEntry"));
+        return OV_ResultError(tr("No table object for %1").arg(QStringLiteral("GroupSystemEntry")));
     return OV_GroupSystemRows::updateEntries(*m_rows, entries);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/items/OV_GroupSystemEntry.h"
+#include "core/items/OV_Result.h"
 #include "models/OV_TreeItemModel.h"
 
 #include <QHash>
@@ -68,13 +69,15 @@ private:
     void loadEntryTexts(const QVariantList &entryIds);
     void loadEntryDocuments(const QVariantList &entryIds);
     QList<OrveloItem> readByEntryIds(const QString &table, const QVariantList &entryIds);
-    // The column path of setData; the error text or empty.
-    QString writeColumnEdit(OV_GroupSystemEntry *entry, int column, const QVariant &value);
-    QString renameGroupId(OV_GroupSystemEntry *entry, const QString &newGroupId);
+    // The column path of setData, in one transaction.
+    OV_Result<> writeColumnEdit(OV_GroupSystemEntry *entry, int column, const QVariant &value);
+    OV_Result<> renameGroupId(OV_GroupSystemEntry *entry, const QString &newGroupId);
     bool sequenceTaken(const OV_GroupSystemEntry *entry, const QVariant &value) const;
-    bool hasMapRows(const OV_GroupSystemEntry *entry, QString *error);
-    QString moveEntries(const QList<OV_GroupSystemEntry *> &dragged, OV_GroupSystemEntry *target, int row);
-    QString writeEntries(const QList<OV_GroupSystemEntry *> &entries);
+    OV_Result<bool> hasMapRows(const OV_GroupSystemEntry *entry);
+    // Moves and writes the entries in one transaction.
+    OV_Result<> moveEntries(const QList<OV_GroupSystemEntry *> &dragged, OV_GroupSystemEntry *target, int row);
+    OV_Result<> moveInTransaction(const QList<OV_GroupSystemEntry *> &dragged, OV_GroupSystemEntry *target, int row);
+    OV_Result<> writeEntries(const QList<OV_GroupSystemEntry *> &entries);
     // Reports a failed write and reads the group system again.
     void failed(const QString &error);
     QList<OV_GroupSystemEntry *> decodePayload(const QMimeData *data) const;

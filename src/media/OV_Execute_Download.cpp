@@ -2,6 +2,7 @@
 
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
@@ -33,14 +34,14 @@ QString saveOn(Orvelo_DB_Connection &connection, const QList<Orvelo_Medien> &med
 {
     Orvelo_Medien_DB_Object table;
     table.setConnection(connection);
-    return OV_TransactionScope::run(connection, [&]() -> QString {
+    return OV_TransactionScope::run(connection, [&]() -> OV_Result<> {
         QHash<QUuid, QSet<int>> stored;
         for (const Orvelo_Medien &row : media) {
             const QUuid article = row.articleId();
             if (!stored.contains(article)) {
                 QList<Orvelo_Medien> rows;
                 if (!table.select(rows, {article}, Orvelo_Medien_DB_Object::WhereArticle))
-                    return table.lastError();
+                    return OV_TableFailure(table);
                 QSet<int> sequences;
                 for (const Orvelo_Medien &existing : std::as_const(rows))
                     sequences.insert(existing.sequence());
@@ -49,15 +50,15 @@ QString saveOn(Orvelo_DB_Connection &connection, const QList<Orvelo_Medien> &med
             QSet<int> &sequences = stored[article];
             if (sequences.contains(row.sequence())) {
                 if (!table.update(QList<Orvelo_Medien>{row}, -1))
-                    return table.lastError();
+                    return OV_TableFailure(table);
             } else {
                 if (!table.insert(QList<Orvelo_Medien>{row}, -1))
-                    return table.lastError();
+                    return OV_TableFailure(table);
                 sequences.insert(row.sequence());
             }
         }
-        return QString();
-    });
+        return {};
+    }).errorMessage();
 }
 
 } // namespace executedownload

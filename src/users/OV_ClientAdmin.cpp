@@ -3,6 +3,7 @@
 #include "core/items/OV_UserXClient.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_DependantDelete.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_ArticleStatements.h"
 #include "db/tables/OV_ExportProfiles_DB_Object.h"
@@ -119,13 +120,13 @@ QString deleteClient(const QUuid &clientId, bool *deleted)
         return refusal;
     auto *clients = Orvelo_Client_Db_Object::instance();
     bool found = false;
-    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> QString {
+    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> OV_Result<> {
         QList<Orvelo_Client> rows;
         if (!clients->select(rows, {QVariant::fromValue(clientId)}, 0))
-            return clients->lastError();
+            return OV_TableFailure(*clients);
         found = !rows.isEmpty();
         if (!found)
-            return QString();
+            return {};
         OV_ArticleStatements sql(*clients);
         const QVariantList values{clientId};
         // Import profiles only point at their assortment; they go with it.
@@ -134,8 +135,8 @@ QString deleteClient(const QUuid &clientId, bool *deleted)
         if (removed)
             removed = OV_DependantDelete::run(*clients, clients->tableName(),
                                               sql.quote(QStringLiteral("Id")) + QStringLiteral(" = ?"), values);
-        return removed.errorMessage();
-    });
+        return removed;
+    }).errorMessage();
     if (deleted)
         *deleted = error.isEmpty() && found;
     OV_AccessRights::instance()->refresh();

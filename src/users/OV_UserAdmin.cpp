@@ -4,6 +4,7 @@
 #include "core/items/OV_UserXClient.h"
 #include "core/items/OV_UserXUsergroup.h"
 #include "db/ORV_Db_Controller.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "core/items/OV_UsergroupXscopes.h"
 #include "core/items/Orvelo_UserGroup.h"
@@ -26,13 +27,13 @@ QString trUserAdmin(const char *text)
 }
 
 // Deletes the link rows the user's where definition 0 lists.
-template <class Table> QString deleteLinksOfUser(Table *table, const QUuid &userId)
+template <class Table> OV_Result<> deleteLinksOfUser(Table *table, const QUuid &userId)
 {
     const auto links = table->select({QVariant::fromValue(userId)}, 0);
     for (const auto &link : links)
         if (!table->deleteRecords(link, -1))
-            return table->lastError();
-    return QString();
+            return OV_TableFailure(*table);
+    return {};
 }
 
 // The group assignments of the scope; false when they could not be read.
@@ -218,23 +219,23 @@ QString deleteUser(const QUuid &userId, bool *deleted)
         return refusal;
     auto *users = OV_User_Db_Object::instance();
     bool found = false;
-    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> QString {
+    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> OV_Result<> {
         QList<OV_UserDefinition> rows;
         if (!users->select(rows, QVariantList()))
-            return users->lastError();
+            return OV_TableFailure(*users);
         for (const OV_UserDefinition &row : std::as_const(rows))
             found = found || row.id() == userId;
         if (!found)
-            return QString();
-        QString failed = deleteLinksOfUser(OV_User_X_Clients_Db_Object::instance(), userId);
-        if (failed.isEmpty())
-            failed = deleteLinksOfUser(OV_User_X_UserGroups_Db_Object::instance(), userId);
-        if (!failed.isEmpty())
-            return failed;
+            return {};
+        OV_Result<> links = deleteLinksOfUser(OV_User_X_Clients_Db_Object::instance(), userId);
+        if (links)
+            links = deleteLinksOfUser(OV_User_X_UserGroups_Db_Object::instance(), userId);
+        if (!links)
+            return links;
         OV_UserDefinition key;
         key.setId(userId);
-        return users->deleteRecords(key, -1) ? QString() : users->lastError();
-    });
+        return OV_TableResult(users->deleteRecords(key, -1), *users);
+    }).errorMessage();
     *deleted = error.isEmpty() && found;
     OV_AccessRights::instance()->refresh();
     return error;
@@ -248,29 +249,29 @@ QString deleteUserGroup(const QUuid &groupId, bool *deleted)
         return refusal;
     auto *groups = OV_UserGroups_Db_Object::instance();
     bool found = false;
-    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> QString {
+    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> OV_Result<> {
         QList<Orvelo_UserGroup> rows;
         if (!groups->select(rows, QVariantList()))
-            return groups->lastError();
+            return OV_TableFailure(*groups);
         for (const Orvelo_UserGroup &row : std::as_const(rows))
             found = found || row.value(Orvelo_UserGroup::FieldId).toUuid() == groupId;
         if (!found)
-            return QString();
+            return {};
         auto *memberships = OV_User_X_UserGroups_Db_Object::instance();
         QList<OV_UserXUsergroup> all;
         if (!memberships->select(all, QVariantList()))
-            return memberships->lastError();
+            return OV_TableFailure(*memberships);
         for (const OV_UserXUsergroup &membership : std::as_const(all))
             if (membership.value(357).toUuid() == groupId && !memberships->deleteRecords(membership, -1))
-                return memberships->lastError();
+                return OV_TableFailure(*memberships);
         auto *scopes = OV_UserGroups_X_Scope_Db_Object::instance();
         for (const OV_UsergroupXscopes &assignment : scopes->select({QVariant::fromValue(groupId)}, 0))
             if (!scopes->deleteRecords(assignment, -1))
-                return scopes->lastError();
+                return OV_TableFailure(*scopes);
         Orvelo_UserGroup key;
         key.setValue(Orvelo_UserGroup::FieldId, groupId);
-        return groups->deleteRecords(key, -1) ? QString() : groups->lastError();
-    });
+        return OV_TableResult(groups->deleteRecords(key, -1), *groups);
+    }).errorMessage();
     *deleted = error.isEmpty() && found;
     OV_AccessRights::instance()->refresh();
     return error;
@@ -296,25 +297,25 @@ QString deleteScope(const QUuid &scopeId, bool *deleted)
         return refusal;
     auto *scopes = OV_Scope_Db_Object::instance();
     bool found = false;
-    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> QString {
+    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> OV_Result<> {
         QList<OV_ScopeDefinition> rows;
         if (!scopes->select(rows, QVariantList()))
-            return scopes->lastError();
+            return OV_TableFailure(*scopes);
         for (const OV_ScopeDefinition &row : std::as_const(rows))
             found = found || row.value(OV_ScopeDefinition::FieldId).toUuid() == scopeId;
         if (!found)
-            return QString();
+            return {};
         auto *links = OV_UserGroups_X_Scope_Db_Object::instance();
         QList<OV_UsergroupXscopes> assignments;
         if (!scopeAssignments(scopeId, &assignments))
-            return links->lastError();
+            return OV_TableFailure(*links);
         for (const OV_UsergroupXscopes &assignment : std::as_const(assignments))
             if (!links->deleteRecords(assignment, -1))
-                return links->lastError();
+                return OV_TableFailure(*links);
         OV_ScopeDefinition key;
         key.setValue(OV_ScopeDefinition::FieldId, scopeId);
-        return scopes->deleteRecords(key, -1) ? QString() : scopes->lastError();
-    });
+        return OV_TableResult(scopes->deleteRecords(key, -1), *scopes);
+    }).errorMessage();
     *deleted = error.isEmpty() && found;
     OV_AccessRights::instance()->refresh();
     return error;

@@ -149,6 +149,53 @@ private Q_SLOTS:
         QCOMPARE(BackendFixture::scalar(observer.database(), QStringLiteral("SELECT COUNT(*) FROM ") + classTable).toInt(), 0);
     }
 
+    // run() commits the work's rows only when the work succeeds; a failure,
+    // with or without a text, rolls them back and is reported with a text.
+    void runCommitsOnlyWorkThatSucceeds_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("success") << false << QString();
+        QTest::newRow("failure with a text") << true << QStringLiteral("row refused");
+        QTest::newRow("failure without a text") << true << QString();
+    }
+    void runCommitsOnlyWorkThatSucceeds()
+    {
+        QFETCH(bool, fails);
+        QFETCH(QString, message);
+        const OV_Result<> done = OV_TransactionScope::run(writer, [&]() -> OV_Result<> {
+            const QString inserted = BackendFixture::exec(writer.database(), QStringLiteral("INSERT INTO scope_probe VALUES (1)"));
+            if (!inserted.isEmpty())
+                return OV_ResultError(inserted);
+            if (fails)
+                return OV_ResultError(message);
+            return {};
+        });
+        QCOMPARE(done.ok(), !fails);
+        QCOMPARE(committedRows(), fails ? 0 : 1);
+        QCOMPARE(OV_TransactionScope::depth(writer.connectionName()), 0);
+        if (!fails)
+            return;
+        QVERIFY(!done.errorMessage().isEmpty());
+        if (!message.isEmpty())
+            QCOMPARE(done.errorMessage(), message);
+    }
+
+    // Without a transaction the work's statements would stand one by one:
+    // the work does not run.
+    void runDoesNotWorkWithoutTransaction()
+    {
+        Orvelo_DB_Connection unopened;
+        bool ran = false;
+        const OV_Result<> done = OV_TransactionScope::run(unopened, [&]() -> OV_Result<> {
+            ran = true;
+            return {};
+        });
+        QVERIFY(!done.ok());
+        QVERIFY(!done.errorMessage().isEmpty());
+        QVERIFY(!ran);
+    }
+
     void noTransactionWithoutDatabase()
     {
         Orvelo_DB_Connection unopened;

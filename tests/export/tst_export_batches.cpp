@@ -93,7 +93,13 @@ QByteArray exportPoolPages(ExportDb &db, bool inTransaction, QString &error,
         file.remove();
         return QString();
     };
-    error = inTransaction ? OV_TransactionScope::run(db.connection, run) : run();
+    error = inTransaction ? OV_TransactionScope::run(db.connection, [&]() -> OV_Result<> {
+                                const QString failed = run();
+                                if (!failed.isEmpty())
+                                    return OV_ResultError(failed);
+                                return {};
+                            }).errorMessage()
+                          : run();
     return error.isEmpty() ? bytes : QByteArray();
 }
 

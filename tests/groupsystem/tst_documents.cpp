@@ -252,7 +252,8 @@ private Q_SLOTS:
                              codeTable({QStringLiteral("JPG")})));
         QCOMPARE(added.added.size(), 2);
         QCOMPARE(db.count(QStringLiteral("GroupSystemEntryDocument")), 3);
-        QCOMPARE(OV_GroupSystemDocuments::removeDocuments(db.connection, added.added), QString());
+        const OV_Result<> removed = OV_GroupSystemDocuments::removeDocuments(db.connection, added.added);
+        QVERIFY2(removed.ok(), qPrintable(removed.errorMessage()));
         QCOMPARE(db.rows(QStringLiteral("GroupSystemEntryDocument"), QStringLiteral("Source"), QStringLiteral("1=1"), {},
                          db.q(QStringLiteral("Source"))),
                  QStringList{"stays.jpg"});

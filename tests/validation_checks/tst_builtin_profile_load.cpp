@@ -6,6 +6,7 @@
 #include "MessageBoxCloser.h"
 #include "TestApplication.h"
 #include "TestMain.h"
+#include "TestTimeouts.h"
 
 #include "app/MainController.h"
 #include "db/ORV_Db_Controller.h"
@@ -28,6 +29,9 @@
 #include <QTimer>
 
 IV_TEST_APPLICATION(QApplication)
+
+// A connect that also loads the built-in profile; a loaded machine takes long.
+const int kConnectWaitMs = IvTest::scaledTimeout(45000);
 
 namespace {
 
@@ -109,7 +113,7 @@ class BuiltinProfileLoadTest : public QObject
         QSignalSpy spy(controller, &MainController::dbConnetedSignal);
         ORV_Db_Controller::instance()->connectDatabase(fixture.connectionText());
         if (spy.isEmpty())
-            spy.wait(20000);
+            spy.wait(kConnectWaitMs);
         return spy.size() == 1 && spy.first().first().toBool();
     }
 
@@ -147,7 +151,7 @@ private Q_SLOTS:
         MessageBoxCloser closer;
         controller->init(fixture.connectionText());
         if (connected.isEmpty())
-            QVERIFY(connected.wait(20000));
+            QVERIFY(connected.wait(kConnectWaitMs));
         QCOMPARE(connected.first().first().toBool(), true);
         QCOMPARE(closer.boxes, QStringList());
 

@@ -5,6 +5,7 @@
 
 #include "classsystem/OV_ClassSystemManager.h"
 #include "codelists/OV_CodeListTables.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "gui/codelists/AddGroupDialog.h"
 #include "gui/codelists/CodeListEditing.h"
@@ -210,11 +211,11 @@ bool FormEditCodeListMappingGroups::storeMappings(QWidget *owner, const QUuid &g
 {
     // The group and its mappings as shown, or nothing.
     Orvelo_DB_Connection &connection = group ? G::instance()->connection() : M::instance()->connection();
-    const QString error = OV_TransactionScope::run(connection, [&]() {
+    const QString error = OV_TransactionScope::run(connection, [&]() -> OV_Result<> {
         if (group && !G::instance()->update(QList<OV_CodeListMappingGroup> {*group}))
-            return G::instance()->lastError();
+            return OV_TableFailure(*G::instance());
         return replaceMappings(groupId, mappings);
-    });
+    }).errorMessage();
     if (!error.isEmpty()) {
         QMessageBox::critical(owner, tr("error"), tr("can not save codelist mapping, error : %1").arg(error));
         return false;
@@ -223,15 +224,14 @@ bool FormEditCodeListMappingGroups::storeMappings(QWidget *owner, const QUuid &g
     return true;
 }
 
-QString FormEditCodeListMappingGroups::replaceMappings(const QUuid &groupId, const QList<OV_CodeListMapping> &mappings)
+OV_Result<> FormEditCodeListMappingGroups::replaceMappings(const QUuid &groupId,
+                                                           const QList<OV_CodeListMapping> &mappings)
 {
     OV_CodeListMapping byGroup;
     byGroup.setGroupId(groupId);
     if (!M::instance()->deleteRecords(byGroup, M::WhereByGroup))
-        return M::instance()->lastError();
-    if (!mappings.isEmpty() && !M::instance()->insert(mappings))
-        return M::instance()->lastError();
-    return QString();
+        return OV_TableFailure(*M::instance());
+    return OV_TableResult(mappings.isEmpty() || M::instance()->insert(mappings), *M::instance());
 }
 
 QString FormEditCodeListMappingGroups::currentGroupName() const
@@ -291,17 +291,17 @@ void FormEditCodeListMappingGroups::on_pbDeleteGroup_clicked()
         return;
     if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
         return;
-    const QString error = OV_TransactionScope::run(G::instance()->connection(), [&]() {
+    const QString error = OV_TransactionScope::run(G::instance()->connection(), [&]() -> OV_Result<> {
         OV_CodeListMapping byGroup;
         byGroup.setGroupId(id);
         OV_CodeListMappingGroup group;
         group.setGroupId(id);
         if (!M::instance()->deleteRecords(byGroup, M::WhereByGroup))
-            return M::instance()->lastError();
+            return OV_TableFailure(*M::instance());
         if (!G::instance()->deleteRecords(group, G::WhereById))
-            return G::instance()->lastError();
-        return QString();
-    });
+            return OV_TableFailure(*G::instance());
+        return {};
+    }).errorMessage();
     if (!error.isEmpty()) {
         QMessageBox::critical(this, deleteTitle, tr("The mapping group could not be deleted: %1").arg(error));
         return;

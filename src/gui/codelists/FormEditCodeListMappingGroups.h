@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "codelists/OV_CodeListMapping.h"
 #include "codelists/OV_CodeListMappingGroupModel.h"
 
@@ -44,7 +45,7 @@ public:
     void reloadGroup();
     // Replaces the stored mappings of the group by these, in the caller's
     // transaction; the error or empty.
-    static QString replaceMappings(const QUuid &groupId, const QList<OV_CodeListMapping> &mappings);
+    static OV_Result<> replaceMappings(const QUuid &groupId, const QList<OV_CodeListMapping> &mappings);
     // Writes the mappings of the group (and the group's own row when given)
     // in one transaction and reloads the program's mappings; false after
     // the message.

@@ -10,6 +10,7 @@
 #include "core/OV_CsvReader.h"
 #include "core/OV_VersionRule.h"
 #include "core/Uuid.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "gui/widgets/OV_NewEntryRow.h"
 
@@ -343,17 +344,17 @@ void FormEditCodeLists::on_btDeleteCodelist_clicked()
     if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::DataModel))
         return;
     // The list and the mappings that use it go together, or neither.
-    const QString error = OV_TransactionScope::run(L::instance()->connection(), [&]() {
+    const QString error = OV_TransactionScope::run(L::instance()->connection(), [&]() -> OV_Result<> {
         Orvelo_CodeList byKey;
         byKey.setKey(key);
         OV_CodeListMapping byList;
         byList.setCodeListId(key);
         if (!M::instance()->deleteRecords(byList, M::WhereDeleteByCodeList))
-            return M::instance()->lastError();
+            return OV_TableFailure(*M::instance());
         if (!L::instance()->deleteRecords(byKey, L::WhereDeleteById))
-            return L::instance()->lastError();
-        return QString();
-    });
+            return OV_TableFailure(*L::instance());
+        return {};
+    }).errorMessage();
     if (!error.isEmpty()) {
         critical(deleteListTitle, tr("The codelist \"%1\" could not be deleted: %2").arg(name, error));
         return;

@@ -89,9 +89,9 @@ void manageGroupSystemDialog::addGroupSystem()
     const QString name = OV_TextInput::getText(this, windowTitle(), tr("Groupsystem Name:")).trimmed();
     if (name.isEmpty())
         return;
-    const QString error = OV_GroupSystemEditing::addGroupSystem(OV_TableObjectFactory::connection(), name);
-    if (!error.isEmpty())
-        QMessageBox::critical(this, tr("error"), error);
+    const OV_Result<QUuid> added = OV_GroupSystemEditing::addGroupSystem(OV_TableObjectFactory::connection(), name);
+    if (!added)
+        QMessageBox::critical(this, tr("error"), added.errorMessage());
     reload();
 }
 
@@ -107,9 +107,10 @@ void manageGroupSystemDialog::deleteSelected()
         != QMessageBox::Yes)
         return;
     for (const QModelIndex &index : rows) {
-        const QString error = OV_GroupSystemEditing::deleteGroupSystem(OV_TableObjectFactory::connection(), m_list->idAt(index.row()));
-        if (!error.isEmpty()) {
-            QMessageBox::critical(this, tr("error"), error);
+        const OV_Result<> deleted
+            = OV_GroupSystemEditing::deleteGroupSystem(OV_TableObjectFactory::connection(), m_list->idAt(index.row()));
+        if (!deleted) {
+            QMessageBox::critical(this, tr("error"), deleted.errorMessage());
             break;
         }
     }

@@ -116,11 +116,11 @@ void GroupSystemDocumentsTab::setEntry(const QUuid &entryId)
     m_entryId = entryId;
     QList<OrveloItem> rows;
     if (!entryId.isNull()) {
-        QString error;
-        rows = OV_GroupSystemRows::selectByEntryIds(QStringLiteral("GroupSystemEntryDocument"),
-                                                    OV_TableObjectFactory::connection(), {entryId}, &error);
-        if (!error.isEmpty())
-            mediaModelError(error, QString(), 0);
+        const OV_Result<QList<OrveloItem>> read = OV_GroupSystemRows::selectByEntryIds(
+            QStringLiteral("GroupSystemEntryDocument"), OV_TableObjectFactory::connection(), {entryId});
+        if (!read)
+            mediaModelError(read.errorMessage(), QString(), 0);
+        rows = read.value_or(QList<OrveloItem>());
         const int sequence = GroupSystemEntryDocument_Model::field(QStringLiteral("Sequence"));
         std::stable_sort(rows.begin(), rows.end(), [sequence](const OrveloItem &a, const OrveloItem &b) {
             return a.value(sequence).toInt() < b.value(sequence).toInt();
@@ -248,9 +248,9 @@ void GroupSystemDocumentsTab::removeViewRows(QList<int> viewRows)
         rows.append(row);
         documents.append(m_model->rows.at(row));
     }
-    const QString error = OV_GroupSystemDocuments::removeDocuments(OV_TableObjectFactory::connection(), documents);
-    if (!error.isEmpty()) {
-        mediaModelError(error, QString(), 0);
+    const OV_Result<> removed = OV_GroupSystemDocuments::removeDocuments(OV_TableObjectFactory::connection(), documents);
+    if (!removed) {
+        mediaModelError(removed.errorMessage(), QString(), 0);
         return;
     }
     m_model->dropRows(rows);

@@ -295,10 +295,10 @@ void GroupSystemForm::addEntry(bool asChild)
     const bool topLevel = !parent;
     if (!parent)
         parent = static_cast<OV_GroupSystemEntry *>(m_model->rootItem());
-    const QString error = OV_GroupSystemEditing::addEntry(OV_TableObjectFactory::connection(), m_groupSystemId, parent,
-                                                          topLevel, groupId);
-    if (!error.isEmpty())
-        reportFailure(error);
+    const OV_Result<QUuid> added = OV_GroupSystemEditing::addEntry(OV_TableObjectFactory::connection(),
+                                                                   m_groupSystemId, parent, topLevel, groupId);
+    if (!added)
+        reportFailure(added.errorMessage());
     reloadTree();
     restoreTreeViewExpandedItems();
     m_tools->refreshSearch();
@@ -323,12 +323,12 @@ void GroupSystemForm::deleteSelectedEntries()
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    const QString error = OV_GroupSystemEditing::deleteEntries(OV_TableObjectFactory::connection(), entries);
-    if (error.isEmpty()) {
+    const OV_Result<> deleted = OV_GroupSystemEditing::deleteEntries(OV_TableObjectFactory::connection(), entries);
+    if (deleted) {
         for (const OV_GroupSystemEntry *entry : std::as_const(entries))
             m_expanded.remove(OV_UuidValue::read(entry->value(OV_GroupSystemEntry::idField())).toString());
     } else {
-        reportFailure(error);
+        reportFailure(deleted.errorMessage());
     }
     reloadTree();
     restoreTreeViewExpandedItems();
@@ -361,9 +361,9 @@ void GroupSystemForm::move(bool up)
     // Only siblings change places.
     if (from.parent() != to.parent())
         return;
-    const QString error = OV_GroupSystemEditing::swapSequences(OV_TableObjectFactory::connection(), moved, other);
-    if (!error.isEmpty()) {
-        reportFailure(error);
+    const OV_Result<> swapped = OV_GroupSystemEditing::swapSequences(OV_TableObjectFactory::connection(), moved, other);
+    if (!swapped) {
+        reportFailure(swapped.errorMessage());
         reloadTree();
         restoreTreeViewExpandedItems();
         return;

@@ -189,9 +189,9 @@ void GroupSystemTextPanes::store(int pane, int textType, QTextEdit *edit)
         m_model->addEntryText(m_entryId, row);
         m_loaded.insert(key, row);
     }
-    const QString error = OV_GroupSystemEditing::writeEntryText(OV_TableObjectFactory::connection(), row);
-    if (!error.isEmpty())
-        QMessageBox::critical(this, tr("DB error"), tr("Fatal DB error:\n%1").arg(error));
+    const OV_Result<> written = OV_GroupSystemEditing::writeEntryText(OV_TableObjectFactory::connection(), row);
+    if (!written)
+        QMessageBox::critical(this, tr("DB error"), tr("Fatal DB error:\n%1").arg(written.errorMessage()));
     // The other pane on this language shows the text as it stands now.
     const Pane &other = m_panes[1 - pane];
     if (other.languageId == key.first)
