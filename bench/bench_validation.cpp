@@ -149,12 +149,12 @@ std::vector<Lambda> lambdasOf(const QList<OV_ValidationDefEntry> &checks)
 // The built-in profile, stored; its checks in checks.
 bool storeBuiltinProfile(Orvelo_DB_Connection &connection, QUuid *profileId, QList<OV_ValidationDefEntry> *checks)
 {
-    OV_ValidationProfileEntry builtin;
-    QString error;
-    if (!OV_ValidationProfileFile::read(QStringLiteral(":/files/IV4_Prüfungen_DE.json"), &builtin, &error)) {
-        std::fprintf(stderr, "profile: %s\n", qPrintable(error));
+    const OV_Result<OV_ValidationProfileEntry> read = OV_ValidationProfileFile::read(QStringLiteral(":/files/IV4_Prüfungen_DE.json"));
+    if (!read) {
+        std::fprintf(stderr, "profile: %s\n", qPrintable(read.errorMessage()));
         return false;
     }
+    OV_ValidationProfileEntry builtin = *read;
     if (builtin.id().isNull())
         builtin.setId(QUuid::createUuid());
     OV_ValidationStore store(connection);

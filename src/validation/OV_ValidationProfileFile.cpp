@@ -35,76 +35,61 @@ QByteArray OV_ValidationProfileFile::toJson(const OV_ValidationProfileEntry &pro
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
-bool OV_ValidationProfileFile::fromJson(const QByteArray &data, OV_ValidationProfileEntry *profile, QString *error)
+OV_Result<OV_ValidationProfileEntry> OV_ValidationProfileFile::fromJson(const QByteArray &data)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        *error = profilefile::tr("Error while parsing JSON: %1").arg(parseError.errorString());
-        return false;
-    }
-    if (!document.isObject()) {
-        *error = profilefile::tr("The file holds no validation profile.");
-        return false;
-    }
+    if (parseError.error != QJsonParseError::NoError)
+        return OV_ResultError(profilefile::tr("Error while parsing JSON: %1").arg(parseError.errorString()));
+    if (!document.isObject())
+        return OV_ResultError(profilefile::tr("The file holds no validation profile."));
     OV_ValidationProfileEntry result;
     result.readJson(document.object());
-    *profile = result;
-    return true;
+    return result;
 }
 
-bool OV_ValidationProfileFile::collect(OV_ValidationStore &store, const QUuid &profileId,
-                                       OV_ValidationProfileEntry *profile, QString *error)
+OV_Result<OV_ValidationProfileEntry> OV_ValidationProfileFile::collect(OV_ValidationStore &store,
+                                                                        const QUuid &profileId)
 {
     const QList<OV_ValidationProfileEntry> found = store.profile(profileId);
-    if (!store.lastError().isEmpty()) {
-        *error = store.lastError();
-        return false;
-    }
-    if (found.isEmpty()) {
-        *error = profilefile::tr("No validation profile with the id %1.").arg(profileId.toString(QUuid::WithoutBraces));
-        return false;
-    }
+    if (!store.lastError().isEmpty())
+        return OV_ResultError(store.lastError());
+    if (found.isEmpty())
+        return OV_ResultError(
+            profilefile::tr("No validation profile with the id %1.").arg(profileId.toString(QUuid::WithoutBraces)));
     OV_ValidationProfileEntry result = found.first();
     const QList<OV_ValidationGroup> groups = store.groupsOfProfile(profileId);
-    if (!store.lastError().isEmpty()) {
-        *error = store.lastError();
-        return false;
-    }
+    if (!store.lastError().isEmpty())
+        return OV_ResultError(store.lastError());
     for (const OV_ValidationGroup &group : groups)
         result.addGroup(group);
-    *profile = result;
-    return true;
+    return result;
 }
 
-bool OV_ValidationProfileFile::write(const QString &path, const OV_ValidationProfileEntry &profile, QString *error)
+OV_Result<> OV_ValidationProfileFile::write(const QString &path, const OV_ValidationProfileEntry &profile)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = profilefile::tr("Can't write to file : %1").arg(path);
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return OV_ResultError(profilefile::tr("Can't write to file : %1").arg(path));
     file.write(toJson(profile));
-    if (!file.commit()) {
-        *error = profilefile::tr("Can't write to file : %1").arg(path);
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return OV_ResultError(profilefile::tr("Can't write to file : %1").arg(path));
+    return {};
 }
 
-bool OV_ValidationProfileFile::read(const QString &path, OV_ValidationProfileEntry *profile, QString *error)
+OV_Result<OV_ValidationProfileEntry> OV_ValidationProfileFile::read(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = profilefile::tr("Can't open file: %1").arg(path);
-        return false;
-    }
-    return fromJson(file.readAll(), profile, error);
+    if (!file.open(QIODevice::ReadOnly))
+        return OV_ResultError(profilefile::tr("Can't open file: %1").arg(path));
+    return fromJson(file.readAll());
 }
 
-bool OV_ValidationProfileFile::exportProfile(OV_ValidationStore &store, const QUuid &profileId, const QString &path,
-                                             QString *error)
+OV_Result<> OV_ValidationProfileFile::exportProfile(OV_ValidationStore &store, const QUuid &profileId,
+                                                    const QString &path)
 {
-    OV_ValidationProfileEntry profile;
-    return collect(store, profileId, &profile, error) && write(path, profile, error);
+    const OV_Result<OV_ValidationProfileEntry> profile = collect(store, profileId);
+    if (!profile)
+        return profile.error();
+    return write(path, *profile);
 }

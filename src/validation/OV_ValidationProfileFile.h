@@ -5,6 +5,7 @@
 // "version" text above the stored one, so a written file always carries a
 // version of at least 1.
 
+#include "core/items/OV_Result.h"
 #include "validation/OV_ValidationProfileEntry.h"
 
 #include <QByteArray>
@@ -20,19 +21,18 @@ int fileVersion(int profileVersion);
 
 // The document of the profile and the groups it holds.
 QByteArray toJson(const OV_ValidationProfileEntry &profile);
-// Reads a document; false with *error when it is no JSON object.
-bool fromJson(const QByteArray &data, OV_ValidationProfileEntry *profile, QString *error);
+// Reads a document; an error when it is no JSON object.
+OV_Result<OV_ValidationProfileEntry> fromJson(const QByteArray &data);
 
-// The stored profile with the groups linked to it and their checks; false
-// with *error when it cannot be read or does not exist.
-bool collect(OV_ValidationStore &store, const QUuid &profileId, OV_ValidationProfileEntry *profile,
-             QString *error);
+// The stored profile with the groups linked to it and their checks; an error
+// when it cannot be read or does not exist.
+OV_Result<OV_ValidationProfileEntry> collect(OV_ValidationStore &store, const QUuid &profileId);
 
 // Writes the document under a temporary name and renames it over path, so a
 // failed write leaves an earlier file as it was.
-bool write(const QString &path, const OV_ValidationProfileEntry &profile, QString *error);
-bool read(const QString &path, OV_ValidationProfileEntry *profile, QString *error);
+OV_Result<> write(const QString &path, const OV_ValidationProfileEntry &profile);
+OV_Result<OV_ValidationProfileEntry> read(const QString &path);
 // collect + write.
-bool exportProfile(OV_ValidationStore &store, const QUuid &profileId, const QString &path, QString *error);
+OV_Result<> exportProfile(OV_ValidationStore &store, const QUuid &profileId, const QString &path);
 
 } // namespace OV_ValidationProfileFile

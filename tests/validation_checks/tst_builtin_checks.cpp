@@ -97,9 +97,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         QCOMPARE(ArticleGenerator::loadModel(), QString());
-        OV_ValidationProfileEntry profile;
-        QString error;
-        QVERIFY2(OV_ValidationProfileFile::read(kBuiltin, &profile, &error), qPrintable(error));
+        const OV_Result<OV_ValidationProfileEntry> read = OV_ValidationProfileFile::read(kBuiltin);
+        QVERIFY2(read.ok(), qPrintable(read.errorMessage()));
+        const OV_ValidationProfileEntry &profile = *read;
         QCOMPARE(profile.name(), QStringLiteral("Prüfungen"));
         QCOMPARE(profile.version(), 15);
         QCOMPARE(profile.groups().size(), 11);

@@ -249,8 +249,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("own.json"));
-        QString error;
-        QVERIFY2(OV_ValidationProfileFile::exportProfile(store, own.id(), path, &error), qPrintable(error));
+        const OV_Result<> exported = OV_ValidationProfileFile::exportProfile(store, own.id(), path);
+        QVERIFY2(exported.ok(), qPrintable(exported.errorMessage()));
         exec(QStringLiteral("DELETE FROM ValidationProfileEntry WHERE Name = ?"), {name});
         const int profilesBefore = count(QStringLiteral("ValidationProfileEntry"));
         QVERIFY(profilesBefore >= 1);
@@ -312,8 +312,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("export.json"));
-        QString error;
-        QVERIFY2(OV_ValidationProfileFile::exportProfile(store, profileId, path, &error), qPrintable(error));
+        const OV_Result<> exported = OV_ValidationProfileFile::exportProfile(store, profileId, path);
+        QVERIFY2(exported.ok(), qPrintable(exported.errorMessage()));
 
         // Into an empty database: the loader takes the file as it is.
         clearTables();

@@ -101,9 +101,13 @@ private Q_SLOTS:
         problem = ArticleGenerator::write(connection, data);
         if (!problem.isEmpty())
             return;
-        OV_ValidationProfileEntry builtin;
-        if (!OV_ValidationProfileFile::read(QStringLiteral(":/files/IV4_Prüfungen_DE.json"), &builtin, &problem))
+        const OV_Result<OV_ValidationProfileEntry> read
+            = OV_ValidationProfileFile::read(QStringLiteral(":/files/IV4_Prüfungen_DE.json"));
+        if (!read) {
+            problem = read.errorMessage();
             return;
+        }
+        OV_ValidationProfileEntry builtin = *read;
         if (builtin.id().isNull())
             builtin.setId(QUuid::createUuid());
         OV_ValidationStore store(connection);

@@ -94,8 +94,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("Profil ä.json"));
-        QString error;
-        QVERIFY2(OV_ValidationProfileFile::write(path, profile, &error), qPrintable(error));
+        const OV_Result<> written = OV_ValidationProfileFile::write(path, profile);
+        QVERIFY2(written.ok(), qPrintable(written.errorMessage()));
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -109,8 +109,9 @@ private Q_SLOTS:
         QVERIFY(bytes.contains(QStringLiteral("🧪").toUtf8()));
         QVERIFY(!bytes.contains("nur in der Datenbank"));
 
-        OV_ValidationProfileEntry back;
-        QVERIFY2(OV_ValidationProfileFile::read(path, &back, &error), qPrintable(error));
+        const OV_Result<OV_ValidationProfileEntry> read = OV_ValidationProfileFile::read(path);
+        QVERIFY2(read.ok(), qPrintable(read.errorMessage()));
+        const OV_ValidationProfileEntry &back = *read;
         QCOMPARE(fileContent(back), fileContent(profile));
         QCOMPARE(back.version(), fileVersion.toInt());
         for (const OV_ValidationGroup &g : back.groups()) {
@@ -133,25 +134,24 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, error);
-        OV_ValidationProfileEntry profile = fixtureProfile(3, QStringLiteral("bleibt"));
-        QString text;
-        QVERIFY(!OV_ValidationProfileFile::fromJson(bytes, &profile, &text));
-        QVERIFY2(text.startsWith(error), qPrintable(text));
-        QCOMPARE(profile.name(), QStringLiteral("bleibt"));
+        const OV_Result<OV_ValidationProfileEntry> read = OV_ValidationProfileFile::fromJson(bytes);
+        QVERIFY(!read.ok());
+        QVERIFY2(read.errorMessage().startsWith(error), qPrintable(read.errorMessage()));
     }
 
     void unwritablePathIsReported()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QString error;
         // A folder where the file should go cannot be replaced by it.
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.json")));
-        QVERIFY(!OV_ValidationProfileFile::write(dir.filePath(QStringLiteral("taken.json")),
-                                                 fixtureProfile(2, QStringLiteral("x")), &error));
-        QVERIFY(error.contains(QStringLiteral("taken.json")));
-        QVERIFY(!OV_ValidationProfileFile::write(dir.filePath(QStringLiteral("missing/folder/p.json")),
-                                                 fixtureProfile(2, QStringLiteral("x")), &error));
+        const OV_Result<> taken = OV_ValidationProfileFile::write(dir.filePath(QStringLiteral("taken.json")),
+                                                                  fixtureProfile(2, QStringLiteral("x")));
+        QVERIFY(!taken.ok());
+        QVERIFY(taken.errorMessage().contains(QStringLiteral("taken.json")));
+        const OV_Result<> missing = OV_ValidationProfileFile::write(dir.filePath(QStringLiteral("missing/folder/p.json")),
+                                                                    fixtureProfile(2, QStringLiteral("x")));
+        QVERIFY(!missing.ok());
     }
 };
 

@@ -312,14 +312,12 @@ void FormEditValidationProfileGroupEntries::error(const QString &msg, const QStr
     QMessageBox::critical(this, tr("error"), tr("General error: %1").arg(msg));
 }
 
-bool FormEditValidationProfileGroupEntries::exportCurrentProfile(const QString &path, QString *error)
+OV_Result<> FormEditValidationProfileGroupEntries::exportCurrentProfile(const QString &path)
 {
     const QUuid profileId = currentProfileId();
-    if (profileId.isNull() || !m_store) {
-        *error = tr("No profile selected!");
-        return false;
-    }
-    return OV_ValidationProfileFile::exportProfile(*m_store, profileId, path, error);
+    if (profileId.isNull() || !m_store)
+        return OV_ResultError(tr("No profile selected!"));
+    return OV_ValidationProfileFile::exportProfile(*m_store, profileId, path);
 }
 
 void FormEditValidationProfileGroupEntries::on_btExportProfile_clicked()
@@ -330,9 +328,9 @@ void FormEditValidationProfileGroupEntries::on_btExportProfile_clicked()
     const QString path = QFileDialog::getSaveFileName(this, tr("Export validation profile"), suggested);
     if (path.isEmpty())
         return;
-    QString problem;
-    if (!exportCurrentProfile(path, &problem))
-        QMessageBox::critical(this, tr("Export validation profile"), problem);
+    const OV_Result<> exported = exportCurrentProfile(path);
+    if (!exported)
+        QMessageBox::critical(this, tr("Export validation profile"), exported.errorMessage());
 }
 
 bool FormEditValidationProfileGroupEntries::importProfile(const QString &path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "core/items/OV_ValidationError.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "validation/OV_ValidationProfileEntry.h"
@@ -57,7 +58,7 @@ public:
 
     // The current profile with its linked groups and their checks as a
     // profile file; false with *error when nothing was written.
-    bool exportCurrentProfile(const QString &path, QString *error);
+    OV_Result<> exportCurrentProfile(const QString &path);
     // Loads a profile file through the importer and reloads the lists.
     bool importProfile(const QString &path);
     // Validates the assortment with the current profile in the background,
