@@ -12,6 +12,7 @@
 #include "ArticleGenerator.h"
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/OV_MainWindowUsersArea.h"
 #include "core/items/OV_ScopeDefinition.h"
 #include "core/items/OV_UserDefinition.h"
 #include "core/items/OV_UserXClient.h"
@@ -593,7 +594,7 @@ private Q_SLOTS:
                 box->accept();
             }
         });
-        QMetaObject::invokeMethod(window.get(), "on_actionUser_triggered");
+        window->area<OV_MainWindowUsersArea>()->editUsers();
         QVERIFY(boxShown);
     }
 

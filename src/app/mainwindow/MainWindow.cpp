@@ -2,7 +2,15 @@
 #include "articletools/OV_Actions.h"
 
 #include "app/MainController.h"
+#include "app/mainwindow/OV_MainWindowCleanupArea.h"
+#include "app/mainwindow/OV_MainWindowEClassImportArea.h"
+#include "app/mainwindow/OV_MainWindowEClassMigrationArea.h"
+#include "app/mainwindow/OV_MainWindowEClassValuesArea.h"
 #include "app/mainwindow/OV_MainWindowMediaCheckArea.h"
+#include "app/mainwindow/OV_MainWindowMediaListArea.h"
+#include "app/mainwindow/OV_MainWindowProductImagesArea.h"
+#include "app/mainwindow/OV_MainWindowPublishingArea.h"
+#include "app/mainwindow/OV_MainWindowUsersArea.h"
 #include "app/mainwindow/OV_MainWindowValidationArea.h"
 #include "core/FileHelpers.h"
 #include "core/items/Orvelo_Assortment.h"
@@ -281,12 +289,86 @@ void MainWindow::applyActionStates()
 void MainWindow::buildAreas()
 {
     m_areas = {new OV_MainWindowValidationArea(this), new OV_MainWindowMediaCheckArea(this)};
+    // The menus' areas of users, images, eClass, publishing, clean-up and media lists.
+    m_areas.append(new OV_MainWindowUsersArea(this));
+    m_areas.append(new OV_MainWindowProductImagesArea(this));
+    m_areas.append(new OV_MainWindowEClassImportArea(this));
+    m_areas.append(new OV_MainWindowEClassMigrationArea(this));
+    m_areas.append(new OV_MainWindowEClassValuesArea(this));
+    m_areas.append(new OV_MainWindowPublishingArea(this));
+    m_areas.append(new OV_MainWindowCleanupArea(this));
+    m_areas.append(new OV_MainWindowMediaListArea(this));
 }
 
 bool MainWindow::areaHandles(const QAction *action) const
 {
     return std::any_of(m_areas.cbegin(), m_areas.cend(),
                        [action](const OV_MainWindowArea *area) { return area->actions().contains(action); });
+}
+
+void MainWindow::on_actionScopes_triggered()
+{
+    area<OV_MainWindowUsersArea>()->editScopes();
+}
+
+void MainWindow::generateOrveloImage()
+{
+    area<OV_MainWindowProductImagesArea>()->generateCurrentImage();
+}
+
+void MainWindow::on_actioneClass_Migration_triggered()
+{
+    area<OV_MainWindowEClassMigrationArea>()->migrate();
+}
+
+void MainWindow::on_actionContinue_eCl_ss_Migration_triggered()
+{
+    area<OV_MainWindowEClassMigrationArea>()->continueMigration();
+}
+
+void MainWindow::startMigrationForMarked()
+{
+    area<OV_MainWindowEClassMigrationArea>()->migrateMarked();
+}
+
+void MainWindow::on_actionExport_eClass_Template_triggered()
+{
+    area<OV_MainWindowEClassValuesArea>()->exportTemplate();
+}
+
+void MainWindow::saveXML()
+{
+    area<OV_MainWindowPublishingArea>()->saveXML();
+}
+
+void MainWindow::on_actionClean_up_lists_all_products_triggered()
+{
+    area<OV_MainWindowCleanupArea>()->cleanUpAllLists();
+}
+
+void MainWindow::on_actionClean_up_classification_properties_triggered()
+{
+    area<OV_MainWindowCleanupArea>()->cleanUpClassificationProperties();
+}
+
+void MainWindow::classificationCleanupFinished(QList<QString> success, QList<QString> errorsDeleting)
+{
+    area<OV_MainWindowCleanupArea>()->classificationCleanupFinished(success, errorsDeleting);
+}
+
+void MainWindow::classificationCleanupError(QString message)
+{
+    area<OV_MainWindowCleanupArea>()->classificationCleanupError(message);
+}
+
+void MainWindow::on_actionConsistency_check_triggered()
+{
+    area<OV_MainWindowCleanupArea>()->checkConsistency();
+}
+
+void MainWindow::runConsistencyCheck()
+{
+    area<OV_MainWindowCleanupArea>()->runConsistencyCheck();
 }
 
 QList<QAction *> MainWindow::formActions() const

@@ -91,6 +91,8 @@ public:
     QLabel *expertSearchLabel() const { return m_pLbExpertSearchEnabled; }
     QUuid currentAssortmentId() const { return m_currentAssortmentId; }
     QString currentAssortmentGln() const { return m_currentAssortmentGln; }
+    QString currentManufacturerShortName() const { return m_currentManufacturerShortName; }
+    QString currentDataExchangeReference() const { return m_currentDataExchangeReference; }
     bool assortmentChanged() const { return m_assortmentChanged; }
     QUuid currentArticleId() const { return m_currentArticleId; }
     Orvelo_Artikel *currentArticle() const { return m_pCurrentArticle; }
@@ -128,6 +130,29 @@ public:
     // owns it.
     QMenu *buildArticleContextMenu();
     void runArticleMenuEntry(int entry);
+
+    // The window's area of that type (null when it has none).
+    template <typename Area> Area *area() const
+    {
+        for (OV_MainWindowArea *each : m_areas) {
+            if (auto *found = qobject_cast<Area *>(each))
+                return found;
+        }
+        return nullptr;
+    }
+    // Handlers of the areas under the window's names, for its callers. The
+    // areas connect the actions: these are no slots, since the form would
+    // connect a slot of such a name as well.
+    void on_actionScopes_triggered();
+    void on_actioneClass_Migration_triggered();
+    void on_actionContinue_eCl_ss_Migration_triggered();
+    // The marked products' migration of the article list's context menu.
+    void startMigrationForMarked();
+    void on_actionExport_eClass_Template_triggered();
+    void on_actionClean_up_lists_all_products_triggered();
+    void on_actionClean_up_classification_properties_triggered();
+    void on_actionConsistency_check_triggered();
+    void runConsistencyCheck();
 
 signals:
     void close_Splashscreen();
@@ -174,13 +199,6 @@ public slots:
     void resetDataStatusFilter();
     void on_btRefresh_clicked();
     void refreshProducts();
-    // Media rows of an assortment's articles named in a list file deleted;
-    // media rows of the client whose source a list names marked changed.
-    void on_actionDelete_images_with_import_triggered();
-    void on_actionImport_filelist_triggered();
-    // The file attributes of an assortment's media rows read anew from the
-    // media folder, on a worker thread.
-    void on_actionImport_images_triggered();
     void currentArticleChanged(const QModelIndex &current, const QModelIndex &previous);
     void articleLoaded(QUuid id);
     void articlesRemovedFromCache(QList<QUuid> articleIds);
@@ -257,31 +275,11 @@ public slots:
     // XML Import Profiles (not placed): the schema beside the import targets
     // (MainWindowXmlMapping.cpp).
     void on_actionXML_Import_Profiles_triggered();
-    // ---- eClass import (MainWindowEClassImport.cpp) ----
-    // Functions / Import eClass: ECLASS values of a CSV file into the
-    // classification data of the article pool.
-    void on_actionImport_eClass_triggered();
-    void on_actioneClass_Migration_triggered();
-    void on_actionContinue_eCl_ss_Migration_triggered();
-    // Imports the file on a worker thread while a progress dialog shows,
-    // then tells the outcome in a message box and, on success, reloads the
-    // article list. True when the import succeeded.
-    bool importEClassFile(const QString &fileName);
-    void startMigrationForMarked();
-    // ---- eClass value files (MainWindowEClassValues.cpp) ----
-    // Functions / Export eClass: the current assortment's values as CSV.
-    void on_actionExport_eClass_triggered();
-    // Functions / Export eClass template: the xlsx template of one class.
-    void on_actionExport_eClass_Template_triggered();
     // Admin / Classification / XML Import: the dictionary import dialog
     // (MainWindowEClassDictionary.cpp).
     void on_action_eClass_XML_Import_triggered();
     // Maintenance / code lists: the code-list and mapping-group editor.
     void on_actionManage_codes_triggered();
-    void on_actionUser_X_Client_triggered();
-    void on_actionUser_triggered();
-    void on_actionUsergroup_triggered();
-    void on_actionScopes_triggered();
     void on_actionManage_languages_triggered();
     void on_actionClient_triggered();
     // The classification builder form, modal (MainWindowClassification.cpp).
@@ -298,20 +296,8 @@ public slots:
     void on_actionImport_GroupSystem_triggered();
     void on_actionExport_Groupsystem_triggered();
     void on_actionedit_Groupsystems_triggered();
-    // Product-format images (MainWindowProductImages.cpp): the picture
-    // package import, and the images of the pool from its KMZ main images.
-    void on_actionOrvelo_Picture_triggered();
-    void on_actionKMZ_to_Orvelo_Image_triggered();
-    // Publishing (MainWindowPublishing.cpp): the publishing dialog, and one
-    // assortment as a local exchange-XML file, written on a worker thread
-    // with a progress window.
-    void on_actionPublish_triggered();
-    void on_actionxmlExp_triggered();
-    // Writes the assortment into the file on a worker thread while a
-    // progress window runs; tells the outcome in a message box.
-    bool exportAssortmentXml(const QString &fileName, const QUuid &assortmentId);
-    // An assortment the user chooses into a chosen folder as the exchange
-    // file of the import/export controller; the list reloads afterwards.
+    // The publishing area's export of an assortment through the import/export
+    // controller.
     void saveXML();
     // A single-article data-status result merged into the collected
     // classification results (only once those hold entries).
@@ -344,11 +330,7 @@ public slots:
     // user is asked, and on yes it is downloaded and imported; true when
     // the lists were updated.
     bool onGetConfigSuccess(QString type, QString version, QString url);
-    // Data state and clean-up jobs (MainWindowCleanup.cpp).
-    void on_actionCleanPrices_triggered();
-    void priceCleanupFinished(uint amountDeleted);
-    void priceCleanupError(QString message);
-    void on_actionClean_up_lists_all_products_triggered();
+    // Data state and the lists of selected articles (MainWindowCleanup.cpp).
     // "Clean up lists" of the articles selected in the list.
     void cleanUpSelectedProductsLists();
     // The data state of the current assortment's articles, on a worker
@@ -369,14 +351,9 @@ public slots:
     void articleBAandVPEChanged(QString val);
     // Recalculates the current article's status when it is out of date.
     void articleDataChangedWhenInactiv();
-    // Classification clean-up and consistency check (MainWindowCleanup.cpp):
-    // asked first, run off the main thread behind a progress dialog that
-    // cannot be cancelled or closed, reported at the end.
-    void on_actionClean_up_classification_properties_triggered();
+    // The outcome of the clean-up area's classification clean-up.
     void classificationCleanupFinished(QList<QString> success, QList<QString> errorsDeleting);
     void classificationCleanupError(QString message);
-    void on_actionConsistency_check_triggered();
-    void runConsistencyCheck();
 
     // ---- generated article editor ----
     // Builds the editor from the UI description into ArtikelTab, a portion
@@ -518,9 +495,6 @@ private:
     QModelIndexList selectedListRows() const;
     QList<QUuid> selectedArticleIds() const;
     void addSelectedToAssortment();
-    // An assortment of the controller's list, picked in a dialog titled
-    // title; none when cancelled.
-    std::optional<Orvelo_Assortment> chooseAssortment(const QString &title);
     // "Update Data Status" of the list's context menu: the selected rows
     // that are no package and whose status is out of date.
     void updateSelectedDataStatus();
@@ -567,8 +541,8 @@ private:
     void switchLanguage(const QString &language);
     void reloadTranslator(QTranslator &translator, const QString &filePattern, const QString &language);
 
-    // The areas that own their actions (validations, media check); made
-    // once the form is set up, children of the window.
+    // The areas that own their actions; made once the form is set up,
+    // children of the window.
     void buildAreas();
     // The action runs a handler of one of the areas.
     bool areaHandles(const QAction *action) const;

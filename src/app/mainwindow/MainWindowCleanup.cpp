@@ -1,9 +1,10 @@
-// The clean-up jobs of the Functions menu and the data status: of an
-// assortment, of given articles and after package changes in the editor,
-// calculated on a worker with a connection of its own.
+// The data status: of an assortment, of given articles and after package
+// changes in the editor, calculated on a worker with a connection of its
+// own; and the clean-up of the selected articles' lists.
 
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/OV_MainWindowCleanupArea.h"
 
 #include "articlelist/OV_ArticleCache.h"
 #include "articlelist/OV_ArticleListItemCache.h"
@@ -11,33 +12,24 @@
 #include "articlelist/OV_BaseArticleExtraction.h"
 
 #include "core/items/Orvelo_Artikel.h"
-#include "datastate/OV_AsyncForeingClassificationPropertiesCleanup.h"
-#include "datastate/OV_AsyncPricesCleanup.h"
-#include "datastate/OV_ConsistencyCheck.h"
-#include "datastate/OV_ConsistencyCheck_Thread.h"
 #include "datastate/OV_DataStateArticle.h"
 #include "datastate/OV_DataStateRules.h"
 #include "datastate/OV_DataStatusCheck.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
-#include "gui/datastate/CleanUpAllProductsDialog.h"
 #include "gui/datastate/CleanupSelectedProductsListsDialog.h"
 #include "gui/datastate/DataStatusProgressDialog.h"
-#include "gui/users/OV_RightsGuard.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QPointer>
 #include <QFutureWatcher>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlDatabase>
-#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <atomic>
@@ -46,59 +38,6 @@
 #include <memory>
 
 namespace {
-
-QProgressDialog *jobProgress(QWidget *parent, const QString &label)
-{
-    auto *progress = new QProgressDialog(parent);
-    progress->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
-    progress->setRange(0, 0);
-    progress->setValue(0);
-    progress->setLabelText(label);
-    progress->setAutoClose(false);
-    progress->setAutoReset(false);
-    progress->setAttribute(Qt::WA_DeleteOnClose);
-    return progress;
-}
-
-// Keeps a progress dialog open while its job runs: neither Escape nor a
-// close request ends the dialog's loop before the job has finished.
-class KeepOpenWhileRunning : public QObject
-{
-public:
-    explicit KeepOpenWhileRunning(QWidget *dialog)
-        : QObject(dialog)
-    {
-        dialog->installEventFilter(this);
-    }
-    // The job has ended: the dialog may close now.
-    void release() { m_running = false; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (m_running) {
-            if (event->type() == QEvent::Close) {
-                event->ignore();
-                return true;
-            }
-            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_running = true;
-};
-
-// "Success"/"Errors" and one line per entry, CR LF after each.
-QString cleanupDetails(const QString &heading, const QList<QString> &entries)
-{
-    QString text = heading + QStringLiteral("\r\n");
-    for (const QString &entry : entries)
-        text += entry + QStringLiteral("\r\n");
-    return text;
-}
 
 // What a data-status run needs; copied to the worker.
 struct DataStatusJob
@@ -199,64 +138,6 @@ bool dataStatusOutOfDate(const Orvelo_Artikel &article)
 
 } // namespace
 
-void MainWindow::on_actionCleanPrices_triggered()
-{
-    if (QMessageBox::question(this, tr("Delete outdated prices?"),
-                              tr("Are you sure you want to delete all outdated prices of every article?\n"
-                                 "This action cannot be canceled or undone."),
-                              QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
-        == QMessageBox::Cancel)
-        return;
-    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::BulkChanges))
-        return;
-    QProgressDialog *progress = jobProgress(this, tr("Fetching outdated prices from database..."));
-    ORV_Db_Controller *controller = ORV_Db_Controller::instance();
-    auto *job = new OV_AsyncPricesCleanup(controller->connection(), controller->clientId());
-    // Cancel stops the job before its next batch; what was deleted stays
-    // deleted with its history rows.
-    const std::shared_ptr<std::atomic_bool> cancel = job->cancelFlag();
-    auto *cancelButton = new QPushButton(tr("Cancel"), progress);
-    progress->setCancelButton(cancelButton);
-    connect(progress, &QProgressDialog::canceled, progress, [cancel, progress] {
-        *cancel = true;
-        progress->setLabelText(tr("Stopping after the current batch..."));
-        progress->show();
-    });
-    connect(job, &OV_AsyncPricesCleanup::finished, this, &MainWindow::priceCleanupFinished, Qt::QueuedConnection);
-    connect(job, &OV_AsyncPricesCleanup::finished, progress, &QProgressDialog::close, Qt::QueuedConnection);
-    connect(job, &OV_AsyncPricesCleanup::error, this, &MainWindow::priceCleanupError, Qt::QueuedConnection);
-    connect(job, &OV_AsyncPricesCleanup::error, progress, &QProgressDialog::close, Qt::QueuedConnection);
-    connect(job, &OV_AsyncPricesCleanup::setMax, progress, [progress](uint max) { progress->setMaximum(int(max)); },
-            Qt::QueuedConnection);
-    connect(job, &OV_AsyncPricesCleanup::setLabel, progress, &QProgressDialog::setLabelText, Qt::QueuedConnection);
-    connect(job, &OV_AsyncPricesCleanup::progress, progress, [progress](uint value) { progress->setValue(int(value)); },
-            Qt::QueuedConnection);
-    QThreadPool::globalInstance()->start(job);
-    progress->exec();
-}
-
-void MainWindow::priceCleanupFinished(uint amountDeleted)
-{
-    const QString text = amountDeleted == 0 ? tr("Successfully deleted all outdated prices.")
-                                            : tr("Successfully deleted %1 outdated prices.").arg(amountDeleted);
-    QMessageBox::information(this, tr("Deleted outdated prices"), text, QMessageBox::Ok);
-}
-
-void MainWindow::priceCleanupError(QString message)
-{
-    QMessageBox::critical(this, tr("Error while cleaning prices"), tr("Error while cleaning up prices: %1").arg(message));
-}
-
-void MainWindow::on_actionClean_up_lists_all_products_triggered()
-{
-    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::BulkChanges))
-        return;
-    MainController *controller = MainController::instance();
-    CleanUpAllProductsDialog dialog(&controller->assortmentModel(), &controller->languageFilterModel(), this);
-    dialog.setWindowFlag(Qt::Window, true);
-    dialog.exec();
-}
-
 void MainWindow::cleanUpSelectedProductsLists()
 {
     const QList<QUuid> ids = selectedArticleIds();
@@ -332,7 +213,8 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
     }
     messages->show();
 
-    QProgressDialog *progress = jobProgress(this, tr("Calculating the data status of %1 articles...").arg(articles.size()));
+    QProgressDialog *progress = OV_MainWindowCleanupArea::jobProgress(
+        this, tr("Calculating the data status of %1 articles...").arg(articles.size()));
     auto cancel = std::make_shared<std::atomic_bool>(false);
     progress->setCancelButton(new QPushButton(tr("Cancel"), progress));
     connect(progress, &QProgressDialog::canceled, progress, [cancel, progress] {
@@ -535,109 +417,4 @@ void MainWindow::articleDataChangedWhenInactiv()
         }
     }
     updateDataStatus(articles, eClassMainVersion());
-}
-
-void MainWindow::on_actionClean_up_classification_properties_triggered()
-{
-    if (QMessageBox::question(this, tr("Clean up classification properties"),
-                              tr("Are you sure you want to delete all classification foreign properties of every "
-                                 "article?\nThis action cannot be canceled or undone."),
-                              QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
-        == QMessageBox::Cancel)
-        return;
-    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::BulkChanges))
-        return;
-    QProgressDialog *progress = jobProgress(this, tr("Fetching classification foreign properties from database..."));
-    progress->setCancelButton(nullptr);
-    auto *keepOpen = new KeepOpenWhileRunning(progress);
-    const auto done = [progress, keepOpen] {
-        keepOpen->release();
-        progress->close();
-    };
-    auto *job = new OV_AsyncForeingClassificationPropertiesCleanup(ORV_Db_Controller::instance()->connection());
-    job->setAssortmentId(MainController::instance()->poolAssortmentId());
-    using Job = OV_AsyncForeingClassificationPropertiesCleanup;
-    connect(job, &Job::finished, this, &MainWindow::classificationCleanupFinished, Qt::QueuedConnection);
-    connect(job, &Job::finished, progress, done, Qt::QueuedConnection);
-    connect(job, &Job::error, this, &MainWindow::classificationCleanupError, Qt::QueuedConnection);
-    connect(job, &Job::error, progress, done, Qt::QueuedConnection);
-    connect(job, &Job::setMax, progress, [progress](uint max) { progress->setMaximum(int(max)); }, Qt::QueuedConnection);
-    connect(job, &Job::setLabel, progress, &QProgressDialog::setLabelText, Qt::QueuedConnection);
-    connect(job, &Job::progress, progress, [progress](uint value) { progress->setValue(int(value)); },
-            Qt::QueuedConnection);
-    QThreadPool::globalInstance()->start(job);
-    progress->exec();
-}
-
-void MainWindow::classificationCleanupFinished(QList<QString> success, QList<QString> errorsDeleting)
-{
-    QMessageBox box;
-    box.setWindowTitle(tr("Delete classification foreign properties"));
-    box.setStandardButtons(QMessageBox::Ok);
-    if (success.isEmpty() && errorsDeleting.isEmpty()) {
-        box.setIcon(QMessageBox::Information);
-        box.setText(tr("No classification foreign properties found."));
-    } else if (errorsDeleting.isEmpty()) {
-        box.setText(tr("Successfully deleted %1 classification foreign properties.").arg(success.size()));
-        box.setDetailedText(cleanupDetails(QStringLiteral("Success"), success));
-    } else if (success.isEmpty()) {
-        box.setText(tr("%1 records couldn't be deleted.").arg(errorsDeleting.size()));
-        box.setDetailedText(cleanupDetails(QStringLiteral("Errors"), errorsDeleting));
-    } else {
-        box.setText(tr("Successfully deleted %1 classification foreign properties.\r\n %2 records couldn't be deleted.")
-                        .arg(success.size())
-                        .arg(errorsDeleting.size()));
-        box.setDetailedText(cleanupDetails(QStringLiteral("Success"), success)
-                            + cleanupDetails(QStringLiteral("Errors"), errorsDeleting));
-    }
-    box.exec();
-}
-
-void MainWindow::classificationCleanupError(QString message)
-{
-    QMessageBox::critical(this, tr("Error while cleaning classification properties"),
-                          tr("Error while cleaning up classification properties: %1").arg(message), QMessageBox::Ok);
-}
-
-void MainWindow::on_actionConsistency_check_triggered()
-{
-    if (QMessageBox::question(this, tr("Consistency Check"), tr("Do you want to check consistency and delete invalid data?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
-        != QMessageBox::Yes)
-        return;
-    runConsistencyCheck();
-}
-
-void MainWindow::runConsistencyCheck()
-{
-    MainController *controller = MainController::instance();
-    const QUuid poolId = controller->poolAssortmentId();
-    QHash<QUuid, QString> assortments;
-    for (const Orvelo_Assortment &assortment : std::as_const(controller->assortmentModel().rows)) {
-        if (assortment.id() != poolId)
-            assortments.insert(assortment.id(), assortment.name());
-    }
-    QProgressDialog progress(this);
-    progress.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    // The check cannot be stopped: its Cancel button stays disabled.
-    auto *cancel = new QPushButton(tr("Cancel"), &progress);
-    cancel->setEnabled(false);
-    progress.setCancelButton(cancel);
-    auto *keepOpen = new KeepOpenWhileRunning(&progress);
-    auto *thread = new OV_ConsistencyCheck_Thread(&progress);
-    thread->poolAssortmentId = poolId;
-    thread->assortments = assortments;
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater, Qt::QueuedConnection);
-    connect(thread, &QThread::finished, &progress, [&progress, keepOpen] {
-        keepOpen->release();
-        progress.close();
-    }, Qt::QueuedConnection);
-    thread->start(QThread::InheritPriority);
-    progress.exec();
-
-    QMessageBox box(QMessageBox::Information, tr("Consistency Check"), tr("Consistency check finished"));
-    box.setDetailedText(OV_ConsistencyCheck::instance()->log());
-    box.exec();
 }

@@ -1,24 +1,17 @@
 // Pictures added to the editor's media list: the "Add Images" button, files
 // dropped on the list or on the picture control; each opens the image
-// import dialog on the list's model. Media rows deleted or marked changed
-// from list files.
+// import dialog on the list's model.
 
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/MainController.h"
 #include "core/OV_PictureReader.h"
 #include "core/datadef/OV_DataObjectManager.h"
-#include "core/items/Orvelo_Assortment.h"
 #include "core/shell/OV_PathSettings.h"
-#include "db/ORV_Db_Controller.h"
-#include "gui/articlelist/SelectAssortment.h"
-#include "media/OV_ImportMediaController.h"
-#include "media/OV_MediaFileLists.h"
 #include "gui/editor/OV_ItemObject.h"
 #include "gui/editor/ORVUi.h"
 #include "gui/media/ImportImageDialog.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -26,11 +19,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
-#include <QProgressDialog>
-#include <QSqlDatabase>
 #include <QTimer>
 #include <QUrl>
-#include <QtConcurrent>
 
 namespace {
 
@@ -149,159 +139,4 @@ void MainWindow::openImageImport(const QList<QUrl> &urls)
         dialog->exec();
         delete dialog.data();
     });
-}
-
-// ---- media rows from list files ----
-
-namespace {
-
-QString mainWindowChooseListFile(QWidget *parent)
-{
-    QString folder = OV_PathSettings::instance()->value(OV_PathSettings::LocalImportPath).toString();
-    if (folder.isEmpty())
-        folder = QDir::currentPath();
-    return QFileDialog::getOpenFileName(parent, MainWindow::tr("Import File list"), folder,
-                                        MainWindow::tr("File list") + QStringLiteral(" (*.csv)"));
-}
-
-} // namespace
-
-void MainWindow::on_actionDelete_images_with_import_triggered()
-{
-    MainController *controller = MainController::instance();
-    SelectAssortment select(this);
-    select.setFixedSize(500, 200);
-    select.setAssortments(&controller->assortmentProxyModel(), 1, Orvelo_Assortment::FieldIdUuid);
-    if (select.exec() != QDialog::Accepted || select.assortmentId().isNull())
-        return;
-    const QUuid assortmentId = select.assortmentId();
-    const QString fileName = mainWindowChooseListFile(this);
-    if (fileName.isEmpty())
-        return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::information(this, tr("Error: "), file.errorString());
-        return;
-    }
-    const OV_MediaFileLists::DeleteList list = OV_MediaFileLists::readDeleteList(file);
-    file.close();
-    if (list.first.isEmpty()) {
-        QMessageBox::warning(this, tr("No valid file"), tr("There are no columns in this file!"));
-        return;
-    }
-    Orvelo_DB_Connection &connection = ORV_Db_Controller::instance()->connection();
-    QString error;
-    const QList<OV_MediaFileLists::MediaKey> rows =
-        OV_MediaFileLists::listedRows(connection, assortmentId, list, &error);
-    if (!error.isEmpty()) {
-        QMessageBox::critical(this, tr("Failed sql"), error);
-        return;
-    }
-    if (rows.isEmpty()) {
-        QMessageBox::information(this, tr("Deleted images"), tr("No media of the list were found."));
-        return;
-    }
-    if (QMessageBox::question(this, tr("Delete images"), tr("Delete %n media rows?", nullptr, int(rows.size())))
-        != QMessageBox::Yes)
-        return;
-    error = OV_MediaFileLists::deleteRows(connection, rows);
-    if (!error.isEmpty()) {
-        QMessageBox::critical(this, tr("Failed sql"), error);
-        return;
-    }
-    QMessageBox::information(this, tr("Deleted images"), tr("Deleted images"));
-    reloadArticleList();
-}
-
-void MainWindow::on_actionImport_filelist_triggered()
-{
-    QStringList names;
-    const QString fileName = mainWindowChooseListFile(this);
-    if (!fileName.isEmpty()) {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly)) {
-            QMessageBox::information(this, tr("Error: "), file.errorString());
-            return;
-        }
-        names = OV_MediaFileLists::readFileList(file);
-    }
-    if (names.isEmpty()) {
-        QMessageBox::information(this, tr("Error: "), tr("The file list is empty."));
-        return;
-    }
-    ORV_Db_Controller *db = ORV_Db_Controller::instance();
-    const OV_MediaFileLists::MarkResult result =
-        OV_MediaFileLists::markListedSources(db->connection(), db->clientId(), names, QDateTime::currentDateTime());
-    if (!result.error.isEmpty()) {
-        QMessageBox::critical(this, tr("Error: "), result.error);
-        return;
-    }
-    if (result.marked == 0) {
-        QMessageBox::information(this, tr("Info: "), tr("No images to be updated."));
-        return;
-    }
-    QMessageBox::information(this, tr("Info: "),
-                             result.notFound == 0
-                                 ? tr("%1 files was updated successfully. \nAll files was found.").arg(result.marked)
-                                 : tr("%1 files was updated successfully. \n%2 not found files.")
-                                       .arg(result.marked)
-                                       .arg(result.notFound));
-}
-
-namespace {
-
-// The media rows of the assortment refreshed from the media folder by a
-// controller of its own on a connection of its own; the errors, empty on
-// success.
-QStringList mainWindowRefreshMedia(Orvelo_DB_Connection connection, const QUuid &clientId,
-                                   const QString &mediaPath, const QUuid &assortmentId)
-{
-    const QString cloneName = connection.cloneConnection();
-    if (cloneName.isEmpty())
-        return {connection.lastError()};
-    QStringList errors;
-    {
-        OV_ImportMediaController media;
-        media.setDbConnection(connection);
-        media.setMediaPath(clientId, mediaPath);
-        media.setCurrentClient(clientId);
-        if (!media.refreshAssortmentMedia(assortmentId))
-            errors = media.errors();
-    }
-    connection.close();
-    connection = Orvelo_DB_Connection();
-    QSqlDatabase::removeDatabase(cloneName);
-    return errors;
-}
-
-} // namespace
-
-void MainWindow::on_actionImport_images_triggered()
-{
-    MainController *controller = MainController::instance();
-    SelectAssortment select;
-    select.setWindowTitle(tr("Import Media Files"));
-    select.setModal(true);
-    select.setAssortments(&controller->assortmentProxyModel(), 1, Orvelo_Assortment::FieldIdUuid);
-    if (select.exec() != QDialog::Accepted || select.assortmentId().isNull())
-        return;
-    const QUuid assortmentId = select.assortmentId();
-    auto *progress = new QProgressDialog(tr("Reading the media files of the assortment..."), QString(), 0, 0, this);
-    progress->setWindowTitle(tr("Import Media Files"));
-    progress->setAttribute(Qt::WA_DeleteOnClose);
-    progress->setMinimumDuration(0);
-    auto *watcher = new QFutureWatcher<QStringList>(this);
-    const QPointer<QProgressDialog> shown(progress);
-    connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, shown] {
-        watcher->deleteLater();
-        if (shown)
-            shown->close();
-        const QStringList errors = watcher->result();
-        if (!errors.isEmpty())
-            QMessageBox::warning(this, tr("Import Media Files"), errors.join(QLatin1Char('\n')));
-    });
-    watcher->setFuture(QtConcurrent::run(mainWindowRefreshMedia, ORV_Db_Controller::instance()->connection(),
-                                         controller->clientId(), controller->importMediaController().currentMediaPath(),
-                                         assortmentId));
-    progress->show();
 }

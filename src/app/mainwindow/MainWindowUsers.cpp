@@ -1,43 +1,13 @@
-// The user and client administration started from the main window's menu,
-// and the access rights that guard it.
+// The access rights that guard the main window's actions.
 
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/MainController.h"
-#include "gui/users/OV_ClientsDialog.h"
-#include "gui/users/OV_ScopeDialog.h"
 #include "gui/users/OV_RightsGuard.h"
-#include "gui/users/OV_SignInDialog.h"
-#include "gui/users/OV_UserDialog.h"
-#include "gui/users/OV_UserGroupDialog.h"
 #include "ui_MainWindow.h"
 
 #include <QLabel>
 #include <QStatusBar>
-
-namespace {
-
-template <class Dialog> void runAdministrationDialog(QWidget *parent)
-{
-    if (!OV_RightsGuard::allowed(parent, OV_AccessRights::Scope::Administration))
-        return;
-    OV_AccessRights *rights = OV_AccessRights::instance();
-    rights->refresh();
-    const bool wasInForce = rights->inForceAtRefresh();
-    {
-        Dialog dialog(parent);
-        dialog.setWindowFlags(Qt::Window);
-        dialog.exec();
-    }
-    if (wasInForce)
-        return;
-    // The first "Administration" holder was linked in the dialog.
-    rights->refresh();
-    if (rights->inForceAtRefresh() && rights->signedInUser().isNull())
-        OV_SignInDialog::signInNowInForce(parent);
-}
-
-} // namespace
 
 void MainWindow::guardAccessRights()
 {
@@ -67,24 +37,4 @@ void MainWindow::guardAccessRights()
     if (MainController::instance()->isConnected())
         rights->refresh();
     showNote();
-}
-
-void MainWindow::on_actionUser_X_Client_triggered()
-{
-    runAdministrationDialog<OV_ClientsDialog>(this);
-}
-
-void MainWindow::on_actionUser_triggered()
-{
-    runAdministrationDialog<OV_UserDialog>(this);
-}
-
-void MainWindow::on_actionUsergroup_triggered()
-{
-    runAdministrationDialog<OV_UserGroupDialog>(this);
-}
-
-void MainWindow::on_actionScopes_triggered()
-{
-    runAdministrationDialog<OV_ScopeDialog>(this);
 }

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "app/MainController.h"
+#include "app/mainwindow/OV_MainWindowEClassImportArea.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/dialect/OV_SqlDialect.h"
 
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QVERIFY(!file.isEmpty());
 
         EClassMenuUser user;
-        QCOMPARE(window->importEClassFile(file), succeeds);
+        QCOMPARE(window->area<OV_MainWindowEClassImportArea>()->importEClassFile(file), succeeds);
         QCOMPARE(user.boxes.size(), 1);
         const SeenBox box = user.boxes.first();
         QCOMPARE(box.title, QStringLiteral("Import eClass"));
@@ -223,7 +224,7 @@ private Q_SLOTS:
             EClassMenuUser user;
             bool released = false;
             user.onProgress = [&lock, &released] { released = lock.exec(QStringLiteral("COMMIT")); };
-            const bool imported = window->importEClassFile(file);
+            const bool imported = window->area<OV_MainWindowEClassImportArea>()->importEClassFile(file);
             if (!released)
                 lock.exec(QStringLiteral("COMMIT"));
             QVERIFY(released);
@@ -245,7 +246,7 @@ private Q_SLOTS:
         controller->setPoolAssortmentId(QUuid());
         const QString file = writeFile(QStringLiteral("GTIN;AttributeId;Value\n4006381333931;0173-1#02-AAA001#001;neu\n"));
         EClassMenuUser user;
-        const bool imported = window->importEClassFile(file);
+        const bool imported = window->area<OV_MainWindowEClassImportArea>()->importEClassFile(file);
         QAction *action = window->findChild<QAction *>(QStringLiteral("actionImport_eClass"));
         if (action)
             action->trigger();

@@ -8,6 +8,7 @@
 
 #include "ArticleGenerator.h"
 #include "app/MainController.h"
+#include "app/mainwindow/OV_MainWindowPublishingArea.h"
 #include "db/ORV_Db_Controller.h"
 #include "gui/publishing/PublishingDialog.h"
 
@@ -149,7 +150,7 @@ private Q_SLOTS:
         const QString file = m_dir.path() + QStringLiteral("/Pool Ä 工具.xml");
         {
             MenuUser user;
-            QVERIFY(w->exportAssortmentXml(file, pool));
+            QVERIFY(w->area<OV_MainWindowPublishingArea>()->exportAssortmentXml(file, pool));
             QVERIFY2(exportedWithHeaderWarning(user.boxes, file), qPrintable(user.boxes.join(QLatin1Char('\n'))));
             QVERIFY(user.progressSeen);
         }
@@ -165,7 +166,7 @@ private Q_SLOTS:
 
         const QString missing = m_dir.path() + QStringLiteral("/fehlt/x.xml");
         MenuUser user;
-        QVERIFY(!w->exportAssortmentXml(missing, pool));
+        QVERIFY(!w->area<OV_MainWindowPublishingArea>()->exportAssortmentXml(missing, pool));
         QCOMPARE(user.boxes.size(), 1);
         QVERIFY2(user.boxes.first().startsWith(QStringLiteral("Error|The XML export of \"%1\" failed:\n").arg(missing))
                      && user.boxes.first().contains(QStringLiteral("Can not open file : %1  for writing").arg(missing)),
@@ -196,7 +197,7 @@ private Q_SLOTS:
         {
             MenuUser user;
             user.cancelProgress = true;
-            QVERIFY(!w->exportAssortmentXml(file, pool));
+            QVERIFY(!w->area<OV_MainWindowPublishingArea>()->exportAssortmentXml(file, pool));
             QVERIFY(user.cancelClicked);
             QCOMPARE(user.boxes, QStringList{QStringLiteral("Information|The XML export was cancelled; no file was written.")});
         }
@@ -204,7 +205,7 @@ private Q_SLOTS:
 
         // The next export writes the file.
         MenuUser user;
-        QVERIFY(w->exportAssortmentXml(file, pool));
+        QVERIFY(w->area<OV_MainWindowPublishingArea>()->exportAssortmentXml(file, pool));
         QVERIFY2(exportedWithHeaderWarning(user.boxes, file), qPrintable(user.boxes.join(QLatin1Char('\n'))));
         QVERIFY(QFile::exists(file));
         QVERIFY(w->close());

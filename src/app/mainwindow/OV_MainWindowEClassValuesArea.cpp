@@ -1,5 +1,4 @@
-// The ECLASS value export and the xlsx template started from the main
-// window's menu.
+#include "app/mainwindow/OV_MainWindowEClassValuesArea.h"
 
 #include "app/mainwindow/MainWindow.h"
 
@@ -9,6 +8,7 @@
 #include "db/tables/OV_ClassSystem_Db_Object.h"
 #include "eclass/OV_eClassTemplate.h"
 #include "gui/eclass/OV_eClassExportDialog.h"
+#include "ui_MainWindow.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -46,24 +46,31 @@ void fillGroups(QComboBox *groups, const QUuid &systemId)
 } // namespace eclassvaluesmenu
 } // namespace
 
-void MainWindow::on_actionExport_eClass_triggered()
+OV_MainWindowEClassValuesArea::OV_MainWindowEClassValuesArea(MainWindow *window)
+    : OV_MainWindowArea(window)
 {
-    OV_eClassExportDialog dialog(m_currentAssortmentId, this);
+    handle(window->form()->actionExport_eClass, &OV_MainWindowEClassValuesArea::exportValues);
+    handle(window->form()->actionExport_eClass_Template, &OV_MainWindowEClassValuesArea::exportTemplate);
+}
+
+void OV_MainWindowEClassValuesArea::exportValues()
+{
+    OV_eClassExportDialog dialog(window()->currentAssortmentId(), window());
     dialog.setWindowFlag(Qt::Window);
-    dialog.setAssortmentGln(m_currentAssortmentGln);
+    dialog.setAssortmentGln(window()->currentAssortmentGln());
     dialog.exec();
 }
 
-void MainWindow::on_actionExport_eClass_Template_triggered()
+void OV_MainWindowEClassValuesArea::exportTemplate()
 {
-    const QString title = tr("Export eClass template");
+    const QString title = MainWindow::tr("Export eClass template");
     const QList<OV_ClassSystem> systems = OV_ClassSystem_Db_Object::instance()->select({});
     if (systems.isEmpty()) {
-        QMessageBox::information(this, title, tr("No classification systems found."));
+        QMessageBox::information(window(), title, MainWindow::tr("No classification systems found."));
         return;
     }
 
-    QDialog dialog(this);
+    QDialog dialog(window());
     dialog.setWindowTitle(title);
     auto *form = new QFormLayout(&dialog);
     auto *systemBox = new QComboBox;
@@ -78,8 +85,8 @@ void MainWindow::on_actionExport_eClass_Template_triggered()
     completer->setFilterMode(Qt::MatchContains);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     groupBox->setCompleter(completer);
-    form->addRow(tr("System:"), systemBox);
-    form->addRow(tr("Group:"), groupBox);
+    form->addRow(MainWindow::tr("System:"), systemBox);
+    form->addRow(MainWindow::tr("Group:"), groupBox);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -112,11 +119,12 @@ void MainWindow::on_actionExport_eClass_Template_triggered()
     const QUuid systemId = systemBox->currentData().toUuid();
     // Typed text names a group only when it is an item's text exactly.
     if (groupBox->currentIndex() < 0 || groupBox->currentText() != groupBox->itemText(groupBox->currentIndex())) {
-        groupBox->setCurrentIndex(groupBox->findText(groupBox->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        groupBox->setCurrentIndex(
+            groupBox->findText(groupBox->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     const QUuid classId = groupBox->currentIndex() >= 0 ? groupBox->currentData().toUuid() : QUuid();
     if (systemId.isNull() || classId.isNull()) {
-        QMessageBox::information(this, title, tr("Please select a system and a group."));
+        QMessageBox::information(window(), title, MainWindow::tr("Please select a system and a group."));
         return;
     }
 
@@ -124,12 +132,14 @@ void MainWindow::on_actionExport_eClass_Template_triggered()
     const OV_eClassTemplate::ClassText classText = OV_eClassTemplate::classText(classId);
     const QList<QStringList> rows = OV_eClassTemplate::rows(systemId, systemName, classId, classText);
     if (rows.isEmpty()) {
-        QMessageBox::information(this, title, tr("The selected classification \"%1\" has no attributes.").arg(classText.name));
+        QMessageBox::information(window(), title,
+                                 MainWindow::tr("The selected classification \"%1\" has no attributes.")
+                                     .arg(classText.name));
         return;
     }
 
     const QString proposed = OV_eClassTemplate::proposedFileName(systemName, classText.code);
-    QString fileName = QFileDialog::getSaveFileName(this, title, proposed, tr("*.xlsx"));
+    QString fileName = QFileDialog::getSaveFileName(window(), title, proposed, MainWindow::tr("*.xlsx"));
     if (fileName.isEmpty())
         return;
     fileName = OV_eClassTemplate::withXlsxSuffix(fileName);
@@ -137,13 +147,13 @@ void MainWindow::on_actionExport_eClass_Template_triggered()
     QString error;
     switch (OV_eClassTemplate::write(fileName, rows, &error)) {
     case OV_eClassTemplate::Written::Done:
-        QMessageBox::information(this, title, tr("Template exported successfully:\n%1").arg(fileName));
+        QMessageBox::information(window(), title, MainWindow::tr("Template exported successfully:\n%1").arg(fileName));
         break;
     case OV_eClassTemplate::Written::NotCreated:
-        QMessageBox::critical(this, title, tr("Could not create the xlsx file!"));
+        QMessageBox::critical(window(), title, MainWindow::tr("Could not create the xlsx file!"));
         break;
     case OV_eClassTemplate::Written::NotSaved:
-        QMessageBox::critical(this, title, tr("Could not write file \"%1\":\n%2").arg(fileName, error));
+        QMessageBox::critical(window(), title, MainWindow::tr("Could not write file \"%1\":\n%2").arg(fileName, error));
         break;
     }
 }

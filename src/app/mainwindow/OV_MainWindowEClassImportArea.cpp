@@ -1,4 +1,4 @@
-// The ECLASS CSV value import started from the main window's menu.
+#include "app/mainwindow/OV_MainWindowEClassImportArea.h"
 
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
@@ -7,6 +7,7 @@
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
 #include "import/eclass/OV_eClassImport.h"
+#include "ui_MainWindow.h"
 
 #include <QFileDialog>
 #include <QFutureWatcher>
@@ -32,7 +33,8 @@ QString detailText(const OV_eClassImportResult &result)
     if (result.attributesWithoutValue > 0)
         lines << MainWindow::tr("Attributes without a value (not imported): %1").arg(result.attributesWithoutValue);
     if (!result.gtinsWithoutProduct.isEmpty()) {
-        lines << MainWindow::tr("GTINs without a product in the article pool: %1").arg(result.gtinsWithoutProduct.size());
+        lines
+            << MainWindow::tr("GTINs without a product in the article pool: %1").arg(result.gtinsWithoutProduct.size());
         lines << result.gtinsWithoutProduct;
     }
     return lines.join(QStringLiteral("\r\n"));
@@ -41,29 +43,38 @@ QString detailText(const OV_eClassImportResult &result)
 } // namespace eclassmenu
 } // namespace
 
-void MainWindow::on_actionImport_eClass_triggered()
+OV_MainWindowEClassImportArea::OV_MainWindowEClassImportArea(MainWindow *window)
+    : OV_MainWindowArea(window)
+{
+    handle(window->form()->actionImport_eClass, &OV_MainWindowEClassImportArea::importEClass);
+}
+
+void OV_MainWindowEClassImportArea::importEClass()
 {
     if (MainController::instance()->poolAssortmentId().isNull()) {
-        QMessageBox::critical(this, tr("Import eClass"), tr("The article pool is not known!"));
+        QMessageBox::critical(window(), MainWindow::tr("Import eClass"),
+                              MainWindow::tr("The article pool is not known!"));
         return;
     }
     const QString folder = OV_PathSettings::instance()->value(OV_PathSettings::LocalImportPath).toString();
-    const QString fileName = QFileDialog::getOpenFileName(this, tr("Import eClass"), folder, tr("*.csv"));
+    const QString fileName
+        = QFileDialog::getOpenFileName(window(), MainWindow::tr("Import eClass"), folder, MainWindow::tr("*.csv"));
     if (fileName.isEmpty())
         return;
     importEClassFile(fileName);
 }
 
-bool MainWindow::importEClassFile(const QString &fileName)
+bool OV_MainWindowEClassImportArea::importEClassFile(const QString &fileName)
 {
     const QUuid poolId = MainController::instance()->poolAssortmentId();
     if (poolId.isNull()) {
-        QMessageBox::critical(this, tr("Import eClass"), tr("The article pool is not known!"));
+        QMessageBox::critical(window(), MainWindow::tr("Import eClass"),
+                              MainWindow::tr("The article pool is not known!"));
         return false;
     }
 
-    QProgressDialog progress(tr("reading file ..."), QString(), 0, 0, this);
-    progress.setWindowTitle(tr("Import eClass"));
+    QProgressDialog progress(MainWindow::tr("reading file ..."), QString(), 0, 0, window());
+    progress.setWindowTitle(MainWindow::tr("Import eClass"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
@@ -85,7 +96,7 @@ bool MainWindow::importEClassFile(const QString &fileName)
         Orvelo_DB_Connection own = base;
         const QString cloneName = own.cloneConnection();
         if (cloneName.isEmpty()) {
-            outcome.second.errorText = tr("No database connection: %1").arg(own.lastError());
+            outcome.second.errorText = MainWindow::tr("No database connection: %1").arg(own.lastError());
             return outcome;
         }
         {
@@ -111,18 +122,18 @@ bool MainWindow::importEClassFile(const QString &fileName)
     progress.close();
 
     const eclassmenu::Outcome outcome = watcher.result();
-    QMessageBox box(this);
-    box.setWindowTitle(tr("Import eClass"));
+    QMessageBox box(window());
+    box.setWindowTitle(MainWindow::tr("Import eClass"));
     if (outcome.first) {
         box.setIcon(outcome.second.gtinsWithoutProduct.isEmpty() ? QMessageBox::Information : QMessageBox::Warning);
-        box.setText(tr("eClass import finished"));
+        box.setText(MainWindow::tr("eClass import finished"));
         box.setDetailedText(eclassmenu::detailText(outcome.second));
         box.exec();
-        reloadArticleList();
+        window()->reloadArticleList();
         return true;
     }
     box.setIcon(QMessageBox::Critical);
-    box.setText(tr("eClass import failed !!!"));
+    box.setText(MainWindow::tr("eClass import failed !!!"));
     box.setDetailedText(outcome.second.errorText);
     box.exec();
     return false;

@@ -1,8 +1,8 @@
-// Publishing and the local exchange-XML export started from the main
-// window's menu.
+#include "app/mainwindow/OV_MainWindowPublishingArea.h"
 
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
 
 #include "core/OV_PathHelper.h"
 #include "core/shell/OV_PathSettings.h"
@@ -25,19 +25,25 @@
 
 #include <atomic>
 #include <memory>
-#include <optional>
 
-void MainWindow::on_actionPublish_triggered()
+OV_MainWindowPublishingArea::OV_MainWindowPublishingArea(MainWindow *window)
+    : OV_MainWindowArea(window)
 {
-    PublishingDialog dialog(this, &MainController::instance()->publishAssortmentProxyModel());
+    handle(window->form()->actionPublish, &OV_MainWindowPublishingArea::publish);
+    handle(window->form()->actionxmlExp, &OV_MainWindowPublishingArea::exportXml);
+}
+
+void OV_MainWindowPublishingArea::publish()
+{
+    PublishingDialog dialog(window(), &MainController::instance()->publishAssortmentProxyModel());
     dialog.setWindowFlags(Qt::Window);
     dialog.exec();
 }
 
-std::optional<Orvelo_Assortment> MainWindow::chooseAssortment(const QString &title)
+std::optional<Orvelo_Assortment> OV_MainWindowPublishingArea::chooseAssortment(const QString &title)
 {
     MainController *controller = MainController::instance();
-    SelectAssortment select(this);
+    SelectAssortment select(window());
     select.setFixedSize(500, 200);
     select.setWindowTitle(title);
     select.setAssortments(&controller->assortmentProxyModel(), 1, Orvelo_Assortment::FieldIdUuid);
@@ -50,9 +56,10 @@ std::optional<Orvelo_Assortment> MainWindow::chooseAssortment(const QString &tit
     return std::nullopt;
 }
 
-void MainWindow::on_actionxmlExp_triggered()
+void OV_MainWindowPublishingArea::exportXml()
 {
-    const std::optional<Orvelo_Assortment> chosen = chooseAssortment(tr("Orvelo® Itemvault - Export Assortment"));
+    const std::optional<Orvelo_Assortment> chosen
+        = chooseAssortment(MainWindow::tr("Orvelo® Itemvault - Export Assortment"));
     if (!chosen)
         return;
     const Orvelo_Assortment &assortment = *chosen;
@@ -62,17 +69,18 @@ void MainWindow::on_actionxmlExp_triggered()
         ? QString()
         : OV_PathHelper::joinParts({code, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))})
             + QStringLiteral(".xml");
-    const QString proposal = OV_PathSettings::instance()->value(OV_PathSettings::ExportXML).toString() + QLatin1Char('/') + name;
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export XML"), proposal);
+    const QString proposal
+        = OV_PathSettings::instance()->value(OV_PathSettings::ExportXML).toString() + QLatin1Char('/') + name;
+    const QString fileName = QFileDialog::getSaveFileName(window(), MainWindow::tr("Export XML"), proposal);
     if (fileName.isEmpty())
         return;
     exportAssortmentXml(fileName, assortment.id());
 }
 
-bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assortmentId)
+bool OV_MainWindowPublishingArea::exportAssortmentXml(const QString &fileName, const QUuid &assortmentId)
 {
-    QProgressDialog progress(tr("Exporting XML..."), tr("Cancel"), 0, 0, this);
-    progress.setWindowTitle(tr("Orvelo® Itemvault - Export Assortment"));
+    QProgressDialog progress(MainWindow::tr("Exporting XML..."), MainWindow::tr("Cancel"), 0, 0, window());
+    progress.setWindowTitle(MainWindow::tr("Orvelo® Itemvault - Export Assortment"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
@@ -89,7 +97,7 @@ bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assor
         cancel->store(true);
         if (auto *button = progress.findChild<QPushButton *>())
             button->setEnabled(false);
-        progress.setLabelText(tr("Cancelling..."));
+        progress.setLabelText(MainWindow::tr("Cancelling..."));
     });
     QFutureWatcher<bool> watcher;
     bool finished = false;
@@ -114,9 +122,12 @@ bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assor
             worker.setXsdInfo(schema);
             worker.setDbConnection(own);
             worker.setCancelCheck([cancel] { return cancel->load(); });
-            connect(&worker, &OV_ExportProfileWorker::itemsToProcess, shown, &QProgressDialog::setMaximum, Qt::QueuedConnection);
-            connect(&worker, &OV_ExportProfileWorker::itemsProcessed, shown, &QProgressDialog::setValue, Qt::QueuedConnection);
-            connect(&worker, &OV_ExportProfileWorker::sendLabelText, shown, &QProgressDialog::setLabelText, Qt::QueuedConnection);
+            connect(&worker, &OV_ExportProfileWorker::itemsToProcess, shown, &QProgressDialog::setMaximum,
+                    Qt::QueuedConnection);
+            connect(&worker, &OV_ExportProfileWorker::itemsProcessed, shown, &QProgressDialog::setValue,
+                    Qt::QueuedConnection);
+            connect(&worker, &OV_ExportProfileWorker::sendLabelText, shown, &QProgressDialog::setLabelText,
+                    Qt::QueuedConnection);
             connect(&worker, &OV_ExportProfileWorker::jobError, shown,
                     [collected](const QUuid &, const OV_Error &error) { collected->append(error.message()); },
                     Qt::QueuedConnection);
@@ -135,36 +146,41 @@ bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assor
     while (!finished)
         progress.exec();
     if (cancel->load() && !watcher.result()) {
-        QMessageBox::information(this, tr("Information"), tr("The XML export was cancelled; no file was written."));
+        QMessageBox::information(window(), MainWindow::tr("Information"),
+                                 MainWindow::tr("The XML export was cancelled; no file was written."));
         return false;
     }
     if (watcher.result()) {
         if (warnings.isEmpty())
-            QMessageBox::information(this, tr("Information"), tr("XML file successfully exported.\n \"%1\"").arg(fileName));
+            QMessageBox::information(window(), MainWindow::tr("Information"),
+                                     MainWindow::tr("XML file successfully exported.\n \"%1\"").arg(fileName));
         else
-            QMessageBox::warning(this, tr("Information"),
-                                 tr("XML file exported with warnings.\n \"%1\"\n%2").arg(fileName, warnings.join(QLatin1Char('\n'))));
+            QMessageBox::warning(window(), MainWindow::tr("Information"),
+                                 MainWindow::tr("XML file exported with warnings.\n \"%1\"\n%2")
+                                     .arg(fileName, warnings.join(QLatin1Char('\n'))));
         return true;
     }
-    QMessageBox::critical(this, tr("Error"),
-                          tr("The XML export of \"%1\" failed:\n%2").arg(fileName, errors.join(QLatin1Char('\n'))));
+    QMessageBox::critical(window(), MainWindow::tr("Error"),
+                          MainWindow::tr("The XML export of \"%1\" failed:\n%2")
+                              .arg(fileName, errors.join(QLatin1Char('\n'))));
     return false;
 }
 
-void MainWindow::saveXML()
+void OV_MainWindowPublishingArea::saveXML()
 {
+    const QString manufacturer = window()->currentManufacturerShortName();
+    const QString reference = window()->currentDataExchangeReference();
     QString suggestion;
-    if (!m_currentManufacturerShortName.isEmpty() && !m_currentDataExchangeReference.isEmpty())
-        suggestion = OV_PathHelper::joinParts({m_currentManufacturerShortName, m_currentDataExchangeReference})
-            + QStringLiteral(".xml");
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Export xml"), suggestion,
+    if (!manufacturer.isEmpty() && !reference.isEmpty())
+        suggestion = OV_PathHelper::joinParts({manufacturer, reference}) + QStringLiteral(".xml");
+    const QString folder = QFileDialog::getExistingDirectory(window(), MainWindow::tr("Export xml"), suggestion,
                                                              QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    const std::optional<Orvelo_Assortment> chosen = chooseAssortment(tr("Select Assortment to Export"));
+    const std::optional<Orvelo_Assortment> chosen = chooseAssortment(MainWindow::tr("Select Assortment to Export"));
     if (chosen) {
-        QProgressDialog progress(tr("Read from database ..."), QString(), 0, 0, this);
-        progress.setWindowTitle(tr("Export xml"));
+        QProgressDialog progress(MainWindow::tr("Read from database ..."), QString(), 0, 0, window());
+        progress.setWindowTitle(MainWindow::tr("Export xml"));
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(0);
         OV_ImportExportController *exporter = &MainController::instance()->importExportController();
@@ -176,12 +192,12 @@ void MainWindow::saveXML()
         const bool ok = exporter->exportXml(folder, chosen->id());
         progress.close();
         if (ok)
-            QMessageBox::information(this, tr("export"), exporter->lastMessage());
+            QMessageBox::information(window(), MainWindow::tr("export"), exporter->lastMessage());
         else
-            QMessageBox::critical(this, tr("Error"), exporter->lastMessage());
+            QMessageBox::critical(window(), MainWindow::tr("Error"), exporter->lastMessage());
     }
     // The export raised the assortment's exchange reference: the list reads
     // the assortment again.
-    listModel()->clearTreeCache();
-    assortmentIndexChanged(ui->cbAssortments->currentIndex());
+    MainController::instance()->articleListModel().clearTreeCache();
+    window()->assortmentIndexChanged(window()->form()->cbAssortments->currentIndex());
 }

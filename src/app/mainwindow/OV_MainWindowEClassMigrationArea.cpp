@@ -1,16 +1,14 @@
-// The ECLASS migration dialog opened from the main window: the menu action
-// (products of an assortment), the article list's context-menu entry (the
-// marked products) and the dialog that continues a job ticket.
+#include "app/mainwindow/OV_MainWindowEClassMigrationArea.h"
 
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
-
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
+#include "classsystem/OV_ClassSystemManager.h"
 #include "gui/eclassmigration/OV_AttributeValueWizard.h"
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_ContinueDialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Start.h"
-#include "articlelist/OV_ArticleListTreeProxyModel.h"
-#include "classsystem/OV_ClassSystemManager.h"
+#include "ui_MainWindow.h"
 
 #include <QMessageBox>
 
@@ -41,47 +39,55 @@ OV_eClassMigration_Start *registeredStartPage()
     return qobject_cast<OV_eClassMigration_Start *>(OV_Migration_Main_Dialog::pageRegistry().value(1));
 }
 
-// A migration rewrites classifications and may add releases: the window
-// reads them again, the editor, the list and the cached articles.
-void migrationEnded(MainWindow &window)
-{
-    OV_ClassSystemManager::instance()->forgetClassSystems();
-    window.reloadArticleList();
-}
-
 } // namespace
 
-void MainWindow::on_actioneClass_Migration_triggered()
+OV_MainWindowEClassMigrationArea::OV_MainWindowEClassMigrationArea(MainWindow *window)
+    : OV_MainWindowArea(window)
+{
+    handle(window->form()->actioneClass_Migration, &OV_MainWindowEClassMigrationArea::migrate);
+    handle(window->form()->actionContinue_eCl_ss_Migration, &OV_MainWindowEClassMigrationArea::continueMigration);
+}
+
+void OV_MainWindowEClassMigrationArea::migrate()
 {
     takeEClassLanguages();
-    auto dialog = std::make_unique<OV_Migration_Main_Dialog>(this);
+    auto dialog = std::make_unique<OV_Migration_Main_Dialog>(window());
     if (OV_eClassMigration_Start *start = registeredStartPage())
         start->init(false);
     dialog->exec();
-    migrationEnded(*this);
+    migrationEnded();
 }
 
-void MainWindow::on_actionContinue_eCl_ss_Migration_triggered()
+void OV_MainWindowEClassMigrationArea::continueMigration()
 {
     takeEClassLanguages();
-    OV_eClassMigration_ContinueDialog dialog(this);
+    OV_eClassMigration_ContinueDialog dialog(window());
     dialog.exec();
-    migrationEnded(*this);
+    migrationEnded();
 }
 
-void MainWindow::startMigrationForMarked()
+void OV_MainWindowEClassMigrationArea::migrateMarked()
 {
-    const QList<QUuid> ids = listProxy()->checkedArticleIds();
+    const QList<QUuid> ids = MainController::instance()->articleListProxyModel().checkedArticleIds();
     if (ids.isEmpty()) {
-        QMessageBox::information(this, tr("No product(s) selected"), tr("No product(s) were selected!"));
+        QMessageBox::information(window(), MainWindow::tr("No product(s) selected"),
+                                 MainWindow::tr("No product(s) were selected!"));
         return;
     }
     takeEClassLanguages();
-    auto dialog = std::make_unique<OV_Migration_Main_Dialog>(this);
+    auto dialog = std::make_unique<OV_Migration_Main_Dialog>(window());
     if (OV_eClassMigration_Start *start = registeredStartPage()) {
         start->init(true);
         start->setSelectedArticles(ids);
     }
     dialog->exec();
-    migrationEnded(*this);
+    migrationEnded();
+}
+
+// A migration rewrites classifications and may add releases: the window
+// reads them again, the editor, the list and the cached articles.
+void OV_MainWindowEClassMigrationArea::migrationEnded()
+{
+    OV_ClassSystemManager::instance()->forgetClassSystems();
+    window()->reloadArticleList();
 }
