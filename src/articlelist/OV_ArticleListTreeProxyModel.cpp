@@ -3,7 +3,6 @@
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_ExpertSearchQuery.h"
 #include "db/ORV_Db_Controller.h"
-#include "db/dialect/OV_SqlDialect.h"
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>
@@ -17,45 +16,6 @@
 namespace {
 
 using TreeProxyRow = OV_ArticleListItem;
-
-// STATUS of the article table.
-constexpr int kTreeProxyStatusFieldId = 10384;
-
-QString treeProxyText(const QVariant &value)
-{
-    return value.toString();
-}
-
-// The row's own value of the field read in place (no copy, and a string's
-// characters are not touched); null when the row stores none.
-const QVariant *treeProxyStored(const TreeProxyRow &row, int fieldId)
-{
-    const OV_ValueMap &values = row.values();
-    const auto it = values.constFind(fieldId);
-    return it == values.constEnd() ? nullptr : &it.value();
-}
-
-// The own value is used when it is not null, else effectiveValue decides
-// (the base article's value).
-bool treeProxyEffectiveTextIsEmpty(const TreeProxyRow &row, int fieldId)
-{
-    const QVariant *own = treeProxyStored(row, fieldId);
-    if (own && own->typeId() == QMetaType::QString) {
-        const QString &text = *static_cast<const QString *>(own->constData());
-        if (!text.isNull())
-            return text.isEmpty();
-    }
-    bool inherited = false;
-    return treeProxyText(row.effectiveValue(fieldId, &inherited)).isEmpty();
-}
-
-bool treeProxyBool(const TreeProxyRow &row, int fieldId)
-{
-    const QVariant *own = treeProxyStored(row, fieldId);
-    if (own && own->typeId() == QMetaType::Bool)
-        return *static_cast<const bool *>(own->constData());
-    return row.value(fieldId).toBool();
-}
 
 // Hands values read once to the base class comparison, so that ranking
 // compares exactly as sorting does.
@@ -234,28 +194,26 @@ void OV_ArticleListTreeProxyModel::setConnection(const Orvelo_DB_Connection &con
 
 void OV_ArticleListTreeProxyModel::setAssortmentId(const QUuid &assortmentId)
 {
-    if (assortmentId != m_assortmentId)
+    if (m_rowFilter.setAssortmentId(assortmentId))
         forgetKnownRowTests();
-    m_assortmentId = assortmentId;
 }
 
-void OV_ArticleListTreeProxyModel::setSwitch(bool &member, bool on)
+void OV_ArticleListTreeProxyModel::switchSet(bool changed)
 {
-    if (member == on)
+    if (!changed)
         return;
-    member = on;
     forgetKnownRowTests();
     refilter();
     emit filterInvalidated();
 }
 
-void OV_ArticleListTreeProxyModel::setShowBaseArticles(bool on) { setSwitch(m_showBaseArticles, on); }
-void OV_ArticleListTreeProxyModel::setShowPackagingArticles(bool on) { setSwitch(m_showPackagingArticles, on); }
-void OV_ArticleListTreeProxyModel::setShowSpareParts(bool on) { setSwitch(m_showSpareParts, on); }
-void OV_ArticleListTreeProxyModel::setShowActive(bool on) { setSwitch(m_showActive, on); }
-void OV_ArticleListTreeProxyModel::setShowDeleted(bool on) { setSwitch(m_showDeleted, on); }
-void OV_ArticleListTreeProxyModel::setShowRestorable(bool on) { setSwitch(m_showRestorable, on); }
-void OV_ArticleListTreeProxyModel::setHideEndOfLife(bool on) { setSwitch(m_hideEndOfLife, on); }
+void OV_ArticleListTreeProxyModel::setShowBaseArticles(bool on) { switchSet(m_rowFilter.setShowBaseArticles(on)); }
+void OV_ArticleListTreeProxyModel::setShowPackagingArticles(bool on) { switchSet(m_rowFilter.setShowPackagingArticles(on)); }
+void OV_ArticleListTreeProxyModel::setShowSpareParts(bool on) { switchSet(m_rowFilter.setShowSpareParts(on)); }
+void OV_ArticleListTreeProxyModel::setShowActive(bool on) { switchSet(m_rowFilter.setShowActive(on)); }
+void OV_ArticleListTreeProxyModel::setShowDeleted(bool on) { switchSet(m_rowFilter.setShowDeleted(on)); }
+void OV_ArticleListTreeProxyModel::setShowRestorable(bool on) { switchSet(m_rowFilter.setShowRestorable(on)); }
+void OV_ArticleListTreeProxyModel::setHideEndOfLife(bool on) { switchSet(m_rowFilter.setHideEndOfLife(on)); }
 
 void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
 {
@@ -285,7 +243,7 @@ void OV_ArticleListTreeProxyModel::applySearch(const OV_ArticleRowMatcher &next,
     // A first or a narrower text only hides rows: nothing to sort. Without a
     // switch no text shows nothing, so that a text only shows rows then.
     const bool onlyHides = m_searchPattern.isEmpty() || narrows;
-    const bool switched = anySwitch();
+    const bool switched = m_rowFilter.anySwitch();
     m_searchPattern = next;
     if (!matched || !takeBackgroundMatches(*matched))
         matchReadTopRows();
@@ -373,8 +331,7 @@ bool OV_ArticleListTreeProxyModel::hidesRowOfMatchedEan() const
 
 void OV_ArticleListTreeProxyModel::setShownArticleIds(const QSet<QUuid> &ids, bool on)
 {
-    m_listedIds = ids;
-    m_showOnlyListed = on;
+    m_rowFilter.setShownArticleIds(ids, on);
     forgetKnownRowTests();
     refilter();
 }
@@ -390,8 +347,7 @@ bool OV_ArticleListTreeProxyModel::applyExpertSearch(ExpertSearchDef &search, co
 {
     const OV_ExpertSearchQuery query(m_connection, ORV_Db_Controller::instance()->clientId());
     OV_ExpertSearchQuery::Result result = query.run(search, assortmentId);
-    m_expertSearchActive = result.active;
-    m_expertSearchEans = result.ok() ? result.eans : QSet<QString>();
+    m_rowFilter.setExpertSearch(result.active, result.ok() ? result.eans : QSet<QString>());
     m_expertSearchErrors = result.errors;
     forgetKnownRowTests();
     refilter();
@@ -420,57 +376,9 @@ void OV_ArticleListTreeProxyModel::takeTextFields()
 
 // ---- filter ----
 
-bool OV_ArticleListTreeProxyModel::passesState(const TreeProxyRow &row) const
-{
-    const bool deleted = treeProxyBool(row, int(TreeProxyRow::FieldDeleted));
-    if (m_showActive && !deleted)
-        return true;
-    if (!deleted || (!m_showDeleted && !m_showRestorable))
-        return false;
-    const bool inAssortment = m_assortmentId.isNull()
-                              || OV_SqlDialect::variantToUuid(row.value(int(TreeProxyRow::FieldAssortmentId))) == m_assortmentId;
-    if (!inAssortment)
-        return false;
-    const int state = row.value(int(TreeProxyRow::FieldArticleState)).toInt();
-    return (m_showDeleted && state == 40) || (m_showRestorable && state <= 30);
-}
-
-bool OV_ArticleListTreeProxyModel::passesKind(const TreeProxyRow &row) const
-{
-    if (m_showBaseArticles || m_showPackagingArticles) {
-        const bool package = !treeProxyEffectiveTextIsEmpty(row, int(TreeProxyRow::FieldOuterPackagingEan));
-        if ((m_showBaseArticles && !package) || (m_showPackagingArticles && package))
-            return true;
-    }
-    return m_showSpareParts && row.hasFlags(TreeProxyRow::SparePartFlag);
-}
-
-bool OV_ArticleListTreeProxyModel::passesBeforeText(const TreeProxyRow &row) const
-{
-    if (m_showOnlyListed && !m_listedIds.contains(row.id()))
-        return false;
-    return !m_expertSearchActive || m_expertSearchEans.contains(treeProxyText(row.value(int(TreeProxyRow::FieldEan))));
-}
-
-bool OV_ArticleListTreeProxyModel::passesAfterText(const TreeProxyRow &row) const
-{
-    if (m_hideEndOfLife) {
-        bool inherited = false;
-        if (treeProxyText(row.effectiveValue(kTreeProxyStatusFieldId, &inherited)) == endOfLifeStatus())
-            return false;
-    }
-    return passesState(row) && passesKind(row);
-}
-
-bool OV_ArticleListTreeProxyModel::anySwitch() const
-{
-    return m_showBaseArticles || m_showPackagingArticles || m_showSpareParts || m_showActive || m_showDeleted
-           || m_showRestorable;
-}
-
 bool OV_ArticleListTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    if (m_searchPattern.isEmpty() && !anySwitch())
+    if (m_searchPattern.isEmpty() && !m_rowFilter.anySwitch())
         return false;
     const TreeProxyRow *row = sourceRowAt(sourceRow, sourceParent);
     if (m_showOnlyChecked && !isChecked(row))
@@ -512,10 +420,10 @@ void OV_ArticleListTreeProxyModel::readKnownRowEan(KnownRows &known, size_t r, c
     quint8 &tests = known.tests[r];
     if (tests & KnownRows::EanRead)
         return;
-    const QVariant *stored = treeProxyStored(row, int(TreeProxyRow::FieldEan));
+    const QVariant *stored = OV_ArticleRowFilter::storedValue(row, int(TreeProxyRow::FieldEan));
     const bool eanIsText = stored && stored->typeId() == QMetaType::QString;
     known.ean[r] = eanIsText ? *static_cast<const QString *>(stored->constData())
-                             : treeProxyText(row.value(int(TreeProxyRow::FieldEan)));
+                             : row.value(int(TreeProxyRow::FieldEan)).toString();
     tests |= KnownRows::EanRead | (eanIsText ? KnownRows::EanIsText : 0);
 }
 
@@ -533,11 +441,11 @@ bool OV_ArticleListTreeProxyModel::acceptsKnownRow(KnownRows &known, size_t r, c
     takeKnownRow(known, r, row);
     quint8 &tests = known.tests[r];
     if (!(tests & KnownRows::BeforeTested))
-        tests |= KnownRows::BeforeTested | (passesBeforeText(row) ? KnownRows::PassesBefore : 0);
+        tests |= KnownRows::BeforeTested | (m_rowFilter.passesBeforeText(row) ? KnownRows::PassesBefore : 0);
     if (!(tests & KnownRows::PassesBefore) || !matchesKnownRowText(known, r, row))
         return false;
     if (!(tests & KnownRows::AfterTested))
-        tests |= KnownRows::AfterTested | (passesAfterText(row) ? KnownRows::PassesAfter : 0);
+        tests |= KnownRows::AfterTested | (m_rowFilter.passesAfterText(row) ? KnownRows::PassesAfter : 0);
     return tests & KnownRows::PassesAfter;
 }
 

@@ -5,6 +5,7 @@
 // when its parent row is accepted too.
 
 #include "articlelist/OV_CheckableArticleProxyModel.h"
+#include "articlelist/OV_ArticleRowFilter.h"
 #include "articlelist/OV_CheckedRowNode.h"
 #include "core/items/ExpertSearchDef.h"
 #include "core/items/OV_ArticleListItem.h"
@@ -28,7 +29,7 @@ class OV_ArticleListTreeProxyModel : public OV_CheckableArticleProxyModel
     Q_OBJECT
 public:
     // STATUS of an article at the end of its life.
-    static QString endOfLifeStatus() { return QStringLiteral("91E"); }
+    static QString endOfLifeStatus() { return OV_ArticleRowFilter::endOfLifeStatus(); }
 
     explicit OV_ArticleListTreeProxyModel(QObject *parent = nullptr);
     ~OV_ArticleListTreeProxyModel() override;
@@ -37,7 +38,7 @@ public:
     void setConnection(const Orvelo_DB_Connection &connection);
     // Decides which deleted rows count as deleted or recoverable; no filter run.
     void setAssortmentId(const QUuid &assortmentId);
-    QUuid assortmentId() const { return m_assortmentId; }
+    QUuid assortmentId() const { return m_rowFilter.assortmentId(); }
 
     // Each re-runs the filter and emits filterInvalidated when it changes.
     void setShowBaseArticles(bool on);
@@ -70,7 +71,7 @@ public:
     // expertSearchErrors(), when the search was refused or a query failed:
     // the list then shows nothing.
     bool applyExpertSearch(ExpertSearchDef &search, const QUuid &assortmentId);
-    QSet<QString> expertSearchResult() const { return m_expertSearchEans; }
+    QSet<QString> expertSearchResult() const { return m_rowFilter.expertSearchEans(); }
     QStringList expertSearchErrors() const { return m_expertSearchErrors; }
 
     // The source tree's columns become the searched fields.
@@ -128,7 +129,8 @@ protected:
     bool lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const override;
 
 private:
-    void setSwitch(bool &member, bool on);
+    // After a switch was set: when it changed, the filter runs again.
+    void switchSet(bool changed);
     // What a filter change can do to the rows: the answers whether a row
     // below a row passes that it cannot change are kept.
     enum class RowChange { Any, OnlyHides, OnlyShows };
@@ -136,8 +138,6 @@ private:
     void refilter(RowChange change = RowChange::Any);
     // Re-runs the filter only; views told of rows whose children changed.
     void invalidateRows(RowChange change = RowChange::Any);
-    // One of the kind or state switches is on (else only a text shows rows).
-    bool anySwitch() const;
     // Whether a row below that top-level source row passes; kept per row.
     bool shownChildren(const QModelIndex &sourceParent) const;
     // Ranks by the sort column, or by that column.
@@ -165,11 +165,6 @@ private:
     // The held text of a top-level row for a plain (not locale-aware)
     // comparison; null when none is held for that index.
     const QString *heldSortText(const QModelIndex &sourceIndex) const;
-    bool passesState(const OV_ArticleListItem &row) const;
-    bool passesKind(const OV_ArticleListItem &row) const;
-    // The tests before and after the free text (marks aside).
-    bool passesBeforeText(const OV_ArticleListItem &row) const;
-    bool passesAfterText(const OV_ArticleListItem &row) const;
 
     struct KnownRows;
     // A row's test with what was learned about it before.
@@ -372,20 +367,11 @@ private:
     SortValues m_sortValues;
     QList<QMetaObject::Connection> m_sourceConnections;
     Orvelo_DB_Connection m_connection;
-    bool m_showOnlyListed = false;
-    QSet<QUuid> m_listedIds;
-    bool m_expertSearchActive = false;
-    QSet<QString> m_expertSearchEans;
+    // The switches, the shown ids, the expert search's EANs and the
+    // assortment, with the row tests they make.
+    OV_ArticleRowFilter m_rowFilter;
     QStringList m_expertSearchErrors;
     bool m_showOnlyChecked = false;
-    QUuid m_assortmentId;
-    bool m_showBaseArticles = false;
-    bool m_showPackagingArticles = false;
-    bool m_showSpareParts = false;
-    bool m_showActive = false;
-    bool m_showDeleted = false;
-    bool m_showRestorable = false;
-    bool m_hideEndOfLife = false;
 
     // EANs of rows that matched the current pattern, shared by every proxy:
     // once an article matched, its other rows pass while EAN is searched.
