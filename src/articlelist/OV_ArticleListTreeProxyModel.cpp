@@ -1,5 +1,6 @@
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 
+#include "articlelist/OV_ArticleListPortions.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_ExpertSearchQuery.h"
 #include "db/ORV_Db_Controller.h"
@@ -35,22 +36,6 @@ public:
 private:
     const std::vector<QVariant> &m_values;
 };
-
-// Runs work(first, end) over [0, count) in portions, on several threads
-// when parallel and the count is worth it, else at once in this thread.
-template<typename Work>
-void treeProxyInPortions(size_t count, bool parallel, const Work &work)
-{
-    constexpr size_t portionRows = 4096;
-    if (!parallel || count < 2 * portionRows || QThread::idealThreadCount() < 2) {
-        work(size_t(0), count);
-        return;
-    }
-    std::vector<size_t> firsts;
-    for (size_t first = 0; first < count; first += portionRows)
-        firsts.push_back(first);
-    QtConcurrent::blockingMap(firsts, [&](size_t first) { work(first, std::min(count, first + portionRows)); });
-}
 
 // Sorts the row numbers by their texts (a plain comparison, a strict weak
 // order): portions on several threads, then merged pairwise.
@@ -147,7 +132,7 @@ std::vector<int> treeProxyRanks(const std::vector<QVariant> &values, const TreeP
         for (size_t i = std::max(first, size_t(1)); i < end; ++i)
             rises[i] = less(order[i - 1], order[i]) ? 1 : 0;
     };
-    treeProxyInPortions(order.size(), allText, findRises);
+    ovInRowPortions(order.size(), allText, findRises);
     std::vector<int> ranks(values.size());
     int rank = 0;
     for (size_t i = 0; i < order.size(); ++i) {
@@ -175,7 +160,8 @@ OV_ArticleListTreeProxyModel::OV_ArticleListTreeProxyModel(QObject *parent)
     m_ranksAheadTimer.setSingleShot(true);
     connect(&m_ranksAheadTimer, &QTimer::timeout, this, &OV_ArticleListTreeProxyModel::rankAhead);
     connect(&m_ranksAheadWatcher, &QFutureWatcherBase::finished, this, &OV_ArticleListTreeProxyModel::applyRanksAhead);
-    connect(&m_matchWatcher, &QFutureWatcherBase::finished, this, &OV_ArticleListTreeProxyModel::applyBackgroundMatch);
+    connect(&m_backgroundMatch, &OV_ArticleListBackgroundMatch::finished, this,
+            &OV_ArticleListTreeProxyModel::applyBackgroundMatch);
     // Every sort of the base class announces itself first: a setting changed
     // inside a sort or filter run (by a handler of its signals) is seen
     // before the rows are compared again. Connected before any view.
@@ -217,12 +203,10 @@ void OV_ArticleListTreeProxyModel::setHideEndOfLife(bool on) { switchSet(m_rowFi
 
 void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
 {
-    PendingSearch &pending = m_pendingSearch;
-    if (pending.active && pending.pattern.pattern() == pattern)
+    if (m_backgroundMatch.isActive() && m_backgroundMatch.pattern().pattern() == pattern)
         return;
     // A newer text supersedes a pending one.
-    pending.active = false;
-    ++pending.job;
+    m_backgroundMatch.cancel();
     if (m_searchPattern.pattern() == pattern && s_searchMatchedEans.isEmpty())
         return;
     OV_ArticleRowMatcher next;
@@ -233,7 +217,8 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
         applySearch(next, nullptr);
 }
 
-void OV_ArticleListTreeProxyModel::applySearch(const OV_ArticleRowMatcher &next, const BackgroundMatch *matched)
+void OV_ArticleListTreeProxyModel::applySearch(const OV_ArticleRowMatcher &next,
+                                               const OV_ArticleListBackgroundMatch::Result *matched)
 {
     s_searchMatchedEans.clear();
     if (m_searchPattern.isEmpty() && !next.isEmpty())
@@ -245,7 +230,7 @@ void OV_ArticleListTreeProxyModel::applySearch(const OV_ArticleRowMatcher &next,
     const bool onlyHides = m_searchPattern.isEmpty() || narrows;
     const bool switched = m_rowFilter.anySwitch();
     m_searchPattern = next;
-    if (!matched || !takeBackgroundMatches(*matched))
+    if (!matched || !OV_ArticleListBackgroundMatch::takeAnswers(m_topRows, *matched, m_sourceChanges))
         matchReadTopRows();
     if (onlyHides)
         invalidateRows(switched ? RowChange::OnlyHides : RowChange::Any);
@@ -267,46 +252,20 @@ bool OV_ArticleListTreeProxyModel::matchesInBackground(const OV_ArticleRowMatche
 
 void OV_ArticleListTreeProxyModel::startBackgroundMatch(const OV_ArticleRowMatcher &next)
 {
-    PendingSearch &pending = m_pendingSearch;
-    pending.active = true;
-    pending.pattern = next;
-    pending.sourceChanges = m_sourceChanges;
     // The texts are shared, not copied; the rows the current answers keep
     // (a narrower text) stay as applySearch will keep them.
     KnownRows rows = m_topRows;
-    forgetMatches(rows, next.narrows(m_searchPattern));
-    const bool eanSearched = m_eanSearchPosition != -1;
-    const quint64 job = pending.job;
-    m_matchWatcher.setFuture(QtConcurrent::run([rows = std::move(rows), next, eanSearched, job]() mutable {
-        matchReadRows(rows, next, eanSearched);
-        return BackgroundMatch{job, std::move(rows.match), std::move(rows.node)};
-    }));
+    rows.forgetMatches(next.narrows(m_searchPattern));
+    m_backgroundMatch.start(std::move(rows), next, m_eanSearchPosition != -1, m_sourceChanges);
 }
 
 void OV_ArticleListTreeProxyModel::applyBackgroundMatch()
 {
-    PendingSearch &pending = m_pendingSearch;
-    if (!pending.active || !m_matchWatcher.isFinished())
+    const std::optional<OV_ArticleListBackgroundMatch::Result> made = m_backgroundMatch.takeResult();
+    if (!made)
         return;
-    const BackgroundMatch made = m_matchWatcher.result();
-    if (made.job != pending.job)
-        return;
-    pending.active = false;
-    const OV_ArticleRowMatcher next = pending.pattern;
-    applySearch(next, &made);
-}
-
-bool OV_ArticleListTreeProxyModel::takeBackgroundMatches(const BackgroundMatch &matched)
-{
-    if (m_pendingSearch.sourceChanges != m_sourceChanges)
-        return false;
-    KnownRows &known = m_topRows;
-    const size_t rows = std::min({matched.match.size(), matched.nodes.size(), known.node.size()});
-    for (size_t r = 0; r < rows; ++r) {
-        if (known.match[r] == KnownRows::Unknown && known.node[r] && known.node[r] == matched.nodes[r])
-            known.match[r] = matched.match[r];
-    }
-    return true;
+    const OV_ArticleRowMatcher next = m_backgroundMatch.pattern();
+    applySearch(next, &*made);
 }
 
 bool OV_ArticleListTreeProxyModel::hidesRowOfMatchedEan() const
@@ -397,48 +356,9 @@ bool OV_ArticleListTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelI
 
 // ---- what the filter learned about the rows ----
 
-void OV_ArticleListTreeProxyModel::takeKnownRow(KnownRows &known, size_t r, const TreeProxyRow &row)
-{
-    if (r >= known.node.size()) {
-        known.node.resize(r + 1, nullptr);
-        known.tests.resize(r + 1, 0);
-        known.match.resize(r + 1, KnownRows::Unknown);
-        known.ean.resize(r + 1);
-        known.texts.resize(r + 1);
-        known.childShown.resize(r + 1, KnownRows::Unknown);
-    }
-    if (known.node[r] != &row) {
-        known.node[r] = &row;
-        known.tests[r] = 0;
-        known.match[r] = KnownRows::Unknown;
-        known.childShown[r] = KnownRows::Unknown;
-    }
-}
-
-void OV_ArticleListTreeProxyModel::readKnownRowEan(KnownRows &known, size_t r, const TreeProxyRow &row) const
-{
-    quint8 &tests = known.tests[r];
-    if (tests & KnownRows::EanRead)
-        return;
-    const QVariant *stored = OV_ArticleRowFilter::storedValue(row, int(TreeProxyRow::FieldEan));
-    const bool eanIsText = stored && stored->typeId() == QMetaType::QString;
-    known.ean[r] = eanIsText ? *static_cast<const QString *>(stored->constData())
-                             : row.value(int(TreeProxyRow::FieldEan)).toString();
-    tests |= KnownRows::EanRead | (eanIsText ? KnownRows::EanIsText : 0);
-}
-
-void OV_ArticleListTreeProxyModel::readKnownRowTexts(KnownRows &known, size_t r, const TreeProxyRow &row) const
-{
-    quint8 &tests = known.tests[r];
-    if (tests & KnownRows::JoinedRead)
-        return;
-    known.texts[r] = OV_ArticleRowMatcher::joinedFields(row, m_textFieldIds);
-    tests |= KnownRows::JoinedRead;
-}
-
 bool OV_ArticleListTreeProxyModel::acceptsKnownRow(KnownRows &known, size_t r, const TreeProxyRow &row) const
 {
-    takeKnownRow(known, r, row);
+    known.take(r, row);
     quint8 &tests = known.tests[r];
     if (!(tests & KnownRows::BeforeTested))
         tests |= KnownRows::BeforeTested | (m_rowFilter.passesBeforeText(row) ? KnownRows::PassesBefore : 0);
@@ -461,7 +381,7 @@ bool OV_ArticleListTreeProxyModel::matchesKnownRowText(KnownRows &top, size_t r,
     const QString &ean = top.ean[r];
     qint8 &match = top.match[r];
     if (match == KnownRows::Unknown) {
-        readKnownRowEan(top, r, row);
+        top.readEan(r, row);
         quint8 &tests = top.tests[r];
         bool byEan = false;
         if (m_eanSearchPosition != -1) {
@@ -477,7 +397,7 @@ bool OV_ArticleListTreeProxyModel::matchesKnownRowText(KnownRows &top, size_t r,
             if (tests & KnownRows::JoinedRead) {
                 byText = m_searchPattern.matchesJoined(top.texts[r], row, m_textFieldIds);
             } else if (tests & KnownRows::TextsTried) {
-                readKnownRowTexts(top, r, row);
+                top.readTexts(r, row, m_textFieldIds);
                 byText = m_searchPattern.matchesJoined(top.texts[r], row, m_textFieldIds);
             } else {
                 tests |= KnownRows::TextsTried;
@@ -568,16 +488,9 @@ void OV_ArticleListTreeProxyModel::forgetChangedRows(const QModelIndex &topLeft,
 
 void OV_ArticleListTreeProxyModel::insertKnownTopRows(size_t first, size_t count)
 {
-    KnownRows &known = m_topRows;
-    if (first >= known.node.size())
+    if (first >= m_topRows.node.size())
         return;
-    const auto at = [first](auto &column) { return column.begin() + std::ptrdiff_t(first); };
-    known.node.insert(at(known.node), count, nullptr);
-    known.tests.insert(at(known.tests), count, quint8(0));
-    known.match.insert(at(known.match), count, qint8(KnownRows::Unknown));
-    known.ean.insert(at(known.ean), count, QString());
-    known.texts.insert(at(known.texts), count, QString());
-    known.childShown.insert(at(known.childShown), count, qint8(KnownRows::Unknown));
+    m_topRows.insert(first, count);
     m_readAheadRow = qMin(m_readAheadRow, int(first));
 }
 
@@ -608,9 +521,9 @@ void OV_ArticleListTreeProxyModel::readTextsAhead()
     while (m_readAheadRow < rows) {
         const size_t r = size_t(m_readAheadRow++);
         if (const TreeProxyRow *row = sourceRowAt(int(r), QModelIndex())) {
-            takeKnownRow(m_topRows, r, *row);
-            readKnownRowEan(m_topRows, r, *row);
-            readKnownRowTexts(m_topRows, r, *row);
+            m_topRows.take(r, *row);
+            m_topRows.readEan(r, *row);
+            m_topRows.readTexts(r, *row, m_textFieldIds);
         }
         if ((r & 255) == 255 && portion.elapsed() >= portionMs) {
             m_readAheadTimer.start(0);
@@ -622,56 +535,21 @@ void OV_ArticleListTreeProxyModel::readTextsAhead()
 void OV_ArticleListTreeProxyModel::forgetKnownRowTests()
 {
     ++m_filterChanges;
-    for (KnownRows *known : {&m_topRows, &m_childRows}) {
-        for (quint8 &tests : known->tests)
-            tests &= KnownRows::EanRead | KnownRows::EanIsText | KnownRows::JoinedRead | KnownRows::TextsTried;
-    }
+    m_topRows.forgetTests();
+    m_childRows.forgetTests();
 }
 
 void OV_ArticleListTreeProxyModel::forgetKnownRowMatches(bool narrowing)
 {
-    forgetMatches(m_topRows, narrowing);
-    forgetMatches(m_childRows, narrowing);
-}
-
-void OV_ArticleListTreeProxyModel::forgetMatches(KnownRows &known, bool narrowing)
-{
-    // What a pattern rejected, a narrower one rejects too.
-    for (qint8 &match : known.match) {
-        if (!narrowing || match != KnownRows::NoMatch)
-            match = KnownRows::Unknown;
-    }
+    m_topRows.forgetMatches(narrowing);
+    m_childRows.forgetMatches(narrowing);
 }
 
 void OV_ArticleListTreeProxyModel::matchReadTopRows()
 {
     if (m_searchPattern.isEmpty() || !m_searchPattern.matchesWithoutRegex())
         return;
-    matchReadRows(m_topRows, m_searchPattern, m_eanSearchPosition != -1);
-}
-
-void OV_ArticleListTreeProxyModel::matchReadRows(KnownRows &known, const OV_ArticleRowMatcher &pattern,
-                                                 bool eanSearched)
-{
-    // As matchesKnownRowText decides, for the rows it would decide without
-    // reading the row; each portion writes only its own rows' answers. The
-    // texts are read only (a shared list is not detached).
-    const QList<QString> &eans = known.ean;
-    const QList<QString> &texts = known.texts;
-    const auto matchRows = [&](size_t first, size_t end) {
-        for (size_t r = first; r < end; ++r) {
-            const quint8 tests = known.tests[r];
-            if (known.match[r] != KnownRows::Unknown || !known.node[r] || !(tests & KnownRows::EanRead)
-                || !(tests & KnownRows::JoinedRead) || (eanSearched && !(tests & KnownRows::EanIsText)))
-                continue;
-            const qsizetype i = qsizetype(r);
-            if (eanSearched && pattern.matches(eans[i]))
-                known.match[r] = KnownRows::ByEan;
-            else if (pattern.answersFromJoined(texts[i]))
-                known.match[r] = pattern.matches(texts[i]) ? KnownRows::ByText : KnownRows::NoMatch;
-        }
-    };
-    treeProxyInPortions(known.match.size(), true, matchRows);
+    m_topRows.matchRead(m_searchPattern, m_eanSearchPosition != -1);
 }
 
 // ---- sorting ----
@@ -788,7 +666,7 @@ bool OV_ArticleListTreeProxyModel::shownChildren(const QModelIndex &sourceParent
         return false; // the filter shows no such row
     const QAbstractItemModel *source = sourceModel();
     const size_t r = size_t(sourceRow);
-    takeKnownRow(m_topRows, r, *row);
+    m_topRows.take(r, *row);
     qint8 &shown = m_topRows.childShown[r];
     if (shown == KnownRows::Unknown) {
         shown = 0;
@@ -924,7 +802,7 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
                 ranks.rows[r].node = cell.internalPointer();
             }
         };
-        treeProxyInPortions(size_t(rows), readOnly, readRows);
+        ovInRowPortions(size_t(rows), readOnly, readRows);
     }
     ranks.takeRanks(treeProxyRanks(values, {sortRole(), sortCaseSensitivity(), isSortLocaleAware()}));
     ranks.column = sourceColumn;
@@ -932,7 +810,7 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
     ranks.caseSensitivity = sortCaseSensitivity();
     ranks.localeAware = isSortLocaleAware();
     // Each copy releases a value shared with its row: in portions too.
-    treeProxyInPortions(values.size(), readOnly, [&values](size_t first, size_t end) {
+    ovInRowPortions(values.size(), readOnly, [&values](size_t first, size_t end) {
         for (size_t r = first; r < end; ++r)
             values[r] = QVariant();
     });

@@ -4,6 +4,8 @@
 // search and the marks (check boxes in column 0). A child row shows only
 // when its parent row is accepted too.
 
+#include "articlelist/OV_ArticleListBackgroundMatch.h"
+#include "articlelist/OV_ArticleListKnownRows.h"
 #include "articlelist/OV_CheckableArticleProxyModel.h"
 #include "articlelist/OV_ArticleRowFilter.h"
 #include "articlelist/OV_CheckedRowNode.h"
@@ -58,7 +60,7 @@ public:
     void setSearchText(const QString &pattern);
     // The pattern the shown rows are filtered by (not a pending one).
     QString searchText() const { return m_searchPattern.pattern(); }
-    bool searchPending() const { return m_pendingSearch.active; }
+    bool searchPending() const { return m_backgroundMatch.isActive(); }
     // 0 (the default): every pattern is applied at once.
     int backgroundSearchRows() const { return m_backgroundSearchRows; }
     void setBackgroundSearchRows(int rows) { m_backgroundSearchRows = rows; }
@@ -166,14 +168,10 @@ private:
     // comparison; null when none is held for that index.
     const QString *heldSortText(const QModelIndex &sourceIndex) const;
 
-    struct KnownRows;
+    using KnownRows = OV_ArticleListKnownRows;
     // A row's test with what was learned about it before.
     bool acceptsKnownRow(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
     bool matchesKnownRowText(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
-    // The entry of the row at slot, made or renewed for that row.
-    static void takeKnownRow(KnownRows &known, size_t slot, const OV_ArticleListItem &row);
-    void readKnownRowEan(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
-    void readKnownRowTexts(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
     // Once the source has settled (no load running), the searched texts of
     // the top-level rows are read ahead in portions of a few milliseconds,
     // so that the first search finds them read.
@@ -194,24 +192,16 @@ private:
     void insertKnownTopRows(size_t first, size_t count);
     void forgetKnownRowTests();
     void forgetKnownRowMatches(bool narrowing);
-    static void forgetMatches(KnownRows &known, bool narrowing);
     // The top-level rows whose EAN and searched texts are read are matched
     // against the current pattern on several threads before a filter run.
     void matchReadTopRows();
-    // As matchReadTopRows for those rows, on any thread; the pattern needs
-    // no regular expression.
-    static void matchReadRows(KnownRows &known, const OV_ArticleRowMatcher &pattern, bool eanSearched);
-    struct BackgroundMatch;
     // Filters by next; matched holds the answers of a background match
     // (as matchReadTopRows gives them) or is null.
-    void applySearch(const OV_ArticleRowMatcher &next, const BackgroundMatch *matched);
+    void applySearch(const OV_ArticleRowMatcher &next, const OV_ArticleListBackgroundMatch::Result *matched);
     // next is matched in the background (see setSearchText).
     bool matchesInBackground(const OV_ArticleRowMatcher &next) const;
     void startBackgroundMatch(const OV_ArticleRowMatcher &next);
     void applyBackgroundMatch();
-    // The answers of a background match for the rows that are still the
-    // same rows with the same texts; false when the source changed since.
-    bool takeBackgroundMatches(const BackgroundMatch &matched);
     // A top-level row whose own texts missed is hidden although a row of its
     // EAN matched (the filter run tried it before that EAN was known).
     bool hidesRowOfMatchedEan() const;
@@ -221,27 +211,6 @@ private:
     int m_eanSearchPosition = -1;
     // The searched fields but EAN, ascending.
     QList<int> m_textFieldIds;
-    // Per row, with its node to tell stale entries: the results of the tests
-    // but the free text (kept until a setter or the source changes them),
-    // its EAN and searched texts (kept while the source and the searched
-    // fields stay), and its own free-text match under the current pattern
-    // (a narrower pattern tries only the rows that matched).
-    struct KnownRows
-    {
-        enum Test : quint8 {
-            BeforeTested = 1, PassesBefore = 2, AfterTested = 4, PassesAfter = 8, EanRead = 16, EanIsText = 32,
-            JoinedRead = 64, TextsTried = 128
-        };
-        enum Match : qint8 { Unknown = -1, NoMatch = 0, ByText = 1, ByEan = 2 };
-        std::vector<const void *> node;
-        std::vector<quint8> tests;
-        std::vector<qint8> match;
-        // Shared lists: a background match takes them without a copy.
-        QList<QString> ean;
-        QList<QString> texts;
-        // Top-level rows: whether a row below passes (Unknown: not asked).
-        std::vector<qint8> childShown;
-    };
     // Set while childShown holds answers of the current filter.
     mutable bool m_childShownTaken = false;
     // The top-level rows' childShown answers without a free text, kept when
@@ -305,23 +274,7 @@ private:
     };
     BackgroundSort m_background;
     // The search text being matched in the background.
-    struct PendingSearch
-    {
-        bool active = false;
-        // Counts the matches begun: tells a superseded one.
-        quint64 job = 0;
-        quint64 sourceChanges = 0;
-        OV_ArticleRowMatcher pattern;
-    };
-    // The answers by top-level row, with the rows' nodes when it began.
-    struct BackgroundMatch
-    {
-        quint64 job = 0;
-        std::vector<qint8> match;
-        std::vector<const void *> nodes;
-    };
-    PendingSearch m_pendingSearch;
-    QFutureWatcher<BackgroundMatch> m_matchWatcher;
+    OV_ArticleListBackgroundMatch m_backgroundMatch;
     int m_backgroundSearchRows = 0;
     quint64 m_sourceChanges = 0;
     QTimer m_backgroundReadTimer;
