@@ -6,14 +6,14 @@
 
 #include "articlelist/OV_ArticleListBackgroundMatch.h"
 #include "articlelist/OV_ArticleListKnownRows.h"
-#include "articlelist/OV_CheckableArticleProxyModel.h"
+#include "articlelist/OV_ArticleListRanker.h"
 #include "articlelist/OV_ArticleRowFilter.h"
+#include "articlelist/OV_CheckableArticleProxyModel.h"
 #include "articlelist/OV_CheckedRowNode.h"
 #include "core/items/ExpertSearchDef.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "db/Orvelo_DB_Connection.h"
 
-#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QModelIndex>
@@ -100,18 +100,18 @@ public:
     // A filter change of a long list changes the layout once (the rows are
     // mapped and sorted again when next asked for) instead of removing or
     // inserting each run of rows.
-    static constexpr int longListRows = 20000;
+    static constexpr int longListRows = OV_ArticleListRanker::longListRows;
     // A sort asked for is not applied yet.
-    bool sortPending() const { return m_background.active; }
+    bool sortPending() const { return m_ranker.sortPending(); }
     // The top-level rows of a list of this many rows or more are ranked by
     // the sort column once the source has settled (no load running): its
     // values read in portions here, ranked on another thread, so that the
     // first filter run after a load finds the ranks made. The ranks are
     // taken only if the source, the sort column and the sort settings are
     // as they were when reading began.
-    static constexpr int ranksAheadRows = 4096;
+    static constexpr int ranksAheadRows = OV_ArticleListRanker::ranksAheadRows;
     // Ranks for the current sort column and settings are at hand.
-    bool sortRanked() const;
+    bool sortRanked() const { return m_ranker.sortRanked(); }
     // A top-level row has children when one of its rows passes the filter,
     // found without building the base class's mapping of its children.
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
@@ -142,32 +142,7 @@ private:
     void invalidateRows(RowChange change = RowChange::Any);
     // Whether a row below that top-level source row passes; kept per row.
     bool shownChildren(const QModelIndex &sourceParent) const;
-    // Ranks by the sort column, or by that column.
-    void rankTopLevelRows();
-    void rankTopLevelRows(int column);
-    void forgetSortRanks();
-    // The ranks were made with the current sort role, case and locale rule.
-    bool ranksFitSettings() const;
-    // While it lives (a sort or filter run that changes no setting), lessThan
-    // takes the ranks' fit to the settings as found when it was made.
-    class RanksInForce
-    {
-    public:
-        explicit RanksInForce(OV_ArticleListTreeProxyModel &proxy);
-        ~RanksInForce();
-        RanksInForce(const RanksInForce &) = delete;
-        RanksInForce &operator=(const RanksInForce &) = delete;
-
-    private:
-        OV_ArticleListTreeProxyModel &m_proxy;
-        const bool m_before;
-    };
-    bool m_ranksInForce = false;
-    void takeInsertedSortValues(const QModelIndex &parent, int first, int last);
-    // The held text of a top-level row for a plain (not locale-aware)
-    // comparison; null when none is held for that index.
-    const QString *heldSortText(const QModelIndex &sourceIndex) const;
-
+    using RanksInForce = OV_ArticleListRanker::RanksInForce;
     using KnownRows = OV_ArticleListKnownRows;
     // A row's test with what was learned about it before.
     bool acceptsKnownRow(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
@@ -235,89 +210,12 @@ private:
     mutable QHash<const void *, int> m_childSlots;
     QTimer m_readAheadTimer;
     int m_readAheadRow = 0;
-    // Rank of every top-level source row in the sorted order (equal values
-    // share a rank), with the row's node to tell stale or child indexes;
-    // valid for that column, role and comparison until the source changes.
-    struct SortRanks
-    {
-        // Node and rank side by side: a comparison reads one place per row.
-        struct Row
-        {
-            const void *node = nullptr;
-            int rank = 0;
-        };
-        std::vector<Row> rows;
-        // Takes the ranks by source row (as many as rows).
-        void takeRanks(const std::vector<int> &ranks);
-        int column = -1;
-        int role = -1;
-        Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive;
-        bool localeAware = false;
-    };
-    SortRanks m_sortRanks;
-    // The sort being ranked in the background.
-    struct BackgroundSort
-    {
-        bool active = false;
-        int column = -1;
-        Qt::SortOrder order = Qt::AscendingOrder;
-        // Counts the rankings begun: tells a superseded one.
-        quint64 job = 0;
-        // The source's change count when reading began.
-        quint64 sourceChanges = 0;
-        // The next row to read; -1 once every value is read and ranking.
-        int nextRow = 0;
-        // Rankings begun again for this request (the source changed).
-        int tries = 0;
-        std::vector<QVariant> values;
-        SortRanks ranks;
-    };
-    BackgroundSort m_background;
     // The search text being matched in the background.
     OV_ArticleListBackgroundMatch m_backgroundMatch;
     int m_backgroundSearchRows = 0;
     quint64 m_sourceChanges = 0;
-    QTimer m_backgroundReadTimer;
-    QFutureWatcher<std::vector<int>> m_rankWatcher;
-    // The request the watched ranking belongs to.
-    quint64 m_rankedJob = 0;
-    // Set while a pending sort that kept being outdated is applied at once.
-    bool m_sortAtOnce = false;
-    // Whether sort(column, order) ranks in the background.
-    bool sortsInBackground(int column, Qt::SortOrder order) const;
-    void startBackgroundSort(int column, Qt::SortOrder order);
-    void readBackgroundValues();
-    void applyBackgroundSort();
-    // Reads the next portion of job's values (a few ms); true once every
-    // value is read, else timer is started for the next portion.
-    bool readSortValues(BackgroundSort &job, QTimer &timer);
-    // Ranks job's values on another thread; watcher tells when done.
-    static void rankElsewhere(BackgroundSort &job, QFutureWatcher<std::vector<int>> &watcher);
-    // The ranking ahead (see ranksAheadRows): started once the source has
-    // settled, dropped when what it ranks changed before it is taken.
-    void scheduleRanksAhead();
-    void rankAhead();
-    void applyRanksAhead();
-    BackgroundSort m_ranksAhead;
-    QTimer m_ranksAheadTimer;
-    QFutureWatcher<std::vector<int>> m_ranksAheadWatcher;
-    // The ranking ahead the watched one belongs to.
-    quint64 m_rankedAheadJob = 0;
-    // Asks for the pending sort again (the source or a setting changed).
-    void restartBackgroundSort();
-    void dropBackgroundSort();
-    // The sort column's value of every top-level source row, with its node,
-    // kept while top-level rows are inserted (a loading list) so that
-    // sorting the new rows in compares held texts instead of reading two
-    // values per comparison; dropped on any other change of the source.
-    struct SortValues
-    {
-        std::vector<QVariant> value;
-        std::vector<const void *> node;
-        int column = -1;
-        int role = -1;
-    };
-    SortValues m_sortValues;
+    // The ranks of the top-level rows by the sort column.
+    OV_ArticleListRanker m_ranker{*this, m_sourceChanges};
     QList<QMetaObject::Connection> m_sourceConnections;
     Orvelo_DB_Connection m_connection;
     // The switches, the shown ids, the expert search's EANs and the
