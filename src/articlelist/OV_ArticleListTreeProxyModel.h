@@ -2,7 +2,10 @@
 // The filter and sort proxy between the article list tree and its view:
 // product kind, state, end of life, free text, a list of ids, the expert
 // search and the marks (check boxes in column 0). A child row shows only
-// when its parent row is accepted too.
+// when its parent row is accepted too. It puts together the row tests of
+// the switches (OV_ArticleRowFilter), what is known of each row
+// (OV_ArticleListKnownRows), the free-text match on a pool thread
+// (OV_ArticleListBackgroundMatch) and the sort ranks (OV_ArticleListRanker).
 
 #include "articlelist/OV_ArticleListBackgroundMatch.h"
 #include "articlelist/OV_ArticleListKnownRows.h"
