@@ -3,199 +3,14 @@
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_ExpertSearchQuery.h"
 #include "db/ORV_Db_Controller.h"
-#include "db/dialect/OV_SqlDialect.h"
 
-#include <QAbstractListModel>
 #include <QElapsedTimer>
-#include <QThread>
-#include <QtConcurrentMap>
-#include <QtConcurrentRun>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
 using TreeProxyRow = OV_ArticleListItem;
-
-// STATUS of the article table.
-constexpr int kTreeProxyStatusFieldId = 10384;
-
-QString treeProxyText(const QVariant &value)
-{
-    return value.toString();
-}
-
-// The row's own value of the field read in place (no copy, and a string's
-// characters are not touched); null when the row stores none.
-const QVariant *treeProxyStored(const TreeProxyRow &row, int fieldId)
-{
-    const OV_ValueMap &values = row.values();
-    const auto it = values.constFind(fieldId);
-    return it == values.constEnd() ? nullptr : &it.value();
-}
-
-// The own value is used when it is not null, else effectiveValue decides
-// (the base article's value).
-bool treeProxyEffectiveTextIsEmpty(const TreeProxyRow &row, int fieldId)
-{
-    const QVariant *own = treeProxyStored(row, fieldId);
-    if (own && own->typeId() == QMetaType::QString) {
-        const QString &text = *static_cast<const QString *>(own->constData());
-        if (!text.isNull())
-            return text.isEmpty();
-    }
-    bool inherited = false;
-    return treeProxyText(row.effectiveValue(fieldId, &inherited)).isEmpty();
-}
-
-bool treeProxyBool(const TreeProxyRow &row, int fieldId)
-{
-    const QVariant *own = treeProxyStored(row, fieldId);
-    if (own && own->typeId() == QMetaType::Bool)
-        return *static_cast<const bool *>(own->constData());
-    return row.value(fieldId).toBool();
-}
-
-// Hands values read once to the base class comparison, so that ranking
-// compares exactly as sorting does.
-class TreeProxyRankValues : public QAbstractListModel
-{
-public:
-    explicit TreeProxyRankValues(const std::vector<QVariant> &values)
-        : m_values(values)
-    {
-    }
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(m_values.size());
-    }
-    QVariant data(const QModelIndex &index, int) const override { return m_values[size_t(index.row())]; }
-
-private:
-    const std::vector<QVariant> &m_values;
-};
-
-// Runs work(first, end) over [0, count) in portions, on several threads
-// when parallel and the count is worth it, else at once in this thread.
-template<typename Work>
-void treeProxyInPortions(size_t count, bool parallel, const Work &work)
-{
-    constexpr size_t portionRows = 4096;
-    if (!parallel || count < 2 * portionRows || QThread::idealThreadCount() < 2) {
-        work(size_t(0), count);
-        return;
-    }
-    std::vector<size_t> firsts;
-    for (size_t first = 0; first < count; first += portionRows)
-        firsts.push_back(first);
-    QtConcurrent::blockingMap(firsts, [&](size_t first) { work(first, std::min(count, first + portionRows)); });
-}
-
-// Sorts the row numbers by their texts (a plain comparison, a strict weak
-// order): portions on several threads, then merged pairwise.
-void treeProxySortTexts(std::vector<int> &order, const std::vector<QVariant> &values, Qt::CaseSensitivity cs)
-{
-    const auto less = [&values, cs](int a, int b) {
-        return QString::compare(*static_cast<const QString *>(values[size_t(a)].constData()),
-                                *static_cast<const QString *>(values[size_t(b)].constData()), cs)
-               < 0;
-    };
-    constexpr size_t minPortion = 4096;
-    const size_t threads = size_t(std::max(1, QThread::idealThreadCount()));
-    const size_t portions = std::min(threads, order.size() / minPortion);
-    if (portions < 2) {
-        std::sort(order.begin(), order.end(), less);
-        return;
-    }
-    // Portion p covers [bounds[p], bounds[p + 1]).
-    std::vector<size_t> bounds;
-    for (size_t p = 0; p <= portions; ++p)
-        bounds.push_back(order.size() * p / portions);
-    const auto at = [&order](size_t i) { return order.begin() + std::ptrdiff_t(i); };
-    std::vector<size_t> firsts(portions);
-    std::iota(firsts.begin(), firsts.end(), size_t(0));
-    QtConcurrent::blockingMap(firsts, [&](size_t p) { std::sort(at(bounds[p]), at(bounds[p + 1]), less); });
-    // Each round merges neighbouring runs: run i spans bounds[i * width]
-    // up to bounds[min((i + 1) * width, portions)].
-    for (size_t width = 1; width < portions; width *= 2) {
-        std::vector<size_t> pairs;
-        for (size_t first = 0; first + width < portions; first += 2 * width)
-            pairs.push_back(first);
-        QtConcurrent::blockingMap(pairs, [&](size_t first) {
-            const size_t middle = first + width;
-            const size_t last = std::min(first + 2 * width, portions);
-            std::inplace_merge(at(bounds[first]), at(bounds[middle]), at(bounds[last]), less);
-        });
-    }
-}
-
-
-// What a sort compares by.
-struct TreeProxySortSettings
-{
-    int role = Qt::DisplayRole;
-    Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive;
-    bool localeAware = false;
-};
-
-// The base class comparison with those settings, on any thread.
-class TreeProxyComparer : public QSortFilterProxyModel
-{
-public:
-    explicit TreeProxyComparer(const TreeProxySortSettings &settings)
-    {
-        setSortRole(settings.role);
-        setSortCaseSensitivity(settings.caseSensitivity);
-        setSortLocaleAware(settings.localeAware);
-    }
-    bool less(const QModelIndex &left, const QModelIndex &right) const { return lessThan(left, right); }
-};
-
-// The rank of every value in the sorted order as the base class compares
-// (equal values share a rank); reads only the values.
-std::vector<int> treeProxyRanks(const std::vector<QVariant> &values, const TreeProxySortSettings &settings)
-{
-    const TreeProxyRankValues held(values);
-    TreeProxyComparer comparer(settings);
-    const Qt::CaseSensitivity caseSensitivity = settings.caseSensitivity;
-    const bool plainText = !settings.localeAware;
-    const auto less = [&](int a, int b) {
-        const QVariant &left = values[size_t(a)];
-        const QVariant &right = values[size_t(b)];
-        // Two texts compare as the base class compares them, without copies.
-        if (plainText && left.typeId() == QMetaType::QString && right.typeId() == QMetaType::QString)
-            return QString::compare(*static_cast<const QString *>(left.constData()),
-                                    *static_cast<const QString *>(right.constData()), caseSensitivity)
-                   < 0;
-        return comparer.less(held.index(a), held.index(b));
-    };
-    std::vector<int> order(values.size());
-    std::iota(order.begin(), order.end(), 0);
-    // Equal values share a rank, so their order does not matter; the faster
-    // unstable sort needs a strict weak order, which plain text comparison is.
-    const bool allText = plainText && std::all_of(values.cbegin(), values.cend(), [](const QVariant &value) {
-                             return value.typeId() == QMetaType::QString;
-                         });
-    if (allText)
-        treeProxySortTexts(order, values, caseSensitivity);
-    else
-        std::stable_sort(order.begin(), order.end(), less);
-    // Where the value rises along the order (texts: on several threads).
-    std::vector<quint8> rises(order.size(), 0);
-    const auto findRises = [&](size_t first, size_t end) {
-        for (size_t i = std::max(first, size_t(1)); i < end; ++i)
-            rises[i] = less(order[i - 1], order[i]) ? 1 : 0;
-    };
-    treeProxyInPortions(order.size(), allText, findRises);
-    std::vector<int> ranks(values.size());
-    int rank = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        rank += rises[i];
-        ranks[size_t(order[i])] = rank;
-    }
-    return ranks;
-}
 
 } // namespace
 
@@ -207,22 +22,19 @@ OV_ArticleListTreeProxyModel::OV_ArticleListTreeProxyModel(QObject *parent)
     m_readAheadTimer.setObjectName(QStringLiteral("readAheadTimer"));
     m_readAheadTimer.setSingleShot(true);
     connect(&m_readAheadTimer, &QTimer::timeout, this, &OV_ArticleListTreeProxyModel::readTextsAhead);
-    m_backgroundReadTimer.setObjectName(QStringLiteral("backgroundReadTimer"));
-    m_backgroundReadTimer.setSingleShot(true);
-    connect(&m_backgroundReadTimer, &QTimer::timeout, this, &OV_ArticleListTreeProxyModel::readBackgroundValues);
-    connect(&m_rankWatcher, &QFutureWatcherBase::finished, this, &OV_ArticleListTreeProxyModel::applyBackgroundSort);
-    m_ranksAheadTimer.setObjectName(QStringLiteral("ranksAheadTimer"));
-    m_ranksAheadTimer.setSingleShot(true);
-    connect(&m_ranksAheadTimer, &QTimer::timeout, this, &OV_ArticleListTreeProxyModel::rankAhead);
-    connect(&m_ranksAheadWatcher, &QFutureWatcherBase::finished, this, &OV_ArticleListTreeProxyModel::applyRanksAhead);
-    connect(&m_matchWatcher, &QFutureWatcherBase::finished, this, &OV_ArticleListTreeProxyModel::applyBackgroundMatch);
+    connect(&m_ranker, &OV_ArticleListRanker::ranksAheadReady, this, &OV_ArticleListTreeProxyModel::sortRanksReady);
+    // The ranks of a pending sort are made: the base class sorts by them
+    // (the source was told when the sort was asked for).
+    connect(&m_ranker, &OV_ArticleListRanker::backgroundSortRanked, this,
+            [this](int column, Qt::SortOrder order) { QSortFilterProxyModel::sort(column, order); });
+    connect(&m_ranker, &OV_ArticleListRanker::sortAgain, this,
+            [this](int column, Qt::SortOrder order) { sort(column, order); });
+    connect(&m_backgroundMatch, &OV_ArticleListBackgroundMatch::finished, this,
+            &OV_ArticleListTreeProxyModel::applyBackgroundMatch);
     // Every sort of the base class announces itself first: a setting changed
     // inside a sort or filter run (by a handler of its signals) is seen
     // before the rows are compared again. Connected before any view.
-    connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
-        if (m_ranksInForce)
-            m_ranksInForce = ranksFitSettings();
-    });
+    connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { m_ranker.checkRanksInForce(); });
 }
 
 OV_ArticleListTreeProxyModel::~OV_ArticleListTreeProxyModel() = default;
@@ -234,37 +46,33 @@ void OV_ArticleListTreeProxyModel::setConnection(const Orvelo_DB_Connection &con
 
 void OV_ArticleListTreeProxyModel::setAssortmentId(const QUuid &assortmentId)
 {
-    if (assortmentId != m_assortmentId)
+    if (m_rowFilter.setAssortmentId(assortmentId))
         forgetKnownRowTests();
-    m_assortmentId = assortmentId;
 }
 
-void OV_ArticleListTreeProxyModel::setSwitch(bool &member, bool on)
+void OV_ArticleListTreeProxyModel::switchSet(bool changed)
 {
-    if (member == on)
+    if (!changed)
         return;
-    member = on;
     forgetKnownRowTests();
     refilter();
     emit filterInvalidated();
 }
 
-void OV_ArticleListTreeProxyModel::setShowBaseArticles(bool on) { setSwitch(m_showBaseArticles, on); }
-void OV_ArticleListTreeProxyModel::setShowPackagingArticles(bool on) { setSwitch(m_showPackagingArticles, on); }
-void OV_ArticleListTreeProxyModel::setShowSpareParts(bool on) { setSwitch(m_showSpareParts, on); }
-void OV_ArticleListTreeProxyModel::setShowActive(bool on) { setSwitch(m_showActive, on); }
-void OV_ArticleListTreeProxyModel::setShowDeleted(bool on) { setSwitch(m_showDeleted, on); }
-void OV_ArticleListTreeProxyModel::setShowRestorable(bool on) { setSwitch(m_showRestorable, on); }
-void OV_ArticleListTreeProxyModel::setHideEndOfLife(bool on) { setSwitch(m_hideEndOfLife, on); }
+void OV_ArticleListTreeProxyModel::setShowBaseArticles(bool on) { switchSet(m_rowFilter.setShowBaseArticles(on)); }
+void OV_ArticleListTreeProxyModel::setShowPackagingArticles(bool on) { switchSet(m_rowFilter.setShowPackagingArticles(on)); }
+void OV_ArticleListTreeProxyModel::setShowSpareParts(bool on) { switchSet(m_rowFilter.setShowSpareParts(on)); }
+void OV_ArticleListTreeProxyModel::setShowActive(bool on) { switchSet(m_rowFilter.setShowActive(on)); }
+void OV_ArticleListTreeProxyModel::setShowDeleted(bool on) { switchSet(m_rowFilter.setShowDeleted(on)); }
+void OV_ArticleListTreeProxyModel::setShowRestorable(bool on) { switchSet(m_rowFilter.setShowRestorable(on)); }
+void OV_ArticleListTreeProxyModel::setHideEndOfLife(bool on) { switchSet(m_rowFilter.setHideEndOfLife(on)); }
 
 void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
 {
-    PendingSearch &pending = m_pendingSearch;
-    if (pending.active && pending.pattern.pattern() == pattern)
+    if (m_backgroundMatch.isActive() && m_backgroundMatch.pattern().pattern() == pattern)
         return;
     // A newer text supersedes a pending one.
-    pending.active = false;
-    ++pending.job;
+    m_backgroundMatch.cancel();
     if (m_searchPattern.pattern() == pattern && s_searchMatchedEans.isEmpty())
         return;
     OV_ArticleRowMatcher next;
@@ -275,7 +83,8 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
         applySearch(next, nullptr);
 }
 
-void OV_ArticleListTreeProxyModel::applySearch(const OV_ArticleRowMatcher &next, const BackgroundMatch *matched)
+void OV_ArticleListTreeProxyModel::applySearch(const OV_ArticleRowMatcher &next,
+                                               const OV_ArticleListBackgroundMatch::Result *matched)
 {
     s_searchMatchedEans.clear();
     if (m_searchPattern.isEmpty() && !next.isEmpty())
@@ -285,9 +94,9 @@ void OV_ArticleListTreeProxyModel::applySearch(const OV_ArticleRowMatcher &next,
     // A first or a narrower text only hides rows: nothing to sort. Without a
     // switch no text shows nothing, so that a text only shows rows then.
     const bool onlyHides = m_searchPattern.isEmpty() || narrows;
-    const bool switched = anySwitch();
+    const bool switched = m_rowFilter.anySwitch();
     m_searchPattern = next;
-    if (!matched || !takeBackgroundMatches(*matched))
+    if (!matched || !OV_ArticleListBackgroundMatch::takeAnswers(m_topRows, *matched, m_sourceChanges))
         matchReadTopRows();
     if (onlyHides)
         invalidateRows(switched ? RowChange::OnlyHides : RowChange::Any);
@@ -309,46 +118,20 @@ bool OV_ArticleListTreeProxyModel::matchesInBackground(const OV_ArticleRowMatche
 
 void OV_ArticleListTreeProxyModel::startBackgroundMatch(const OV_ArticleRowMatcher &next)
 {
-    PendingSearch &pending = m_pendingSearch;
-    pending.active = true;
-    pending.pattern = next;
-    pending.sourceChanges = m_sourceChanges;
     // The texts are shared, not copied; the rows the current answers keep
     // (a narrower text) stay as applySearch will keep them.
     KnownRows rows = m_topRows;
-    forgetMatches(rows, next.narrows(m_searchPattern));
-    const bool eanSearched = m_eanSearchPosition != -1;
-    const quint64 job = pending.job;
-    m_matchWatcher.setFuture(QtConcurrent::run([rows = std::move(rows), next, eanSearched, job]() mutable {
-        matchReadRows(rows, next, eanSearched);
-        return BackgroundMatch{job, std::move(rows.match), std::move(rows.node)};
-    }));
+    rows.forgetMatches(next.narrows(m_searchPattern));
+    m_backgroundMatch.start(std::move(rows), next, m_eanSearchPosition != -1, m_sourceChanges);
 }
 
 void OV_ArticleListTreeProxyModel::applyBackgroundMatch()
 {
-    PendingSearch &pending = m_pendingSearch;
-    if (!pending.active || !m_matchWatcher.isFinished())
+    const std::optional<OV_ArticleListBackgroundMatch::Result> made = m_backgroundMatch.takeResult();
+    if (!made)
         return;
-    const BackgroundMatch made = m_matchWatcher.result();
-    if (made.job != pending.job)
-        return;
-    pending.active = false;
-    const OV_ArticleRowMatcher next = pending.pattern;
-    applySearch(next, &made);
-}
-
-bool OV_ArticleListTreeProxyModel::takeBackgroundMatches(const BackgroundMatch &matched)
-{
-    if (m_pendingSearch.sourceChanges != m_sourceChanges)
-        return false;
-    KnownRows &known = m_topRows;
-    const size_t rows = std::min({matched.match.size(), matched.nodes.size(), known.node.size()});
-    for (size_t r = 0; r < rows; ++r) {
-        if (known.match[r] == KnownRows::Unknown && known.node[r] && known.node[r] == matched.nodes[r])
-            known.match[r] = matched.match[r];
-    }
-    return true;
+    const OV_ArticleRowMatcher next = m_backgroundMatch.pattern();
+    applySearch(next, &*made);
 }
 
 bool OV_ArticleListTreeProxyModel::hidesRowOfMatchedEan() const
@@ -373,8 +156,7 @@ bool OV_ArticleListTreeProxyModel::hidesRowOfMatchedEan() const
 
 void OV_ArticleListTreeProxyModel::setShownArticleIds(const QSet<QUuid> &ids, bool on)
 {
-    m_listedIds = ids;
-    m_showOnlyListed = on;
+    m_rowFilter.setShownArticleIds(ids, on);
     forgetKnownRowTests();
     refilter();
 }
@@ -390,8 +172,7 @@ bool OV_ArticleListTreeProxyModel::applyExpertSearch(ExpertSearchDef &search, co
 {
     const OV_ExpertSearchQuery query(m_connection, ORV_Db_Controller::instance()->clientId());
     OV_ExpertSearchQuery::Result result = query.run(search, assortmentId);
-    m_expertSearchActive = result.active;
-    m_expertSearchEans = result.ok() ? result.eans : QSet<QString>();
+    m_rowFilter.setExpertSearch(result.active, result.ok() ? result.eans : QSet<QString>());
     m_expertSearchErrors = result.errors;
     forgetKnownRowTests();
     refilter();
@@ -420,57 +201,9 @@ void OV_ArticleListTreeProxyModel::takeTextFields()
 
 // ---- filter ----
 
-bool OV_ArticleListTreeProxyModel::passesState(const TreeProxyRow &row) const
-{
-    const bool deleted = treeProxyBool(row, int(TreeProxyRow::FieldDeleted));
-    if (m_showActive && !deleted)
-        return true;
-    if (!deleted || (!m_showDeleted && !m_showRestorable))
-        return false;
-    const bool inAssortment = m_assortmentId.isNull()
-                              || OV_SqlDialect::variantToUuid(row.value(int(TreeProxyRow::FieldAssortmentId))) == m_assortmentId;
-    if (!inAssortment)
-        return false;
-    const int state = row.value(int(TreeProxyRow::FieldArticleState)).toInt();
-    return (m_showDeleted && state == 40) || (m_showRestorable && state <= 30);
-}
-
-bool OV_ArticleListTreeProxyModel::passesKind(const TreeProxyRow &row) const
-{
-    if (m_showBaseArticles || m_showPackagingArticles) {
-        const bool package = !treeProxyEffectiveTextIsEmpty(row, int(TreeProxyRow::FieldOuterPackagingEan));
-        if ((m_showBaseArticles && !package) || (m_showPackagingArticles && package))
-            return true;
-    }
-    return m_showSpareParts && row.hasFlags(TreeProxyRow::SparePartFlag);
-}
-
-bool OV_ArticleListTreeProxyModel::passesBeforeText(const TreeProxyRow &row) const
-{
-    if (m_showOnlyListed && !m_listedIds.contains(row.id()))
-        return false;
-    return !m_expertSearchActive || m_expertSearchEans.contains(treeProxyText(row.value(int(TreeProxyRow::FieldEan))));
-}
-
-bool OV_ArticleListTreeProxyModel::passesAfterText(const TreeProxyRow &row) const
-{
-    if (m_hideEndOfLife) {
-        bool inherited = false;
-        if (treeProxyText(row.effectiveValue(kTreeProxyStatusFieldId, &inherited)) == endOfLifeStatus())
-            return false;
-    }
-    return passesState(row) && passesKind(row);
-}
-
-bool OV_ArticleListTreeProxyModel::anySwitch() const
-{
-    return m_showBaseArticles || m_showPackagingArticles || m_showSpareParts || m_showActive || m_showDeleted
-           || m_showRestorable;
-}
-
 bool OV_ArticleListTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    if (m_searchPattern.isEmpty() && !anySwitch())
+    if (m_searchPattern.isEmpty() && !m_rowFilter.anySwitch())
         return false;
     const TreeProxyRow *row = sourceRowAt(sourceRow, sourceParent);
     if (m_showOnlyChecked && !isChecked(row))
@@ -489,55 +222,16 @@ bool OV_ArticleListTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelI
 
 // ---- what the filter learned about the rows ----
 
-void OV_ArticleListTreeProxyModel::takeKnownRow(KnownRows &known, size_t r, const TreeProxyRow &row)
-{
-    if (r >= known.node.size()) {
-        known.node.resize(r + 1, nullptr);
-        known.tests.resize(r + 1, 0);
-        known.match.resize(r + 1, KnownRows::Unknown);
-        known.ean.resize(r + 1);
-        known.texts.resize(r + 1);
-        known.childShown.resize(r + 1, KnownRows::Unknown);
-    }
-    if (known.node[r] != &row) {
-        known.node[r] = &row;
-        known.tests[r] = 0;
-        known.match[r] = KnownRows::Unknown;
-        known.childShown[r] = KnownRows::Unknown;
-    }
-}
-
-void OV_ArticleListTreeProxyModel::readKnownRowEan(KnownRows &known, size_t r, const TreeProxyRow &row) const
-{
-    quint8 &tests = known.tests[r];
-    if (tests & KnownRows::EanRead)
-        return;
-    const QVariant *stored = treeProxyStored(row, int(TreeProxyRow::FieldEan));
-    const bool eanIsText = stored && stored->typeId() == QMetaType::QString;
-    known.ean[r] = eanIsText ? *static_cast<const QString *>(stored->constData())
-                             : treeProxyText(row.value(int(TreeProxyRow::FieldEan)));
-    tests |= KnownRows::EanRead | (eanIsText ? KnownRows::EanIsText : 0);
-}
-
-void OV_ArticleListTreeProxyModel::readKnownRowTexts(KnownRows &known, size_t r, const TreeProxyRow &row) const
-{
-    quint8 &tests = known.tests[r];
-    if (tests & KnownRows::JoinedRead)
-        return;
-    known.texts[r] = OV_ArticleRowMatcher::joinedFields(row, m_textFieldIds);
-    tests |= KnownRows::JoinedRead;
-}
-
 bool OV_ArticleListTreeProxyModel::acceptsKnownRow(KnownRows &known, size_t r, const TreeProxyRow &row) const
 {
-    takeKnownRow(known, r, row);
+    known.take(r, row);
     quint8 &tests = known.tests[r];
     if (!(tests & KnownRows::BeforeTested))
-        tests |= KnownRows::BeforeTested | (passesBeforeText(row) ? KnownRows::PassesBefore : 0);
+        tests |= KnownRows::BeforeTested | (m_rowFilter.passesBeforeText(row) ? KnownRows::PassesBefore : 0);
     if (!(tests & KnownRows::PassesBefore) || !matchesKnownRowText(known, r, row))
         return false;
     if (!(tests & KnownRows::AfterTested))
-        tests |= KnownRows::AfterTested | (passesAfterText(row) ? KnownRows::PassesAfter : 0);
+        tests |= KnownRows::AfterTested | (m_rowFilter.passesAfterText(row) ? KnownRows::PassesAfter : 0);
     return tests & KnownRows::PassesAfter;
 }
 
@@ -553,7 +247,7 @@ bool OV_ArticleListTreeProxyModel::matchesKnownRowText(KnownRows &top, size_t r,
     const QString &ean = top.ean[r];
     qint8 &match = top.match[r];
     if (match == KnownRows::Unknown) {
-        readKnownRowEan(top, r, row);
+        top.readEan(r, row);
         quint8 &tests = top.tests[r];
         bool byEan = false;
         if (m_eanSearchPosition != -1) {
@@ -569,7 +263,7 @@ bool OV_ArticleListTreeProxyModel::matchesKnownRowText(KnownRows &top, size_t r,
             if (tests & KnownRows::JoinedRead) {
                 byText = m_searchPattern.matchesJoined(top.texts[r], row, m_textFieldIds);
             } else if (tests & KnownRows::TextsTried) {
-                readKnownRowTexts(top, r, row);
+                top.readTexts(r, row, m_textFieldIds);
                 byText = m_searchPattern.matchesJoined(top.texts[r], row, m_textFieldIds);
             } else {
                 tests |= KnownRows::TextsTried;
@@ -660,16 +354,9 @@ void OV_ArticleListTreeProxyModel::forgetChangedRows(const QModelIndex &topLeft,
 
 void OV_ArticleListTreeProxyModel::insertKnownTopRows(size_t first, size_t count)
 {
-    KnownRows &known = m_topRows;
-    if (first >= known.node.size())
+    if (first >= m_topRows.node.size())
         return;
-    const auto at = [first](auto &column) { return column.begin() + std::ptrdiff_t(first); };
-    known.node.insert(at(known.node), count, nullptr);
-    known.tests.insert(at(known.tests), count, quint8(0));
-    known.match.insert(at(known.match), count, qint8(KnownRows::Unknown));
-    known.ean.insert(at(known.ean), count, QString());
-    known.texts.insert(at(known.texts), count, QString());
-    known.childShown.insert(at(known.childShown), count, qint8(KnownRows::Unknown));
+    m_topRows.insert(first, count);
     m_readAheadRow = qMin(m_readAheadRow, int(first));
 }
 
@@ -700,9 +387,9 @@ void OV_ArticleListTreeProxyModel::readTextsAhead()
     while (m_readAheadRow < rows) {
         const size_t r = size_t(m_readAheadRow++);
         if (const TreeProxyRow *row = sourceRowAt(int(r), QModelIndex())) {
-            takeKnownRow(m_topRows, r, *row);
-            readKnownRowEan(m_topRows, r, *row);
-            readKnownRowTexts(m_topRows, r, *row);
+            m_topRows.take(r, *row);
+            m_topRows.readEan(r, *row);
+            m_topRows.readTexts(r, *row, m_textFieldIds);
         }
         if ((r & 255) == 255 && portion.elapsed() >= portionMs) {
             m_readAheadTimer.start(0);
@@ -714,63 +401,28 @@ void OV_ArticleListTreeProxyModel::readTextsAhead()
 void OV_ArticleListTreeProxyModel::forgetKnownRowTests()
 {
     ++m_filterChanges;
-    for (KnownRows *known : {&m_topRows, &m_childRows}) {
-        for (quint8 &tests : known->tests)
-            tests &= KnownRows::EanRead | KnownRows::EanIsText | KnownRows::JoinedRead | KnownRows::TextsTried;
-    }
+    m_topRows.forgetTests();
+    m_childRows.forgetTests();
 }
 
 void OV_ArticleListTreeProxyModel::forgetKnownRowMatches(bool narrowing)
 {
-    forgetMatches(m_topRows, narrowing);
-    forgetMatches(m_childRows, narrowing);
-}
-
-void OV_ArticleListTreeProxyModel::forgetMatches(KnownRows &known, bool narrowing)
-{
-    // What a pattern rejected, a narrower one rejects too.
-    for (qint8 &match : known.match) {
-        if (!narrowing || match != KnownRows::NoMatch)
-            match = KnownRows::Unknown;
-    }
+    m_topRows.forgetMatches(narrowing);
+    m_childRows.forgetMatches(narrowing);
 }
 
 void OV_ArticleListTreeProxyModel::matchReadTopRows()
 {
     if (m_searchPattern.isEmpty() || !m_searchPattern.matchesWithoutRegex())
         return;
-    matchReadRows(m_topRows, m_searchPattern, m_eanSearchPosition != -1);
-}
-
-void OV_ArticleListTreeProxyModel::matchReadRows(KnownRows &known, const OV_ArticleRowMatcher &pattern,
-                                                 bool eanSearched)
-{
-    // As matchesKnownRowText decides, for the rows it would decide without
-    // reading the row; each portion writes only its own rows' answers. The
-    // texts are read only (a shared list is not detached).
-    const QList<QString> &eans = known.ean;
-    const QList<QString> &texts = known.texts;
-    const auto matchRows = [&](size_t first, size_t end) {
-        for (size_t r = first; r < end; ++r) {
-            const quint8 tests = known.tests[r];
-            if (known.match[r] != KnownRows::Unknown || !known.node[r] || !(tests & KnownRows::EanRead)
-                || !(tests & KnownRows::JoinedRead) || (eanSearched && !(tests & KnownRows::EanIsText)))
-                continue;
-            const qsizetype i = qsizetype(r);
-            if (eanSearched && pattern.matches(eans[i]))
-                known.match[r] = KnownRows::ByEan;
-            else if (pattern.answersFromJoined(texts[i]))
-                known.match[r] = pattern.matches(texts[i]) ? KnownRows::ByText : KnownRows::NoMatch;
-        }
-    };
-    treeProxyInPortions(known.match.size(), true, matchRows);
+    m_topRows.matchRead(m_searchPattern, m_eanSearchPosition != -1);
 }
 
 // ---- sorting ----
 
 void OV_ArticleListTreeProxyModel::refilter(RowChange change)
 {
-    rankTopLevelRows();
+    m_ranker.rankTopLevelRows();
     invalidateRows(change);
 }
 
@@ -791,7 +443,7 @@ void OV_ArticleListTreeProxyModel::invalidateRows(RowChange change)
             restoreAnswersWithoutText();
         m_childShownTaken = std::any_of(m_topRows.childShown.cbegin(), m_topRows.childShown.cend(),
                                         [](qint8 shown) { return shown != KnownRows::Unknown; });
-        const RanksInForce inForce(*this);
+        const RanksInForce inForce(m_ranker);
         invalidate();
         return;
     }
@@ -800,7 +452,7 @@ void OV_ArticleListTreeProxyModel::invalidateRows(RowChange change)
     // found again for the rows still shown and forgotten for the others.
     const std::vector<qint8> answered = m_topRows.childShown;
     {
-        const RanksInForce inForce(*this);
+        const RanksInForce inForce(m_ranker);
         invalidateFilter();
     }
     // The base class tells only about parents whose children it mapped: when
@@ -880,7 +532,7 @@ bool OV_ArticleListTreeProxyModel::shownChildren(const QModelIndex &sourceParent
         return false; // the filter shows no such row
     const QAbstractItemModel *source = sourceModel();
     const size_t r = size_t(sourceRow);
-    takeKnownRow(m_topRows, r, *row);
+    m_topRows.take(r, *row);
     qint8 &shown = m_topRows.childShown[r];
     if (shown == KnownRows::Unknown) {
         shown = 0;
@@ -892,420 +544,23 @@ bool OV_ArticleListTreeProxyModel::shownChildren(const QModelIndex &sourceParent
     return shown == 1;
 }
 
-void OV_ArticleListTreeProxyModel::SortRanks::takeRanks(const std::vector<int> &ranks)
-{
-    for (size_t r = 0; r < rows.size() && r < ranks.size(); ++r)
-        rows[r].rank = ranks[r];
-}
-
-void OV_ArticleListTreeProxyModel::forgetSortRanks()
-{
-    m_sortRanks = SortRanks();
-    m_ranksInForce = false;
-    scheduleRanksAhead();
-}
-
-void OV_ArticleListTreeProxyModel::takeInsertedSortValues(const QModelIndex &parent, int first, int last)
-{
-    if (parent.isValid())
-        return; // top-level rows keep their places
-    const QAbstractItemModel *source = sourceModel();
-    const int column = sortColumn();
-    SortValues &held = m_sortValues;
-    if (!source || column < 0 || !dynamicSortFilter() || column >= source->columnCount()) {
-        held = SortValues();
-        return;
-    }
-    const int rows = source->rowCount();
-    const size_t count = size_t(last - first + 1);
-    // Held for every row before: the new rows' values go in at their places
-    // (a row inserted above the last one, as a load does now and then).
-    const bool heldBefore = held.column == column && held.role == sortRole() && held.value.size() + count == size_t(rows);
-    if (!heldBefore && last != rows - 1) {
-        // Rows came in before others: read again when rows are appended.
-        held = SortValues();
-        return;
-    }
-    const int from = heldBefore ? first : 0;
-    const int to = heldBefore ? last : rows - 1;
-    held.column = column;
-    held.role = sortRole();
-    if (heldBefore) {
-        held.value.insert(held.value.begin() + first, count, QVariant());
-        held.node.insert(held.node.begin() + first, count, nullptr);
-    } else {
-        held.value.resize(size_t(rows));
-        held.node.resize(size_t(rows));
-    }
-    for (int r = from; r <= to; ++r) {
-        const QModelIndex cell = source->index(r, column);
-        held.value[size_t(r)] = cell.data(held.role);
-        held.node[size_t(r)] = cell.internalPointer();
-    }
-}
-
-const QString *OV_ArticleListTreeProxyModel::heldSortText(const QModelIndex &sourceIndex) const
-{
-    const SortValues &held = m_sortValues;
-    const size_t row = size_t(sourceIndex.row());
-    if (sourceIndex.column() != held.column || held.role != sortRole() || isSortLocaleAware()
-        || row >= held.node.size() || held.node[row] != sourceIndex.internalPointer())
-        return nullptr;
-    const QVariant &value = held.value[row];
-    return value.typeId() == QMetaType::QString ? static_cast<const QString *>(value.constData()) : nullptr;
-}
-
 void OV_ArticleListTreeProxyModel::sort(int column, Qt::SortOrder order)
 {
-    if (sortsInBackground(column, order)) {
-        startBackgroundSort(column, order);
+    if (m_ranker.sortsInBackground(column, order)) {
+        m_ranker.startBackgroundSort(column, order);
         return;
     }
-    dropBackgroundSort();
+    m_ranker.dropBackgroundSort();
     if (column != sortColumn() || order != sortOrder())
-        rankTopLevelRows(column);
-    const RanksInForce inForce(*this);
+        m_ranker.rankTopLevelRows(column);
+    const RanksInForce inForce(m_ranker);
     OV_CheckableArticleProxyModel::sort(column, order);
-}
-
-void OV_ArticleListTreeProxyModel::rankTopLevelRows()
-{
-    rankTopLevelRows(sortColumn());
-}
-
-void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
-{
-    const QAbstractItemModel *source = sourceModel();
-    if (!source || column < 0 || !dynamicSortFilter()) {
-        forgetSortRanks();
-        return;
-    }
-    // Every source column is shown: the sort column is the source's too.
-    const int sourceColumn = column;
-    const int rows = source->rowCount();
-    SortRanks &ranks = m_sortRanks;
-    if (sourceColumn >= source->columnCount() || rows < 2) {
-        forgetSortRanks();
-        return;
-    }
-    if (ranks.column == sourceColumn && ranks.role == sortRole() && ranks.caseSensitivity == sortCaseSensitivity()
-        && ranks.localeAware == isSortLocaleAware() && ranks.rows.size() == size_t(rows))
-        return;
-    forgetSortRanks();
-    // The list tree's cells are read-only values while it is not loading and
-    // this thread waits: other threads may read them, and drop the copies.
-    const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(source);
-    const bool readOnly = tree && !tree->isLoading() && (sortRole() == Qt::DisplayRole || sortRole() == Qt::EditRole);
-    std::vector<QVariant> values;
-    SortValues &kept = m_sortValues;
-    if (kept.column == sourceColumn && kept.role == sortRole() && kept.value.size() == size_t(rows)) {
-        // The values held since the rows came in: they are read once.
-        values.swap(kept.value);
-        ranks.rows.resize(size_t(rows));
-        for (size_t r = 0; r < ranks.rows.size(); ++r)
-            ranks.rows[r].node = kept.node[r];
-        kept = SortValues();
-    } else {
-        values.resize(size_t(rows));
-        ranks.rows.resize(size_t(rows));
-        const int role = sortRole();
-        const auto readRows = [&](size_t first, size_t end) {
-            for (size_t r = first; r < end; ++r) {
-                const QModelIndex cell = source->index(int(r), sourceColumn);
-                values[r] = cell.data(role);
-                ranks.rows[r].node = cell.internalPointer();
-            }
-        };
-        treeProxyInPortions(size_t(rows), readOnly, readRows);
-    }
-    ranks.takeRanks(treeProxyRanks(values, {sortRole(), sortCaseSensitivity(), isSortLocaleAware()}));
-    ranks.column = sourceColumn;
-    ranks.role = sortRole();
-    ranks.caseSensitivity = sortCaseSensitivity();
-    ranks.localeAware = isSortLocaleAware();
-    // Each copy releases a value shared with its row: in portions too.
-    treeProxyInPortions(values.size(), readOnly, [&values](size_t first, size_t end) {
-        for (size_t r = first; r < end; ++r)
-            values[r] = QVariant();
-    });
-}
-
-// ---- sorting in the background ----
-
-bool OV_ArticleListTreeProxyModel::sortsInBackground(int column, Qt::SortOrder order) const
-{
-    const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(sourceModel());
-    if (m_sortAtOnce || !tree || tree->isLoading() || !dynamicSortFilter() || column < 0 || column >= tree->columnCount()
-        || tree->rowCount() < longListRows)
-        return false;
-    // The order shown asked for again: the pending sort is dropped.
-    if (column == sortColumn() && order == sortOrder())
-        return false;
-    if (m_background.active)
-        return true;
-    // Ranks at hand: the base class sorts by them at once.
-    const SortRanks &ranks = m_sortRanks;
-    return !(ranks.column == column && ranksFitSettings() && ranks.rows.size() == size_t(tree->rowCount()));
-}
-
-void OV_ArticleListTreeProxyModel::startBackgroundSort(int column, Qt::SortOrder order)
-{
-    // The tree records the order for its next load now.
-    sourceModel()->sort(column, order);
-    BackgroundSort &pending = m_background;
-    const bool sameRanking = pending.active && pending.column == column && pending.sourceChanges == m_sourceChanges
-                             && pending.ranks.role == sortRole()
-                             && pending.ranks.caseSensitivity == sortCaseSensitivity()
-                             && pending.ranks.localeAware == isSortLocaleAware();
-    pending.order = order;
-    if (sameRanking)
-        return; // only the direction changed: the running ranking serves
-    const int rows = sourceModel()->rowCount();
-    pending.active = true;
-    pending.column = column;
-    ++pending.job;
-    pending.sourceChanges = m_sourceChanges;
-    pending.nextRow = 0;
-    pending.tries = 0;
-    pending.values.assign(size_t(rows), QVariant());
-    pending.ranks = SortRanks();
-    pending.ranks.rows.assign(size_t(rows), SortRanks::Row());
-    pending.ranks.column = column;
-    pending.ranks.role = sortRole();
-    pending.ranks.caseSensitivity = sortCaseSensitivity();
-    pending.ranks.localeAware = isSortLocaleAware();
-    readBackgroundValues();
-}
-
-void OV_ArticleListTreeProxyModel::readBackgroundValues()
-{
-    BackgroundSort &pending = m_background;
-    if (!pending.active || pending.nextRow < 0)
-        return;
-    if (pending.sourceChanges != m_sourceChanges) {
-        restartBackgroundSort();
-        return;
-    }
-    if (!readSortValues(pending, m_backgroundReadTimer))
-        return;
-    // Every value read: the copies are ranked on another thread (a change
-    // of a row meanwhile leaves them as they are).
-    m_rankedJob = pending.job;
-    rankElsewhere(pending, m_rankWatcher);
-}
-
-bool OV_ArticleListTreeProxyModel::readSortValues(BackgroundSort &job, QTimer &timer)
-{
-    // Time and rows one portion may take.
-    constexpr int portionMs = 6;
-    constexpr int portionRows = 2048;
-    const QAbstractItemModel *source = sourceModel();
-    QElapsedTimer portion;
-    portion.start();
-    const int rows = int(job.values.size());
-    const int role = job.ranks.role;
-    const int end = std::min(rows, job.nextRow + portionRows);
-    while (job.nextRow < rows) {
-        const int r = job.nextRow++;
-        const QModelIndex cell = source->index(r, job.column);
-        job.values[size_t(r)] = cell.data(role);
-        job.ranks.rows[size_t(r)].node = cell.internalPointer();
-        if (job.nextRow < rows && (job.nextRow == end || ((r & 255) == 255 && portion.elapsed() >= portionMs))) {
-            timer.start(0);
-            return false;
-        }
-    }
-    return true;
-}
-
-void OV_ArticleListTreeProxyModel::rankElsewhere(BackgroundSort &job, QFutureWatcher<std::vector<int>> &watcher)
-{
-    job.nextRow = -1;
-    std::vector<QVariant> values;
-    values.swap(job.values);
-    const TreeProxySortSettings settings{job.ranks.role, job.ranks.caseSensitivity, job.ranks.localeAware};
-    watcher.setFuture(QtConcurrent::run([values = std::move(values), settings]() mutable {
-        std::vector<int> ranks = treeProxyRanks(values, settings);
-        // The copies are released here, not on the GUI thread.
-        values = std::vector<QVariant>();
-        return ranks;
-    }));
-}
-
-// ---- ranking ahead ----
-
-bool OV_ArticleListTreeProxyModel::sortRanked() const
-{
-    const QAbstractItemModel *source = sourceModel();
-    const SortRanks &ranks = m_sortRanks;
-    return source && ranks.column >= 0 && ranks.column == sortColumn() && ranksFitSettings()
-           && ranks.rows.size() == size_t(source->rowCount());
-}
-
-void OV_ArticleListTreeProxyModel::scheduleRanksAhead()
-{
-    // Time the source is left alone before its values are read.
-    constexpr int settleMs = 250;
-    m_ranksAheadTimer.start(settleMs);
-}
-
-void OV_ArticleListTreeProxyModel::rankAhead()
-{
-    const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(sourceModel());
-    const int column = sortColumn();
-    if (!tree || !dynamicSortFilter() || column < 0 || column >= tree->columnCount()
-        || tree->rowCount() < ranksAheadRows || m_background.active || sortRanked())
-        return;
-    if (tree->isLoading()) {
-        scheduleRanksAhead();
-        return;
-    }
-    BackgroundSort &job = m_ranksAhead;
-    const bool current = job.active && job.sourceChanges == m_sourceChanges && job.column == column
-                         && job.ranks.role == sortRole() && job.ranks.caseSensitivity == sortCaseSensitivity()
-                         && job.ranks.localeAware == isSortLocaleAware();
-    if (current && job.nextRow < 0)
-        return; // being ranked
-    if (!current) {
-        const int rows = tree->rowCount();
-        const quint64 next = job.job + 1;
-        job = BackgroundSort();
-        job.active = true;
-        job.job = next;
-        job.column = column;
-        job.order = sortOrder();
-        job.sourceChanges = m_sourceChanges;
-        job.ranks.rows.assign(size_t(rows), SortRanks::Row());
-        job.ranks.column = column;
-        job.ranks.role = sortRole();
-        job.ranks.caseSensitivity = sortCaseSensitivity();
-        job.ranks.localeAware = isSortLocaleAware();
-        SortValues &kept = m_sortValues;
-        if (kept.column == column && kept.role == sortRole() && kept.value.size() == size_t(rows)) {
-            // The values held since the rows came in: nothing to read. They
-            // are copied (shared texts), not taken: until the ranks are in,
-            // a sort compares them.
-            job.values = kept.value;
-            for (size_t r = 0; r < job.ranks.rows.size(); ++r)
-                job.ranks.rows[r].node = kept.node[r];
-            job.nextRow = rows;
-        } else {
-            job.values.assign(size_t(rows), QVariant());
-        }
-    }
-    if (!readSortValues(job, m_ranksAheadTimer))
-        return;
-    m_rankedAheadJob = job.job;
-    rankElsewhere(job, m_ranksAheadWatcher);
-}
-
-void OV_ArticleListTreeProxyModel::applyRanksAhead()
-{
-    BackgroundSort &job = m_ranksAhead;
-    if (!job.active || m_rankedAheadJob != job.job || job.nextRow != -1 || !m_ranksAheadWatcher.isFinished())
-        return; // superseded: a newer ranking runs or is being read
-    job.active = false;
-    const QAbstractItemModel *source = sourceModel();
-    const SortRanks &made = job.ranks;
-    if (sortRanked())
-        return; // ranked meanwhile (a filter run or a sort)
-    if (!source || job.sourceChanges != m_sourceChanges || made.column != sortColumn() || made.role != sortRole()
-        || made.caseSensitivity != sortCaseSensitivity() || made.localeAware != isSortLocaleAware()
-        || !dynamicSortFilter() || m_background.active || made.rows.size() != size_t(source->rowCount())) {
-        // What was ranked changed: ranked again once the source settles.
-        scheduleRanksAhead();
-        return;
-    }
-    m_sortRanks = std::move(job.ranks);
-    m_sortRanks.takeRanks(m_ranksAheadWatcher.result());
-    job.ranks = SortRanks();
-    emit sortRanksReady();
-}
-
-void OV_ArticleListTreeProxyModel::applyBackgroundSort()
-{
-    BackgroundSort &pending = m_background;
-    if (!pending.active || m_rankedJob != pending.job || pending.nextRow != -1 || !m_rankWatcher.isFinished())
-        return; // superseded: a newer ranking runs or is being read
-    const SortRanks &made = pending.ranks;
-    if (pending.sourceChanges != m_sourceChanges || made.role != sortRole()
-        || made.caseSensitivity != sortCaseSensitivity() || made.localeAware != isSortLocaleAware()
-        || !dynamicSortFilter()) {
-        restartBackgroundSort();
-        return;
-    }
-    m_sortRanks = std::move(pending.ranks);
-    m_sortRanks.takeRanks(m_rankWatcher.result());
-    const int column = pending.column;
-    const Qt::SortOrder order = pending.order;
-    dropBackgroundSort();
-    const RanksInForce inForce(*this);
-    QSortFilterProxyModel::sort(column, order);
-}
-
-void OV_ArticleListTreeProxyModel::restartBackgroundSort()
-{
-    // A source that keeps changing is sorted at once after a few tries.
-    constexpr int triesInBackground = 4;
-    const int column = m_background.column;
-    const Qt::SortOrder order = m_background.order;
-    const int tries = m_background.tries + 1;
-    dropBackgroundSort();
-    m_sortAtOnce = tries >= triesInBackground;
-    sort(column, order);
-    m_sortAtOnce = false;
-    if (m_background.active)
-        m_background.tries = tries;
-}
-
-void OV_ArticleListTreeProxyModel::dropBackgroundSort()
-{
-    if (!m_background.active)
-        return;
-    m_backgroundReadTimer.stop();
-    const quint64 job = m_background.job;
-    m_background = BackgroundSort();
-    m_background.job = job + 1;
-}
-
-bool OV_ArticleListTreeProxyModel::ranksFitSettings() const
-{
-    const SortRanks &ranks = m_sortRanks;
-    return ranks.column >= 0 && ranks.role == sortRole() && ranks.caseSensitivity == sortCaseSensitivity()
-           && ranks.localeAware == isSortLocaleAware();
-}
-
-OV_ArticleListTreeProxyModel::RanksInForce::RanksInForce(OV_ArticleListTreeProxyModel &proxy)
-    : m_proxy(proxy)
-    , m_before(proxy.m_ranksInForce)
-{
-    proxy.m_ranksInForce = proxy.ranksFitSettings();
-}
-
-OV_ArticleListTreeProxyModel::RanksInForce::~RanksInForce()
-{
-    // A setting changed inside the scope holds for the enclosing one too.
-    m_proxy.m_ranksInForce = m_before && m_proxy.ranksFitSettings();
 }
 
 bool OV_ArticleListTreeProxyModel::lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
 {
-    const SortRanks &ranks = m_sortRanks;
-    const size_t left = size_t(sourceLeft.row());
-    const size_t right = size_t(sourceRight.row());
-    if (sourceLeft.column() == ranks.column && sourceRight.column() == ranks.column && left < ranks.rows.size()
-        && right < ranks.rows.size()) {
-        const SortRanks::Row &leftRow = ranks.rows[left];
-        const SortRanks::Row &rightRow = ranks.rows[right];
-        if (leftRow.node == sourceLeft.internalPointer() && rightRow.node == sourceRight.internalPointer()
-            && (m_ranksInForce || ranksFitSettings()))
-            return leftRow.rank < rightRow.rank;
-    }
-    // Two texts compare as the base class compares them.
-    const QString *leftText = heldSortText(sourceLeft);
-    const QString *rightText = leftText ? heldSortText(sourceRight) : nullptr;
-    if (rightText)
-        return QString::compare(*leftText, *rightText, sortCaseSensitivity()) < 0;
+    if (const std::optional<bool> less = m_ranker.lessThan(sourceLeft, sourceRight))
+        return *less;
     return QSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
 }
 
@@ -1345,9 +600,9 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
         disconnect(connection);
     m_sourceConnections.clear();
     forgetKnownRows();
-    forgetSortRanks();
-    m_sortValues = SortValues();
-    dropBackgroundSort();
+    m_ranker.forgetSortRanks();
+    m_ranker.forgetSortValues();
+    m_ranker.dropBackgroundSort();
     ++m_sourceChanges;
     if (model) {
         // Changed, added or removed rows are read and ranked again. Connected
@@ -1355,18 +610,18 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
         // (filtering and sorting the rows again) sees fresh state.
         const auto forget = [this] {
             forgetKnownRows();
-            forgetSortRanks();
-            m_sortValues = SortValues();
+            m_ranker.forgetSortRanks();
+            m_ranker.forgetSortValues();
         };
         const auto changed = [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
             forgetChangedRows(topLeft, bottomRight);
-            forgetSortRanks();
-            m_sortValues = SortValues();
+            m_ranker.forgetSortRanks();
+            m_ranker.forgetSortValues();
         };
         // A new tree (a cached one shown) is sorted whole: ranked first.
         const auto reset = [this, forget] {
             forget();
-            rankTopLevelRows();
+            m_ranker.rankTopLevelRows();
         };
         const auto inserted = [this](const QModelIndex &parent, int first, int last) {
             // Rows below a row change whether a row below it passes; rows
@@ -1376,8 +631,8 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
             else
                 insertKnownTopRows(size_t(first), size_t(last - first + 1));
             scheduleReadAhead(false);
-            forgetSortRanks();
-            takeInsertedSortValues(parent, first, last);
+            m_ranker.forgetSortRanks();
+            m_ranker.takeInsertedSortValues(parent, first, last);
         };
         m_sourceConnections = {connect(model, &QAbstractItemModel::dataChanged, this, changed),
                                connect(model, &QAbstractItemModel::rowsInserted, this, inserted),

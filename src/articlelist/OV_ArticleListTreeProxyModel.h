@@ -2,15 +2,21 @@
 // The filter and sort proxy between the article list tree and its view:
 // product kind, state, end of life, free text, a list of ids, the expert
 // search and the marks (check boxes in column 0). A child row shows only
-// when its parent row is accepted too.
+// when its parent row is accepted too. It puts together the row tests of
+// the switches (OV_ArticleRowFilter), what is known of each row
+// (OV_ArticleListKnownRows), the free-text match on a pool thread
+// (OV_ArticleListBackgroundMatch) and the sort ranks (OV_ArticleListRanker).
 
+#include "articlelist/OV_ArticleListBackgroundMatch.h"
+#include "articlelist/OV_ArticleListKnownRows.h"
+#include "articlelist/OV_ArticleListRanker.h"
+#include "articlelist/OV_ArticleRowFilter.h"
 #include "articlelist/OV_CheckableArticleProxyModel.h"
 #include "articlelist/OV_CheckedRowNode.h"
 #include "core/items/ExpertSearchDef.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "db/Orvelo_DB_Connection.h"
 
-#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QModelIndex>
@@ -28,7 +34,7 @@ class OV_ArticleListTreeProxyModel : public OV_CheckableArticleProxyModel
     Q_OBJECT
 public:
     // STATUS of an article at the end of its life.
-    static QString endOfLifeStatus() { return QStringLiteral("91E"); }
+    static QString endOfLifeStatus() { return OV_ArticleRowFilter::endOfLifeStatus(); }
 
     explicit OV_ArticleListTreeProxyModel(QObject *parent = nullptr);
     ~OV_ArticleListTreeProxyModel() override;
@@ -37,7 +43,7 @@ public:
     void setConnection(const Orvelo_DB_Connection &connection);
     // Decides which deleted rows count as deleted or recoverable; no filter run.
     void setAssortmentId(const QUuid &assortmentId);
-    QUuid assortmentId() const { return m_assortmentId; }
+    QUuid assortmentId() const { return m_rowFilter.assortmentId(); }
 
     // Each re-runs the filter and emits filterInvalidated when it changes.
     void setShowBaseArticles(bool on);
@@ -57,7 +63,7 @@ public:
     void setSearchText(const QString &pattern);
     // The pattern the shown rows are filtered by (not a pending one).
     QString searchText() const { return m_searchPattern.pattern(); }
-    bool searchPending() const { return m_pendingSearch.active; }
+    bool searchPending() const { return m_backgroundMatch.isActive(); }
     // 0 (the default): every pattern is applied at once.
     int backgroundSearchRows() const { return m_backgroundSearchRows; }
     void setBackgroundSearchRows(int rows) { m_backgroundSearchRows = rows; }
@@ -70,7 +76,7 @@ public:
     // expertSearchErrors(), when the search was refused or a query failed:
     // the list then shows nothing.
     bool applyExpertSearch(ExpertSearchDef &search, const QUuid &assortmentId);
-    QSet<QString> expertSearchResult() const { return m_expertSearchEans; }
+    QSet<QString> expertSearchResult() const { return m_rowFilter.expertSearchEans(); }
     QStringList expertSearchErrors() const { return m_expertSearchErrors; }
 
     // The source tree's columns become the searched fields.
@@ -97,18 +103,18 @@ public:
     // A filter change of a long list changes the layout once (the rows are
     // mapped and sorted again when next asked for) instead of removing or
     // inserting each run of rows.
-    static constexpr int longListRows = 20000;
+    static constexpr int longListRows = OV_ArticleListRanker::longListRows;
     // A sort asked for is not applied yet.
-    bool sortPending() const { return m_background.active; }
+    bool sortPending() const { return m_ranker.sortPending(); }
     // The top-level rows of a list of this many rows or more are ranked by
     // the sort column once the source has settled (no load running): its
     // values read in portions here, ranked on another thread, so that the
     // first filter run after a load finds the ranks made. The ranks are
     // taken only if the source, the sort column and the sort settings are
     // as they were when reading began.
-    static constexpr int ranksAheadRows = 4096;
+    static constexpr int ranksAheadRows = OV_ArticleListRanker::ranksAheadRows;
     // Ranks for the current sort column and settings are at hand.
-    bool sortRanked() const;
+    bool sortRanked() const { return m_ranker.sortRanked(); }
     // A top-level row has children when one of its rows passes the filter,
     // found without building the base class's mapping of its children.
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
@@ -128,7 +134,8 @@ protected:
     bool lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const override;
 
 private:
-    void setSwitch(bool &member, bool on);
+    // After a switch was set: when it changed, the filter runs again.
+    void switchSet(bool changed);
     // What a filter change can do to the rows: the answers whether a row
     // below a row passes that it cannot change are kept.
     enum class RowChange { Any, OnlyHides, OnlyShows };
@@ -136,49 +143,13 @@ private:
     void refilter(RowChange change = RowChange::Any);
     // Re-runs the filter only; views told of rows whose children changed.
     void invalidateRows(RowChange change = RowChange::Any);
-    // One of the kind or state switches is on (else only a text shows rows).
-    bool anySwitch() const;
     // Whether a row below that top-level source row passes; kept per row.
     bool shownChildren(const QModelIndex &sourceParent) const;
-    // Ranks by the sort column, or by that column.
-    void rankTopLevelRows();
-    void rankTopLevelRows(int column);
-    void forgetSortRanks();
-    // The ranks were made with the current sort role, case and locale rule.
-    bool ranksFitSettings() const;
-    // While it lives (a sort or filter run that changes no setting), lessThan
-    // takes the ranks' fit to the settings as found when it was made.
-    class RanksInForce
-    {
-    public:
-        explicit RanksInForce(OV_ArticleListTreeProxyModel &proxy);
-        ~RanksInForce();
-        RanksInForce(const RanksInForce &) = delete;
-        RanksInForce &operator=(const RanksInForce &) = delete;
-
-    private:
-        OV_ArticleListTreeProxyModel &m_proxy;
-        const bool m_before;
-    };
-    bool m_ranksInForce = false;
-    void takeInsertedSortValues(const QModelIndex &parent, int first, int last);
-    // The held text of a top-level row for a plain (not locale-aware)
-    // comparison; null when none is held for that index.
-    const QString *heldSortText(const QModelIndex &sourceIndex) const;
-    bool passesState(const OV_ArticleListItem &row) const;
-    bool passesKind(const OV_ArticleListItem &row) const;
-    // The tests before and after the free text (marks aside).
-    bool passesBeforeText(const OV_ArticleListItem &row) const;
-    bool passesAfterText(const OV_ArticleListItem &row) const;
-
-    struct KnownRows;
+    using RanksInForce = OV_ArticleListRanker::RanksInForce;
+    using KnownRows = OV_ArticleListKnownRows;
     // A row's test with what was learned about it before.
     bool acceptsKnownRow(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
     bool matchesKnownRowText(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
-    // The entry of the row at slot, made or renewed for that row.
-    static void takeKnownRow(KnownRows &known, size_t slot, const OV_ArticleListItem &row);
-    void readKnownRowEan(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
-    void readKnownRowTexts(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
     // Once the source has settled (no load running), the searched texts of
     // the top-level rows are read ahead in portions of a few milliseconds,
     // so that the first search finds them read.
@@ -199,24 +170,16 @@ private:
     void insertKnownTopRows(size_t first, size_t count);
     void forgetKnownRowTests();
     void forgetKnownRowMatches(bool narrowing);
-    static void forgetMatches(KnownRows &known, bool narrowing);
     // The top-level rows whose EAN and searched texts are read are matched
     // against the current pattern on several threads before a filter run.
     void matchReadTopRows();
-    // As matchReadTopRows for those rows, on any thread; the pattern needs
-    // no regular expression.
-    static void matchReadRows(KnownRows &known, const OV_ArticleRowMatcher &pattern, bool eanSearched);
-    struct BackgroundMatch;
     // Filters by next; matched holds the answers of a background match
     // (as matchReadTopRows gives them) or is null.
-    void applySearch(const OV_ArticleRowMatcher &next, const BackgroundMatch *matched);
+    void applySearch(const OV_ArticleRowMatcher &next, const OV_ArticleListBackgroundMatch::Result *matched);
     // next is matched in the background (see setSearchText).
     bool matchesInBackground(const OV_ArticleRowMatcher &next) const;
     void startBackgroundMatch(const OV_ArticleRowMatcher &next);
     void applyBackgroundMatch();
-    // The answers of a background match for the rows that are still the
-    // same rows with the same texts; false when the source changed since.
-    bool takeBackgroundMatches(const BackgroundMatch &matched);
     // A top-level row whose own texts missed is hidden although a row of its
     // EAN matched (the filter run tried it before that EAN was known).
     bool hidesRowOfMatchedEan() const;
@@ -226,27 +189,6 @@ private:
     int m_eanSearchPosition = -1;
     // The searched fields but EAN, ascending.
     QList<int> m_textFieldIds;
-    // Per row, with its node to tell stale entries: the results of the tests
-    // but the free text (kept until a setter or the source changes them),
-    // its EAN and searched texts (kept while the source and the searched
-    // fields stay), and its own free-text match under the current pattern
-    // (a narrower pattern tries only the rows that matched).
-    struct KnownRows
-    {
-        enum Test : quint8 {
-            BeforeTested = 1, PassesBefore = 2, AfterTested = 4, PassesAfter = 8, EanRead = 16, EanIsText = 32,
-            JoinedRead = 64, TextsTried = 128
-        };
-        enum Match : qint8 { Unknown = -1, NoMatch = 0, ByText = 1, ByEan = 2 };
-        std::vector<const void *> node;
-        std::vector<quint8> tests;
-        std::vector<qint8> match;
-        // Shared lists: a background match takes them without a copy.
-        QList<QString> ean;
-        QList<QString> texts;
-        // Top-level rows: whether a row below passes (Unknown: not asked).
-        std::vector<qint8> childShown;
-    };
     // Set while childShown holds answers of the current filter.
     mutable bool m_childShownTaken = false;
     // The top-level rows' childShown answers without a free text, kept when
@@ -271,121 +213,19 @@ private:
     mutable QHash<const void *, int> m_childSlots;
     QTimer m_readAheadTimer;
     int m_readAheadRow = 0;
-    // Rank of every top-level source row in the sorted order (equal values
-    // share a rank), with the row's node to tell stale or child indexes;
-    // valid for that column, role and comparison until the source changes.
-    struct SortRanks
-    {
-        // Node and rank side by side: a comparison reads one place per row.
-        struct Row
-        {
-            const void *node = nullptr;
-            int rank = 0;
-        };
-        std::vector<Row> rows;
-        // Takes the ranks by source row (as many as rows).
-        void takeRanks(const std::vector<int> &ranks);
-        int column = -1;
-        int role = -1;
-        Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive;
-        bool localeAware = false;
-    };
-    SortRanks m_sortRanks;
-    // The sort being ranked in the background.
-    struct BackgroundSort
-    {
-        bool active = false;
-        int column = -1;
-        Qt::SortOrder order = Qt::AscendingOrder;
-        // Counts the rankings begun: tells a superseded one.
-        quint64 job = 0;
-        // The source's change count when reading began.
-        quint64 sourceChanges = 0;
-        // The next row to read; -1 once every value is read and ranking.
-        int nextRow = 0;
-        // Rankings begun again for this request (the source changed).
-        int tries = 0;
-        std::vector<QVariant> values;
-        SortRanks ranks;
-    };
-    BackgroundSort m_background;
     // The search text being matched in the background.
-    struct PendingSearch
-    {
-        bool active = false;
-        // Counts the matches begun: tells a superseded one.
-        quint64 job = 0;
-        quint64 sourceChanges = 0;
-        OV_ArticleRowMatcher pattern;
-    };
-    // The answers by top-level row, with the rows' nodes when it began.
-    struct BackgroundMatch
-    {
-        quint64 job = 0;
-        std::vector<qint8> match;
-        std::vector<const void *> nodes;
-    };
-    PendingSearch m_pendingSearch;
-    QFutureWatcher<BackgroundMatch> m_matchWatcher;
+    OV_ArticleListBackgroundMatch m_backgroundMatch;
     int m_backgroundSearchRows = 0;
     quint64 m_sourceChanges = 0;
-    QTimer m_backgroundReadTimer;
-    QFutureWatcher<std::vector<int>> m_rankWatcher;
-    // The request the watched ranking belongs to.
-    quint64 m_rankedJob = 0;
-    // Set while a pending sort that kept being outdated is applied at once.
-    bool m_sortAtOnce = false;
-    // Whether sort(column, order) ranks in the background.
-    bool sortsInBackground(int column, Qt::SortOrder order) const;
-    void startBackgroundSort(int column, Qt::SortOrder order);
-    void readBackgroundValues();
-    void applyBackgroundSort();
-    // Reads the next portion of job's values (a few ms); true once every
-    // value is read, else timer is started for the next portion.
-    bool readSortValues(BackgroundSort &job, QTimer &timer);
-    // Ranks job's values on another thread; watcher tells when done.
-    static void rankElsewhere(BackgroundSort &job, QFutureWatcher<std::vector<int>> &watcher);
-    // The ranking ahead (see ranksAheadRows): started once the source has
-    // settled, dropped when what it ranks changed before it is taken.
-    void scheduleRanksAhead();
-    void rankAhead();
-    void applyRanksAhead();
-    BackgroundSort m_ranksAhead;
-    QTimer m_ranksAheadTimer;
-    QFutureWatcher<std::vector<int>> m_ranksAheadWatcher;
-    // The ranking ahead the watched one belongs to.
-    quint64 m_rankedAheadJob = 0;
-    // Asks for the pending sort again (the source or a setting changed).
-    void restartBackgroundSort();
-    void dropBackgroundSort();
-    // The sort column's value of every top-level source row, with its node,
-    // kept while top-level rows are inserted (a loading list) so that
-    // sorting the new rows in compares held texts instead of reading two
-    // values per comparison; dropped on any other change of the source.
-    struct SortValues
-    {
-        std::vector<QVariant> value;
-        std::vector<const void *> node;
-        int column = -1;
-        int role = -1;
-    };
-    SortValues m_sortValues;
+    // The ranks of the top-level rows by the sort column.
+    OV_ArticleListRanker m_ranker{*this, m_sourceChanges};
     QList<QMetaObject::Connection> m_sourceConnections;
     Orvelo_DB_Connection m_connection;
-    bool m_showOnlyListed = false;
-    QSet<QUuid> m_listedIds;
-    bool m_expertSearchActive = false;
-    QSet<QString> m_expertSearchEans;
+    // The switches, the shown ids, the expert search's EANs and the
+    // assortment, with the row tests they make.
+    OV_ArticleRowFilter m_rowFilter;
     QStringList m_expertSearchErrors;
     bool m_showOnlyChecked = false;
-    QUuid m_assortmentId;
-    bool m_showBaseArticles = false;
-    bool m_showPackagingArticles = false;
-    bool m_showSpareParts = false;
-    bool m_showActive = false;
-    bool m_showDeleted = false;
-    bool m_showRestorable = false;
-    bool m_hideEndOfLife = false;
 
     // EANs of rows that matched the current pattern, shared by every proxy:
     // once an article matched, its other rows pass while EAN is searched.
