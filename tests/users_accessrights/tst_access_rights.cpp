@@ -623,7 +623,7 @@ private Q_SLOTS:
                 dialog->reject();
             }
         });
-        QMetaObject::invokeMethod(window.get(), "on_actionTable_Definitions_triggered");
+        window->on_actionTable_Definitions_triggered();
         QCOMPARE(opened, allowed);
         QCOMPARE(shown, allowed ? QString() : OV_AccessRights::refusalText(Scope::DataModel));
     }

@@ -2,8 +2,19 @@
 #include "articletools/OV_Actions.h"
 
 #include "app/MainController.h"
+#include "app/mainwindow/OV_MainWindowClassificationArea.h"
+#include "app/mainwindow/OV_MainWindowCsvExportArea.h"
+#include "app/mainwindow/OV_MainWindowCsvImportArea.h"
+#include "app/mainwindow/OV_MainWindowExportMappingsArea.h"
+#include "app/mainwindow/OV_MainWindowExportProfilesArea.h"
+#include "app/mainwindow/OV_MainWindowFlagsArea.h"
+#include "app/mainwindow/OV_MainWindowGroupMapsArea.h"
+#include "app/mainwindow/OV_MainWindowGroupSystemsArea.h"
+#include "app/mainwindow/OV_MainWindowImageExportArea.h"
 #include "app/mainwindow/OV_MainWindowMediaCheckArea.h"
+#include "app/mainwindow/OV_MainWindowTableDefsArea.h"
 #include "app/mainwindow/OV_MainWindowValidationArea.h"
+#include "app/mainwindow/OV_MainWindowXmlMappingArea.h"
 #include "core/FileHelpers.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Client.h"
@@ -281,6 +292,18 @@ void MainWindow::applyActionStates()
 void MainWindow::buildAreas()
 {
     m_areas = {new OV_MainWindowValidationArea(this), new OV_MainWindowMediaCheckArea(this)};
+    // The dialogs of the import, export, configuration, admin and help menus.
+    m_areas.append(new OV_MainWindowClassificationArea(this));
+    m_areas.append(new OV_MainWindowXmlMappingArea(this));
+    m_areas.append(new OV_MainWindowFlagsArea(this));
+    m_areas.append(new OV_MainWindowExportMappingsArea(this));
+    m_areas.append(new OV_MainWindowTableDefsArea(this));
+    m_areas.append(new OV_MainWindowCsvImportArea(this));
+    m_areas.append(new OV_MainWindowCsvExportArea(this));
+    m_areas.append(new OV_MainWindowGroupMapsArea(this));
+    m_areas.append(new OV_MainWindowImageExportArea(this));
+    m_areas.append(new OV_MainWindowExportProfilesArea(this));
+    m_areas.append(new OV_MainWindowGroupSystemsArea(this));
 }
 
 bool MainWindow::areaHandles(const QAction *action) const

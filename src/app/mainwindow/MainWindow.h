@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "app/mainwindow/OV_MainWindowArea.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include <QUuid>
 
@@ -52,7 +53,6 @@ class Orvelo_Artikel;
 class OV_SmoothProgressBar;
 class UIWidgetsDialog;
 class MaintenanceMenu;
-class OV_MainWindowArea;
 
 namespace Ui {
 class MainWindow;
@@ -128,6 +128,30 @@ public:
     // owns it.
     QMenu *buildArticleContextMenu();
     void runArticleMenuEntry(int entry);
+
+    // The window's area of that class; null when none was made.
+    template <typename Area>
+    Area *area() const
+    {
+        for (OV_MainWindowArea *each : m_areas) {
+            if (auto *found = qobject_cast<Area *>(each))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // Entries of actions that areas handle, kept for their callers; each
+    // runs its area's handler. No slots: the form must not connect them to
+    // their actions beside the areas.
+    void on_actionFlags_triggered();
+    void on_actionTable_Definitions_triggered();
+    void on_actionCSV_Export_Profiles_triggered();
+    void on_actionImport_GroupSystem_triggered();
+    void on_actionExport_Groupsystem_triggered();
+    void on_actionedit_Groupsystems_triggered();
+    void on_actioncsv_txt_triggered();
+    void on_actionExport_Images_to_local_directory_triggered();
+    void on_actionEdit_Export_Profiles_triggered();
 
 signals:
     void close_Splashscreen();
@@ -213,10 +237,6 @@ public slots:
     // The expert search dialog, made once (MainWindowExpertSearch.cpp).
     void on_actionSearch_triggered();
     void on_lvProductFilter_doubleClicked(const QModelIndex &index);
-    // The flags editor (MainWindowFlags.cpp).
-    void on_actionFlags_triggered();
-    // The table definition editor (MainWindowTableDefs.cpp).
-    void on_actionTable_Definitions_triggered();
     // Search and replace (MainWindowReplace.cpp).
     void on_actionReplace_triggered();
     void on_actionMassdata_change_triggered();
@@ -230,9 +250,6 @@ public slots:
     void on_actionAboutIV_triggered();
     void on_actionORVN_Support_triggered();
     void on_actionAttributions_triggered();
-    // Multiple Publish: the current client's export profiles
-    // (MainWindowExportProfiles.cpp).
-    void on_actionXML_Export_Profiles_triggered();
     // The article grid following a validation run's findings
     // (MainWindowValidation.cpp).
     void showArticleInGrid(const QSet<QUuid> &articleIds);
@@ -245,18 +262,11 @@ public slots:
     void on_actionxml_triggered();
     // Imports the first of the chosen files and remembers its folder.
     void importXmlFiles(const QStringList &files);
-    // Import / Standard Import: an active import profile run as a CSV
-    // import job (MainWindowCsvImport.cpp).
-    void on_actionCsv_Txt_triggered();
     // Configuration / Import Log: the one import log window; reloads its
     // runs when it is open already.
     void on_actionImport_Log_triggered();
     // Configuration / Import Profiles: the one import profile window.
     void on_actionCSV_Import_Profiles_triggered();
-    void on_actionCSV_Export_Profiles_triggered();
-    // XML Import Profiles (not placed): the schema beside the import targets
-    // (MainWindowXmlMapping.cpp).
-    void on_actionXML_Import_Profiles_triggered();
     // ---- eClass import (MainWindowEClassImport.cpp) ----
     // Functions / Import eClass: ECLASS values of a CSV file into the
     // classification data of the article pool.
@@ -284,20 +294,10 @@ public slots:
     void on_actionScopes_triggered();
     void on_actionManage_languages_triggered();
     void on_actionClient_triggered();
-    // The classification builder form, modal (MainWindowClassification.cpp).
-    void on_actionClassification_Builder_triggered();
-    // Group-map CSV import and export, modal (MainWindowGroupMaps.cpp).
-    void on_actionImport_product_group_allocation_triggered();
-    void on_actionExport_GroupMaps_triggered();
     // Admin / Classification / Import ECLASS rules and Functions / Create
     // group system from eCLASS (MainWindowEClassRules.cpp).
     void on_actionImport_ECLASS_rules_triggered();
     void on_actionCreate_group_system_from_eCLASS_triggered();
-    // The group-system CSV import and export dialogs and the editor, modal
-    // (MainWindowGroupSystems.cpp).
-    void on_actionImport_GroupSystem_triggered();
-    void on_actionExport_Groupsystem_triggered();
-    void on_actionedit_Groupsystems_triggered();
     // Product-format images (MainWindowProductImages.cpp): the picture
     // package import, and the images of the pool from its KMZ main images.
     void on_actionOrvelo_Picture_triggered();
@@ -317,15 +317,6 @@ public slots:
     // classification results (only once those hold entries).
     void singleArticlePsResult(ClassificationResults articleClassificationHash);
     ClassificationResults classificationResults() const { return m_classificationResults; }
-    // Functions / Export, CSV export (MainWindowCsvExport.cpp): the
-    // export dialog, modal.
-    void on_actioncsv_txt_triggered();
-    // Functions / Export, images to a local folder (MainWindowImageExport.cpp):
-    // the image export dialog, modal.
-    void on_actionExport_Images_to_local_directory_triggered();
-    // Configuration / Export / XML Profiles (MainWindowExportProfiles.cpp):
-    // the export profiles editor of the current client.
-    void on_actionEdit_Export_Profiles_triggered();
     // Configuration / Validations, target systems and Help, care-status
     // legend (MainWindowMaintenanceTools.cpp): the target systems editor,
     // modal; the legend, modeless and kept.
@@ -567,8 +558,8 @@ private:
     void switchLanguage(const QString &language);
     void reloadTranslator(QTranslator &translator, const QString &filePattern, const QString &language);
 
-    // The areas that own their actions (validations, media check); made
-    // once the form is set up, children of the window.
+    // The areas that own their actions and their dialogs; made once the
+    // form is set up, children of the window.
     void buildAreas();
     // The action runs a handler of one of the areas.
     bool areaHandles(const QAction *action) const;
