@@ -3,15 +3,22 @@
 
 #include "app/MainController.h"
 #include "app/mainwindow/OV_MainWindowClassificationArea.h"
+#include "app/mainwindow/OV_MainWindowClientSettingsArea.h"
+#include "app/mainwindow/OV_MainWindowCodeListsArea.h"
 #include "app/mainwindow/OV_MainWindowCsvExportArea.h"
 #include "app/mainwindow/OV_MainWindowCsvImportArea.h"
+#include "app/mainwindow/OV_MainWindowDataDefsArea.h"
+#include "app/mainwindow/OV_MainWindowEClassRulesArea.h"
 #include "app/mainwindow/OV_MainWindowExportMappingsArea.h"
 #include "app/mainwindow/OV_MainWindowExportProfilesArea.h"
 #include "app/mainwindow/OV_MainWindowFlagsArea.h"
 #include "app/mainwindow/OV_MainWindowGroupMapsArea.h"
 #include "app/mainwindow/OV_MainWindowGroupSystemsArea.h"
 #include "app/mainwindow/OV_MainWindowImageExportArea.h"
+#include "app/mainwindow/OV_MainWindowLanguagesArea.h"
+#include "app/mainwindow/OV_MainWindowMaintenanceToolsArea.h"
 #include "app/mainwindow/OV_MainWindowMediaCheckArea.h"
+#include "app/mainwindow/OV_MainWindowReplaceArea.h"
 #include "app/mainwindow/OV_MainWindowTableDefsArea.h"
 #include "app/mainwindow/OV_MainWindowValidationArea.h"
 #include "app/mainwindow/OV_MainWindowXmlMappingArea.h"
@@ -300,10 +307,17 @@ void MainWindow::buildAreas()
     m_areas.append(new OV_MainWindowTableDefsArea(this));
     m_areas.append(new OV_MainWindowCsvImportArea(this));
     m_areas.append(new OV_MainWindowCsvExportArea(this));
+    m_areas.append(new OV_MainWindowLanguagesArea(this));
+    m_areas.append(new OV_MainWindowClientSettingsArea(this));
+    m_areas.append(new OV_MainWindowMaintenanceToolsArea(this));
     m_areas.append(new OV_MainWindowGroupMapsArea(this));
     m_areas.append(new OV_MainWindowImageExportArea(this));
+    m_areas.append(new OV_MainWindowReplaceArea(this));
+    m_areas.append(new OV_MainWindowCodeListsArea(this));
+    m_areas.append(new OV_MainWindowDataDefsArea(this));
     m_areas.append(new OV_MainWindowExportProfilesArea(this));
     m_areas.append(new OV_MainWindowGroupSystemsArea(this));
+    m_areas.append(new OV_MainWindowEClassRulesArea(this));
 }
 
 bool MainWindow::areaHandles(const QAction *action) const

@@ -31,7 +31,6 @@
 
 class QAction;
 class ORVMapEntry;
-class PflegestatusDialog;
 class QDialog;
 class QActionGroup;
 class QLabel;
@@ -145,6 +144,7 @@ public:
     // their actions beside the areas.
     void on_actionFlags_triggered();
     void on_actionTable_Definitions_triggered();
+    void on_actionReplace_triggered();
     void on_actionCSV_Export_Profiles_triggered();
     void on_actionImport_GroupSystem_triggered();
     void on_actionExport_Groupsystem_triggered();
@@ -152,6 +152,9 @@ public:
     void on_actioncsv_txt_triggered();
     void on_actionExport_Images_to_local_directory_triggered();
     void on_actionEdit_Export_Profiles_triggered();
+    void on_actionPflegestatus_triggered();
+    void on_actionDataTypes_triggered();
+    void on_actionUI_Elements_triggered();
 
 signals:
     void close_Splashscreen();
@@ -237,8 +240,6 @@ public slots:
     // The expert search dialog, made once (MainWindowExpertSearch.cpp).
     void on_actionSearch_triggered();
     void on_lvProductFilter_doubleClicked(const QModelIndex &index);
-    // Search and replace (MainWindowReplace.cpp).
-    void on_actionReplace_triggered();
     void on_actionMassdata_change_triggered();
     void ShowAddDeleteProductContextMenu(const QPoint &pos);
     void deleteArticles();
@@ -286,18 +287,10 @@ public slots:
     // Admin / Classification / XML Import: the dictionary import dialog
     // (MainWindowEClassDictionary.cpp).
     void on_action_eClass_XML_Import_triggered();
-    // Maintenance / code lists: the code-list and mapping-group editor.
-    void on_actionManage_codes_triggered();
     void on_actionUser_X_Client_triggered();
     void on_actionUser_triggered();
     void on_actionUsergroup_triggered();
     void on_actionScopes_triggered();
-    void on_actionManage_languages_triggered();
-    void on_actionClient_triggered();
-    // Admin / Classification / Import ECLASS rules and Functions / Create
-    // group system from eCLASS (MainWindowEClassRules.cpp).
-    void on_actionImport_ECLASS_rules_triggered();
-    void on_actionCreate_group_system_from_eCLASS_triggered();
     // Product-format images (MainWindowProductImages.cpp): the picture
     // package import, and the images of the pool from its KMZ main images.
     void on_actionOrvelo_Picture_triggered();
@@ -317,20 +310,11 @@ public slots:
     // classification results (only once those hold entries).
     void singleArticlePsResult(ClassificationResults articleClassificationHash);
     ClassificationResults classificationResults() const { return m_classificationResults; }
-    // Configuration / Validations, target systems and Help, care-status
-    // legend (MainWindowMaintenanceTools.cpp): the target systems editor,
-    // modal; the legend, modeless and kept.
-    void on_actionTarget_Systems_triggered();
-    void on_actionPflegestatus_triggered();
 
     // ---- web service (MainWindowWebService.cpp) ----
     // Debug / Synchronisation: Start, Stop and the log of the controller's
     // assortment synchronisation.
     void on_actionSynchronisation_triggered();
-    // Debug / DataTypes and UI Elements (MainWindowDataDefs.cpp): the data
-    // types editor (needs "Data model") and the empty UI elements viewer.
-    void on_actionDataTypes_triggered();
-    void on_actionUI_Elements_triggered();
     // A code-list configuration: when it is newer than the stored lists the
     // user is asked, and on yes it is downloaded and imported; true when
     // the lists were updated.
@@ -572,7 +556,6 @@ private:
     QLabel *m_pStatusLabel = nullptr;
     ClickableLabel *m_pConnectionLabel = nullptr;
     OV_MaintenanceLogDialog *m_pMaintenanceLogDialog = nullptr;
-    PflegestatusDialog *m_pPflegestatusDialog = nullptr;
     QPointer<UIWidgetsDialog> m_pGuiEditor;
     QPointer<MaintenanceMenu> m_pMaintenanceMenu;
     QPointer<OV_EClasses> m_pEClasses;
