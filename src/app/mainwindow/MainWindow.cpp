@@ -9,18 +9,24 @@
 #include "app/mainwindow/OV_MainWindowCsvImportArea.h"
 #include "app/mainwindow/OV_MainWindowDataDefsArea.h"
 #include "app/mainwindow/OV_MainWindowEClassRulesArea.h"
+#include "app/mainwindow/OV_MainWindowExpertSearchArea.h"
 #include "app/mainwindow/OV_MainWindowExportMappingsArea.h"
 #include "app/mainwindow/OV_MainWindowExportProfilesArea.h"
 #include "app/mainwindow/OV_MainWindowFlagsArea.h"
 #include "app/mainwindow/OV_MainWindowGroupMapsArea.h"
 #include "app/mainwindow/OV_MainWindowGroupSystemsArea.h"
 #include "app/mainwindow/OV_MainWindowImageExportArea.h"
+#include "app/mainwindow/OV_MainWindowImportArea.h"
+#include "app/mainwindow/OV_MainWindowImportProfilesArea.h"
 #include "app/mainwindow/OV_MainWindowLanguagesArea.h"
+#include "app/mainwindow/OV_MainWindowMaintenanceMenuArea.h"
 #include "app/mainwindow/OV_MainWindowMaintenanceToolsArea.h"
+#include "app/mainwindow/OV_MainWindowMassChangeArea.h"
 #include "app/mainwindow/OV_MainWindowMediaCheckArea.h"
 #include "app/mainwindow/OV_MainWindowReplaceArea.h"
 #include "app/mainwindow/OV_MainWindowTableDefsArea.h"
 #include "app/mainwindow/OV_MainWindowValidationArea.h"
+#include "app/mainwindow/OV_MainWindowWebServiceArea.h"
 #include "app/mainwindow/OV_MainWindowXmlMappingArea.h"
 #include "core/FileHelpers.h"
 #include "core/items/Orvelo_Assortment.h"
@@ -318,6 +324,12 @@ void MainWindow::buildAreas()
     m_areas.append(new OV_MainWindowExportProfilesArea(this));
     m_areas.append(new OV_MainWindowGroupSystemsArea(this));
     m_areas.append(new OV_MainWindowEClassRulesArea(this));
+    m_areas.append(new OV_MainWindowMassChangeArea(this));
+    m_areas.append(new OV_MainWindowImportArea(this));
+    m_areas.append(new OV_MainWindowWebServiceArea(this));
+    m_areas.append(new OV_MainWindowExpertSearchArea(this));
+    m_areas.append(new OV_MainWindowMaintenanceMenuArea(this));
+    m_areas.append(new OV_MainWindowImportProfilesArea(this));
 }
 
 bool MainWindow::areaHandles(const QAction *action) const

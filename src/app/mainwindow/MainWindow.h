@@ -40,7 +40,6 @@ class QPushButton;
 class QSpacerItem;
 class ClickableLabel;
 class OV_EClasses;
-class ExpertSearch;
 class ExpertSearchDef;
 class OV_ArticleListTreeModel;
 class OV_ArticleListTreeProxyModel;
@@ -155,6 +154,14 @@ public:
     void on_actionPflegestatus_triggered();
     void on_actionDataTypes_triggered();
     void on_actionUI_Elements_triggered();
+    void on_actionMassdata_change_triggered();
+    void on_actionSearch_triggered();
+    void on_lvProductFilter_doubleClicked(const QModelIndex &index);
+    void on_actionxml_triggered();
+    void on_actionImport_Log_triggered();
+    void on_actionCSV_Import_Profiles_triggered();
+    // Imports the first of the files and remembers its folder.
+    void importXmlFiles(const QStringList &files);
 
 signals:
     void close_Splashscreen();
@@ -237,10 +244,6 @@ public slots:
     void on_splitter_3_splitterMoved(int pos, int index);
     void setExpertSearchDef(ExpertSearchDef def);
     void resetExpertSearchFilter();
-    // The expert search dialog, made once (MainWindowExpertSearch.cpp).
-    void on_actionSearch_triggered();
-    void on_lvProductFilter_doubleClicked(const QModelIndex &index);
-    void on_actionMassdata_change_triggered();
     void ShowAddDeleteProductContextMenu(const QPoint &pos);
     void deleteArticles();
     void on_deleteArticle_btn_clicked();
@@ -258,16 +261,6 @@ public slots:
     void on_actionview_Assortment_triggered();
     void on_actionAssortment_triggered();
     void on_actionSupplier_triggered();
-    // Functions / Import: one exchange-XML file on the import thread, with
-    // a progress dialog that can abort it.
-    void on_actionxml_triggered();
-    // Imports the first of the chosen files and remembers its folder.
-    void importXmlFiles(const QStringList &files);
-    // Configuration / Import Log: the one import log window; reloads its
-    // runs when it is open already.
-    void on_actionImport_Log_triggered();
-    // Configuration / Import Profiles: the one import profile window.
-    void on_actionCSV_Import_Profiles_triggered();
     // ---- eClass import (MainWindowEClassImport.cpp) ----
     // Functions / Import eClass: ECLASS values of a CSV file into the
     // classification data of the article pool.
@@ -311,13 +304,8 @@ public slots:
     void singleArticlePsResult(ClassificationResults articleClassificationHash);
     ClassificationResults classificationResults() const { return m_classificationResults; }
 
-    // ---- web service (MainWindowWebService.cpp) ----
-    // Debug / Synchronisation: Start, Stop and the log of the controller's
-    // assortment synchronisation.
-    void on_actionSynchronisation_triggered();
-    // A code-list configuration: when it is newer than the stored lists the
-    // user is asked, and on yes it is downloaded and imported; true when
-    // the lists were updated.
+    // The web service area's code-list question: true when the lists were
+    // updated.
     bool onGetConfigSuccess(QString type, QString version, QString url);
     // Data state and clean-up jobs (MainWindowCleanup.cpp).
     void on_actionCleanPrices_triggered();
@@ -366,7 +354,7 @@ public slots:
     // layout changes rebuild the editor.
     void openGuiEditor();
     UIWidgetsDialog *guiEditor() const;
-    // Ctrl+L: the maintenance menu, made on first use and kept.
+    // Ctrl+L: the maintenance menu area's one menu, made on first use.
     void showUiDialog();
     MaintenanceMenu *maintenanceMenu() const;
     // Button actions of the editor (ids of OV_Actions).
@@ -481,8 +469,6 @@ private:
     void hideExpertSearchBar();
     // Runs the search on the list; a failed search is reported.
     void applyExpertSearch(ExpertSearchDef &search);
-    // Makes the expert search dialog once, showing that saved search; true when made now.
-    bool ensureExpertSearch(const QModelIndex &savedSearch);
     void installAssortmentDelegate(int column);
     // Columns at the default width (none saved for them) widen to their
     // header text, EAN columns to a 13-digit EAN as well.
@@ -557,12 +543,9 @@ private:
     ClickableLabel *m_pConnectionLabel = nullptr;
     OV_MaintenanceLogDialog *m_pMaintenanceLogDialog = nullptr;
     QPointer<UIWidgetsDialog> m_pGuiEditor;
-    QPointer<MaintenanceMenu> m_pMaintenanceMenu;
     QPointer<OV_EClasses> m_pEClasses;
     // The editor's current classification row.
     QPersistentModelIndex m_classificationEntry;
-    QPointer<QDialog> m_pImportLogDialog;
-    QPointer<QDialog> m_pImportProfileDialog;
     OV_SmoothProgressBar *m_pStatusProgressBar = nullptr;
     int m_showToolbar = 0;
 
@@ -612,7 +595,6 @@ private:
     OV_CheckedRowNode m_markedItems;
     QString m_searchText;
     QSortFilterProxyModel m_expertSearchProxy;
-    ExpertSearch *m_pExpertSearch = nullptr;
     OV_AssortmentDelegate *m_pAssortmentDelegate = nullptr;
     QStringList m_viewFields;
     // The articles based on the ones to delete, listed before the flag is set.

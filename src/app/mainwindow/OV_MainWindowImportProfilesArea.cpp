@@ -1,15 +1,21 @@
-// The import profiles window started from the main window's menu.
-
-#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/OV_MainWindowImportProfilesArea.h"
 
 #include "app/MainController.h"
+#include "app/mainwindow/MainWindow.h"
 #include "db/ORV_Db_Controller.h"
 #include "gui/import/ImportCsvDialog.h"
 #include "gui/profileeditors/ImportProfileDialog.h"
+#include "ui_MainWindow.h"
 
-void MainWindow::on_actionCSV_Import_Profiles_triggered()
+OV_MainWindowImportProfilesArea::OV_MainWindowImportProfilesArea(MainWindow *window)
+    : OV_MainWindowArea(window)
 {
-    if (!m_pImportProfileDialog) {
+    handle(window->form()->actionCSV_Import_Profiles, &OV_MainWindowImportProfilesArea::showImportProfiles);
+}
+
+void OV_MainWindowImportProfilesArea::showImportProfiles()
+{
+    if (!m_profiles) {
         MainController *controller = MainController::instance();
         ProfileEditorContext context;
         context.mappingController = &controller->mappingController();
@@ -20,20 +26,30 @@ void MainWindow::on_actionCSV_Import_Profiles_triggered()
         context.connection = ORV_Db_Controller::instance()->connection();
         // "Start import": the profile as a CSV import job over the profiles window.
         context.startImport = [this, controller](const QUuid &profileId) {
-            ImportCsvDialog job(&controller->importCsvController(), m_pImportProfileDialog);
+            ImportCsvDialog job(&controller->importCsvController(), m_profiles);
             job.setWindowFlags(Qt::Window);
             connect(&job, &ImportCsvDialog::csvImportFinished, controller, &MainController::csvImportFinished);
             job.loadProfile(profileId);
             job.exec();
         };
         context.reloadAssortments = [controller] { controller->updateAssortmentModel(); };
-        auto *dialog = new ImportProfileDialog(context, this);
+        auto *dialog = new ImportProfileDialog(context, window());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowFlags(Qt::Window);
         dialog->resize(1024, 768);
-        m_pImportProfileDialog = dialog;
+        m_profiles = dialog;
     }
-    m_pImportProfileDialog->show();
-    m_pImportProfileDialog->raise();
-    m_pImportProfileDialog->activateWindow();
+    m_profiles->show();
+    m_profiles->raise();
+    m_profiles->activateWindow();
+}
+
+bool OV_MainWindowImportProfilesArea::profilesWindowHidden() const
+{
+    return m_profiles && !m_profiles->isVisible();
+}
+
+void MainWindow::on_actionCSV_Import_Profiles_triggered()
+{
+    area<OV_MainWindowImportProfilesArea>()->showImportProfiles();
 }
