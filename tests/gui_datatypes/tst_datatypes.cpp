@@ -453,7 +453,7 @@ private Q_SLOTS:
         QVERIFY(!action(QStringLiteral("actionDataTypes"))->isEnabled());
         {
             DialogUser user;
-            QMetaObject::invokeMethod(window.get(), "on_actionDataTypes_triggered");
+            window->on_actionDataTypes_triggered();
             QCOMPARE(user.boxes.size(), 1);
             QVERIFY2(user.boxes.first().endsWith(QLatin1Char('|') + OV_AccessRights::refusalText(Scope::DataModel)),
                      qPrintable(user.boxes.first()));

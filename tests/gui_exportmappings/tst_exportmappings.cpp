@@ -395,7 +395,7 @@ private Q_SLOTS:
                     shown->close();
                 }
             });
-            QMetaObject::invokeMethod(window.get(), "on_actionCSV_Export_Profiles_triggered");
+            window->findChild<QAction *>(QStringLiteral("actionCSV_Export_Profiles"))->trigger();
             QVERIFY(opened);
         }
         for (QWidget *control : {static_cast<QWidget *>(dialog->listPage()->findChild<QPushButton *>(QStringLiteral("btNewMapping"))),

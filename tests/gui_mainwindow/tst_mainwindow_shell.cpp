@@ -263,7 +263,7 @@ private Q_SLOTS:
         QVERIFY(!w->form()->action_Corvana->isVisible());
     }
 
-    // Each enabled dialog action opens its dialog modally as a window.
+    // Each enabled dialog action opens its dialog modally as a window, once.
     void dialogActions_data()
     {
         QTest::addColumn<QString>("action");
@@ -280,6 +280,16 @@ private Q_SLOTS:
         QTest::newRow("code lists") << QStringLiteral("actionManage_codes") << QStringLiteral("EditCodeListDialog");
         QTest::newRow("publish") << QStringLiteral("actionPublish") << QStringLiteral("PublishingDialog");
         QTest::newRow("group systems") << QStringLiteral("actionedit_Groupsystems") << QStringLiteral("GroupSystemDialog");
+        QTest::newRow("group-system import") << QStringLiteral("actionImport_GroupSystem")
+                                             << QStringLiteral("GroupSystemCSVImport");
+        QTest::newRow("group-system export") << QStringLiteral("actionExport_Groupsystem")
+                                             << QStringLiteral("GroupSystemExportDialog");
+        QTest::newRow("group-map import") << QStringLiteral("actionImport_product_group_allocation")
+                                          << QStringLiteral("GroupMapImportDialog");
+        QTest::newRow("group-map export") << QStringLiteral("actionExport_GroupMaps")
+                                          << QStringLiteral("GroupMapExportDialog");
+        QTest::newRow("xml import mapping") << QStringLiteral("actionXML_Import_Profiles")
+                                            << QStringLiteral("XMLImportProfileDialog");
     }
     void dialogActions()
     {
@@ -289,17 +299,25 @@ private Q_SLOTS:
         QString seen;
         bool modal = false;
         QWidget *parent = nullptr;
-        QTimer::singleShot(0, [&] {
+        int opened = 0;
+        // Closes every modal window, so that a second run of the entry
+        // shows as a count instead of a window left open.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
             QWidget *shown = QApplication::activeModalWidget();
             if (!shown)
                 return;
+            ++opened;
             seen = QString::fromLatin1(shown->metaObject()->className());
             modal = shown->isModal();
             parent = shown->parentWidget();
             if (auto *dialog = qobject_cast<QDialog *>(shown))
                 dialog->reject();
         });
+        closer.start(10);
         w->findChild<QAction *>(action)->trigger();
+        closer.stop();
+        QCOMPARE(opened, 1);
         QCOMPARE(seen, dialogClass);
         QVERIFY(modal);
         QCOMPARE(parent, w.get());

@@ -404,7 +404,7 @@ private Q_SLOTS:
             }
         });
         closer.start(20);
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "on_actionReplace_triggered"));
+        window->on_actionReplace_triggered();
         QVERIFY(!opened);
         QCOMPARE(answerer.boxes.size(), 1);
         QVERIFY2(answerer.boxes.first().contains(OV_AccessRights::refusalText(OV_AccessRights::Scope::BulkChanges)),

@@ -411,17 +411,17 @@ private Q_SLOTS:
         }
     }
 
-    // The slots of guarded menu entries refuse on their own (a shortcut or
-    // a stale enabled state reaches them): only the refusal box shows.
+    // The handlers of guarded menu entries refuse on their own (a shortcut
+    // or a stale enabled state reaches them): only the refusal box shows.
     void guardedSlotsRefuse_data()
     {
-        QTest::addColumn<QString>("slot");
-        QTest::newRow("replace") << QStringLiteral("on_actionReplace_triggered");
-        QTest::newRow("mass data change") << QStringLiteral("on_actionMassdata_change_triggered");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("replace") << QStringLiteral("actionReplace");
+        QTest::newRow("mass data change") << QStringLiteral("actionMassdata_change");
     }
     void guardedSlotsRefuse()
     {
-        QFETCH(QString, slot);
+        QFETCH(QString, action);
         QVERIFY(signInAs(QStringLiteral("dora")));
         QStringList shown;
         QTimer closer;
@@ -434,7 +434,13 @@ private Q_SLOTS:
             modal->close();
         });
         closer.start(10);
-        QVERIFY(QMetaObject::invokeMethod(window.get(), qPrintable(slot)));
+        QAction *entry = window->findChild<QAction *>(action);
+        QVERIFY(entry);
+        // A stale enabled state.
+        const bool enabled = entry->isEnabled();
+        entry->setEnabled(true);
+        entry->trigger();
+        entry->setEnabled(enabled);
         QCOMPARE(shown, QStringList{OV_AccessRights::refusalText(Scope::BulkChanges)});
     }
 
@@ -624,7 +630,7 @@ private Q_SLOTS:
                 dialog->reject();
             }
         });
-        QMetaObject::invokeMethod(window.get(), "on_actionTable_Definitions_triggered");
+        window->on_actionTable_Definitions_triggered();
         QCOMPARE(opened, allowed);
         QCOMPARE(shown, allowed ? QString() : OV_AccessRights::refusalText(Scope::DataModel));
     }

@@ -2,16 +2,40 @@
 #include "articletools/OV_Actions.h"
 
 #include "app/MainController.h"
+#include "app/mainwindow/OV_MainWindowClassificationArea.h"
 #include "app/mainwindow/OV_MainWindowCleanupArea.h"
+#include "app/mainwindow/OV_MainWindowClientSettingsArea.h"
+#include "app/mainwindow/OV_MainWindowCodeListsArea.h"
+#include "app/mainwindow/OV_MainWindowCsvExportArea.h"
+#include "app/mainwindow/OV_MainWindowCsvImportArea.h"
+#include "app/mainwindow/OV_MainWindowDataDefsArea.h"
 #include "app/mainwindow/OV_MainWindowEClassImportArea.h"
 #include "app/mainwindow/OV_MainWindowEClassMigrationArea.h"
+#include "app/mainwindow/OV_MainWindowEClassRulesArea.h"
 #include "app/mainwindow/OV_MainWindowEClassValuesArea.h"
+#include "app/mainwindow/OV_MainWindowExpertSearchArea.h"
+#include "app/mainwindow/OV_MainWindowExportMappingsArea.h"
+#include "app/mainwindow/OV_MainWindowExportProfilesArea.h"
+#include "app/mainwindow/OV_MainWindowFlagsArea.h"
+#include "app/mainwindow/OV_MainWindowGroupMapsArea.h"
+#include "app/mainwindow/OV_MainWindowGroupSystemsArea.h"
+#include "app/mainwindow/OV_MainWindowImageExportArea.h"
+#include "app/mainwindow/OV_MainWindowImportArea.h"
+#include "app/mainwindow/OV_MainWindowImportProfilesArea.h"
+#include "app/mainwindow/OV_MainWindowLanguagesArea.h"
+#include "app/mainwindow/OV_MainWindowMaintenanceMenuArea.h"
+#include "app/mainwindow/OV_MainWindowMaintenanceToolsArea.h"
+#include "app/mainwindow/OV_MainWindowMassChangeArea.h"
 #include "app/mainwindow/OV_MainWindowMediaCheckArea.h"
 #include "app/mainwindow/OV_MainWindowMediaListArea.h"
 #include "app/mainwindow/OV_MainWindowProductImagesArea.h"
 #include "app/mainwindow/OV_MainWindowPublishingArea.h"
+#include "app/mainwindow/OV_MainWindowReplaceArea.h"
+#include "app/mainwindow/OV_MainWindowTableDefsArea.h"
 #include "app/mainwindow/OV_MainWindowUsersArea.h"
 #include "app/mainwindow/OV_MainWindowValidationArea.h"
+#include "app/mainwindow/OV_MainWindowWebServiceArea.h"
+#include "app/mainwindow/OV_MainWindowXmlMappingArea.h"
 #include "core/FileHelpers.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Client.h"
@@ -298,6 +322,31 @@ void MainWindow::buildAreas()
     m_areas.append(new OV_MainWindowPublishingArea(this));
     m_areas.append(new OV_MainWindowCleanupArea(this));
     m_areas.append(new OV_MainWindowMediaListArea(this));
+    // The dialogs of the import, export, configuration, admin and help menus.
+    m_areas.append(new OV_MainWindowClassificationArea(this));
+    m_areas.append(new OV_MainWindowXmlMappingArea(this));
+    m_areas.append(new OV_MainWindowFlagsArea(this));
+    m_areas.append(new OV_MainWindowExportMappingsArea(this));
+    m_areas.append(new OV_MainWindowTableDefsArea(this));
+    m_areas.append(new OV_MainWindowCsvImportArea(this));
+    m_areas.append(new OV_MainWindowCsvExportArea(this));
+    m_areas.append(new OV_MainWindowLanguagesArea(this));
+    m_areas.append(new OV_MainWindowClientSettingsArea(this));
+    m_areas.append(new OV_MainWindowMaintenanceToolsArea(this));
+    m_areas.append(new OV_MainWindowGroupMapsArea(this));
+    m_areas.append(new OV_MainWindowImageExportArea(this));
+    m_areas.append(new OV_MainWindowReplaceArea(this));
+    m_areas.append(new OV_MainWindowCodeListsArea(this));
+    m_areas.append(new OV_MainWindowDataDefsArea(this));
+    m_areas.append(new OV_MainWindowExportProfilesArea(this));
+    m_areas.append(new OV_MainWindowGroupSystemsArea(this));
+    m_areas.append(new OV_MainWindowEClassRulesArea(this));
+    m_areas.append(new OV_MainWindowMassChangeArea(this));
+    m_areas.append(new OV_MainWindowImportArea(this));
+    m_areas.append(new OV_MainWindowWebServiceArea(this));
+    m_areas.append(new OV_MainWindowExpertSearchArea(this));
+    m_areas.append(new OV_MainWindowMaintenanceMenuArea(this));
+    m_areas.append(new OV_MainWindowImportProfilesArea(this));
 }
 
 bool MainWindow::areaHandles(const QAction *action) const

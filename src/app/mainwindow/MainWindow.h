@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "app/mainwindow/OV_MainWindowArea.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include <QUuid>
 
@@ -30,7 +31,6 @@
 
 class QAction;
 class ORVMapEntry;
-class PflegestatusDialog;
 class QDialog;
 class QActionGroup;
 class QLabel;
@@ -40,7 +40,6 @@ class QPushButton;
 class QSpacerItem;
 class ClickableLabel;
 class OV_EClasses;
-class ExpertSearch;
 class ExpertSearchDef;
 class OV_ArticleListTreeModel;
 class OV_ArticleListTreeProxyModel;
@@ -52,7 +51,6 @@ class Orvelo_Artikel;
 class OV_SmoothProgressBar;
 class UIWidgetsDialog;
 class MaintenanceMenu;
-class OV_MainWindowArea;
 
 namespace Ui {
 class MainWindow;
@@ -153,6 +151,30 @@ public:
     void on_actionClean_up_classification_properties_triggered();
     void on_actionConsistency_check_triggered();
     void runConsistencyCheck();
+    // Entries of actions that areas handle, kept for their callers; each
+    // runs its area's handler. No slots: the form must not connect them to
+    // their actions beside the areas.
+    void on_actionFlags_triggered();
+    void on_actionTable_Definitions_triggered();
+    void on_actionReplace_triggered();
+    void on_actionCSV_Export_Profiles_triggered();
+    void on_actionImport_GroupSystem_triggered();
+    void on_actionExport_Groupsystem_triggered();
+    void on_actionedit_Groupsystems_triggered();
+    void on_actioncsv_txt_triggered();
+    void on_actionExport_Images_to_local_directory_triggered();
+    void on_actionEdit_Export_Profiles_triggered();
+    void on_actionPflegestatus_triggered();
+    void on_actionDataTypes_triggered();
+    void on_actionUI_Elements_triggered();
+    void on_actionMassdata_change_triggered();
+    void on_actionSearch_triggered();
+    void on_lvProductFilter_doubleClicked(const QModelIndex &index);
+    void on_actionxml_triggered();
+    void on_actionImport_Log_triggered();
+    void on_actionCSV_Import_Profiles_triggered();
+    // Imports the first of the files and remembers its folder.
+    void importXmlFiles(const QStringList &files);
 
 signals:
     void close_Splashscreen();
@@ -228,16 +250,6 @@ public slots:
     void on_splitter_3_splitterMoved(int pos, int index);
     void setExpertSearchDef(ExpertSearchDef def);
     void resetExpertSearchFilter();
-    // The expert search dialog, made once (MainWindowExpertSearch.cpp).
-    void on_actionSearch_triggered();
-    void on_lvProductFilter_doubleClicked(const QModelIndex &index);
-    // The flags editor (MainWindowFlags.cpp).
-    void on_actionFlags_triggered();
-    // The table definition editor (MainWindowTableDefs.cpp).
-    void on_actionTable_Definitions_triggered();
-    // Search and replace (MainWindowReplace.cpp).
-    void on_actionReplace_triggered();
-    void on_actionMassdata_change_triggered();
     void ShowAddDeleteProductContextMenu(const QPoint &pos);
     void deleteArticles();
     void on_deleteArticle_btn_clicked();
@@ -248,9 +260,6 @@ public slots:
     void on_actionAboutIV_triggered();
     void on_actionORVN_Support_triggered();
     void on_actionAttributions_triggered();
-    // Multiple Publish: the current client's export profiles
-    // (MainWindowExportProfiles.cpp).
-    void on_actionXML_Export_Profiles_triggered();
     // The article grid following a validation run's findings
     // (MainWindowValidation.cpp).
     void showArticleInGrid(const QSet<QUuid> &articleIds);
@@ -258,44 +267,9 @@ public slots:
     void on_actionview_Assortment_triggered();
     void on_actionAssortment_triggered();
     void on_actionSupplier_triggered();
-    // Functions / Import: one exchange-XML file on the import thread, with
-    // a progress dialog that can abort it.
-    void on_actionxml_triggered();
-    // Imports the first of the chosen files and remembers its folder.
-    void importXmlFiles(const QStringList &files);
-    // Import / Standard Import: an active import profile run as a CSV
-    // import job (MainWindowCsvImport.cpp).
-    void on_actionCsv_Txt_triggered();
-    // Configuration / Import Log: the one import log window; reloads its
-    // runs when it is open already.
-    void on_actionImport_Log_triggered();
-    // Configuration / Import Profiles: the one import profile window.
-    void on_actionCSV_Import_Profiles_triggered();
-    void on_actionCSV_Export_Profiles_triggered();
-    // XML Import Profiles (not placed): the schema beside the import targets
-    // (MainWindowXmlMapping.cpp).
-    void on_actionXML_Import_Profiles_triggered();
     // Admin / Classification / XML Import: the dictionary import dialog
     // (MainWindowEClassDictionary.cpp).
     void on_action_eClass_XML_Import_triggered();
-    // Maintenance / code lists: the code-list and mapping-group editor.
-    void on_actionManage_codes_triggered();
-    void on_actionManage_languages_triggered();
-    void on_actionClient_triggered();
-    // The classification builder form, modal (MainWindowClassification.cpp).
-    void on_actionClassification_Builder_triggered();
-    // Group-map CSV import and export, modal (MainWindowGroupMaps.cpp).
-    void on_actionImport_product_group_allocation_triggered();
-    void on_actionExport_GroupMaps_triggered();
-    // Admin / Classification / Import ECLASS rules and Functions / Create
-    // group system from eCLASS (MainWindowEClassRules.cpp).
-    void on_actionImport_ECLASS_rules_triggered();
-    void on_actionCreate_group_system_from_eCLASS_triggered();
-    // The group-system CSV import and export dialogs and the editor, modal
-    // (MainWindowGroupSystems.cpp).
-    void on_actionImport_GroupSystem_triggered();
-    void on_actionExport_Groupsystem_triggered();
-    void on_actionedit_Groupsystems_triggered();
     // The publishing area's export of an assortment through the import/export
     // controller.
     void saveXML();
@@ -303,32 +277,9 @@ public slots:
     // classification results (only once those hold entries).
     void singleArticlePsResult(ClassificationResults articleClassificationHash);
     ClassificationResults classificationResults() const { return m_classificationResults; }
-    // Functions / Export, CSV export (MainWindowCsvExport.cpp): the
-    // export dialog, modal.
-    void on_actioncsv_txt_triggered();
-    // Functions / Export, images to a local folder (MainWindowImageExport.cpp):
-    // the image export dialog, modal.
-    void on_actionExport_Images_to_local_directory_triggered();
-    // Configuration / Export / XML Profiles (MainWindowExportProfiles.cpp):
-    // the export profiles editor of the current client.
-    void on_actionEdit_Export_Profiles_triggered();
-    // Configuration / Validations, target systems and Help, care-status
-    // legend (MainWindowMaintenanceTools.cpp): the target systems editor,
-    // modal; the legend, modeless and kept.
-    void on_actionTarget_Systems_triggered();
-    void on_actionPflegestatus_triggered();
 
-    // ---- web service (MainWindowWebService.cpp) ----
-    // Debug / Synchronisation: Start, Stop and the log of the controller's
-    // assortment synchronisation.
-    void on_actionSynchronisation_triggered();
-    // Debug / DataTypes and UI Elements (MainWindowDataDefs.cpp): the data
-    // types editor (needs "Data model") and the empty UI elements viewer.
-    void on_actionDataTypes_triggered();
-    void on_actionUI_Elements_triggered();
-    // A code-list configuration: when it is newer than the stored lists the
-    // user is asked, and on yes it is downloaded and imported; true when
-    // the lists were updated.
+    // The web service area's code-list question: true when the lists were
+    // updated.
     bool onGetConfigSuccess(QString type, QString version, QString url);
     // Data state and the lists of selected articles (MainWindowCleanup.cpp).
     // "Clean up lists" of the articles selected in the list.
@@ -368,7 +319,7 @@ public slots:
     // layout changes rebuild the editor.
     void openGuiEditor();
     UIWidgetsDialog *guiEditor() const;
-    // Ctrl+L: the maintenance menu, made on first use and kept.
+    // Ctrl+L: the maintenance menu area's one menu, made on first use.
     void showUiDialog();
     MaintenanceMenu *maintenanceMenu() const;
     // Button actions of the editor (ids of OV_Actions).
@@ -483,8 +434,6 @@ private:
     void hideExpertSearchBar();
     // Runs the search on the list; a failed search is reported.
     void applyExpertSearch(ExpertSearchDef &search);
-    // Makes the expert search dialog once, showing that saved search; true when made now.
-    bool ensureExpertSearch(const QModelIndex &savedSearch);
     void installAssortmentDelegate(int column);
     // Columns at the default width (none saved for them) widen to their
     // header text, EAN columns to a 13-digit EAN as well.
@@ -541,8 +490,8 @@ private:
     void switchLanguage(const QString &language);
     void reloadTranslator(QTranslator &translator, const QString &filePattern, const QString &language);
 
-    // The areas that own their actions; made once the form is set up,
-    // children of the window.
+    // The areas that own their actions and their dialogs; made once the
+    // form is set up, children of the window.
     void buildAreas();
     // The action runs a handler of one of the areas.
     bool areaHandles(const QAction *action) const;
@@ -555,14 +504,10 @@ private:
     QLabel *m_pStatusLabel = nullptr;
     ClickableLabel *m_pConnectionLabel = nullptr;
     OV_MaintenanceLogDialog *m_pMaintenanceLogDialog = nullptr;
-    PflegestatusDialog *m_pPflegestatusDialog = nullptr;
     QPointer<UIWidgetsDialog> m_pGuiEditor;
-    QPointer<MaintenanceMenu> m_pMaintenanceMenu;
     QPointer<OV_EClasses> m_pEClasses;
     // The editor's current classification row.
     QPersistentModelIndex m_classificationEntry;
-    QPointer<QDialog> m_pImportLogDialog;
-    QPointer<QDialog> m_pImportProfileDialog;
     OV_SmoothProgressBar *m_pStatusProgressBar = nullptr;
     int m_showToolbar = 0;
 
@@ -612,7 +557,6 @@ private:
     OV_CheckedRowNode m_markedItems;
     QString m_searchText;
     QSortFilterProxyModel m_expertSearchProxy;
-    ExpertSearch *m_pExpertSearch = nullptr;
     OV_AssortmentDelegate *m_pAssortmentDelegate = nullptr;
     QStringList m_viewFields;
     // The articles based on the ones to delete, listed before the flag is set.

@@ -4,6 +4,7 @@
 
 #include "app/mainwindow/MainWindow.h"
 
+#include "app/mainwindow/OV_MainWindowImportProfilesArea.h"
 #include "app/MainController.h"
 #include "articlelist/OV_ArticleCache.h"
 #include "articlelist/OV_ArticleListItemCache.h"
@@ -570,7 +571,7 @@ void MainWindow::refreshAll(QUuid)
     reloadArticleList();
     const int index = ui->cbAssortments->currentIndex();
     // A hidden import profile window may have changed assortments.
-    if (m_pImportProfileDialog && !m_pImportProfileDialog->isVisible())
+    if (area<OV_MainWindowImportProfilesArea>()->profilesWindowHidden())
         MainController::instance()->updateAssortmentModel();
     ui->cbAssortments->setCurrentIndex(index);
 }
