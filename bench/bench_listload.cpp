@@ -3,8 +3,10 @@
 // IV_MARIADB_HOST is set, on MariaDB. A 2 ms event-loop heartbeat records
 // the gaps between its ticks while:
 // - connect: from Connect (the window's construction) until the whole list
-//   is shown; printed also when the connection was made and the window
-//   shown; the first page is the first paint of the list with rows;
+//   is shown; printed also when the start-up asked for the list, when its
+//   first rows were in the model, when the connection's start-up steps were
+//   done and the window shown (as the program, the window is shown then);
+//   the first page is the first paint of the list with rows;
 // - sort: a click on the header of another column;
 // - search: a search word entered (Return) and cleared again;
 // - switch: another assortment chosen, until its list is loaded;
@@ -421,7 +423,21 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
 
     bool ok = true;
     ListLoadHeartbeat beat;
+    // When the start-up asked for the list and when its first rows were in
+    // the model (before the window is shown, as in the program, which
+    // shows it once the connection's start-up steps are done).
+    double listAsked = -1;
+    double firstRows = -1;
     beat.start();
+    OV_ArticleListTreeModel &listModel = MainController::instance()->articleListModel();
+    const QMetaObject::Connection asked = QObject::connect(&listModel, &OV_ArticleListTreeModel::loadArticleStarted, [&] {
+        if (listAsked < 0)
+            listAsked = beat.msSinceStart();
+    });
+    const QMetaObject::Connection rows = QObject::connect(&listModel, &QAbstractItemModel::rowsInserted, [&] {
+        if (firstRows < 0)
+            firstRows = beat.msSinceStart();
+    });
     auto window = std::make_unique<MainWindow>(text.toString());
     MainController *controller = MainController::instance();
     auto *view = window->findChild<QTreeView *>(QStringLiteral("tvArticles"));
@@ -449,9 +465,13 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
     view->viewport()->repaint();
     statusProbe.stop();
     const ListLoadStep connect = listLoadFinish(beat);
-    std::printf("%s connect: window built %.1f ms (main thread CPU %.1f ms), connected %.1f ms, shown %.1f ms, "
+    QObject::disconnect(asked);
+    QObject::disconnect(rows);
+    std::printf("%s connect (from the window's construction): window built %.1f ms (main thread CPU %.1f ms), "
+                "list asked for %.1f ms, first rows in the model %.1f ms, start-up steps done %.1f ms, shown %.1f ms, "
                 "first page %.1f ms, list complete %.1f ms\n",
-                qPrintable(label), constructed, constructedCpu, connected, shown, firstPaint.ms, connect.ms);
+                qPrintable(label), constructed, constructedCpu, listAsked, firstRows, connected, shown, firstPaint.ms,
+                connect.ms);
     listLoadPrint(label, "connect", connect);
     listLoadShot(view, label, "connect");
     std::printf("%s connect after the window was shown: longest gap %.1f ms, gaps over 30 ms %zu\n", qPrintable(label),
