@@ -3,18 +3,23 @@
 // IV_MARIADB_HOST is set, on MariaDB. A 2 ms event-loop heartbeat records
 // the gaps between its ticks while:
 // - connect: from Connect (the window's construction) until the whole list
-//   is shown; printed also when the connection was made and the window
-//   shown; the first page is the first paint of the list with rows;
+//   is shown; printed also when the start-up asked for the list, when its
+//   first rows were in the model, when the connection's start-up steps were
+//   done and the window shown (as the program, the window is shown then);
+//   the first page is the first paint of the list with rows;
 // - sort: a click on the header of another column;
 // - search: a search word entered (Return) and cleared again;
 // - switch: another assortment chosen, until its list is loaded;
 // - refresh: F5 until the list is loaded again.
 // Per step it prints the time, the longest gap, the count of gaps over 30 ms, the
 // ticks and the main thread's CPU time (its own work, waits for other
-// threads not counted); the load through Connect is compared with the F5
-// load.
-// BENCH_GAPS=1 prints each gap of 25 ms or more with the main thread's
-// events of 5 ms or more in it (receiver class(object name)/event type:time).
+// threads not counted), and the most CPU the main thread used within one
+// gap (its longest run of work without a turn of the event loop; on a busy
+// machine a gap also holds the time the thread waited for a core); the
+// load through Connect is compared with the F5 load.
+// BENCH_GAPS=1 prints each gap of 25 ms or more with its CPU time and the
+// main thread's events of 5 ms or more in it (receiver class(object
+// name)/event type:time/CPU time).
 // BENCH_MARKS=1 prints "mark <step> <CLOCK_MONOTONIC s>" when a step starts
 // and ends, to cut a profile taken with `perf record -k CLOCK_MONOTONIC`.
 // BENCH_SHOT=<folder> grabs the list's viewport after each step as the
@@ -73,6 +78,14 @@ QString listLoadReceiverName(const QObject *receiver)
     return name.isEmpty() ? className : QStringLiteral("%1(%2)").arg(className, name);
 }
 
+// CPU time the calling thread used.
+double listLoadThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 class ListLoadApplication : public QApplication
 {
 public:
@@ -85,15 +98,18 @@ public:
         ++m_depth;
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = listLoadThreadCpuMs();
         const int type = event->type();
         const bool result = QApplication::notify(receiver, event);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const double cpuMs = listLoadThreadCpuMs() - cpuStart;
         --m_depth;
         if (ms >= 5)
-            *g_listLoadSlowEvents += QStringLiteral("%1/%2:%3ms ")
+            *g_listLoadSlowEvents += QStringLiteral("%1/%2:%3ms/cpu %4ms ")
                                          .arg(listLoadReceiverName(receiver))
                                          .arg(type)
-                                         .arg(ms, 0, 'f', 1);
+                                         .arg(ms, 0, 'f', 1)
+                                         .arg(cpuMs, 0, 'f', 1);
         return result;
     }
 
@@ -127,8 +143,10 @@ public:
         listLoadMark("step", "start");
         m_gaps.clear();
         m_ends.clear();
+        m_cpus.clear();
         m_clock.start();
         m_cpuStart = threadCpuMs();
+        m_lastCpu = m_cpuStart;
         m_last = 0;
         m_timer.start();
     }
@@ -143,12 +161,7 @@ public:
         return msSinceStart();
     }
     double msSinceStart() const { return double(m_clock.nsecsElapsed()) / 1e6; }
-    static double threadCpuMs()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-    }
+    static double threadCpuMs() { return listLoadThreadCpuMs(); }
     // The gaps that began at fromMs or later.
     std::vector<double> gapsAfter(double fromMs) const
     {
@@ -171,18 +184,23 @@ public:
         return size_t(std::count_if(gaps.begin(), gaps.end(), [ms](double gap) { return gap > ms; }));
     }
     size_t ticks() const { return m_gaps.size(); }
+    // The most CPU time the main thread used within one gap.
+    double longestCpu() const { return m_cpus.empty() ? 0 : *std::max_element(m_cpus.begin(), m_cpus.end()); }
 
 private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
         const double gap = double(now - m_last) / 1e6;
+        const double cpu = threadCpuMs();
         m_gaps.push_back(gap);
         m_ends.push_back(double(now) / 1e6);
+        m_cpus.push_back(cpu - m_lastCpu);
         m_last = now;
+        m_lastCpu = cpu;
         if (g_listLoadSlowEvents) {
             if (gap >= 25)
-                std::printf("  gap %6.1f ms at %8.1f: %s\n", gap, double(now) / 1e6,
+                std::printf("  gap %6.1f ms (cpu %6.1f ms) at %8.1f: %s\n", gap, m_cpus.back(), double(now) / 1e6,
                             qPrintable(*g_listLoadSlowEvents));
             g_listLoadSlowEvents->clear();
         }
@@ -191,8 +209,10 @@ private:
     QElapsedTimer m_clock;
     double m_cpuStart = 0;
     qint64 m_last = 0;
+    double m_lastCpu = 0;
     std::vector<double> m_gaps;
     std::vector<double> m_ends;
+    std::vector<double> m_cpus;
 };
 
 // Notes the first paint of the list's viewport while the list shows rows.
@@ -229,6 +249,7 @@ struct ListLoadStep
     size_t over30 = 0;
     size_t ticks = 0;
     double mainCpuMs = 0;
+    double longestCpu = 0;
 };
 
 // Runs the event loop until done() holds (checked every 2 ms) or 600 s
@@ -268,14 +289,17 @@ ListLoadStep listLoadFinish(ListLoadHeartbeat &beat)
     step.longest = beat.longest();
     step.over30 = beat.gapsOver(30);
     step.ticks = beat.ticks();
+    step.longestCpu = beat.longestCpu();
     return step;
 }
 
 void listLoadPrint(const QString &label, const char *name, const ListLoadStep &step)
 {
     listLoadMark(name, "end");
-    std::printf("%s %-8s %9.1f ms  longest gap %7.1f ms  gaps over 30 ms %zu  (%zu ticks)  main thread CPU %7.1f ms\n",
-                qPrintable(label), name, step.ms, step.longest, step.over30, step.ticks, step.mainCpuMs);
+    std::printf("%s %-8s %9.1f ms  longest gap %7.1f ms  gaps over 30 ms %zu  (%zu ticks)  main thread CPU %7.1f ms"
+                "  most CPU in one gap %6.1f ms\n",
+                qPrintable(label), name, step.ms, step.longest, step.over30, step.ticks, step.mainCpuMs,
+                step.longestCpu);
 }
 
 // The whole list is in and shown: no load running and the count settled.
@@ -399,12 +423,27 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
 
     bool ok = true;
     ListLoadHeartbeat beat;
+    // When the start-up asked for the list and when its first rows were in
+    // the model (before the window is shown, as in the program, which
+    // shows it once the connection's start-up steps are done).
+    double listAsked = -1;
+    double firstRows = -1;
     beat.start();
+    OV_ArticleListTreeModel &listModel = MainController::instance()->articleListModel();
+    const QMetaObject::Connection asked = QObject::connect(&listModel, &OV_ArticleListTreeModel::loadArticleStarted, [&] {
+        if (listAsked < 0)
+            listAsked = beat.msSinceStart();
+    });
+    const QMetaObject::Connection rows = QObject::connect(&listModel, &QAbstractItemModel::rowsInserted, [&] {
+        if (firstRows < 0)
+            firstRows = beat.msSinceStart();
+    });
     auto window = std::make_unique<MainWindow>(text.toString());
     MainController *controller = MainController::instance();
     auto *view = window->findChild<QTreeView *>(QStringLiteral("tvArticles"));
     ListLoadFirstPaint firstPaint(view, beat);
     const double constructed = beat.msSinceStart();
+    const double constructedCpu = beat.cpuMsSinceStart();
     if (controller->connectionPending())
         listLoadWaitFor([controller] { return !controller->connectionPending(); });
     const double connected = beat.msSinceStart();
@@ -426,9 +465,13 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
     view->viewport()->repaint();
     statusProbe.stop();
     const ListLoadStep connect = listLoadFinish(beat);
-    std::printf("%s connect: window built %.1f ms, connected %.1f ms, shown %.1f ms, first page %.1f ms, list "
-                "complete %.1f ms\n",
-                qPrintable(label), constructed, connected, shown, firstPaint.ms, connect.ms);
+    QObject::disconnect(asked);
+    QObject::disconnect(rows);
+    std::printf("%s connect (from the window's construction): window built %.1f ms (main thread CPU %.1f ms), "
+                "list asked for %.1f ms, first rows in the model %.1f ms, start-up steps done %.1f ms, shown %.1f ms, "
+                "first page %.1f ms, list complete %.1f ms\n",
+                qPrintable(label), constructed, constructedCpu, listAsked, firstRows, connected, shown, firstPaint.ms,
+                connect.ms);
     listLoadPrint(label, "connect", connect);
     listLoadShot(view, label, "connect");
     std::printf("%s connect after the window was shown: longest gap %.1f ms, gaps over 30 ms %zu\n", qPrintable(label),

@@ -255,9 +255,6 @@ void MainController::init(const QString &connectionText)
     loadSettings();
     lines << QStringLiteral("Loaded settings");
 
-    // The exchange schema the export profile jobs write by.
-    m_exportProfileController.setXsdInfo(Xsd_Info::current());
-
     // The list-row cache and its loader thread live from here on; the
     // loader takes the connection once it is up.
     if (!m_pArticleListItemCache) {
@@ -379,6 +376,12 @@ void MainController::dbConnected(bool ok)
             if (m_xmlImportController)
                 m_xmlImportController->setPoolId(m_poolId);
             return StepDone;
+        },
+        [this]() -> StartStepResult {
+            // The exchange schema the export profile jobs write by, read
+            // once (after the list's first page is asked for).
+            m_exportProfileController.setXsdInfo(Xsd_Info::current());
+            return StepEndTurn;
         },
         [this]() -> StartStepResult {
             // Code lists, class systems and the valid-code table of the item

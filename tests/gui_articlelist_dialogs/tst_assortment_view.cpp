@@ -1,6 +1,7 @@
 // Assortment names in place of assortment ids: the delegate's texts for
 // known, unknown and unnamed assortments and ids in both stored forms, its
-// grey cell frame, and the assortment view dialog.
+// grey cell frame, a list of one assortment's rows painted as the style
+// paints it with the text laid out once, and the assortment view dialog.
 
 #include "TestMain.h"
 
@@ -19,6 +20,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -62,6 +64,32 @@ struct Assortments
         *out = a;
         return true;
     }};
+};
+
+// The frame, then the cell as QStyledItemDelegate paints it with the
+// assortment delegate's text.
+class StyledFrameDelegate : public QStyledItemDelegate
+{
+public:
+    explicit StyledFrameDelegate(const OpenDelegate &texts) : m_texts(texts) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        painter->setPen(QPen(OV_ArticleGridDelegate::gridColor(), 1));
+        painter->drawRect(option.rect);
+        painter->restore();
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = m_texts.optionText(index);
+    }
+
+private:
+    const OpenDelegate &m_texts;
 };
 
 // The id as the 16 bytes some drivers hand out.
@@ -160,6 +188,38 @@ private Q_SLOTS:
         QCOMPARE(image.pixel(5, 10), grey);
         // Outside the rectangle nothing was drawn.
         QCOMPARE(image.pixel(2, 1), qRgb(0, 0, 0));
+    }
+
+    // Rows of one assortment (a name with an emoji, whose glyph pictures a
+    // layout decodes) share one laid-out text, and a repaint lays out none.
+    void rowsOfOneAssortmentShareTheirText()
+    {
+        Assortments a;
+        OpenDelegate delegate;
+        delegate.m_idRole = kIdRole;
+        delegate.m_assortmentSource = &a.cache;
+        StyledFrameDelegate styled(delegate);
+        QStandardItemModel model(6, 1);
+        // As in the article list: the id shown and under the id role.
+        for (int row = 0; row < model.rowCount(); ++row) {
+            model.setData(model.index(row, 0), a.cjk, Qt::DisplayRole);
+            model.setData(model.index(row, 0), a.cjk, kIdRole);
+        }
+        QTreeView view;
+        view.setUniformRowHeights(true);
+        view.setModel(&model);
+        view.resize(300, 200);
+        view.selectionModel()->select(model.index(2, 0), QItemSelectionModel::Select);
+        view.setItemDelegate(&delegate);
+        const QImage first = view.viewport()->grab().toImage();
+        // Selected or not, the rows draw the same layout.
+        QCOMPARE(delegate.laidOutTexts(), 1);
+        const QImage again = view.viewport()->grab().toImage();
+        QCOMPARE(delegate.laidOutTexts(), 1);
+        view.setItemDelegate(&styled);
+        const QImage reference = view.viewport()->grab().toImage();
+        QCOMPARE(first, reference);
+        QCOMPARE(again, reference);
     }
 
     void viewDialogListsAllAssortmentsSorted()

@@ -31,7 +31,7 @@ void OV_Supplier_Delegate::initStyleOption(QStyleOptionViewItem *option, const Q
 }
 
 OV_ArticleGridDelegate::OV_ArticleGridDelegate(QObject *parent)
-    : QStyledItemDelegate(parent)
+    : OV_CachedTextDelegate(parent)
 {
 }
 
@@ -47,5 +47,5 @@ void OV_ArticleGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     painter->setPen(QPen(gridColor(), 1));
     painter->drawRect(option.rect);
     painter->restore();
-    QStyledItemDelegate::paint(painter, option, index);
+    OV_CachedTextDelegate::paint(painter, option, index);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/widgets/OV_CachedTextDelegate.h"
+
 #include <QStyledItemDelegate>
 
 // Cell texts composed from several fields of the row's item; a role of
@@ -32,8 +34,10 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 };
 
-// The article list's cells with a light grid line around each.
-class OV_ArticleGridDelegate : public QStyledItemDelegate
+// The article list's cells with a light grid line around each; the cells'
+// laid-out texts are kept for repaints (a text whose glyphs come from a
+// colour emoji font costs decoding its pictures at every layout).
+class OV_ArticleGridDelegate : public OV_CachedTextDelegate
 {
     Q_OBJECT
 public:
