@@ -20,7 +20,9 @@
 // committed fixture bench_import_profile.json. The raw baseline splits the
 // same file plainly and inserts the rows the import wrote (pool articles,
 // their references, prices and texts, and the history rows) with prepared
-// multi-row INSERTs in one transaction.
+// multi-row INSERTs in one transaction. On SQLite a second baseline writes
+// the same rows through the sqlite3 C interface on the connection's handle
+// (prepared multi-row statements, one transaction).
 //
 // Each side runs three passes (BENCH_PASSES for more) on emptied article
 // tables, the sides alternating which goes first; every pass's row counts
@@ -45,11 +47,16 @@
 #include "import/OV_ImportCSVWorker.h"
 #include "startup/Initialize.h"
 
+#include "core/QtCompat.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QTextStream>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -118,11 +125,19 @@ QList<QVariantList> historyOf(const QList<QVariantList> &rows, const QVariant &d
     return history;
 }
 
-// Splits the file plainly and writes the same rows as the import (pool
-// rows, references, their prices and texts, history rows); false after
-// printing why it failed.
-bool runRaw(Orvelo_DB_Connection &connection, const QString &path, const QUuid &poolId, const QUuid &targetId,
-            int historyRows, int languageId)
+// The rows of one table a baseline writes, in the order written.
+struct RawTable
+{
+    QString table;
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+// Splits the file plainly into the same rows as the import writes (pool
+// rows, references, their prices and texts, history rows); false when the
+// file cannot be read.
+bool rawTables(Orvelo_DB_Connection &connection, const QString &path, const QUuid &poolId, const QUuid &targetId,
+               int historyRows, int languageId, QList<RawTable> &tables)
 {
     const OV_SqlDialect &d = OV_SqlDialect::dialect(connection.dialectKind());
     QSqlDatabase &db = connection.database();
@@ -225,18 +240,142 @@ bool runRaw(Orvelo_DB_Connection &connection, const QString &path, const QUuid &
     const QStringList changeColumns{QStringLiteral("ChangeDate"), QStringLiteral("ChangeId")};
     const QList<QVariantList> priceHistory = historyOf(prices, now, changeId);
     const QList<QVariantList> textHistory = historyOf(texts, now, changeId);
+    tables = {{QStringLiteral("Article"), columns, pool},
+              {QStringLiteral("Article"), columns, refs},
+              {QStringLiteral("Articlehistory"), historyColumns, historyList},
+              {QStringLiteral("Prices"), priceColumns, prices},
+              {QStringLiteral("Priceshistory"), priceColumns + changeColumns, priceHistory},
+              {QStringLiteral("Texts"), textColumns, texts},
+              {QStringLiteral("Textshistory"), textColumns + changeColumns, textHistory}};
+    return true;
+}
+
+// The QtSql baseline: the rows by prepared multi-row INSERTs in one
+// transaction; false after printing why it failed.
+bool runRaw(Orvelo_DB_Connection &connection, const QString &path, const QUuid &poolId, const QUuid &targetId,
+            int historyRows, int languageId)
+{
+    QList<RawTable> tables;
+    if (!rawTables(connection, path, poolId, targetId, historyRows, languageId, tables))
+        return false;
+    const OV_SqlDialect &d = OV_SqlDialect::dialect(connection.dialectKind());
+    QSqlDatabase &db = connection.database();
     OV_TransactionScope scope(connection);
-    bool ok = benchInsertRows(db, d, QStringLiteral("Article"), columns, pool)
-              && benchInsertRows(db, d, QStringLiteral("Article"), columns, refs)
-              && (historyList.isEmpty() || benchInsertRows(db, d, QStringLiteral("Articlehistory"), historyColumns, historyList))
-              && benchInsertRows(db, d, QStringLiteral("Prices"), priceColumns, prices)
-              && benchInsertRows(db, d, QStringLiteral("Priceshistory"), priceColumns + changeColumns, priceHistory)
-              && benchInsertRows(db, d, QStringLiteral("Texts"), textColumns, texts)
-              && benchInsertRows(db, d, QStringLiteral("Textshistory"), textColumns + changeColumns, textHistory);
+    bool ok = true;
+    for (const RawTable &t : std::as_const(tables))
+        ok = ok && (t.rows.isEmpty() || benchInsertRows(db, d, t.table, t.columns, t.rows));
     if (!ok)
         scope.fail();
     if (!scope.end()) {
         std::fprintf(stderr, "raw transaction: %s\n", qPrintable(scope.lastError()));
+        return false;
+    }
+    return ok;
+}
+
+// One value bound as Qt's SQLite driver binds it (its text forms of dates
+// and times, UTF-8 here); an SQLite result code.
+int sqliteBind(sqlite3_stmt *statement, int at, const QVariant &value)
+{
+    if (Qt5Compat::isNull(value))
+        return sqlite3_bind_null(statement, at);
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, at, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, at, value.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, at, value.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, at, value.toDouble());
+    default: {
+        const QByteArray text = value.typeId() == QMetaType::QDateTime
+                                    ? value.toDateTime().toString(Qt::ISODateWithMs).toUtf8()
+                                    : value.typeId() == QMetaType::QTime
+                                          ? value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")).toUtf8()
+                                          : value.toString().toUtf8();
+        return sqlite3_bind_text(statement, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// rows into table through the SQLite C interface: multi-row INSERTs of as
+// many rows as the library's bound-value limit allows, each text prepared
+// once; false after printing why it failed.
+bool sqliteInsertRows(sqlite3 *db, const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+{
+    const int k = int(columns.size());
+    const int perStatement = qMax(1, qMin(4000, sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1)) / k);
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << QLatin1Char('"') + c + QLatin1Char('"');
+    const QString one = QLatin1Char('(') + QStringList(k, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString head = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES ").arg(table, quoted.join(QLatin1Char(',')));
+    const auto fail = [db](const char *what) {
+        std::fprintf(stderr, "sqlite3 %s: %s\n", what, sqlite3_errmsg(db));
+        return false;
+    };
+    sqlite3_stmt *statement = nullptr;
+    int prepared = 0;
+    for (qsizetype from = 0; from < rows.size(); from += perStatement) {
+        const int n = int(qMin<qsizetype>(perStatement, rows.size() - from));
+        if (n != prepared) {
+            sqlite3_finalize(statement);
+            const QByteArray sql = (head + QStringList(n, one).join(QLatin1Char(','))).toUtf8();
+            if (sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+                != SQLITE_OK)
+                return fail("prepare");
+            prepared = n;
+        }
+        int at = 1;
+        for (int r = 0; r < n; ++r) {
+            for (const QVariant &v : rows.at(from + r)) {
+                if (sqliteBind(statement, at++, v) != SQLITE_OK) {
+                    sqlite3_finalize(statement);
+                    return fail("bind");
+                }
+            }
+        }
+        const int stepped = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (stepped != SQLITE_DONE) {
+            sqlite3_finalize(statement);
+            return fail("insert");
+        }
+    }
+    sqlite3_finalize(statement);
+    return true;
+}
+
+// The SQLite C baseline: the same rows through sqlite3 on the connection's
+// own handle, in one transaction; false after printing why it failed.
+bool runSqlite(Orvelo_DB_Connection &connection, const QString &path, const QUuid &poolId, const QUuid &targetId,
+               int historyRows, int languageId)
+{
+    QList<RawTable> tables;
+    if (!rawTables(connection, path, poolId, targetId, historyRows, languageId, tables))
+        return false;
+    const QVariant handle = connection.database().driver()->handle();
+    sqlite3 *db = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                      ? *static_cast<sqlite3 *const *>(handle.constData())
+                      : nullptr;
+    if (!db) {
+        std::fprintf(stderr, "sqlite3: no handle\n");
+        return false;
+    }
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite3 begin: %s\n", sqlite3_errmsg(db));
+        return false;
+    }
+    bool ok = true;
+    for (const RawTable &t : std::as_const(tables))
+        ok = ok && (t.rows.isEmpty() || sqliteInsertRows(db, t.table, t.columns, t.rows));
+    if (sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite3 commit: %s\n", sqlite3_errmsg(db));
         return false;
     }
     return ok;
@@ -293,7 +432,9 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
     Bench::Side imported;
     Bench::Side raw;
     Bench::Side again;
-    imported.rowsPerPass = raw.rowsPerPass = again.rowsPerPass = n;
+    Bench::Side native;
+    imported.rowsPerPass = raw.rowsPerPass = again.rowsPerPass = native.rowsPerPass = n;
+    const bool onSqlite = connection.dialectKind() == OV_SqlDialect::Sqlite;
     QList<int> counts;
     int writtenAgain = 0;
     qint64 peakKb = 0;
@@ -338,7 +479,26 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
             raw.add(watch);
             return sameCounts(label, "raw", counts, tableCounts(connection));
         };
-        if (!Bench::alternate(pass, own, plain))
+        // On SQLite a second baseline: the same rows through the library's
+        // C interface; the two baselines swap their order each pass.
+        const auto direct = [&] {
+            if (!clearArticles(connection)) {
+                std::fprintf(stderr, "%s: clearing the articles failed\n", qPrintable(label));
+                return false;
+            }
+            Bench::Stopwatch watch;
+            const int history = counts.value(kImportTables.indexOf(QStringLiteral("Articlehistory")));
+            if (!runSqlite(connection, file, poolId, targetId, history, languageId))
+                return false;
+            native.add(watch);
+            return sameCounts(label, "sqlite3", counts, tableCounts(connection));
+        };
+        const auto baselines = [&] {
+            if (!onSqlite)
+                return plain();
+            return pass % 2 == 0 ? plain() && direct() : direct() && plain();
+        };
+        if (!Bench::alternate(pass, own, baselines))
             return false;
     }
 
@@ -347,6 +507,10 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
     Bench::printSide(label + QStringLiteral(" import"), "articles", imported);
     Bench::printSide(label + QStringLiteral(" raw"), "articles", raw);
     Bench::printRatio(label, imported, raw);
+    if (onSqlite) {
+        Bench::printSide(label + QStringLiteral(" sqlite3 C interface"), "articles", native);
+        Bench::printRatio(label + QStringLiteral(" against the sqlite3 C interface"), imported, native);
+    }
     Bench::printSide(label + QStringLiteral(" unchanged re-import"), "articles", again);
     std::printf("%s unchanged re-import: median %.2f of the import's, rows written: %d\n", qPrintable(label),
                 again.ms().median / qMax(1e-9, imported.ms().median), writtenAgain);

@@ -36,6 +36,10 @@ OV_MassDataChangeRun::OV_MassDataChangeRun(const Orvelo_DB_Connection &connectio
 {
     m_articles->setConnection(m_connection);
     m_flags->setConnection(m_connection);
+    // The run ends before its connection closes: the reads of one batch
+    // size run again on statements prepared for the first batch.
+    m_articles->setHoldNativeStatements(true);
+    m_flags->setHoldNativeStatements(true);
 }
 
 OV_MassDataChangeRun::~OV_MassDataChangeRun() = default;
@@ -73,18 +77,11 @@ QString OV_MassDataChangeRun::writeFlags(const QList<QUuid> &batch, const QSet<Q
     // The targets whose flags differ lose theirs in one statement and get
     // the wanted ones.
     QList<QUuid> differing;
-    QList<OrveloItem> added;
     for (const QUuid &articleId : batch) {
         if (articleId.isNull() || changed.contains(articleId) || existing.value(articleId) == wanted)
             continue;
         changed.insert(articleId);
         differing.append(articleId);
-        for (const QUuid &flagId : wanted) {
-            OrveloItem row(QStringLiteral("ArticleXFlag"));
-            row.setValue(MassRunFlags::FieldArticleId, articleId);
-            row.setValue(MassRunFlags::FieldFlagId, flagId);
-            added.append(row);
-        }
     }
     if (differing.isEmpty())
         return QString();
@@ -99,7 +96,15 @@ QString OV_MassDataChangeRun::writeFlags(const QList<QUuid> &batch, const QSet<Q
         remove.addBindValue(m_flags->uuidToSqlValue(id));
     if (!remove.exec())
         return remove.lastError().text();
-    if (!added.isEmpty() && !m_flags->insertMulti(added))
+    // Per differing target the wanted flags, in the set's order.
+    const QList<QUuid> flagIds(wanted.cbegin(), wanted.cend());
+    const auto fill = [&](qsizetype row, QVariant *values) {
+        values[0] = differing.at(row / flagIds.size());
+        values[1] = flagIds.at(row % flagIds.size());
+    };
+    if (!flagIds.isEmpty()
+        && !m_flags->insertValueRows({MassRunFlags::FieldArticleId, MassRunFlags::FieldFlagId},
+                                     differing.size() * flagIds.size(), fill))
         return massRunError(*m_flags);
     return QString();
 }
