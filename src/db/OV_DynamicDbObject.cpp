@@ -568,15 +568,22 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDetailChunk(const OV_DataDef &d
 
 bool OV_DynamicDbObject::readsRowsOfMasters(const OV_DataDef &def) const
 {
-    if (masterRows.table.isEmpty() || loadDepth != 1 || !def.defaults().isEmpty()
-        || def.masterFieldLinks().size() != 1)
+    if (masterRows.table.isEmpty() || loadDepth != 1 || def.masterFieldLinks().size() != 1)
         return false;
     const auto link = def.masterFieldLinks().cbegin();
     const QString masterKey = masterRows.keyColumns.value(link.key());
+    const QString linkColumn = columnOf(def, def.fieldNamesById().value(link.value()));
+    // A where that reads by the link column alone binds no default in the
+    // key-list read either (the dbGroup's members are told apart by their
+    // rows' values): only a default on the link column itself would.
+    const QMap<QString, QVariant> &defaults = def.defaults();
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
+        if (columnOf(def, it.key()) == linkColumn)
+            return false;
+    }
     const OV_DynamicDbObject *table = tableObjectCache.value(def.tableName());
     return table && !masterKey.isEmpty() && table->tableName() != masterRows.table
-           && table->readsByLinkColumn(table->tableDef().detailWhereDefId(),
-                                       columnOf(def, def.fieldNamesById().value(link.value())));
+           && table->readsByLinkColumn(table->tableDef().detailWhereDefId(), linkColumn);
 }
 
 OV_DynamicDbObject::Step OV_DynamicDbObject::loadRowsOfMasters(const OV_DataDef &def, QList<OrveloItem> &rows)
