@@ -325,10 +325,15 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                                            &OV_ImportExportController::setValue, Qt::DirectConnection);
             Q_EMIT setDialogText(tr("Loading article details..."));
             Q_EMIT setMaximum(int(toLoad.size()));
-            // Pool articles without details are complete as loaded.
-            const bool asLoaded = pool && !needsDetails;
+            // All rows of the assortment read: their details come in one
+            // read over the assortment, not batch by batch.
+            const bool whole = needsDetails && articleType == ArticlesAll && packagingType == PackagingAll;
+            // Pool articles (without bases) are complete as loaded, or with
+            // the details of the whole pool.
+            const bool asLoaded = pool && (!needsDetails || whole);
+            bool loaded = !whole || articles.loadDynamicAssortmentData(toLoad, assortmentId, detailDefs)
+                          || fail(tr("Can not load article details, error %1").arg(articles.lastError()));
             int batchNo = 0;
-            bool loaded = true;
             for (qsizetype from = 0; from < toLoad.size() && loaded; from += batchSize) {
                 Q_EMIT setValue(++batchNo);
                 if (asLoaded)
@@ -342,7 +347,7 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                     if (!baseId.isNull())
                         baseIds.append(baseId);
                 }
-                if (needsDetails && !articles.loadDynamicArticleData(batch, detailDefs)) {
+                if (needsDetails && !whole && !articles.loadDynamicArticleData(batch, detailDefs)) {
                     loaded = fail(tr("Can not load article details, error %1").arg(articles.lastError()));
                     break;
                 }

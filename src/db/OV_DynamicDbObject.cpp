@@ -568,15 +568,22 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDetailChunk(const OV_DataDef &d
 
 bool OV_DynamicDbObject::readsRowsOfMasters(const OV_DataDef &def) const
 {
-    if (masterRows.table.isEmpty() || loadDepth != 1 || !def.defaults().isEmpty()
-        || def.masterFieldLinks().size() != 1)
+    if (masterRows.table.isEmpty() || loadDepth != 1 || def.masterFieldLinks().size() != 1)
         return false;
     const auto link = def.masterFieldLinks().cbegin();
     const QString masterKey = masterRows.keyColumns.value(link.key());
+    const QString linkColumn = columnOf(def, def.fieldNamesById().value(link.value()));
+    // A where that reads by the link column alone binds no default in the
+    // key-list read either (the dbGroup's members are told apart by their
+    // rows' values): only a default on the link column itself would.
+    const QMap<QString, QVariant> &defaults = def.defaults();
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
+        if (columnOf(def, it.key()) == linkColumn)
+            return false;
+    }
     const OV_DynamicDbObject *table = tableObjectCache.value(def.tableName());
     return table && !masterKey.isEmpty() && table->tableName() != masterRows.table
-           && table->readsByLinkColumn(table->tableDef().detailWhereDefId(),
-                                       columnOf(def, def.fieldNamesById().value(link.value())));
+           && table->readsByLinkColumn(table->tableDef().detailWhereDefId(), linkColumn);
 }
 
 OV_DynamicDbObject::Step OV_DynamicDbObject::loadRowsOfMasters(const OV_DataDef &def, QList<OrveloItem> &rows)
@@ -704,6 +711,32 @@ bool OV_DynamicDbObject::fileInMasterOrder(const OV_DataDef &detailDef, const QL
     return true;
 }
 
+bool OV_DynamicDbObject::fileByMasterId(const OV_DataDef &detailDef, const QList<QUuid> &masterIds,
+                                        const QList<OrveloItem> &details, QList<OV_ListMap> &byMaster)
+{
+    if (detailDef.masterFieldLinks().size() != 1 || byMaster.size() != masterIds.size())
+        return false;
+    const int field = detailDef.masterFieldLinks().cbegin().value();
+    QHash<QUuid, qsizetype> indexOf;
+    indexOf.reserve(masterIds.size());
+    for (qsizetype i = 0; i < masterIds.size(); ++i)
+        indexOf.insert(masterIds.at(i), i);
+    QList<qsizetype> masterOf;
+    masterOf.reserve(details.size());
+    for (const OrveloItem &row : details) {
+        const QVariant value = row.value(field);
+        if (value.metaType().id() != QMetaType::QUuid || Qt5Compat::isNull(value))
+            return false;
+        const auto found = indexOf.constFind(*static_cast<const QUuid *>(value.constData()));
+        if (found == indexOf.cend())
+            return false;
+        masterOf.append(found.value());
+    }
+    for (qsizetype k = 0; k < details.size(); ++k)
+        byMaster[masterOf.at(k)][details.at(k).dataDef().id()].append(details.at(k));
+    return true;
+}
+
 void OV_DynamicDbObject::fileRows(const MasterList &masters, const OV_DataDef &def, const QList<OrveloItem> &rows,
                                   FiledDetails &details, bool allOfMasters)
 {
@@ -719,7 +752,9 @@ void OV_DynamicDbObject::fileRows(const MasterList &masters, const OV_DataDef &d
         if (!ids->isEmpty()) {
             if (details.byMaster.isEmpty())
                 details.byMaster.resize(masters.size());
-            if (fileInMasterOrder(def, *ids, rows, details.byMaster))
+            // Rows the server sends in another order are filed by their
+            // master's id all the same.
+            if (fileInMasterOrder(def, *ids, rows, details.byMaster) || fileByMasterId(def, *ids, rows, details.byMaster))
                 return;
         }
     }

@@ -99,6 +99,10 @@ public:
     // them).
     static bool fileInMasterOrder(const OV_DataDef &detailDef, const QList<QUuid> &masterIds,
                                   const QList<OrveloItem> &details, QList<OV_ListMap> &byMaster);
+    // The same for rows in any order: each row's link a uuid of one of the
+    // masters. False, byMaster untouched, otherwise.
+    static bool fileByMasterId(const OV_DataDef &detailDef, const QList<QUuid> &masterIds,
+                               const QList<OrveloItem> &details, QList<OV_ListMap> &byMaster);
     // The detail key of a master (masterSide) or of a detail row over the
     // link fields of a detail definition.
     static QString detailKey(const OrveloItem &item, const QHash<int, int> &links, bool masterSide);

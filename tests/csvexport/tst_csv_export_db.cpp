@@ -9,6 +9,7 @@
 #include "core/OV_CsvReader.h"
 #include "csvexport/OV_ImportExportController.h"
 #include "csvexport/OV_Thread_ImportExportController.h"
+#include "db/OV_DynamicDbObject.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
 #include <QDir>
@@ -584,6 +585,81 @@ private Q_SLOTS:
             at = step.indexOf(QStringLiteral("value:%1").arg(batch), at);
             QVERIFY2(at >= 0, qPrintable(step.join(QLatin1Char(' '))));
         }
+    }
+
+    // Prices of all 2,500 pool articles read through one join on the pool
+    // are those read by key lists (two selects of at most 1,600 articles):
+    // each price in its own type's list, an article's prices in their order,
+    // with the same values and types, also when the list is not in the
+    // order the rows come in.
+    void assortmentPricesByOneJoin_data()
+    {
+        QTest::addColumn<bool>("reversed");
+        QTest::newRow("read order") << false;
+        QTest::newRow("reversed") << true;
+    }
+    void assortmentPricesByOneJoin()
+    {
+        QFETCH(bool, reversed);
+        QSqlQuery query(db.connection.database());
+        const auto cleanUp = qScopeGuard([&query] { query.exec(QStringLiteral("DELETE FROM Prices")); });
+        // Sales prices for all, a second one and a purchase price for some.
+        for (const char *sql :
+             {"INSERT INTO Prices (ArticleId, Sequence, PriceType, PREIS, WAEHRUNG) SELECT Id, 1, 1, 9.5, 'EUR' "
+              "FROM Article",
+              "INSERT INTO Prices (ArticleId, Sequence, PriceType, PREIS, WAEHRUNG) SELECT Id, 2, 1, 7.25, 'CHF' "
+              "FROM Article WHERE EAN LIKE '%3'",
+              "INSERT INTO Prices (ArticleId, Sequence, PriceType, PREIS, WAEHRUNG) SELECT Id, 1, 2, 4.5, 'EUR' "
+              "FROM Article WHERE EAN LIKE '%7'"})
+            QVERIFY2(query.exec(QString::fromLatin1(sql)), qPrintable(query.lastError().text()));
+        Orvelo_Artikel_Db_Object articles;
+        articles.setConnection(db.connection);
+        QList<Orvelo_Artikel> byKeys;
+        QVERIFY2(articles.selectAssortmentArticles(byKeys, db.data.poolAssortmentId), qPrintable(articles.lastError()));
+        QCOMPARE(byKeys.size(), 2500);
+        if (reversed)
+            std::reverse(byKeys.begin(), byKeys.end());
+        QList<Orvelo_Artikel> byJoin = byKeys;
+        const QStringList lists{QStringLiteral("VK_PREIS")};
+        QSignalSpy selects(articles.tableObjectForDataDef(QStringLiteral("VK_PREIS")),
+                           &Orvelo_DB_BaseObject::itemsToProcess);
+        QVERIFY2(articles.loadDynamicArticleData(byKeys, lists), qPrintable(articles.lastError()));
+        QCOMPARE(selects.count(), 2);
+        selects.clear();
+        QVERIFY2(articles.loadDynamicAssortmentData(byJoin, db.data.poolAssortmentId, lists),
+                 qPrintable(articles.lastError()));
+        QCOMPARE(selects.count(), 1);
+        // Each list's definition and each price's values with their types.
+        const auto pricesOf = [](const Orvelo_Artikel &article) {
+            QStringList texts;
+            for (auto list = article.dynamicLists().cbegin(); list != article.dynamicLists().cend(); ++list) {
+                for (const OrveloItem &price : list.value()) {
+                    QStringList parts{QString::number(list.key()), price.dataDefName()};
+                    for (auto it = price.values().cbegin(); it != price.values().cend(); ++it)
+                        parts << QStringLiteral("%1 %2 %3")
+                                     .arg(it.key())
+                                     .arg(QString::fromLatin1(it.value().typeName()), it.value().toString());
+                    texts.append(parts.join(QLatin1Char('|')));
+                }
+            }
+            return texts;
+        };
+        QSet<QString> definitions;
+        int prices = 0;
+        for (qsizetype i = 0; i < byKeys.size(); ++i) {
+            QCOMPARE(byJoin.at(i).id(), byKeys.at(i).id());
+            const QStringList expected = pricesOf(byKeys.at(i));
+            QCOMPARE(pricesOf(byJoin.at(i)), expected);
+            prices += int(expected.size());
+            for (const QString &text : expected)
+                definitions.insert(text.section(QLatin1Char('|'), 1, 1));
+        }
+        // Every stored price, more than one per article.
+        QVERIFY2(query.exec(QStringLiteral("SELECT COUNT(*) FROM Prices")) && query.next(),
+                 qPrintable(query.lastError().text()));
+        QCOMPARE(prices, query.value(0).toInt());
+        QVERIFY(prices > 2500);
+        QCOMPARE(definitions, (QSet<QString>{QStringLiteral("VK_PREIS"), QStringLiteral("EK_PREIS")}));
     }
 
     // A stored name with separator, quotes, a blank run and umlauts comes out

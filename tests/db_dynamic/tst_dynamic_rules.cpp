@@ -171,29 +171,32 @@ private Q_SLOTS:
     // index exactly as filing by key gives them to that master (order kept,
     // masters without rows left empty); any other order, a link that is no
     // uuid, a row of no master or masters sharing an id are refused with
-    // nothing filed. Links: indexes into a pool of ids, -1 a null uuid, -2
+    // nothing filed. Filing by master id takes rows in any order and refuses
+    // the rest alike. Links: indexes into a pool of ids, -1 a null uuid, -2
     // the first id's text.
     void rowsInMasterOrder_data()
     {
         QTest::addColumn<QList<int>>("masterLinks");
         QTest::addColumn<QList<int>>("rowLinks");
         QTest::addColumn<bool>("walked");
-        QTest::newRow("each master's rows together") << QList<int>{0, 1, 2} << QList<int>{0, 0, 1, 2, 2} << true;
-        QTest::newRow("masters without rows") << QList<int>{0, 1, 2, 3} << QList<int>{1, 3, 3} << true;
-        QTest::newRow("no rows") << QList<int>{0, 1} << QList<int>{} << true;
-        QTest::newRow("a row of an earlier master") << QList<int>{0, 1, 2} << QList<int>{0, 2, 1} << false;
-        QTest::newRow("a master's rows apart") << QList<int>{0, 1} << QList<int>{0, 1, 0} << false;
-        QTest::newRow("a row of no master") << QList<int>{0, 1} << QList<int>{0, 4} << false;
-        QTest::newRow("a null link") << QList<int>{0, 1} << QList<int>{0, -1} << false;
-        QTest::newRow("a link as text") << QList<int>{0, 1} << QList<int>{-2, 1} << false;
-        QTest::newRow("masters sharing an id") << QList<int>{0, 1, 0} << QList<int>{0, 1} << false;
-        QTest::newRow("a master with a null id") << QList<int>{0, -1} << QList<int>{0} << false;
+        QTest::addColumn<bool>("byId");
+        QTest::newRow("each master's rows together") << QList<int>{0, 1, 2} << QList<int>{0, 0, 1, 2, 2} << true << true;
+        QTest::newRow("masters without rows") << QList<int>{0, 1, 2, 3} << QList<int>{1, 3, 3} << true << true;
+        QTest::newRow("no rows") << QList<int>{0, 1} << QList<int>{} << true << true;
+        QTest::newRow("a row of an earlier master") << QList<int>{0, 1, 2} << QList<int>{0, 2, 1} << false << true;
+        QTest::newRow("a master's rows apart") << QList<int>{0, 1} << QList<int>{0, 1, 0} << false << true;
+        QTest::newRow("a row of no master") << QList<int>{0, 1} << QList<int>{0, 4} << false << false;
+        QTest::newRow("a null link") << QList<int>{0, 1} << QList<int>{0, -1} << false << false;
+        QTest::newRow("a link as text") << QList<int>{0, 1} << QList<int>{-2, 1} << false << false;
+        QTest::newRow("masters sharing an id") << QList<int>{0, 1, 0} << QList<int>{0, 1} << false << false;
+        QTest::newRow("a master with a null id") << QList<int>{0, -1} << QList<int>{0} << false << false;
     }
     void rowsInMasterOrder()
     {
         QFETCH(QList<int>, masterLinks);
         QFETCH(QList<int>, rowLinks);
         QFETCH(bool, walked);
+        QFETCH(bool, byId);
         const QList<QUuid> pool{QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid(),
                                 QUuid::createUuid(), QUuid::createUuid()};
         const auto link = [&pool](int at) -> QVariant {
@@ -224,6 +227,8 @@ private Q_SLOTS:
         QList<OV_ListMap> byMaster(masters.size());
         const bool filed = !ids.isEmpty() && OV_DynamicDbObject::fileInMasterOrder(lineDef, ids, lines, byMaster);
         QCOMPARE(filed, walked);
+        QList<OV_ListMap> filedById(masters.size());
+        QCOMPARE(!ids.isEmpty() && OV_DynamicDbObject::fileByMasterId(lineDef, ids, lines, filedById), byId);
         OV_DynamicDbObject::DetailsByKey byKey;
         OV_DynamicDbObject::fileDetailItemsByKey(lineDef, lines, byKey);
         const auto positions = [](const QList<OrveloItem> &rows) {
@@ -233,15 +238,19 @@ private Q_SLOTS:
             return list;
         };
         for (qsizetype i = 0; i < masters.size(); ++i) {
-            if (!walked) {
-                QVERIFY(byMaster.at(i).isEmpty());
-                continue;
-            }
             const OV_ListMap expected =
                 byKey.value(OV_DynamicDbObject::detailKey(*masters.at(i), lineDef.masterFieldLinks(), true));
-            QCOMPARE(byMaster.at(i).keys(), expected.keys());
-            for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-                QCOMPARE(positions(byMaster.at(i).value(it.key())), positions(it.value()));
+            // Either filing gives each master the lists filing by key gives
+            // it, or leaves them all untouched.
+            for (const auto &[done, lists] : {std::pair{walked, byMaster.at(i)}, std::pair{byId, filedById.at(i)}}) {
+                if (!done) {
+                    QVERIFY(lists.isEmpty());
+                    continue;
+                }
+                QCOMPARE(lists.keys(), expected.keys());
+                for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+                    QCOMPARE(positions(lists.value(it.key())), positions(it.value()));
+            }
         }
     }
 

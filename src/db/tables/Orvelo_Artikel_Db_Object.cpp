@@ -750,6 +750,15 @@ bool Orvelo_Artikel_Db_Object::loadDynamicArticleData(ArticleList &articles, con
     return loadDetailsFrom(articles, 0, detailIds);
 }
 
+bool Orvelo_Artikel_Db_Object::loadDynamicAssortmentData(ArticleList &articles, const QUuid &assortmentId,
+                                                         const QStringList &detailDefs)
+{
+    m_details->setMasterRows({tableName(), QStringLiteral("AssortmentId"), assortmentId,
+                              tableDefinition.fieldNamesById()});
+    const auto clear = qScopeGuard([this]() { m_details->setMasterRows({}); });
+    return loadDynamicArticleData(articles, detailDefs);
+}
+
 bool Orvelo_Artikel_Db_Object::loadDetailsFrom(ArticleList &articles, qsizetype from)
 {
     if (!manager()->hasDataDef(QStringLiteral("article"))) {

@@ -163,6 +163,10 @@ public:
     // table), in the order of the article definition; names that are no
     // detail definition of it are passed over.
     bool loadDynamicArticleData(ArticleList &articles, const QStringList &detailDefs);
+    // The same for articles that are all the rows of the assortment (in any
+    // order): a detail table read by its link to the article alone is read
+    // through one join on the assortment instead of key lists.
+    bool loadDynamicAssortmentData(ArticleList &articles, const QUuid &assortmentId, const QStringList &detailDefs);
 
     // ---- writing ----
     // New articles (state 1) inserted and modified ones (state 2) updated,
