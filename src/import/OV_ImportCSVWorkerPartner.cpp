@@ -582,7 +582,7 @@ void OV_ImportCSVWorker::writeHeldLogEntries()
     for (int rowIndex : std::as_const(m_partnerRun->heldLogRows)) {
         const auto it = m_importLogEntries.constFind(rowIndex);
         if (it != m_importLogEntries.cend())
-            entries.append(*it);
+            entries.append(logEntryRow(*it));
     }
     m_partnerRun->heldLogRows.clear();
     if (!entries.isEmpty() && !importLogEntryTable()->update(entries))

@@ -32,6 +32,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -1075,6 +1076,33 @@ private Q_SLOTS:
             stamped.append(QStringLiteral("%1|%2|%3").arg(q.value(0).toString()).arg(q.value(1).toInt()).arg(q.value(2).toInt()));
         QCOMPARE(stamped, (QStringList{QStringLiteral("a-artikel.xml|3|1"), QStringLiteral("b-falsch.xml|0|1"),
                                        QStringLiteral("c-anderer.xml|1|0")}));
+        // Each file's whole row: its own id, the run's log, its profile
+        // entry, its folder, found, started before it ended.
+        const QString rowsSql =
+            QStringLiteral("SELECT e.%1, e.%2, e.%3, e.%4, e.%5, e.%6, e.%7, e.%8 FROM %9 e, %10 r "
+                           "WHERE e.%2 = r.%1 AND r.%11 = ? ORDER BY e.%5")
+                .arg(quote("Id"), quote("ImportLogId"), quote("ProfileEntryId"), quote("ImportPath"),
+                     quote("FileName"), quote("FileFound"), quote("StartDateTime"), quote("EndDateTime"),
+                     quote("ImportLogEntries"), quote("ImportLog"), quote("ProfileId"));
+        QCOMPARE(seeded.entries.size(), 1);
+        QVERIFY2(q.prepare(rowsSql), qPrintable(q.lastError().text()));
+        q.addBindValue(seeded.profileId);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QSet<QString> ids;
+        QStringList files;
+        while (q.next()) {
+            const QString name = q.value(4).toString();
+            ids.insert(q.value(0).toString());
+            files.append(name);
+            QCOMPARE(q.value(2).toUuid(), seeded.entries.value(0));
+            QCOMPARE(QDir(q.value(3).toString()), QDir(sourceDir()));
+            QVERIFY2(q.value(5).toBool(), qPrintable(name));
+            QVERIFY2(q.value(6).toDateTime().isValid(), qPrintable(name));
+            QVERIFY2(q.value(6).toDateTime() <= q.value(7).toDateTime(), qPrintable(name));
+        }
+        QCOMPARE(files, (QStringList{QStringLiteral("a-artikel.xml"), QStringLiteral("b-falsch.xml"),
+                                     QStringLiteral("c-anderer.xml")}));
+        QCOMPARE(ids.size(), 3);
     }
 
     // A write that fails in the finish leaves none of the run's articles
