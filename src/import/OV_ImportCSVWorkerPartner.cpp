@@ -429,6 +429,8 @@ QString OV_PartnerArticleReader::error() const
 void OV_ImportCSVWorker::startPartnerRun()
 {
     m_partnerRun = std::make_unique<PartnerRun>();
+    m_partnerRun->finishedStatus = tr("Finished");
+    m_partnerRun->notImportedStatus = tr("Partner file not imported");
     m_partnerRun->importer->setDuplicateCheck(optionFlag());
     m_partnerRun->importer->setConnection(dbConnection());
     const auto media = tableObjectOn<Orvelo_Medien_DB_Object>(dbConnection());
@@ -481,7 +483,7 @@ bool OV_ImportCSVWorker::importPartnerXmlFileRow(int index, OV_ImportCsvEntry &r
     const QUuid id = run.assortment.id();
     if (!run.assortments.contains(id) && id != poolId())
         run.assortments.insert(id, run.assortment);
-    row.setStatus(ok ? tr("Finished") : tr("Partner file not imported"));
+    row.setStatus(ok ? run.finishedStatus : run.notImportedStatus);
     return ok;
 }
 

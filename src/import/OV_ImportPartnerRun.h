@@ -92,6 +92,9 @@ struct OV_ImportCSVWorker::PartnerRun
     bool storeProblemLogged = false;
     OV_PartnerProtocolRows protocol;
     int files = 0;
+    // The status of each row read, one text for all.
+    QString finishedStatus;
+    QString notImportedStatus;
     // The assortment the rows read with (the pool unless a row names one).
     Orvelo_Assortment assortment;
     QHash<QUuid, Orvelo_Assortment> assortments;
