@@ -1278,47 +1278,92 @@ void OV_ImportCSVWorker::openImportLog(const QList<OV_ImportCsvEntry> &rows)
         return;
     }
     m_importLog = log;
-    const QUuid logId = log.value(int(G::FieldId)).toUuid();
-    auto complete = [&](OrveloItem &entry) {
-        entry.setValue(int(L::FieldId), QUuid::createUuid());
-        entry.setValue(int(L::FieldImportLogId), logId);
-        entry.setValue(int(L::FieldMappingName), mappingName(entry.value(int(L::FieldMappingId)).toUuid()));
-    };
-    QList<OrveloItem> inserts;
+    // Each file row keeps only what its profile entry's row lacks; the rows
+    // are written in chunks of one transaction, made as they go.
+    QString folder;
     for (int i = 0; i < rows.size(); ++i) {
         const OV_ImportCsvEntry &row = rows.at(i);
         if (!row.active() || row.filePath().isEmpty())
             continue;
-        OrveloItem entry = m_entryLogRows.value(row.profileEntryId());
-        entry.detach();
-        entry.setValue(int(L::FieldProfileEntryId), row.profileEntryId());
-        entry.setValue(int(L::FieldImportPath), QFileInfo(row.filePath()).absolutePath());
-        entry.setValue(int(L::FieldFileName), row.fileName());
-        entry.setValue(int(L::FieldFileFound), true);
-        complete(entry);
-        m_importLogEntries.insert(i, entry);
-        inserts.append(entry);
-    }
-    for (OrveloItem entry : std::as_const(m_entriesWithoutFiles)) {
-        entry.detach();
-        complete(entry);
-        inserts.append(entry);
+        LogEntryState state;
+        state.id = QUuid::createUuid();
+        state.profileEntryId = row.profileEntryId();
+        const QString rowFolder = QFileInfo(row.filePath()).absolutePath();
+        // One text for the rows of one folder.
+        if (rowFolder != folder)
+            folder = rowFolder;
+        state.folder = folder;
+        state.fileName = row.fileName();
+        m_importLogEntries.insert(i, state);
     }
     m_importLog.setValue(int(G::FieldFileCount), int(m_importLogEntries.size()));
-    if (!inserts.isEmpty() && !importLogEntryTable()->insert(inserts))
-        qWarning().noquote() << "import log entries could not be written:" << importLogEntryTable()->lastError();
+    const QUuid logId = log.value(int(G::FieldId)).toUuid();
+    QList<int> fileRows = m_importLogEntries.keys();
+    std::sort(fileRows.begin(), fileRows.end());
+    const qsizetype total = fileRows.size() + m_entriesWithoutFiles.size();
+    if (total == 0)
+        return;
+    constexpr qsizetype chunk = 500;
+    // One commit for all chunks.
+    OV_TransactionScope scope(dbConnection());
+    bool written = true;
+    for (qsizetype from = 0; written && from < total; from += chunk) {
+        QList<OrveloItem> inserts;
+        inserts.reserve(qMin(chunk, total - from));
+        for (qsizetype k = from; k < total && k < from + chunk; ++k) {
+            if (k < fileRows.size()) {
+                inserts.append(logEntryRow(m_importLogEntries.value(fileRows.at(k))));
+                continue;
+            }
+            OrveloItem entry = m_entriesWithoutFiles.at(k - fileRows.size());
+            entry.detach();
+            entry.setValue(int(L::FieldId), QUuid::createUuid());
+            entry.setValue(int(L::FieldImportLogId), logId);
+            entry.setValue(int(L::FieldMappingName), mappingName(entry.value(int(L::FieldMappingId)).toUuid()));
+            inserts.append(entry);
+        }
+        written = importLogEntryTable()->insert(inserts);
+    }
+    // As one insert did, the chunks written before a failed one stay.
+    QString problem = written ? QString() : importLogEntryTable()->lastError();
+    if (!scope.end() && written)
+        problem = scope.lastError();
+    if (!problem.isEmpty())
+        qWarning().noquote() << "import log entries could not be written:" << problem;
+}
+
+OrveloItem OV_ImportCSVWorker::logEntryRow(const LogEntryState &state)
+{
+    using L = OV_ImportLogEntry_Db_Object;
+    OrveloItem entry = m_entryLogRows.value(state.profileEntryId);
+    entry.detach();
+    entry.setValue(int(L::FieldProfileEntryId), state.profileEntryId);
+    entry.setValue(int(L::FieldImportPath), state.folder);
+    entry.setValue(int(L::FieldFileName), state.fileName);
+    entry.setValue(int(L::FieldFileFound), true);
+    entry.setValue(int(L::FieldId), state.id);
+    entry.setValue(int(L::FieldImportLogId), m_importLog.value(int(OV_ImportLog_Db_Object::FieldId)));
+    entry.setValue(int(L::FieldMappingName), mappingName(entry.value(int(L::FieldMappingId)).toUuid()));
+    if (state.start.isValid())
+        entry.setValue(int(L::FieldStartDateTime), state.start);
+    if (state.end.isValid())
+        entry.setValue(int(L::FieldEndDateTime), state.end);
+    if (state.changedArticles >= 0)
+        entry.setValue(int(L::FieldChangedArticles), state.changedArticles);
+    if (state.errors >= 0)
+        entry.setValue(int(L::FieldErrorCount), state.errors);
+    return entry;
 }
 
 void OV_ImportCSVWorker::startLogEntry(int rowIndex)
 {
     auto it = m_importLogEntries.find(rowIndex);
     if (it != m_importLogEntries.end())
-        it->setValue(int(OV_ImportLogEntry_Db_Object::FieldStartDateTime), QDateTime::currentDateTime());
+        it->start = QDateTime::currentDateTime();
 }
 
 void OV_ImportCSVWorker::finishLogEntry(int rowIndex, int changedArticles, int errors)
 {
-    using L = OV_ImportLogEntry_Db_Object;
     // The run counts the errors of every row, also of a row without an
     // entry (a block's save row).
     const int before = m_importLog.value(int(OV_ImportLog_Db_Object::FieldErrorCount)).toInt();
@@ -1326,13 +1371,13 @@ void OV_ImportCSVWorker::finishLogEntry(int rowIndex, int changedArticles, int e
     auto it = m_importLogEntries.find(rowIndex);
     if (it == m_importLogEntries.end())
         return;
-    it->setValue(int(L::FieldEndDateTime), QDateTime::currentDateTime());
+    it->end = QDateTime::currentDateTime();
     if (changedArticles >= 0)
-        it->setValue(int(L::FieldChangedArticles), changedArticles);
-    it->setValue(int(L::FieldErrorCount), errors);
+        it->changedArticles = changedArticles;
+    it->errors = errors;
     if (holdPartnerLogEntry(rowIndex))
         return;
-    if (!importLogEntryTable()->update({*it}))
+    if (!importLogEntryTable()->update({logEntryRow(*it)}))
         qWarning().noquote() << "import log entry could not be updated:" << importLogEntryTable()->lastError();
 }
 

@@ -19,6 +19,7 @@
 #include "import/OV_ImportWorker.h"
 #include "profiles/OV_MappingDefinition.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -175,6 +176,21 @@ public:
     void closeImportLog();
     // Names the pending logs in the run's row, inside the block's transaction.
     void recordPendingLogs();
+    // A file row's import-log entry while the run goes: what the profile
+    // entry's row does not give (the full row is made when it is written).
+    struct LogEntryState
+    {
+        QUuid id;
+        QUuid profileEntryId;
+        QString folder;
+        QString fileName;
+        QDateTime start;
+        QDateTime end;
+        int changedArticles = -1;
+        int errors = -1;
+    };
+    // The entry's row as it is written: the profile entry's row completed.
+    OrveloItem logEntryRow(const LogEntryState &state);
 
     // The entry list of a profile, for the job table.
     static QString entryFolder(const OV_ImportProfileEntry &entry, const QString &defaultFolder);
@@ -343,7 +359,7 @@ private:
     QHash<QUuid, OrveloItem> m_entryLogRows;
     QList<OrveloItem> m_entriesWithoutFiles;
     OrveloItem m_importLog;
-    QHash<int, OrveloItem> m_importLogEntries;
+    QHash<int, LogEntryState> m_importLogEntries;
     bool m_runCompleted = false;
     bool m_consistencyCheck = false;
     bool m_deleteOldPrices = false;

@@ -131,16 +131,13 @@ PoolIndex indexPool(const QList<Orvelo_Artikel> &pool)
     return index;
 }
 
-using ArticleKey = OV_PartnerArticleKey;
-
-// Whether the article stays after the leader rules; an EAN outside the
-// pool whose only entries are followers takes its first follower as leader.
-bool keptByLeaderRules(const ArticleKey &article, CorvanaXMLImport::LeaderTable &leaders,
+// Whether the article of the EAN and product number stays after the leader
+// rules; an EAN outside the pool whose only entries are followers takes its
+// first follower as leader.
+bool keptByLeaderRules(const QString &ean, const QString &number, CorvanaXMLImport::LeaderTable &leaders,
                        CorvanaXMLImport::FollowerTable &followers,
                        const QHash<QString, Orvelo_Artikel> &poolBases)
 {
-    const QString &ean = article.ean;
-    const QString &number = article.number;
     auto group = followers.find(ean);
     if (group != followers.end() && group->isEmpty()) {
         followers.erase(group);
@@ -168,7 +165,7 @@ bool keptByLeaderRules(const ArticleKey &article, CorvanaXMLImport::LeaderTable 
 
 // The run's articles (their keys' indices) less those the leader rules
 // drop (none without leaders).
-QList<int> applyLeaderRules(const QList<ArticleKey> &articles, const CorvanaXMLImport &importer,
+QList<int> applyLeaderRules(const OV_PartnerKeys &articles, const CorvanaXMLImport &importer,
                             const QHash<QString, Orvelo_Artikel> &poolBases)
 {
     QList<int> kept;
@@ -177,7 +174,7 @@ QList<int> applyLeaderRules(const QList<ArticleKey> &articles, const CorvanaXMLI
     CorvanaXMLImport::LeaderTable leaders = importer.leaders();
     CorvanaXMLImport::FollowerTable followers = importer.followers();
     for (int i = 0; i < int(articles.size()); ++i)
-        if (!rules || keptByLeaderRules(articles.at(i), leaders, followers, poolBases))
+        if (!rules || keptByLeaderRules(articles.ean(i), articles.number(i), leaders, followers, poolBases))
             kept.append(i);
     return kept;
 }
@@ -185,16 +182,15 @@ QList<int> applyLeaderRules(const QList<ArticleKey> &articles, const CorvanaXMLI
 // Whether the pool's base article of the article's EAN outranks it: the
 // run's leader of that EAN has another product number, or (no leader) a
 // follower of that EAN has another number than the stored article.
-bool outrankedByStored(const ArticleKey &article, const QHash<QString, Orvelo_Artikel> &stored,
+bool outrankedByStored(const QString &ean, const QString &number, const QHash<QString, Orvelo_Artikel> &stored,
                        const CorvanaXMLImport::LeaderTable &leaders, const CorvanaXMLImport::FollowerTable &followers)
 {
-    const QString &ean = article.ean;
     const auto found = stored.constFind(ean);
     if (found == stored.cend())
         return false;
     const auto leader = leaders.constFind(ean);
     if (leader != leaders.cend())
-        return *leader != article.number;
+        return *leader != number;
     const auto group = followers.constFind(ean);
     if (group == followers.cend())
         return false;
@@ -213,7 +209,7 @@ struct OutrankFilter
     QSet<QString> goneBaseEans;
 };
 
-OutrankFilter withoutOutranked(const QList<int> &accepted, const QList<ArticleKey> &keys,
+OutrankFilter withoutOutranked(const QList<int> &accepted, const OV_PartnerKeys &keys,
                                const QHash<QString, Orvelo_Artikel> &stored, const CorvanaXMLImport &importer)
 {
     using Key = std::pair<QString, QString>;
@@ -222,24 +218,25 @@ OutrankFilter withoutOutranked(const QList<int> &accepted, const QList<ArticleKe
     QSet<Key> keptBases;
     QSet<QString> keptBaseEans;
     for (qsizetype i = 0; i < accepted.size(); ++i) {
-        const ArticleKey &article = keys.at(accepted.at(i));
-        dropped[i] = outrankedByStored(article, stored, importer.leaders(), importer.followers());
-        if (!article.outerEan.isEmpty())
+        const int index = accepted.at(i);
+        const Key key{keys.ean(index), keys.number(index)};
+        dropped[i] = outrankedByStored(key.first, key.second, stored, importer.leaders(), importer.followers());
+        if (keys.at(index).outerEan.size != 0)
             continue;
-        const Key key{article.ean, article.number};
         if (dropped.at(i)) {
             droppedBases.insert(key);
         } else {
             keptBases.insert(key);
-            keptBaseEans.insert(article.ean);
+            keptBaseEans.insert(key.first);
         }
     }
     // A document's packages carry its base article's EAN and number.
     const QSet<Key> orphaned = droppedBases - keptBases;
     OutrankFilter result;
     for (qsizetype i = 0; i < accepted.size(); ++i) {
-        const ArticleKey &article = keys.at(accepted.at(i));
-        if (dropped.at(i) || (!article.outerEan.isEmpty() && orphaned.contains({article.outerEan, article.number})))
+        const int index = accepted.at(i);
+        if (dropped.at(i)
+            || (keys.at(index).outerEan.size != 0 && orphaned.contains({keys.outerEan(index), keys.number(index)})))
             continue;
         result.kept.append(accepted.at(i));
     }
@@ -253,7 +250,7 @@ OutrankFilter withoutOutranked(const QList<int> &accepted, const QList<ArticleKe
 // size articles of those without origin each, and each article with origin
 // in the slice of the article without origin of its EAN (after it, as
 // both are merged into one), else in the slices after those.
-QList<QList<int>> slicesOf(const QList<int> &kept, const QSet<int> &withOrigin, const QList<ArticleKey> &keys,
+QList<QList<int>> slicesOf(const QList<int> &kept, const QSet<int> &withOrigin, const OV_PartnerKeys &keys,
                            int size)
 {
     QList<QList<int>> slices;
@@ -268,11 +265,11 @@ QList<QList<int>> slicesOf(const QList<int> &kept, const QSet<int> &withOrigin, 
             slices.append(QList<int>());
         slices.last().append(index);
         if (!withOrigin.isEmpty())
-            sliceOfEan.insert(keys.at(index).ean, slices.size() - 1);
+            sliceOfEan.insert(keys.ean(index), slices.size() - 1);
     }
     const qsizetype withoutSlices = slices.size();
     for (int index : std::as_const(later)) {
-        const auto found = sliceOfEan.constFind(keys.at(index).ean);
+        const auto found = sliceOfEan.constFind(keys.ean(index));
         if (found != sliceOfEan.cend()) {
             slices[found.value()].append(index);
             continue;
@@ -323,6 +320,64 @@ QList<Orvelo_Artikel> undeliveredPackages(const DeliveredEans &delivered,
 
 } // namespace csvpartner
 } // namespace
+
+void OV_PartnerKeys::append(const Orvelo_Artikel &article, int document, int position)
+{
+    OV_PartnerArticleKey key;
+    key.ean = pack(article.ean());
+    key.number = pack(csvpartner::numberOf(article));
+    key.outerEan = pack(article.outerPackageEan());
+    const QUuid assortment = article.assortmentId();
+    qsizetype at = m_assortments.lastIndexOf(assortment);
+    if (at < 0) {
+        m_assortments.append(assortment);
+        at = m_assortments.size() - 1;
+    }
+    key.assortment = qint32(at);
+    key.document = document;
+    key.position = position;
+    m_keys.append(key);
+}
+
+OV_PartnerKeyText OV_PartnerKeys::pack(const QString &text)
+{
+    OV_PartnerKeyText packed;
+    constexpr qsizetype maxDigits = 19; // below 2^64
+    bool digits = text.size() <= maxDigits;
+    for (qsizetype i = 0; digits && i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        digits = c >= u'0' && c <= u'9';
+        packed.value = packed.value * 10 + (c - u'0');
+    }
+    if (digits) {
+        packed.size = qint32(text.size());
+        return packed;
+    }
+    packed.value = 0;
+    // A document's packages carry its base article's number and EAN: the
+    // texts read last are not held twice.
+    const qsizetype from = qMax<qsizetype>(0, m_texts.size() - 2);
+    qsizetype at = -1;
+    for (qsizetype i = m_texts.size() - 1; i >= from && at < 0; --i)
+        if (m_texts.at(i) == text)
+            at = i;
+    if (at < 0) {
+        m_texts.append(text);
+        at = m_texts.size() - 1;
+    }
+    packed.size = qint32(-1 - at);
+    return packed;
+}
+
+QString OV_PartnerKeys::text(const OV_PartnerKeyText &packed) const
+{
+    if (packed.size < 0)
+        return m_texts.at(-1 - packed.size);
+    if (packed.size == 0)
+        return QString();
+    const QString digits = QString::number(packed.value);
+    return digits.size() < packed.size ? QString(packed.size - digits.size(), QLatin1Char('0')) + digits : digits;
+}
 
 OV_PartnerProtocolRows::OV_PartnerProtocolRows() = default;
 OV_PartnerProtocolRows::~OV_PartnerProtocolRows() = default;
@@ -429,6 +484,8 @@ QString OV_PartnerArticleReader::error() const
 void OV_ImportCSVWorker::startPartnerRun()
 {
     m_partnerRun = std::make_unique<PartnerRun>();
+    m_partnerRun->finishedStatus = tr("Finished");
+    m_partnerRun->notImportedStatus = tr("Partner file not imported");
     m_partnerRun->importer->setDuplicateCheck(optionFlag());
     m_partnerRun->importer->setConnection(dbConnection());
     const auto media = tableObjectOn<Orvelo_Medien_DB_Object>(dbConnection());
@@ -481,7 +538,7 @@ bool OV_ImportCSVWorker::importPartnerXmlFileRow(int index, OV_ImportCsvEntry &r
     const QUuid id = run.assortment.id();
     if (!run.assortments.contains(id) && id != poolId())
         run.assortments.insert(id, run.assortment);
-    row.setStatus(ok ? tr("Finished") : tr("Partner file not imported"));
+    row.setStatus(ok ? run.finishedStatus : run.notImportedStatus);
     return ok;
 }
 
@@ -516,20 +573,8 @@ void OV_ImportCSVWorker::keepPartnerArticles(QList<Orvelo_Artikel> &articles)
 {
     PartnerRun &run = *m_partnerRun;
     const int document = int(run.documents.size());
-    // A document's packages carry its base article's number and EAN: one
-    // copy of each text is held for the document.
-    const auto shared = [](const QString &text, const QString &held) { return text == held ? held : text; };
-    for (qsizetype i = 0; i < articles.size(); ++i) {
-        const Orvelo_Artikel &article = articles.at(i);
-        OV_PartnerArticleKey key{article.ean(), csvpartner::numberOf(article), article.outerPackageEan(),
-                                 article.assortmentId(), document, int(i)};
-        if (i > 0) {
-            const OV_PartnerArticleKey &base = run.keys.at(run.keys.size() - i);
-            key.number = shared(key.number, base.number);
-            key.outerEan = shared(key.outerEan, base.ean);
-        }
-        run.keys.append(key);
-    }
+    for (qsizetype i = 0; i < articles.size(); ++i)
+        run.keys.append(articles.at(i), document, int(i));
     OV_PartnerDocument kept;
     kept.record = run.store.append(articles);
     if (kept.record < 0) {
@@ -582,7 +627,7 @@ void OV_ImportCSVWorker::writeHeldLogEntries()
     for (int rowIndex : std::as_const(m_partnerRun->heldLogRows)) {
         const auto it = m_importLogEntries.constFind(rowIndex);
         if (it != m_importLogEntries.cend())
-            entries.append(*it);
+            entries.append(logEntryRow(*it));
     }
     m_partnerRun->heldLogRows.clear();
     if (!entries.isEmpty() && !importLogEntryTable()->update(entries))
@@ -668,8 +713,7 @@ bool OV_ImportCSVWorker::checkPartnerArticles(const QList<int> &selected, OV_Par
             without.append(index);
     }
     for (int index : std::as_const(without)) {
-        const OV_PartnerArticleKey &key = run.keys.at(index);
-        if (partnerBaseAccepted(key.ean, key.outerEan, check))
+        if (partnerBaseAccepted(run.keys.ean(index), run.keys.outerEan(index), check))
             accepted->append(index);
     }
     // Those without origin first, then those with, each in list order.
@@ -725,7 +769,7 @@ bool OV_ImportCSVWorker::writePartnerArticles(const QList<int> &accepted, const 
         for (auto it = run.assortments.begin(); ok && it != run.assortments.end(); ++it) {
             QList<Orvelo_Artikel> linked;
             for (qsizetype i = 0; i < articles.size(); ++i) {
-                if (run.keys.at(slice.at(i)).assortmentId != it.key())
+                if (run.keys.assortmentId(slice.at(i)) != it.key())
                     continue;
                 // The links read the id and the EAN of their sources.
                 const Orvelo_Artikel &article = articles.at(i);

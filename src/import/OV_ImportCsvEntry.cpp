@@ -47,8 +47,20 @@ public:
     bool assortmentNotFromHeader = false;
 };
 
+namespace {
+
+// A row's fields live in its own data: the rows share one empty item payload
+// (a job lists one row per file).
+const OrveloItem &emptyItem()
+{
+    static const OrveloItem item;
+    return item;
+}
+
+} // namespace
+
 OV_ImportCsvEntry::OV_ImportCsvEntry()
-    : r(new OV_ImportCsvEntryData)
+    : OrveloItem(emptyItem()), r(new OV_ImportCsvEntryData)
 {
 }
 

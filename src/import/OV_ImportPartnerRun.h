@@ -15,20 +15,50 @@
 #include <QTemporaryFile>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QUuid>
 
 #include <memory>
+
+// A text of an article key in 16 bytes: up to 19 digits as their value and
+// count, any other text as the index of its copy in the keys' texts.
+struct OV_PartnerKeyText
+{
+    quint64 value = 0;
+    qint32 size = 0; // below 0: the text at index -size - 1
+};
 
 // What the finish reads of a partner article before its content: the
 // leader rules, the duplicate checks and the links go by these.
 struct OV_PartnerArticleKey
 {
-    QString ean;
-    QString number;   // ARTIKELNUMMERHST
-    QString outerEan; // UMVERPACKUNGEAN; empty for a base article
-    QUuid assortmentId;
-    int document = 0;
-    int position = 0; // in its document's articles
+    OV_PartnerKeyText ean;
+    OV_PartnerKeyText number;   // ARTIKELNUMMERHST
+    OV_PartnerKeyText outerEan; // UMVERPACKUNGEAN; empty for a base article
+    qint32 assortment = 0;      // index in the keys' assortments
+    qint32 document = 0;
+    qint32 position = 0; // in its document's articles
+};
+
+// The keys of the run's articles, in the order they were read, and the
+// texts and assortments they name.
+class OV_PartnerKeys
+{
+public:
+    void append(const Orvelo_Artikel &article, int document, int position);
+    qsizetype size() const { return m_keys.size(); }
+    const OV_PartnerArticleKey &at(qsizetype i) const { return m_keys.at(i); }
+    QString ean(qsizetype i) const { return text(m_keys.at(i).ean); }
+    QString number(qsizetype i) const { return text(m_keys.at(i).number); }
+    QString outerEan(qsizetype i) const { return text(m_keys.at(i).outerEan); }
+    QUuid assortmentId(qsizetype i) const { return m_assortments.at(m_keys.at(i).assortment); }
+    QString text(const OV_PartnerKeyText &packed) const;
+
+private:
+    OV_PartnerKeyText pack(const QString &text);
+    QList<OV_PartnerArticleKey> m_keys;
+    QStringList m_texts;
+    QList<QUuid> m_assortments;
 };
 
 // Where a partner document's articles wait: a record of the run's store,
@@ -86,12 +116,15 @@ struct OV_ImportCSVWorker::PartnerRun
 {
     std::unique_ptr<CorvanaXMLImport> importer = std::make_unique<CorvanaXMLImport>();
     CorvanaArticleStore store;
-    QList<OV_PartnerArticleKey> keys;
+    OV_PartnerKeys keys;
     QList<OV_PartnerDocument> documents;
     // A failed store write was logged (once a run).
     bool storeProblemLogged = false;
     OV_PartnerProtocolRows protocol;
     int files = 0;
+    // The status of each row read, one text for all.
+    QString finishedStatus;
+    QString notImportedStatus;
     // The assortment the rows read with (the pool unless a row names one).
     Orvelo_Assortment assortment;
     QHash<QUuid, Orvelo_Assortment> assortments;

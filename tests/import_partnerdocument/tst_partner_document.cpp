@@ -17,6 +17,7 @@
 #include "db/OV_SqlValue.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
+#include "import/OV_ImportPartnerRun.h"
 #include "import/partner/CorvanaArticleStore.h"
 #include "import/partner/CorvanaXMLImport.h"
 #include "core/items/OV_GroupMap.h"
@@ -32,6 +33,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -1075,6 +1077,94 @@ private Q_SLOTS:
             stamped.append(QStringLiteral("%1|%2|%3").arg(q.value(0).toString()).arg(q.value(1).toInt()).arg(q.value(2).toInt()));
         QCOMPARE(stamped, (QStringList{QStringLiteral("a-artikel.xml|3|1"), QStringLiteral("b-falsch.xml|0|1"),
                                        QStringLiteral("c-anderer.xml|1|0")}));
+        // Each file's whole row: its own id, the run's log, its profile
+        // entry, its folder, found, started before it ended.
+        const QString rowsSql =
+            QStringLiteral("SELECT e.%1, r.%11, e.%3, e.%4, e.%5, e.%6, e.%7, e.%8 FROM %9 e, %10 r "
+                           "WHERE e.%2 = r.%1 ORDER BY e.%5")
+                .arg(quote("Id"), quote("ImportLogId"), quote("ProfileEntryId"), quote("ImportPath"),
+                     quote("FileName"), quote("FileFound"), quote("StartDateTime"), quote("EndDateTime"),
+                     quote("ImportLogEntries"), quote("ImportLog"), quote("ProfileId"));
+        QCOMPARE(seeded.entries.size(), 1);
+        QVERIFY2(q.exec(rowsSql), qPrintable(q.lastError().text()));
+        // SQLite holds the ids as 16 bytes.
+        const auto uuidOf = [](const QVariant &v) {
+            return v.typeId() == QMetaType::QByteArray && v.toByteArray().size() == 16
+                       ? QUuid::fromRfc4122(v.toByteArray())
+                       : v.toUuid();
+        };
+        QSet<QString> ids;
+        QStringList files;
+        while (q.next()) {
+            const QString name = q.value(4).toString();
+            ids.insert(q.value(0).toString());
+            files.append(name);
+            QCOMPARE(uuidOf(q.value(1)), seeded.profileId);
+            QCOMPARE(uuidOf(q.value(2)), seeded.entries.value(0));
+            QCOMPARE(QDir(q.value(3).toString()), QDir(sourceDir()));
+            QVERIFY2(q.value(5).toBool(), qPrintable(name));
+            QVERIFY2(q.value(6).toDateTime().isValid(), qPrintable(name));
+            QVERIFY2(q.value(6).toDateTime() <= q.value(7).toDateTime(), qPrintable(name));
+        }
+        QCOMPARE(files, (QStringList{QStringLiteral("a-artikel.xml"), QStringLiteral("b-falsch.xml"),
+                                     QStringLiteral("c-anderer.xml")}));
+        QCOMPARE(ids.size(), 3);
+    }
+
+    // The finish's keys give back each article's EAN, product number, outer
+    // EAN and assortment as read: digits held as numbers keep their leading
+    // zeros, longer or other texts stay as they were.
+    void articleKeysReadBack_data()
+    {
+        QTest::addColumn<QString>("ean");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("outer");
+        QTest::newRow("digits") << QStringLiteral("4006381333931") << QStringLiteral("12345") << QString();
+        QTest::newRow("leading zeros") << QStringLiteral("0000123") << QStringLiteral("007") << QStringLiteral("0");
+        QTest::newRow("19 digits") << QStringLiteral("9999999999999999999") << QStringLiteral("1234567890123456789")
+                                   << QStringLiteral("0000000000000000001");
+        QTest::newRow("20 digits") << QStringLiteral("18446744073709551616") << QStringLiteral("99999999999999999999")
+                                   << QStringLiteral("00000000000000000000");
+        QTest::newRow("texts") << QStringLiteral("40-1") << QStringLiteral("HS-6") << QStringLiteral(" 4006381333931");
+        QTest::newRow("other digits") << QStringLiteral("\u0661\u0662") << QStringLiteral("\uff11") << QStringLiteral("1 ");
+    }
+
+    void articleKeysReadBack()
+    {
+        QFETCH(QString, ean);
+        QFETCH(QString, number);
+        QFETCH(QString, outer);
+        const QUuid first = QUuid::createUuid();
+        const QUuid second = QUuid::createUuid();
+        // A base article and its package, then an article of another
+        // assortment whose texts come in another order.
+        const auto article = [](const QString &e, const QString &n, const QString &o, const QUuid &assortment) {
+            Orvelo_Artikel a;
+            a.setEan(e);
+            a.setValue(QStringLiteral("ARTIKELNUMMERHST"), n);
+            a.setValue(QStringLiteral("UMVERPACKUNGEAN"), o);
+            a.setAssortmentId(assortment);
+            return a;
+        };
+        OV_PartnerKeys keys;
+        keys.append(article(ean, number, QString(), first), 0, 0);
+        keys.append(article(outer, number, ean, first), 0, 1);
+        keys.append(article(number, outer, ean, second), 1, 0);
+        QCOMPARE(keys.size(), 3);
+        QCOMPARE(keys.ean(0), ean);
+        QCOMPARE(keys.number(0), number);
+        QCOMPARE(keys.outerEan(0), QString());
+        QCOMPARE(keys.ean(1), outer);
+        QCOMPARE(keys.number(1), number);
+        QCOMPARE(keys.outerEan(1), ean);
+        QCOMPARE(keys.ean(2), number);
+        QCOMPARE(keys.number(2), outer);
+        QCOMPARE(keys.outerEan(2), ean);
+        QCOMPARE(keys.assortmentId(0), first);
+        QCOMPARE(keys.assortmentId(1), first);
+        QCOMPARE(keys.assortmentId(2), second);
+        QCOMPARE(keys.at(1).position, 1);
+        QCOMPARE(keys.at(2).document, 1);
     }
 
     // A write that fails in the finish leaves none of the run's articles
