@@ -20,6 +20,10 @@
 #include "import/OV_ImportPartnerRun.h"
 #include "import/partner/CorvanaArticleStore.h"
 #include "import/partner/CorvanaXMLImport.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
 #include "core/items/OV_GroupMap.h"
 #include "core/items/Orvelo_Medien.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
@@ -1851,6 +1855,32 @@ private Q_SLOTS:
                 partnerdoc::itemDifferences(expected.at(i), back.at(i), QStringLiteral("article %1").arg(i), differences);
             QCOMPARE(differences, QStringList());
         }
+    }
+
+    // A write the file system refuses (here: the process's file size
+    // limit) fails the append with the reason, and the store stays usable.
+    void storeReportsARefusedWrite()
+    {
+        Orvelo_Artikel plain;
+        plain.setEan(partnerdoc::kOtherEan);
+        CorvanaArticleStore store;
+        rlimit before {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = before;
+        tiny.rlim_cur = 16;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        const qint64 refused = store.append({plain});
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+        QCOMPARE(refused, qint64(-1));
+        QVERIFY2(store.error().contains(QStringLiteral("not written to the temporary file")), qPrintable(store.error()));
+        const qint64 stored = store.append({plain});
+        QVERIFY2(stored >= 0, qPrintable(store.error()));
+        QList<Orvelo_Artikel> back;
+        QVERIFY2(store.read(stored, &back), qPrintable(store.error()));
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back.first().ean(), plain.ean());
     }
 
     // What would not read back exactly is refused, and the caller holds

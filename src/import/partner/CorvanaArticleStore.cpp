@@ -181,6 +181,10 @@ bool CorvanaArticleStore::storable(const OrveloItem &item)
 
 bool CorvanaArticleStore::open()
 {
+    // A file that could not be cut back holds no further records: the
+    // caller keeps them.
+    if (m_broken)
+        return false;
     if (m_file)
         return true;
     auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/itemvault-partner-XXXXXX"));
@@ -211,10 +215,15 @@ qint64 CorvanaArticleStore::append(const QList<Orvelo_Artikel> &articles)
     }
     qToBigEndian(quint32(record.size() - qsizetype(sizeof(quint32))), record.data());
     const qint64 position = m_file->size();
-    if (!m_file->seek(position) || m_file->write(record) != record.size()) {
+    // Flushed at once: a full disk must fail this document, not its read-back.
+    if (!m_file->seek(position) || m_file->write(record) != record.size() || !m_file->flush()) {
         m_error = articlestore::tr("Partner articles not written to the temporary file %1: %2")
                       .arg(m_file->fileName(), m_file->errorString());
-        m_file->resize(position);
+        // Closing drops what the file's buffer still holds; the same file
+        // opens again, cut back to the records before this one.
+        m_file->close();
+        if (!m_file->open() || !m_file->resize(position))
+            m_broken = true;
         return -1;
     }
     return position;

@@ -40,4 +40,5 @@ private:
 
     std::unique_ptr<QTemporaryFile> m_file;
     QString m_error;
+    bool m_broken = false;
 };
