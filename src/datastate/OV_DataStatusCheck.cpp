@@ -17,7 +17,6 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 #include <QSqlDatabase>
 
@@ -771,24 +770,23 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                        });
         },
     };
-    // A whole assortment's statements side by side, the longest (the
-    // values, the classifications, the media) taken first.
+    // A whole assortment's statements side by side on a server, the
+    // longest (the values, the classifications, the media) taken first.
     const int helpers = assortment.isNull() ? 0 : parallelReaders(int(parts.size()));
     return runParts(parts, helpers > 0 ? QList<int> {1, 0, 3, 4, 2} : QList<int> {0, 1, 2, 3, 4}, helpers);
 }
 
 int OV_DataStatusCheck::parallelReaders(int parts) const
 {
-    // Readers on connections of their own see what was committed: not the
-    // rows of a transaction of the caller, nor a database in memory.
-    if (OV_TransactionScope::depth(m_connection.connectionName()) != 0)
+    // On a server, which runs the statements side by side. Not on SQLite:
+    // a reader's new connection starts with an empty page cache, and on
+    // two cores its reads cost more time than they saved. Readers on
+    // connections of their own see what was committed only: not the rows
+    // of a transaction of the caller.
+    if (m_connection.dialectKind() == OV_SqlDialect::Sqlite
+        || OV_TransactionScope::depth(m_connection.connectionName()) != 0)
         return 0;
-    if (m_connection.dialectKind() != OV_SqlDialect::Sqlite)
-        return parts - 1; // the server runs the statements
-    const QString name = m_connection.databaseName();
-    if (name.isEmpty() || name == QLatin1String(":memory:") || name.startsWith(QLatin1String("file:")))
-        return 0;
-    return std::clamp(QThread::idealThreadCount() - 1, 0, parts - 1);
+    return parts - 1;
 }
 
 bool OV_DataStatusCheck::runParts(const QList<FindingsPart> &parts, const QList<int> &order, int helpers)
