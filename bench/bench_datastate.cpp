@@ -364,14 +364,16 @@ private:
         return true;
     }
 
-    // One UPDATE per state over its ids (as many to a statement as the
-    // dialect binds), in one transaction.
+    // One UPDATE per state over its ids, in one transaction. A few hundred
+    // ids to a statement: Qt's SQLite driver names every "?" and SQLite
+    // looks each name up among those before it, so that a statement of
+    // all the dialect binds costs time quadratic in its ids.
     bool save(const QHash<QUuid, int> &states)
     {
         QMap<int, QVariantList> byState;
         for (auto it = states.cbegin(); it != states.cend(); ++it)
             byState[it.value()].append(id(it.key()));
-        const int limit = m_dialect.maxBoundValues() - 2;
+        const int limit = std::min(m_dialect.maxBoundValues() - 2, m_dialect.kind() == OV_SqlDialect::Sqlite ? 256 : 980);
         const QVariant now = OV_SqlValue::toSql(QDateTime::currentDateTime(), QMetaType::QDateTime, m_dialect, m_driver);
         OV_TransactionScope scope(m_connection);
         for (auto it = byState.cbegin(); it != byState.cend() && scope.ok(); ++it) {

@@ -629,13 +629,13 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
 {
     Prepared &p = prepared();
     // The statements for the ids, or once for every article of the
-    // assortment.
-    const auto runForIds = [&](const QString &sql, const QVariantList &before, const QVariantList &,
-                               const QVariantList &after, const std::function<void(QSqlQuery &)> &row) {
+    // assortment, run by on (this check or a reader of its own).
+    const auto run = [&ids, &assortment](OV_DataStatusCheck &on, const QString &sql, const QVariantList &before,
+                                         const QVariantList &after, const std::function<void(QSqlQuery &)> &row) {
         if (assortment.isNull())
-            return this->runForIds(sql, before, ids, after, row);
-        return runOnce(sql.arg(QStringLiteral("select Id from Article where AssortmentId=?")),
-                       before + QVariantList {assortment} + after, row);
+            return on.runForIds(sql, before, ids, after, row);
+        return on.runOnce(sql.arg(QStringLiteral("select Id from Article where AssortmentId=?")),
+                          before + QVariantList {assortment} + after, row);
     };
     const QVariant empty = p.value(QString(QLatin1String("")));
     const QString base = OV_DataStateRules::baseClassSystem;
@@ -657,99 +657,189 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
             unpacked.insert(id);
     };
     // The assortment's articles by their assortment, not by their own ids.
-    bool ok = assortment.isNull()
-                  ? this->runForIds(articles + QStringLiteral("Article.Id in (%1)"), {empty}, ids, {}, article)
-                  : runOnce(articles + QStringLiteral("Article.AssortmentId=?"), {empty, assortment}, article);
-    const auto counted = [&unpacked](const QVariant &value, QUuid &id) {
+    const bool ok = assortment.isNull()
+                        ? runForIds(articles + QStringLiteral("Article.Id in (%1)"), {empty}, ids, {}, article)
+                        : runOnce(articles + QStringLiteral("Article.AssortmentId=?"), {empty, assortment}, article);
+    if (!ok)
+        return false;
+    // Read only from here on, by every part.
+    const QSet<QUuid> &counting = unpacked;
+    const auto counted = [&counting](const QVariant &value, QUuid &id) {
         id = OV_SqlDialect::variantToUuid(value);
-        return unpacked.contains(id);
+        return counting.contains(id);
     };
-    // Every classification row once: whether the article has any, the first
-    // row of the main version (by Id), and the class id test, whose systems
-    // the server compares as the single tests do.
-    ok = ok
-         && runForIds(QStringLiteral("select ArticleId, Id, GroupId, System, "
-                                     "case when System=? then 1 else 0 end, case when System=? then 1 else 0 end "
-                                     "from Classification where ArticleId in (%1) order by ArticleId, Id"),
-                      {p.value(base), p.value(main)}, ids, {}, [&](QSqlQuery &q) {
-                          const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
-                          f.hasClassification.insert(id);
-                          const QString groupId = q.value(2).toString();
-                          if (q.value(3).toString() == main && !f.firstMain.contains(id))
-                              f.firstMain.insert(id, {OV_SqlDialect::variantToUuid(q.value(1)), groupId});
-                          if (!unpacked.contains(id) || !OV_DataStateRules::qualifiesAsClassId(groupId))
-                              return;
-                          if (q.value(4).toInt() == 1)
-                              f.classIdBase.insert(id);
-                          if (q.value(5).toInt() == 1 && !main.isEmpty())
-                              f.classIdMain.insert(id);
-                      });
-    ok = ok
-         && runForIds(QStringLiteral("select Classification.ArticleId, ClassificationAttributes.InternalClassId, "
-                                     "AttributeId, Value from Classification inner Join ClassificationAttributes on "
-                                     "ClassificationAttributes.InternalClassId=Classification.Id "
-                                     "inner Join AttributesValues on "
-                                     "AttributesValues.InternalAttrId=ClassificationAttributes.Id "
-                                     "where Classification.ArticleId in (%1) and Classification.System=?"),
-                      {}, ids, {p.value(main)}, [&](QSqlQuery &q) {
-                          QUuid id;
-                          if (q.value(3).toString().isEmpty() || !counted(q.value(0), id))
-                              return;
-                          f.valuedCodes[{id, OV_SqlDialect::variantToUuid(q.value(1))}].insert(q.value(2).toString());
-                      });
+    // The values every part binds, made here: the language's first lookup
+    // reads through this thread's connection.
+    const QVariant baseValue = p.value(base);
+    const QVariant mainValue = p.value(main);
     const QVariant german = p.value(OV_Language_Db_Object::languageIdForCode(QStringLiteral("de")));
     const auto &types = OV_DataStateRules::mediaTextTypes();
-    ok = ok
-         // The types counted, not filtered: a server's range plan over every
-         // id and type costs more than the few other rows of an article.
-         && runForIds(QStringLiteral("select Texts.ArticleId from Texts where Texts.ArticleId in (%1) and "
-                                     "Texts.LanguageId=? and Texts.TextGroupId=? and Texts.Text!='' "
-                                     "Group By Texts.ArticleId HAVING COUNT(DISTINCT case when Texts.TextTypeId "
-                                     "in(?,?,?,?) then Texts.TextTypeId end)=4"),
-                      {}, ids,
-                      {german, p.value(OV_DataStateRules::mediaTextGroup), p.value(types[0]), p.value(types[1]),
-                       p.value(types[2]), p.value(types[3])},
-                      [&](QSqlQuery &q) {
-                          QUuid id;
-                          if (counted(q.value(0), id))
-                              f.mediaTexts.insert(id);
-                      });
+    const QVariantList textValues {german, p.value(OV_DataStateRules::mediaTextGroup), p.value(types[0]),
+                                   p.value(types[1]), p.value(types[2]), p.value(types[3])};
+    const QVariantList freeTextValues {p.value(QStringLiteral("KMZ")), german};
     // Kinds and types as the server compares them (MySQL: case and trailing
     // blanks do not count).
     const bool loose = m_connection.dialectKind() != OV_SqlDialect::Sqlite;
-    ok = ok
-         && runForIds(QStringLiteral("select Medien.ArticleId, Medien.DOKUMENTART, Medien.DOKUMENTTYP from Medien where "
-                                     "Medien.ArticleId in (%1) and (Medien.QUELLE IS NOT NULL and  Medien.QUELLE!='')"),
-                      {}, ids, {}, [&](QSqlQuery &q) {
-                          QUuid id;
-                          if (!counted(q.value(0), id))
-                              return;
-                          QString kind = q.value(1).toString();
-                          QString type = q.value(2).toString();
-                          if (loose) {
-                              while (kind.endsWith(QLatin1Char(' ')))
-                                  kind.chop(1);
-                              while (type.endsWith(QLatin1Char(' ')))
-                                  type.chop(1);
-                              kind = kind.toUpper();
-                              type = type.toUpper();
-                          }
-                          const int index = OV_DataStateRules::imageKindIndex(kind, type);
-                          if (index >= 0)
-                              f.images[id].set(index);
-                      });
-    ok = ok
-         && runForIds(QStringLiteral("select Medien.ArticleId from Medien INNER JOIN MedienVerwendung ON "
-                                     "MedienVerwendung.ArticleId=Medien.ArticleId and "
-                                     "Medien.Sequence = MedienVerwendung.MedienSeq where Medien.ArticleId in (%1) and "
-                                     "Medien.DOKUMENTART=? and MedienVerwendung.LanguageId=? and "
-                                     "(MedienVerwendung.FREITEXT IS NOT NULL and MedienVerwendung.FREITEXT!='')"),
-                      {}, ids, {p.value(QStringLiteral("KMZ")), german}, [&](QSqlQuery &q) {
-                          QUuid id;
-                          if (counted(q.value(0), id))
-                              f.freeTexts.insert(id);
-                      });
-    return ok;
+    // The detail statements, each filling members of f no other one fills.
+    const QList<FindingsPart> parts {
+        // Every classification row once: whether the article has any, the
+        // first row of the main version (by Id), and the class id test,
+        // whose systems the server compares as the single tests do.
+        [&](OV_DataStatusCheck &on) {
+            return run(on,
+                       QStringLiteral("select ArticleId, Id, GroupId, System, "
+                                      "case when System=? then 1 else 0 end, case when System=? then 1 else 0 end "
+                                      "from Classification where ArticleId in (%1) order by ArticleId, Id"),
+                       {baseValue, mainValue}, {}, [&](QSqlQuery &q) {
+                           const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
+                           f.hasClassification.insert(id);
+                           const QString groupId = q.value(2).toString();
+                           if (q.value(3).toString() == main && !f.firstMain.contains(id))
+                               f.firstMain.insert(id, {OV_SqlDialect::variantToUuid(q.value(1)), groupId});
+                           if (!counting.contains(id) || !OV_DataStateRules::qualifiesAsClassId(groupId))
+                               return;
+                           if (q.value(4).toInt() == 1)
+                               f.classIdBase.insert(id);
+                           if (q.value(5).toInt() == 1 && !main.isEmpty())
+                               f.classIdMain.insert(id);
+                       });
+        },
+        [&](OV_DataStatusCheck &on) {
+            return run(on,
+                       QStringLiteral("select Classification.ArticleId, ClassificationAttributes.InternalClassId, "
+                                      "AttributeId, Value from Classification inner Join ClassificationAttributes on "
+                                      "ClassificationAttributes.InternalClassId=Classification.Id "
+                                      "inner Join AttributesValues on "
+                                      "AttributesValues.InternalAttrId=ClassificationAttributes.Id "
+                                      "where Classification.ArticleId in (%1) and Classification.System=?"),
+                       {}, {mainValue}, [&](QSqlQuery &q) {
+                           QUuid id;
+                           if (q.value(3).toString().isEmpty() || !counted(q.value(0), id))
+                               return;
+                           f.valuedCodes[{id, OV_SqlDialect::variantToUuid(q.value(1))}].insert(q.value(2).toString());
+                       });
+        },
+        // The types counted, not filtered: a server's range plan over every
+        // id and type costs more than the few other rows of an article.
+        [&](OV_DataStatusCheck &on) {
+            return run(on,
+                       QStringLiteral("select Texts.ArticleId from Texts where Texts.ArticleId in (%1) and "
+                                      "Texts.LanguageId=? and Texts.TextGroupId=? and Texts.Text!='' "
+                                      "Group By Texts.ArticleId HAVING COUNT(DISTINCT case when Texts.TextTypeId "
+                                      "in(?,?,?,?) then Texts.TextTypeId end)=4"),
+                       {}, textValues, [&](QSqlQuery &q) {
+                           QUuid id;
+                           if (counted(q.value(0), id))
+                               f.mediaTexts.insert(id);
+                       });
+        },
+        [&](OV_DataStatusCheck &on) {
+            return run(on,
+                       QStringLiteral("select Medien.ArticleId, Medien.DOKUMENTART, Medien.DOKUMENTTYP from Medien where "
+                                      "Medien.ArticleId in (%1) and (Medien.QUELLE IS NOT NULL and  Medien.QUELLE!='')"),
+                       {}, {}, [&](QSqlQuery &q) {
+                           QUuid id;
+                           if (!counted(q.value(0), id))
+                               return;
+                           QString kind = q.value(1).toString();
+                           QString type = q.value(2).toString();
+                           if (loose) {
+                               while (kind.endsWith(QLatin1Char(' ')))
+                                   kind.chop(1);
+                               while (type.endsWith(QLatin1Char(' ')))
+                                   type.chop(1);
+                               kind = kind.toUpper();
+                               type = type.toUpper();
+                           }
+                           const int index = OV_DataStateRules::imageKindIndex(kind, type);
+                           if (index >= 0)
+                               f.images[id].set(index);
+                       });
+        },
+        [&](OV_DataStatusCheck &on) {
+            return run(on,
+                       QStringLiteral("select Medien.ArticleId from Medien INNER JOIN MedienVerwendung ON "
+                                      "MedienVerwendung.ArticleId=Medien.ArticleId and "
+                                      "Medien.Sequence = MedienVerwendung.MedienSeq where Medien.ArticleId in (%1) and "
+                                      "Medien.DOKUMENTART=? and MedienVerwendung.LanguageId=? and "
+                                      "(MedienVerwendung.FREITEXT IS NOT NULL and MedienVerwendung.FREITEXT!='')"),
+                       {}, freeTextValues, [&](QSqlQuery &q) {
+                           QUuid id;
+                           if (counted(q.value(0), id))
+                               f.freeTexts.insert(id);
+                       });
+        },
+    };
+    // A whole assortment's statements side by side on a server, the
+    // longest (the values, the classifications, the media) taken first.
+    const int helpers = assortment.isNull() ? 0 : parallelReaders(int(parts.size()));
+    return runParts(parts, helpers > 0 ? QList<int> {1, 0, 3, 4, 2} : QList<int> {0, 1, 2, 3, 4}, helpers);
+}
+
+int OV_DataStatusCheck::parallelReaders(int parts) const
+{
+    // On a server, which runs the statements side by side. Not on SQLite:
+    // a reader's new connection starts with an empty page cache, and on
+    // two cores its reads cost more time than they saved. Readers on
+    // connections of their own see what was committed only: not the rows
+    // of a transaction of the caller.
+    if (m_connection.dialectKind() == OV_SqlDialect::Sqlite
+        || OV_TransactionScope::depth(m_connection.connectionName()) != 0)
+        return 0;
+    return parts - 1;
+}
+
+bool OV_DataStatusCheck::runParts(const QList<FindingsPart> &parts, const QList<int> &order, int helpers)
+{
+    // Each part once. This thread starts with the first part of order,
+    // helper h (on a connection of its own) with part h + 1; then each
+    // takes the next one left. The parts of a helper that did not connect
+    // are run here at the end. The first failing part (in the order of
+    // parts) gives the error; after a failure no part starts.
+    helpers = std::clamp(helpers, 0, int(order.size()) - 1);
+    enum Outcome : char { NotRun, Read, Failed };
+    std::vector<Outcome> outcomes(size_t(parts.size()), NotRun);
+    std::vector<QString> errors(size_t(parts.size()));
+    std::atomic_int next {helpers + 1};
+    std::atomic_bool failed {false};
+    const auto runPart = [&](OV_DataStatusCheck &on, int i) {
+        const size_t part = size_t(order.at(i));
+        on.m_lastError.clear();
+        const bool read = parts.at(qsizetype(part))(on);
+        errors[part] = on.m_lastError;
+        outcomes[part] = read ? Read : Failed;
+        if (!read)
+            failed = true;
+    };
+    const auto work = [&](OV_DataStatusCheck &on, int first) {
+        for (int i = first; i < int(order.size()) && !failed; i = next++)
+            runPart(on, i);
+    };
+    std::vector<std::thread> readers;
+    readers.reserve(size_t(helpers));
+    for (int h = 0; h < helpers; ++h) {
+        readers.emplace_back([&work, h, connection = m_connection, mainVersion = m_mainVersion]() mutable {
+            if (connection.cloneConnection().isEmpty())
+                return;
+            OV_DataStatusCheck reader;
+            reader.setDbConnection(connection);
+            reader.setEClassMainVersion(mainVersion);
+            work(reader, h + 1);
+        });
+    }
+    work(*this, 0);
+    for (std::thread &reader : readers)
+        reader.join();
+    for (int i = 0; i < int(order.size()) && !failed; ++i) {
+        if (outcomes[size_t(order.at(i))] == NotRun)
+            runPart(*this, i);
+    }
+    const auto failure = std::find(outcomes.cbegin(), outcomes.cend(), Failed);
+    if (failure != outcomes.cend()) {
+        m_lastError = errors[size_t(failure - outcomes.cbegin())];
+        return false;
+    }
+    return true;
 }
 
 QVariantList OV_DataStatusCheck::idsOf(const QList<Orvelo_Artikel *> &chunk)

@@ -144,6 +144,16 @@ private:
     // The findings of the ids, or with assortment (an id in the driver's
     // form) of every article of that assortment.
     bool readFindings(const QVariantList &ids, ChunkFindings &findings, const QVariant &assortment = QVariant());
+    // One statement of the findings, run by the check given (this one or a
+    // reader on a connection of its own); false with the error in its
+    // m_lastError.
+    using FindingsPart = std::function<bool(OV_DataStatusCheck &)>;
+    // Threads besides this one that may read parts side by side.
+    int parallelReaders(int parts) const;
+    // Runs the parts in order (indexes into parts), with up to helpers
+    // threads beside this one; false with the error of the first failing
+    // part.
+    bool runParts(const QList<FindingsPart> &parts, const QList<int> &order, int helpers);
     // sql prepared once per run, run with values; every row to row.
     bool runOnce(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &row);
     // Whether the list holds at least half of the assortment's articles.

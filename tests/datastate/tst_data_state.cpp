@@ -18,6 +18,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 const QString mainVersion = QStringLiteral("ECLASS 11.1");
@@ -592,26 +594,36 @@ private slots:
     }
 
     // The import step: every article of the assortment, with the main
-    // version from the settings of the assortment's client.
+    // version from the settings of the assortment's client. Inside a
+    // transaction of the caller its rows count (a read over another
+    // connection would not see them).
     void importStep_data()
     {
         QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("inCallersTransaction");
         QTest::addColumn<int>("expected");
-        QTest::newRow("main version set") << QByteArray(R"({"eClassMainVersion":"ECLASS 11.1","CalcDataStatus":true})") << 15;
+        const QByteArray mainVersionSet(R"({"eClassMainVersion":"ECLASS 11.1","CalcDataStatus":true})");
+        QTest::newRow("main version set") << mainVersionSet << false << 15;
+        QTest::newRow("main version set, rows of the caller's open transaction") << mainVersionSet << true << 15;
         QTest::newRow("as the client settings dialog writes it")
-            << QByteArray(R"({"eClassSettings":[{"key":"mainVersion","value":"ECLASS 11.1"}]})") << 15;
-        QTest::newRow("dialog's form, empty version") << QByteArray(R"({"eClassSettings":[{"key":"mainVersion","value":""}]})") << 12;
-        QTest::newRow("no main version") << QByteArray("{}") << 12;
+            << QByteArray(R"({"eClassSettings":[{"key":"mainVersion","value":"ECLASS 11.1"}]})") << false << 15;
+        QTest::newRow("dialog's form, empty version")
+            << QByteArray(R"({"eClassSettings":[{"key":"mainVersion","value":""}]})") << false << 12;
+        QTest::newRow("no main version") << QByteArray("{}") << false << 12;
     }
 
     void importStep()
     {
         QFETCH(QByteArray, settings);
+        QFETCH(bool, inCallersTransaction);
         QFETCH(int, expected);
         QVERIFY(BackendFixture::exec(db.connection.database(),
                                      QStringLiteral("UPDATE %1 SET clientSettings = ? WHERE Id = ?").arg(db.sqlTable(QStringLiteral("Clients"))),
                                      {db.sqlValue(settings), db.sqlValue(db.clientId)})
                     .isEmpty());
+        std::optional<OV_TransactionScope> scope;
+        if (inCallersTransaction)
+            scope.emplace(db.connection);
         const QString p1 = QStringLiteral("0173-1#02-AAA001");
         const QString p2 = QStringLiteral("0173-1#02-AAA002");
         const QUuid complete = build(false, false, false,
@@ -626,6 +638,8 @@ private slots:
         QCOMPARE(OV_DataStatusCheck::clientMainVersion(db.connection, pool).isEmpty(), expected != 15);
         QString error;
         QVERIFY2(OV_DataStatusCheck::calculateForImport(db.connection, pool, &error), qPrintable(error));
+        if (scope)
+            QVERIFY2(scope->end(), qPrintable(scope->lastError()));
         QCOMPARE(storedState(complete).toInt(), expected);
         QCOMPARE(storedState(bare).toInt(), 0);
         QVERIFY(!storedState(bare).isNull());
