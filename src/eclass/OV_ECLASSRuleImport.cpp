@@ -4,6 +4,7 @@
 #include "core/OV_TextLength.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/items/OrveloItem.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "groupsystem/OV_GroupSystemRows.h"
@@ -34,9 +35,9 @@ std::unique_ptr<Table> ruleTable(OV_ECLASSRuleImport::Kind kind, const Orvelo_DB
     return table;
 }
 
-QString noTable(OV_ECLASSRuleImport::Kind kind)
+OV_Error noTable(OV_ECLASSRuleImport::Kind kind)
 {
-    return OV_ECLASSRuleImport::tr("No table object for %1").arg(OV_ECLASSRuleImport::tableName(kind));
+    return OV_ResultError(OV_ECLASSRuleImport::tr("No table object for %1").arg(OV_ECLASSRuleImport::tableName(kind)));
 }
 
 // The rows of the file, empty lines dropped, with their line numbers.
@@ -88,19 +89,15 @@ QString OV_ECLASSRuleImport::releaseMismatch(const QString &fileName, const QStr
         .arg(shown, named.at(0), sourceVersion);
 }
 
-int OV_ECLASSRuleImport::storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId, Kind kind,
-                                    QString *error)
+OV_Result<int> OV_ECLASSRuleImport::storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId,
+                                               Kind kind)
 {
     const std::unique_ptr<rulefiles::Table> table = rulefiles::ruleTable(kind, connection);
-    if (!table) {
-        *error = rulefiles::noTable(kind);
-        return -1;
-    }
+    if (!table)
+        return rulefiles::noTable(kind);
     QList<OrveloItem> rows;
-    if (!table->selectColumns(rows, {rulefiles::kId}, {fromSystemId}, -1)) {
-        *error = table->lastError();
-        return -1;
-    }
+    if (!table->selectColumns(rows, {rulefiles::kId}, {fromSystemId}, -1))
+        return OV_TableFailure(*table);
     return int(rows.size());
 }
 
@@ -209,14 +206,14 @@ bool OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
     return true;
 }
 
-QString OV_ECLASSRuleImport::replaceRows(Kind kind, const QUuid &fromSystemId)
+OV_Result<> OV_ECLASSRuleImport::replaceRows(Kind kind, const QUuid &fromSystemId)
 {
     const std::unique_ptr<rulefiles::Table> table = rulefiles::ruleTable(kind, m_connection);
     if (!table)
         return rulefiles::noTable(kind);
     QList<OrveloItem> stored;
     if (!table->selectColumns(stored, {rulefiles::kId}, {fromSystemId}, -1))
-        return table->lastError();
+        return OV_TableFailure(*table);
     QVariantList ids;
     for (const OrveloItem &row : std::as_const(stored))
         ids.append(row.value(rulefiles::kId));
@@ -226,7 +223,7 @@ QString OV_ECLASSRuleImport::replaceRows(Kind kind, const QUuid &fromSystemId)
         for (const QVariant &id : part)
             keys.append({{idField, id}});
         if (!table->deleteItems(-1, keys))
-            return table->lastError();
+            return OV_TableFailure(*table);
     }
 
     const QStringList names = columns(kind);
@@ -242,8 +239,8 @@ QString OV_ECLASSRuleImport::replaceRows(Kind kind, const QUuid &fromSystemId)
         items.append(item);
     }
     if (!table->insertMulti(items))
-        return table->lastError().isEmpty() ? tr("The rules were not saved.") : table->lastError();
-    return QString();
+        return OV_TableFailure(*table, tr("The rules were not saved."));
+    return {};
 }
 
 bool OV_ECLASSRuleImport::write(const QUuid &fromSystemId)
@@ -256,9 +253,9 @@ bool OV_ECLASSRuleImport::write(const QUuid &fromSystemId)
     Orvelo_DB_Connection handle(m_connection);
     const OV_Result<> stored = OV_TransactionScope::run(handle, [&]() -> OV_Result<> {
         for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
-            const QString failed = replaceRows(it.key(), fromSystemId);
-            if (!failed.isEmpty())
-                return OV_ResultError(failed);
+            const OV_Result<> replaced = replaceRows(it.key(), fromSystemId);
+            if (!replaced)
+                return replaced;
         }
         return {};
     });

@@ -8,6 +8,7 @@
 // written; then the rows of the release and of each kind read replace the
 // stored ones in one transaction scope.
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QCoreApplication>
@@ -35,9 +36,8 @@ public:
     // name gives another source release); empty when it fits or names none.
     static QString releaseMismatch(const QString &fileName, const QString &sourceVersion);
 
-    // Rows of the release in the kind's table; -1 with *error on failure.
-    static int storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId, Kind kind,
-                          QString *error);
+    // Rows of the release in the kind's table.
+    static OV_Result<int> storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId, Kind kind);
 
     explicit OV_ECLASSRuleImport(const Orvelo_DB_Connection &connection);
 
@@ -57,7 +57,7 @@ private:
     using Row = QStringList;
 
     bool fail(const QString &message);
-    QString replaceRows(Kind kind, const QUuid &fromSystemId);
+    OV_Result<> replaceRows(Kind kind, const QUuid &fromSystemId);
 
     Orvelo_DB_Connection m_connection;
     QMap<Kind, QList<Row>> m_rows;

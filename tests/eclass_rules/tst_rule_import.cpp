@@ -175,11 +175,10 @@ private Q_SLOTS:
     // release number (9 before 10), not by name; another system is none.
     void releasesAreTheEclassRowsByNumber()
     {
-        QList<OV_ClassSystem> releases;
-        QString error;
-        QVERIFY2(OV_EClassReleases::list(db.connection, &releases, &error), qPrintable(error));
+        const OV_Result<QList<OV_ClassSystem>> releases = OV_EClassReleases::list(db.connection);
+        QVERIFY2(releases, qPrintable(releases.errorMessage()));
         QStringList names;
-        for (const OV_ClassSystem &release : std::as_const(releases))
+        for (const OV_ClassSystem &release : *releases)
             names << release.name();
         QCOMPARE(names, (QStringList {QStringLiteral("eClass 9.1"), QStringLiteral("Katalog 10.1"), QStringLiteral("ECLASS 11.1")}));
     }
@@ -195,10 +194,9 @@ private Q_SLOTS:
                                           {db.sqlValue(id)}),
                      QString());
         QCOMPARE(db.count(QStringLiteral("sys_class_system")), 1);
-        QList<OV_ClassSystem> releases;
-        QString error;
-        QVERIFY2(OV_EClassReleases::list(db.connection, &releases, &error), qPrintable(error));
-        QVERIFY(releases.isEmpty());
+        const OV_Result<QList<OV_ClassSystem>> releases = OV_EClassReleases::list(db.connection);
+        QVERIFY2(releases, qPrintable(releases.errorMessage()));
+        QVERIFY(releases->isEmpty());
     }
 
     // The fixture files: one row per rule line, per release and kind; the

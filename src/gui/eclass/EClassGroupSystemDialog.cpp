@@ -66,10 +66,10 @@ void EClassGroupSystemDialog::build()
 
 void EClassGroupSystemDialog::load()
 {
-    QList<OV_ClassSystem> releases;
-    QString error;
-    if (!OV_EClassReleases::list(m_connection, &releases, &error))
-        m_info->setText(tr("The releases cannot be read: %1").arg(error));
+    const OV_Result<QList<OV_ClassSystem>> listed = OV_EClassReleases::list(m_connection);
+    const QList<OV_ClassSystem> releases = listed.value_or(QList<OV_ClassSystem>());
+    if (!listed)
+        m_info->setText(tr("The releases cannot be read: %1").arg(listed.errorMessage()));
     else if (releases.isEmpty())
         m_info->setText(tr("No eCLASS release is stored."));
     if (m_assortmentId.isNull())

@@ -119,10 +119,10 @@ void OV_ECLASSRuleImportDialog::build()
 
 void OV_ECLASSRuleImportDialog::loadReleases()
 {
-    QList<OV_ClassSystem> releases;
-    QString error;
-    if (!OV_EClassReleases::list(m_connection, &releases, &error))
-        m_stored->setText(tr("The releases cannot be read: %1").arg(error));
+    const OV_Result<QList<OV_ClassSystem>> listed = OV_EClassReleases::list(m_connection);
+    const QList<OV_ClassSystem> releases = listed.value_or(QList<OV_ClassSystem>());
+    if (!listed)
+        m_stored->setText(tr("The releases cannot be read: %1").arg(listed.errorMessage()));
     m_releaseIds.clear();
     m_releaseVersions.clear();
     const QSignalBlocker block(m_release);
@@ -148,13 +148,14 @@ void OV_ECLASSRuleImportDialog::showStoredRules()
     const QUuid release = sourceReleaseId();
     if (release.isNull())
         return;
-    QString error;
-    const int classes = OV_ECLASSRuleImport::storedRows(m_connection, release, OV_ECLASSRuleImport::Kind::Classes, &error);
-    const int properties = OV_ECLASSRuleImport::storedRows(m_connection, release, OV_ECLASSRuleImport::Kind::Properties, &error);
-    if (classes < 0 || properties < 0)
-        m_stored->setText(tr("The stored rules cannot be read: %1").arg(error));
+    const OV_Result<int> classes = OV_ECLASSRuleImport::storedRows(m_connection, release, OV_ECLASSRuleImport::Kind::Classes);
+    const OV_Result<int> properties
+        = OV_ECLASSRuleImport::storedRows(m_connection, release, OV_ECLASSRuleImport::Kind::Properties);
+    if (!classes || !properties)
+        m_stored->setText(tr("The stored rules cannot be read: %1")
+                              .arg(classes ? properties.errorMessage() : classes.errorMessage()));
     else
-        m_stored->setText(tr("Stored: %1 class rules, %2 property rules").arg(classes).arg(properties));
+        m_stored->setText(tr("Stored: %1 class rules, %2 property rules").arg(*classes).arg(*properties));
 }
 
 void OV_ECLASSRuleImportDialog::chooseFile(QLineEdit *edit)
