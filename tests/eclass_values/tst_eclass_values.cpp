@@ -140,12 +140,14 @@ class TestEClassValues : public QObject
     QString exportPool(int *lineCount = nullptr)
     {
         const QString fileName = dir.filePath(QStringLiteral("eClass Ü export.csv"));
-        QString error;
         OV_eClassExport exporter(db.connection);
-        if (!exporter.exportFile(pool, fileName, lineCount, &error)) {
-            qWarning("export: %s", qPrintable(error));
+        const OV_Result<int> lines = exporter.exportFile(pool, fileName);
+        if (!lines) {
+            qWarning("export: %s", qPrintable(lines.errorMessage()));
             return QString();
         }
+        if (lineCount)
+            *lineCount = *lines;
         return fileName;
     }
 
@@ -217,11 +219,10 @@ private Q_SLOTS:
     // with the dictionary's texts where it knows the class.
     void exportsLines()
     {
-        QList<QStringList> lines;
-        QString error;
-        QVERIFY2(OV_eClassExport(db.connection).collect(pool, lines, &error), qPrintable(error));
+        const OV_Result<QList<QStringList>> lines = OV_eClassExport(db.connection).collect(pool);
+        QVERIFY2(lines, qPrintable(lines.errorMessage()));
         QStringList got;
-        for (const QStringList &line : std::as_const(lines))
+        for (const QStringList &line : *lines)
             got << line.join(QLatin1Char('|'));
         const QStringList expected{
             QStringLiteral("ECLASS 11.1|21010000|Drills|0173-1#02-LEN|Length|mm|Double|4006381333931|DE|12,5"),
