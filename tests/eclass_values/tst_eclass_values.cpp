@@ -363,8 +363,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         const QString fileName = folder + QStringLiteral("/Template_ECLASS-11.1_21010000.xlsx");
         QVERIFY(writeAll(fileName, QByteArrayLiteral("former content")));
-        QString error;
-        QVERIFY2(OV_eClassTemplate::write(fileName, rows, &error) == OV_eClassTemplate::Written::Done, qPrintable(error));
+        const OV_Result<> written = OV_eClassTemplate::write(fileName, rows);
+        QVERIFY2(written, qPrintable(written.errorMessage()));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(fileName).fileName()});
 
         std::unique_ptr<OV_ExcelBook> book(OV_ExcelBook::create(fileName));
@@ -378,9 +378,9 @@ private Q_SLOTS:
             expected << row.join(QLatin1Char('|'));
         QCOMPARE(sheetLines(sheet), expected);
 
-        QVERIFY(OV_eClassTemplate::write(dir.filePath(QStringLiteral("missing/t.xlsx")), rows, &error)
-                != OV_eClassTemplate::Written::Done);
-        QVERIFY(!error.isEmpty());
+        const OV_Result<> refused = OV_eClassTemplate::write(dir.filePath(QStringLiteral("missing/t.xlsx")), rows);
+        QVERIFY(!refused);
+        QVERIFY(!refused.errorMessage().isEmpty());
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 
         // Two lines filled in by the user, the others left as they were; the
