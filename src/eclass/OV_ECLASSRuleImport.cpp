@@ -106,25 +106,18 @@ OV_ECLASSRuleImport::OV_ECLASSRuleImport(const Orvelo_DB_Connection &connection)
 {
 }
 
-bool OV_ECLASSRuleImport::fail(const QString &message)
+OV_Result<> OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
 {
-    m_error = message;
-    return false;
-}
-
-bool OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
-{
-    m_error.clear();
     m_rows.remove(kind);
     const QString shown = QFileInfo(fileName).fileName();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(tr("%1: the file cannot be opened: %2").arg(shown, file.errorString()));
+        return OV_ResultError(tr("%1: the file cannot be opened: %2").arg(shown, file.errorString()));
     const QByteArray bytes = file.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (utf8.hasError())
-        return fail(tr("%1: the file is not UTF-8 text.").arg(shown));
+        return OV_ResultError(tr("%1: the file is not UTF-8 text.").arg(shown));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
@@ -143,12 +136,12 @@ bool OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
         },
         &quoteLine);
     if (!closed)
-        return fail(tr("%1: the quote opened in line %2 is not closed.").arg(shown).arg(quoteLine));
+        return OV_ResultError(tr("%1: the quote opened in line %2 is not closed.").arg(shown).arg(quoteLine));
 
     const QStringList wanted = columns(kind);
     const QString expected = wanted.join(QLatin1Char(';'));
     if (lines.rows.isEmpty())
-        return fail(tr("%1: the file is empty. Expected the columns: %2").arg(shown, expected));
+        return OV_ResultError(tr("%1: the file is empty. Expected the columns: %2").arg(shown, expected));
 
     // Header position of each wanted column.
     const QStringList header = lines.rows.first();
@@ -159,7 +152,7 @@ bool OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
             if (name.compare(wanted.at(i), Qt::CaseInsensitive) != 0)
                 continue;
             if (positions.at(i) >= 0)
-                return fail(tr("%1: the column %2 is named twice.").arg(shown, wanted.at(i)));
+                return OV_ResultError(tr("%1: the column %2 is named twice.").arg(shown, wanted.at(i)));
             positions[i] = int(column);
         }
     }
@@ -169,7 +162,7 @@ bool OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
             missing.append(wanted.at(i));
     }
     if (!missing.isEmpty())
-        return fail(tr("%1: the header lacks the columns %2. Expected the columns: %3")
+        return OV_ResultError(tr("%1: the header lacks the columns %2. Expected the columns: %3")
                         .arg(shown, missing.join(QStringLiteral(", ")), expected));
 
     QList<qsizetype> lengths;
@@ -192,18 +185,18 @@ bool OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
             const int position = positions.at(i);
             const QString value = position < cells.size() ? cells.at(position).trimmed() : QString();
             if (OV_TextLength::exceeds(value, lengths.at(i)))
-                return fail(tr("%1, line %2: the value of %3 is longer than %4 characters.")
+                return OV_ResultError(tr("%1, line %2: the value of %3 is longer than %4 characters.")
                                 .arg(shown).arg(line).arg(wanted.at(i)).arg(lengths.at(i)));
             row.append(value);
         }
         if (row.first().isEmpty())
-            return fail(tr("%1, line %2: the rule has no command.").arg(shown).arg(line));
+            return OV_ResultError(tr("%1, line %2: the rule has no command.").arg(shown).arg(line));
         rows.append(row);
     }
     if (rows.isEmpty())
-        return fail(tr("%1: the file holds no rule.").arg(shown));
+        return OV_ResultError(tr("%1: the file holds no rule.").arg(shown));
     m_rows.insert(kind, rows);
-    return true;
+    return {};
 }
 
 OV_Result<> OV_ECLASSRuleImport::replaceRows(Kind kind, const QUuid &fromSystemId)
@@ -243,15 +236,14 @@ OV_Result<> OV_ECLASSRuleImport::replaceRows(Kind kind, const QUuid &fromSystemI
     return {};
 }
 
-bool OV_ECLASSRuleImport::write(const QUuid &fromSystemId)
+OV_Result<> OV_ECLASSRuleImport::write(const QUuid &fromSystemId)
 {
-    m_error.clear();
     if (fromSystemId.isNull())
-        return fail(tr("No source release is chosen."));
+        return OV_ResultError(tr("No source release is chosen."));
     if (m_rows.isEmpty())
-        return fail(tr("No rule file is read."));
+        return OV_ResultError(tr("No rule file is read."));
     Orvelo_DB_Connection handle(m_connection);
-    const OV_Result<> stored = OV_TransactionScope::run(handle, [&]() -> OV_Result<> {
+    return OV_TransactionScope::run(handle, [&]() -> OV_Result<> {
         for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
             const OV_Result<> replaced = replaceRows(it.key(), fromSystemId);
             if (!replaced)
@@ -259,5 +251,4 @@ bool OV_ECLASSRuleImport::write(const QUuid &fromSystemId)
         }
         return {};
     });
-    return stored || fail(stored.errorMessage());
 }

@@ -42,24 +42,20 @@ public:
     explicit OV_ECLASSRuleImport(const Orvelo_DB_Connection &connection);
 
     // Reads and checks one file of the kind, replacing what an earlier read
-    // of the kind kept. False with lastError() naming the file (and line).
-    bool readFile(Kind kind, const QString &fileName);
+    // of the kind kept. An error names the file (and line).
+    OV_Result<> readFile(Kind kind, const QString &fileName);
     // Rule rows the last read of the kind kept.
     int rowCount(Kind kind) const { return int(m_rows.value(kind).size()); }
     // Replaces the release's stored rules of every kind read by the rows
-    // read, in one transaction scope. False with lastError(): nothing stored
-    // changed.
-    bool write(const QUuid &fromSystemId);
-    QString lastError() const { return m_error; }
+    // read, in one transaction scope. On an error nothing stored changed.
+    OV_Result<> write(const QUuid &fromSystemId);
 
 private:
     // One row: the values of columns(kind), in that order.
     using Row = QStringList;
 
-    bool fail(const QString &message);
     OV_Result<> replaceRows(Kind kind, const QUuid &fromSystemId);
 
     Orvelo_DB_Connection m_connection;
     QMap<Kind, QList<Row>> m_rows;
-    QString m_error;
 };

@@ -49,10 +49,13 @@ Outcome runImport(const Orvelo_DB_Connection &base, const QUuid &release, const 
     }
     {
         OV_ECLASSRuleImport import(own);
-        outcome.done = (classFile.isEmpty() || import.readFile(Kind::Classes, classFile))
-                       && (propertyFile.isEmpty() || import.readFile(Kind::Properties, propertyFile))
-                       && import.write(release);
-        outcome.error = import.lastError();
+        OV_Result<> done = classFile.isEmpty() ? OV_Result<>() : import.readFile(Kind::Classes, classFile);
+        if (done && !propertyFile.isEmpty())
+            done = import.readFile(Kind::Properties, propertyFile);
+        if (done)
+            done = import.write(release);
+        outcome.done = done.ok();
+        outcome.error = done.errorMessage();
         outcome.classes = import.rowCount(Kind::Classes);
         outcome.properties = import.rowCount(Kind::Properties);
     }
