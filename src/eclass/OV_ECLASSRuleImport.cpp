@@ -75,18 +75,18 @@ QStringList OV_ECLASSRuleImport::releasesNamed(const QString &fileName)
     return releases;
 }
 
-QString OV_ECLASSRuleImport::releaseMismatch(const QString &fileName, const QString &sourceVersion)
+OV_Result<> OV_ECLASSRuleImport::fitsRelease(const QString &fileName, const QString &sourceVersion)
 {
     const QStringList named = releasesNamed(fileName);
     if (named.isEmpty()
         || QVersionNumber::fromString(named.first()) == QVersionNumber::fromString(sourceVersion.trimmed()))
-        return QString();
+        return {};
     const QString shown = QFileInfo(fileName).fileName();
     if (named.size() > 1)
-        return tr("%1 holds the rules from release %2 to %3, not those of the source release %4.")
-            .arg(shown, named.at(0), named.at(1), sourceVersion);
-    return tr("%1 holds the rules of release %2, not those of the source release %3.")
-        .arg(shown, named.at(0), sourceVersion);
+        return OV_ResultError(tr("%1 holds the rules from release %2 to %3, not those of the source release %4.")
+                                  .arg(shown, named.at(0), named.at(1), sourceVersion));
+    return OV_ResultError(tr("%1 holds the rules of release %2, not those of the source release %3.")
+                              .arg(shown, named.at(0), sourceVersion));
 }
 
 OV_Result<int> OV_ECLASSRuleImport::storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId,

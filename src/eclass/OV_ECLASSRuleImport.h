@@ -32,9 +32,9 @@ public:
     // The releases a rule file's name gives ("eClass-10.1_to_11.1_classes.csv":
     // 10.1 and 11.1), source first; empty when it names none.
     static QStringList releasesNamed(const QString &fileName);
-    // Why the file does not fit the source release of that version (its
-    // name gives another source release); empty when it fits or names none.
-    static QString releaseMismatch(const QString &fileName, const QString &sourceVersion);
+    // Success when the file fits the source release of that version or its
+    // name gives none; else why not (its name gives another source release).
+    static OV_Result<> fitsRelease(const QString &fileName, const QString &sourceVersion);
 
     // Rows of the release in the kind's table.
     static OV_Result<int> storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId, Kind kind);

@@ -171,7 +171,9 @@ private Q_SLOTS:
         QFETCH(QStringList, named);
         QFETCH(QString, mismatch);
         QCOMPARE(OV_ECLASSRuleImport::releasesNamed(file), named);
-        QCOMPARE(OV_ECLASSRuleImport::releaseMismatch(file, source), mismatch);
+        const OV_Result<> fits = OV_ECLASSRuleImport::fitsRelease(file, source);
+        QCOMPARE(fits.ok(), mismatch.isEmpty());
+        QCOMPARE(fits.errorMessage(), mismatch);
     }
 
     // The releases are the rows of the system "eClass" in any case, by

@@ -28,8 +28,7 @@ namespace ruledialog {
 
 struct Outcome
 {
-    bool done = false;
-    QString error;
+    OV_Result<> done;
     int classes = 0;
     int properties = 0;
 };
@@ -44,18 +43,18 @@ Outcome runImport(const Orvelo_DB_Connection &base, const QUuid &release, const 
     Orvelo_DB_Connection own = base;
     const QString cloneName = own.cloneConnection();
     if (cloneName.isEmpty()) {
-        outcome.error = OV_ECLASSRuleImportDialog::tr("No database connection: %1").arg(own.lastError());
+        outcome.done = OV_ResultError(OV_ECLASSRuleImportDialog::tr("No database connection: %1").arg(own.lastError()));
         return outcome;
     }
     {
         OV_ECLASSRuleImport import(own);
-        OV_Result<> done = classFile.isEmpty() ? OV_Result<>() : import.readFile(Kind::Classes, classFile);
+        OV_Result<> &done = outcome.done;
+        if (!classFile.isEmpty())
+            done = import.readFile(Kind::Classes, classFile);
         if (done && !propertyFile.isEmpty())
             done = import.readFile(Kind::Properties, propertyFile);
         if (done)
             done = import.write(release);
-        outcome.done = done.ok();
-        outcome.error = done.errorMessage();
         outcome.classes = import.rowCount(Kind::Classes);
         outcome.properties = import.rowCount(Kind::Properties);
     }
@@ -184,9 +183,9 @@ bool OV_ECLASSRuleImportDialog::importRules()
     // A file named for another source release would replace this one's rules.
     const QString version = m_releaseVersions.value(m_release->currentIndex());
     for (const QString &file : {classFile, propertyFile}) {
-        const QString mismatch = file.isEmpty() ? QString() : OV_ECLASSRuleImport::releaseMismatch(file, version);
-        if (!mismatch.isEmpty()) {
-            QMessageBox::critical(this, windowTitle(), tr("The rules were not imported.\n%1").arg(mismatch));
+        const OV_Result<> fits = file.isEmpty() ? OV_Result<>() : OV_ECLASSRuleImport::fitsRelease(file, version);
+        if (!fits) {
+            QMessageBox::critical(this, windowTitle(), tr("The rules were not imported.\n%1").arg(fits.errorMessage()));
             return false;
         }
     }
@@ -208,7 +207,7 @@ bool OV_ECLASSRuleImportDialog::importRules()
     const ruledialog::Outcome outcome = watcher.result();
     showStoredRules();
     if (!outcome.done) {
-        QMessageBox::critical(this, windowTitle(), tr("The rules were not imported.\n%1").arg(outcome.error));
+        QMessageBox::critical(this, windowTitle(), tr("The rules were not imported.\n%1").arg(outcome.done.errorMessage()));
         return false;
     }
     QStringList lines;
