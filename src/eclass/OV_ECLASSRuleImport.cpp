@@ -4,6 +4,7 @@
 #include "core/OV_TextLength.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/items/OrveloItem.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "groupsystem/OV_GroupSystemRows.h"
@@ -34,9 +35,9 @@ std::unique_ptr<Table> ruleTable(OV_ECLASSRuleImport::Kind kind, const Orvelo_DB
     return table;
 }
 
-QString noTable(OV_ECLASSRuleImport::Kind kind)
+OV_Error noTable(OV_ECLASSRuleImport::Kind kind)
 {
-    return OV_ECLASSRuleImport::tr("No table object for %1").arg(OV_ECLASSRuleImport::tableName(kind));
+    return OV_ResultError(OV_ECLASSRuleImport::tr("No table object for %1").arg(OV_ECLASSRuleImport::tableName(kind)));
 }
 
 // The rows of the file, empty lines dropped, with their line numbers.
@@ -74,33 +75,29 @@ QStringList OV_ECLASSRuleImport::releasesNamed(const QString &fileName)
     return releases;
 }
 
-QString OV_ECLASSRuleImport::releaseMismatch(const QString &fileName, const QString &sourceVersion)
+OV_Result<> OV_ECLASSRuleImport::fitsRelease(const QString &fileName, const QString &sourceVersion)
 {
     const QStringList named = releasesNamed(fileName);
     if (named.isEmpty()
         || QVersionNumber::fromString(named.first()) == QVersionNumber::fromString(sourceVersion.trimmed()))
-        return QString();
+        return {};
     const QString shown = QFileInfo(fileName).fileName();
     if (named.size() > 1)
-        return tr("%1 holds the rules from release %2 to %3, not those of the source release %4.")
-            .arg(shown, named.at(0), named.at(1), sourceVersion);
-    return tr("%1 holds the rules of release %2, not those of the source release %3.")
-        .arg(shown, named.at(0), sourceVersion);
+        return OV_ResultError(tr("%1 holds the rules from release %2 to %3, not those of the source release %4.")
+                                  .arg(shown, named.at(0), named.at(1), sourceVersion));
+    return OV_ResultError(tr("%1 holds the rules of release %2, not those of the source release %3.")
+                              .arg(shown, named.at(0), sourceVersion));
 }
 
-int OV_ECLASSRuleImport::storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId, Kind kind,
-                                    QString *error)
+OV_Result<int> OV_ECLASSRuleImport::storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId,
+                                               Kind kind)
 {
     const std::unique_ptr<rulefiles::Table> table = rulefiles::ruleTable(kind, connection);
-    if (!table) {
-        *error = rulefiles::noTable(kind);
-        return -1;
-    }
+    if (!table)
+        return rulefiles::noTable(kind);
     QList<OrveloItem> rows;
-    if (!table->selectColumns(rows, {rulefiles::kId}, {fromSystemId}, -1)) {
-        *error = table->lastError();
-        return -1;
-    }
+    if (!table->selectColumns(rows, {rulefiles::kId}, {fromSystemId}, -1))
+        return OV_TableFailure(*table);
     return int(rows.size());
 }
 
@@ -109,25 +106,18 @@ OV_ECLASSRuleImport::OV_ECLASSRuleImport(const Orvelo_DB_Connection &connection)
 {
 }
 
-bool OV_ECLASSRuleImport::fail(const QString &message)
+OV_Result<> OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
 {
-    m_error = message;
-    return false;
-}
-
-bool OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
-{
-    m_error.clear();
     m_rows.remove(kind);
     const QString shown = QFileInfo(fileName).fileName();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(tr("%1: the file cannot be opened: %2").arg(shown, file.errorString()));
+        return OV_ResultError(tr("%1: the file cannot be opened: %2").arg(shown, file.errorString()));
     const QByteArray bytes = file.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (utf8.hasError())
-        return fail(tr("%1: the file is not UTF-8 text.").arg(shown));
+        return OV_ResultError(tr("%1: the file is not UTF-8 text.").arg(shown));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
@@ -146,12 +136,12 @@ bool OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
         },
         &quoteLine);
     if (!closed)
-        return fail(tr("%1: the quote opened in line %2 is not closed.").arg(shown).arg(quoteLine));
+        return OV_ResultError(tr("%1: the quote opened in line %2 is not closed.").arg(shown).arg(quoteLine));
 
     const QStringList wanted = columns(kind);
     const QString expected = wanted.join(QLatin1Char(';'));
     if (lines.rows.isEmpty())
-        return fail(tr("%1: the file is empty. Expected the columns: %2").arg(shown, expected));
+        return OV_ResultError(tr("%1: the file is empty. Expected the columns: %2").arg(shown, expected));
 
     // Header position of each wanted column.
     const QStringList header = lines.rows.first();
@@ -162,7 +152,7 @@ bool OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
             if (name.compare(wanted.at(i), Qt::CaseInsensitive) != 0)
                 continue;
             if (positions.at(i) >= 0)
-                return fail(tr("%1: the column %2 is named twice.").arg(shown, wanted.at(i)));
+                return OV_ResultError(tr("%1: the column %2 is named twice.").arg(shown, wanted.at(i)));
             positions[i] = int(column);
         }
     }
@@ -172,7 +162,7 @@ bool OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
             missing.append(wanted.at(i));
     }
     if (!missing.isEmpty())
-        return fail(tr("%1: the header lacks the columns %2. Expected the columns: %3")
+        return OV_ResultError(tr("%1: the header lacks the columns %2. Expected the columns: %3")
                         .arg(shown, missing.join(QStringLiteral(", ")), expected));
 
     QList<qsizetype> lengths;
@@ -195,28 +185,28 @@ bool OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
             const int position = positions.at(i);
             const QString value = position < cells.size() ? cells.at(position).trimmed() : QString();
             if (OV_TextLength::exceeds(value, lengths.at(i)))
-                return fail(tr("%1, line %2: the value of %3 is longer than %4 characters.")
+                return OV_ResultError(tr("%1, line %2: the value of %3 is longer than %4 characters.")
                                 .arg(shown).arg(line).arg(wanted.at(i)).arg(lengths.at(i)));
             row.append(value);
         }
         if (row.first().isEmpty())
-            return fail(tr("%1, line %2: the rule has no command.").arg(shown).arg(line));
+            return OV_ResultError(tr("%1, line %2: the rule has no command.").arg(shown).arg(line));
         rows.append(row);
     }
     if (rows.isEmpty())
-        return fail(tr("%1: the file holds no rule.").arg(shown));
+        return OV_ResultError(tr("%1: the file holds no rule.").arg(shown));
     m_rows.insert(kind, rows);
-    return true;
+    return {};
 }
 
-QString OV_ECLASSRuleImport::replaceRows(Kind kind, const QUuid &fromSystemId)
+OV_Result<> OV_ECLASSRuleImport::replaceRows(Kind kind, const QUuid &fromSystemId)
 {
     const std::unique_ptr<rulefiles::Table> table = rulefiles::ruleTable(kind, m_connection);
     if (!table)
         return rulefiles::noTable(kind);
     QList<OrveloItem> stored;
     if (!table->selectColumns(stored, {rulefiles::kId}, {fromSystemId}, -1))
-        return table->lastError();
+        return OV_TableFailure(*table);
     QVariantList ids;
     for (const OrveloItem &row : std::as_const(stored))
         ids.append(row.value(rulefiles::kId));
@@ -226,7 +216,7 @@ QString OV_ECLASSRuleImport::replaceRows(Kind kind, const QUuid &fromSystemId)
         for (const QVariant &id : part)
             keys.append({{idField, id}});
         if (!table->deleteItems(-1, keys))
-            return table->lastError();
+            return OV_TableFailure(*table);
     }
 
     const QStringList names = columns(kind);
@@ -242,25 +232,23 @@ QString OV_ECLASSRuleImport::replaceRows(Kind kind, const QUuid &fromSystemId)
         items.append(item);
     }
     if (!table->insertMulti(items))
-        return table->lastError().isEmpty() ? tr("The rules were not saved.") : table->lastError();
-    return QString();
+        return OV_TableFailure(*table, tr("The rules were not saved."));
+    return {};
 }
 
-bool OV_ECLASSRuleImport::write(const QUuid &fromSystemId)
+OV_Result<> OV_ECLASSRuleImport::write(const QUuid &fromSystemId)
 {
-    m_error.clear();
     if (fromSystemId.isNull())
-        return fail(tr("No source release is chosen."));
+        return OV_ResultError(tr("No source release is chosen."));
     if (m_rows.isEmpty())
-        return fail(tr("No rule file is read."));
+        return OV_ResultError(tr("No rule file is read."));
     Orvelo_DB_Connection handle(m_connection);
-    const OV_Result<> stored = OV_TransactionScope::run(handle, [&]() -> OV_Result<> {
+    return OV_TransactionScope::run(handle, [&]() -> OV_Result<> {
         for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
-            const QString failed = replaceRows(it.key(), fromSystemId);
-            if (!failed.isEmpty())
-                return OV_ResultError(failed);
+            const OV_Result<> replaced = replaceRows(it.key(), fromSystemId);
+            if (!replaced)
+                return replaced;
         }
         return {};
     });
-    return stored || fail(stored.errorMessage());
 }

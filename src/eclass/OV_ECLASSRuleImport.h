@@ -8,6 +8,7 @@
 // written; then the rows of the release and of each kind read replace the
 // stored ones in one transaction scope.
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QCoreApplication>
@@ -31,35 +32,30 @@ public:
     // The releases a rule file's name gives ("eClass-10.1_to_11.1_classes.csv":
     // 10.1 and 11.1), source first; empty when it names none.
     static QStringList releasesNamed(const QString &fileName);
-    // Why the file does not fit the source release of that version (its
-    // name gives another source release); empty when it fits or names none.
-    static QString releaseMismatch(const QString &fileName, const QString &sourceVersion);
+    // Success when the file fits the source release of that version or its
+    // name gives none; else why not (its name gives another source release).
+    static OV_Result<> fitsRelease(const QString &fileName, const QString &sourceVersion);
 
-    // Rows of the release in the kind's table; -1 with *error on failure.
-    static int storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId, Kind kind,
-                          QString *error);
+    // Rows of the release in the kind's table.
+    static OV_Result<int> storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId, Kind kind);
 
     explicit OV_ECLASSRuleImport(const Orvelo_DB_Connection &connection);
 
     // Reads and checks one file of the kind, replacing what an earlier read
-    // of the kind kept. False with lastError() naming the file (and line).
-    bool readFile(Kind kind, const QString &fileName);
+    // of the kind kept. An error names the file (and line).
+    OV_Result<> readFile(Kind kind, const QString &fileName);
     // Rule rows the last read of the kind kept.
     int rowCount(Kind kind) const { return int(m_rows.value(kind).size()); }
     // Replaces the release's stored rules of every kind read by the rows
-    // read, in one transaction scope. False with lastError(): nothing stored
-    // changed.
-    bool write(const QUuid &fromSystemId);
-    QString lastError() const { return m_error; }
+    // read, in one transaction scope. On an error nothing stored changed.
+    OV_Result<> write(const QUuid &fromSystemId);
 
 private:
     // One row: the values of columns(kind), in that order.
     using Row = QStringList;
 
-    bool fail(const QString &message);
-    QString replaceRows(Kind kind, const QUuid &fromSystemId);
+    OV_Result<> replaceRows(Kind kind, const QUuid &fromSystemId);
 
     Orvelo_DB_Connection m_connection;
     QMap<Kind, QList<Row>> m_rows;
-    QString m_error;
 };

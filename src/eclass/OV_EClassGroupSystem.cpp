@@ -5,6 +5,7 @@
 #include "core/items/OV_UuidValue.h"
 #include "core/items/OrveloItem.h"
 #include "db/OV_SqlValue.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/OV_TableObjectOn.h"
 #include "db/OV_TransactionScope.h"
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -61,16 +63,8 @@ OV_EClassGroupSystem::OV_EClassGroupSystem(const Orvelo_DB_Connection &connectio
 {
 }
 
-bool OV_EClassGroupSystem::fail(const QString &message)
+OV_Result<QStringList> OV_EClassGroupSystem::usedClassCodes(const QUuid &assortmentId, const QString &classSystemName)
 {
-    m_error = message;
-    return false;
-}
-
-bool OV_EClassGroupSystem::usedClassCodes(const QUuid &assortmentId, const QString &classSystemName, QStringList *codes)
-{
-    codes->clear();
-    m_error.clear();
     Orvelo_DB_Connection handle(m_connection);
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(handle.dialectKind());
     const OV_SqlDriver driver(handle.driverName());
@@ -82,11 +76,11 @@ bool OV_EClassGroupSystem::usedClassCodes(const QUuid &assortmentId, const QStri
                             .arg(q("System"), q("GroupId"), q("Classification"), q("Article"), q("Id"), q("ArticleId"),
                                  q("AssortmentId"), q("Deleted"));
     if (!query.prepare(sql))
-        return fail(tr("The classifications cannot be read:\n%1").arg(query.lastError().text()));
+        return OV_ResultError(tr("The classifications cannot be read:\n%1").arg(query.lastError().text()));
     query.addBindValue(OV_SqlValue::toSql(assortmentId, QMetaType::QUuid, dialect, driver));
     query.addBindValue(OV_SqlValue::toSql(false, QMetaType::Bool, dialect, driver));
     if (!query.exec())
-        return fail(tr("The classifications cannot be read:\n%1").arg(query.lastError().text()));
+        return OV_ResultError(tr("The classifications cannot be read:\n%1").arg(query.lastError().text()));
     QSet<QString> seen;
     const QString wanted = classSystemName.trimmed();
     while (query.next()) {
@@ -96,27 +90,26 @@ bool OV_EClassGroupSystem::usedClassCodes(const QUuid &assortmentId, const QStri
         if (!levels.isEmpty())
             seen.insert(levels.last());
     }
-    *codes = QStringList(seen.cbegin(), seen.cend());
-    codes->sort();
-    return true;
+    QStringList codes(seen.cbegin(), seen.cend());
+    codes.sort();
+    return codes;
 }
 
-bool OV_EClassGroupSystem::nameTaken(const QString &name, bool *taken)
+OV_Result<bool> OV_EClassGroupSystem::nameTaken(const QString &name)
 {
     const std::unique_ptr<eclassgroups::Table> systems
         = OV_TableObjectFactory::itemTable(QStringLiteral("GroupSystem"), m_connection);
     if (!systems)
-        return fail(tr("No table object for %1").arg(QStringLiteral("GroupSystem")));
+        return OV_ResultError(tr("No table object for %1").arg(QStringLiteral("GroupSystem")));
     QList<OrveloItem> rows;
     if (!systems->select(rows, {}, -1))
-        return fail(systems->lastError());
-    *taken = false;
-    for (const OrveloItem &row : std::as_const(rows))
-        *taken = *taken || row.value(QStringLiteral("Name")).toString().trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0;
-    return true;
+        return OV_TableFailure(*systems);
+    return std::any_of(rows.cbegin(), rows.cend(), [&name](const OrveloItem &row) {
+        return row.value(QStringLiteral("Name")).toString().trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+    });
 }
 
-bool OV_EClassGroupSystem::levelTexts(const Request &request, QList<Level> &levels)
+OV_Result<> OV_EClassGroupSystem::levelTexts(const Request &request, QList<Level> &levels)
 {
     const auto classes = tableObjectOn<OV_ClassSystemClasses_Db_Object>(m_connection);
     classes->setUseEclassDatabase(true);
@@ -126,7 +119,7 @@ bool OV_EClassGroupSystem::levelTexts(const Request &request, QList<Level> &leve
         // translation of its name.
         QList<OrveloItem> rows;
         if (!classes->select(rows, {request.classSystemId, level.code}, 3))
-            return fail(classes->lastError());
+            return OV_TableFailure(*classes);
         QString name;
         for (const OrveloItem &row : std::as_const(rows)) {
             if (name.isEmpty())
@@ -141,10 +134,10 @@ bool OV_EClassGroupSystem::levelTexts(const Request &request, QList<Level> &leve
         if (level.text.isEmpty())
             level.text = name.isEmpty() ? level.code : name;
     }
-    return true;
+    return {};
 }
 
-QString OV_EClassGroupSystem::writeEntries(const Request &request, const QUuid &groupSystemId, const QList<Level> &levels)
+OV_Result<> OV_EClassGroupSystem::writeEntries(const Request &request, const QUuid &groupSystemId, const QList<Level> &levels)
 {
     using eclassgroups::Entry;
     QHash<QString, int> children;
@@ -177,39 +170,38 @@ QString OV_EClassGroupSystem::writeEntries(const Request &request, const QUuid &
     entryTable.setDataDefId(QStringLiteral("GroupSystemEntry"));
     entryTable.setConnection(m_connection);
     if (!entries.isEmpty() && !entryTable.insertMulti(entries))
-        return entryTable.lastError().isEmpty() ? tr("The entries were not saved.") : entryTable.lastError();
+        return OV_TableFailure(entryTable, tr("The entries were not saved."));
     const std::unique_ptr<eclassgroups::Table> textTable
         = OV_TableObjectFactory::itemTable(QStringLiteral("GroupSystemEntryText"), m_connection);
     if (!textTable)
-        return tr("No table object for %1").arg(QStringLiteral("GroupSystemEntryText"));
+        return OV_ResultError(tr("No table object for %1").arg(QStringLiteral("GroupSystemEntryText")));
     if (!texts.isEmpty() && !textTable->insertMulti(texts))
-        return textTable->lastError().isEmpty() ? tr("The entry texts were not saved.") : textTable->lastError();
-    return QString();
+        return OV_TableFailure(*textTable, tr("The entry texts were not saved."));
+    return {};
 }
 
-bool OV_EClassGroupSystem::create(const Request &request, QUuid *groupSystemId)
+OV_Result<QUuid> OV_EClassGroupSystem::create(const Request &request)
 {
-    m_error.clear();
     m_entryCount = 0;
     const QString name = request.name.trimmed();
     if (name.isEmpty())
-        return fail(tr("The group system needs a name."));
+        return OV_ResultError(tr("The group system needs a name."));
     if (request.classSystemId.isNull())
-        return fail(tr("No ECLASS release is chosen."));
-    bool taken = false;
-    if (!nameTaken(name, &taken))
-        return false;
-    if (taken)
-        return fail(tr("A group system named \"%1\" exists already.").arg(name));
-    QStringList codes;
-    if (!usedClassCodes(request.assortmentId, request.classSystemName, &codes))
-        return false;
-    if (codes.isEmpty())
-        return fail(tr("No article of the assortment is classified in %1.").arg(request.classSystemName));
+        return OV_ResultError(tr("No ECLASS release is chosen."));
+    const OV_Result<bool> taken = nameTaken(name);
+    if (!taken)
+        return taken.error();
+    if (*taken)
+        return OV_ResultError(tr("A group system named \"%1\" exists already.").arg(name));
+    const OV_Result<QStringList> codes = usedClassCodes(request.assortmentId, request.classSystemName);
+    if (!codes)
+        return codes.error();
+    if (codes->isEmpty())
+        return OV_ResultError(tr("No article of the assortment is classified in %1.").arg(request.classSystemName));
 
     // Every level once, parents before their children (codes sort so).
     QMap<QString, Level> byCode;
-    for (const QString &code : std::as_const(codes)) {
+    for (const QString &code : *codes) {
         QString parent = QStringLiteral("1");
         for (const QString &level : levelCodes(code)) {
             if (!byCode.contains(level))
@@ -218,8 +210,9 @@ bool OV_EClassGroupSystem::create(const Request &request, QUuid *groupSystemId)
         }
     }
     QList<Level> levels = byCode.values();
-    if (!levelTexts(request, levels))
-        return false;
+    const OV_Result<> texts = levelTexts(request, levels);
+    if (!texts)
+        return texts.error();
 
     QUuid newId;
     Orvelo_DB_Connection handle(m_connection);
@@ -228,15 +221,10 @@ bool OV_EClassGroupSystem::create(const Request &request, QUuid *groupSystemId)
         if (!added)
             return added.error();
         newId = *added;
-        const QString failed = writeEntries(request, newId, levels);
-        if (!failed.isEmpty())
-            return OV_ResultError(failed);
-        return {};
+        return writeEntries(request, newId, levels);
     });
     if (!stored)
-        return fail(stored.errorMessage());
+        return stored.error();
     m_entryCount = int(levels.size());
-    if (groupSystemId)
-        *groupSystemId = newId;
-    return true;
+    return newId;
 }

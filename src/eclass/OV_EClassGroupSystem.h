@@ -6,6 +6,7 @@
 // code). The group system, its entries and their name texts are written
 // through the group-system table objects in one transaction scope.
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QCoreApplication>
@@ -38,13 +39,12 @@ public:
     explicit OV_EClassGroupSystem(const Orvelo_DB_Connection &connection);
 
     // The class codes (eight digits) of the release that the assortment's
-    // articles not marked deleted carry, sorted. False with lastError().
-    bool usedClassCodes(const QUuid &assortmentId, const QString &classSystemName, QStringList *codes);
-    // Creates the group system. False with lastError(): nothing is stored.
-    bool create(const Request &request, QUuid *groupSystemId = nullptr);
+    // articles not marked deleted carry, sorted.
+    OV_Result<QStringList> usedClassCodes(const QUuid &assortmentId, const QString &classSystemName);
+    // Creates the group system: its id. On an error nothing is stored.
+    OV_Result<QUuid> create(const Request &request);
     // Entries below the root the last create wrote.
     int entryCount() const { return m_entryCount; }
-    QString lastError() const { return m_error; }
 
 private:
     struct Level
@@ -54,12 +54,10 @@ private:
         QString text;
     };
 
-    bool fail(const QString &message);
-    bool nameTaken(const QString &name, bool *taken);
-    bool levelTexts(const Request &request, QList<Level> &levels);
-    QString writeEntries(const Request &request, const QUuid &groupSystemId, const QList<Level> &levels);
+    OV_Result<bool> nameTaken(const QString &name);
+    OV_Result<> levelTexts(const Request &request, QList<Level> &levels);
+    OV_Result<> writeEntries(const Request &request, const QUuid &groupSystemId, const QList<Level> &levels);
 
     Orvelo_DB_Connection m_connection;
     int m_entryCount = 0;
-    QString m_error;
 };

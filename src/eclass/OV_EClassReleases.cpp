@@ -1,6 +1,7 @@
 #include "eclass/OV_EClassReleases.h"
 
 #include "core/OV_VersionRule.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TableObjectOn.h"
 #include "db/tables/OV_ClassSystem_Db_Object.h"
 
@@ -36,22 +37,20 @@ bool releaseBefore(const OV_ClassSystem &a, const OV_ClassSystem &b)
 
 namespace OV_EClassReleases {
 
-bool list(const Orvelo_DB_Connection &connection, QList<OV_ClassSystem> *out, QString *error)
+OV_Result<QList<OV_ClassSystem>> list(const Orvelo_DB_Connection &connection)
 {
-    out->clear();
     const auto systems = tableObjectOn<OV_ClassSystem_Db_Object>(connection);
     systems->setUseEclassDatabase(true);
     QList<OV_ClassSystem> rows;
-    if (!systems->select(rows, {}, -1)) {
-        *error = systems->lastError();
-        return false;
-    }
+    if (!systems->select(rows, {}, -1))
+        return OV_TableFailure(*systems);
+    QList<OV_ClassSystem> releases;
     for (const OV_ClassSystem &row : std::as_const(rows)) {
         if (row.system().trimmed().compare(QLatin1String("eClass"), Qt::CaseInsensitive) == 0)
-            out->append(row);
+            releases.append(row);
     }
-    std::stable_sort(out->begin(), out->end(), eclassreleases::releaseBefore);
-    return true;
+    std::stable_sort(releases.begin(), releases.end(), eclassreleases::releaseBefore);
+    return releases;
 }
 
 } // namespace OV_EClassReleases

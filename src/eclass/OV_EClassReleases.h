@@ -3,6 +3,7 @@
 // "eClass" (any case), read through the class-system table object.
 
 #include "core/items/OV_ClassSystem.h"
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QList>
@@ -10,8 +11,8 @@
 
 namespace OV_EClassReleases {
 
-// The releases by the integer part of Version, then Version, then Name.
-// False with *error when the table cannot be read.
-bool list(const Orvelo_DB_Connection &connection, QList<OV_ClassSystem> *out, QString *error);
+// The releases by the integer part of Version, then Version, then Name; the
+// table's error when it cannot be read.
+OV_Result<QList<OV_ClassSystem>> list(const Orvelo_DB_Connection &connection);
 
 } // namespace OV_EClassReleases

@@ -110,22 +110,16 @@ OV_eClassExport::OV_eClassExport(const Orvelo_DB_Connection &connection)
 {
 }
 
-bool OV_eClassExport::collect(const QUuid &assortmentId, QList<QStringList> &lines, QString *error)
+OV_Result<QList<QStringList>> OV_eClassExport::collect(const QUuid &assortmentId)
 {
     using namespace eclassexport;
-    lines.clear();
-    QString problem;
-    const auto fail = [&error](const QString &text) {
-        if (error)
-            *error = text;
-        return false;
-    };
 
     Orvelo_Artikel_Db_Object articles;
     articles.setConnection(m_connection);
     QList<Orvelo_Artikel> found;
     if (!articles.selectActiveAssortmentArticles(found, assortmentId))
-        return fail(tr("The articles could not be read: %1").arg(articles.lastError()));
+        return OV_ResultError(tr("The articles could not be read: %1").arg(articles.lastError()),
+                              articles.lastErrorDetail());
     QHash<QUuid, QString> gtinOf;
     QList<QUuid> articleIds;
     for (const Orvelo_Artikel &article : std::as_const(found)) {
@@ -141,38 +135,38 @@ bool OV_eClassExport::collect(const QUuid &assortmentId, QList<QStringList> &lin
         = OV_TableObjectFactory::itemTable(QStringLiteral("ClassificationAttributes"), m_connection);
     const std::unique_ptr<Table> values = OV_TableObjectFactory::itemTable(QStringLiteral("AttributesValues"), m_connection);
     if (!classes || !attributes || !values)
-        return fail(tr("The classification tables are not known."));
+        return OV_ResultError(tr("The classification tables are not known."));
     const Columns classColumns(*classes);
     const Columns attributeColumns(*attributes);
     const Columns valueColumns(*values);
 
     QHash<QUuid, OrveloItem> classById;
     QList<QUuid> classIds;
-    if (!OV_eClassValueFile::readByKeys(classes.get(), QStringLiteral("ArticleId"), articleIds,
-                                        [&](const OrveloItem &row) {
-                                            if (!OV_eClassValueFile::isEclassSystem(classColumns.text(row, "System")))
-                                                return;
-                                            const QUuid id = classColumns.id(row, "Id");
-                                            classById.insert(id, row);
-                                            classIds.append(id);
-                                        },
-                                        problem))
-        return fail(problem);
+    const OV_Result<> classesRead = OV_eClassValueFile::readByKeys(
+        classes.get(), QStringLiteral("ArticleId"), articleIds, [&](const OrveloItem &row) {
+            if (!OV_eClassValueFile::isEclassSystem(classColumns.text(row, "System")))
+                return;
+            const QUuid id = classColumns.id(row, "Id");
+            classById.insert(id, row);
+            classIds.append(id);
+        });
+    if (!classesRead)
+        return classesRead.error();
     QHash<QUuid, OrveloItem> attributeById;
     QList<QUuid> attributeIds;
-    if (!OV_eClassValueFile::readByKeys(attributes.get(), QStringLiteral("InternalClassId"), classIds,
-                                        [&](const OrveloItem &row) {
-                                            const QUuid id = attributeColumns.id(row, "Id");
-                                            attributeById.insert(id, row);
-                                            attributeIds.append(id);
-                                        },
-                                        problem))
-        return fail(problem);
+    const OV_Result<> attributesRead = OV_eClassValueFile::readByKeys(
+        attributes.get(), QStringLiteral("InternalClassId"), classIds, [&](const OrveloItem &row) {
+            const QUuid id = attributeColumns.id(row, "Id");
+            attributeById.insert(id, row);
+            attributeIds.append(id);
+        });
+    if (!attributesRead)
+        return attributesRead.error();
 
     Dictionary dictionary;
     OV_ClassSystemManager *manager = OV_ClassSystemManager::instance();
     QList<Line> rows;
-    if (!OV_eClassValueFile::readByKeys(
+    const OV_Result<> valuesRead = OV_eClassValueFile::readByKeys(
             values.get(), QStringLiteral("InternalAttrId"), attributeIds,
             [&](const OrveloItem &row) {
                 const QString value = valueColumns.text(row, "Value");
@@ -211,9 +205,9 @@ bool OV_eClassExport::collect(const QUuid &assortmentId, QList<QStringList> &lin
                 line.attributeSequence = attributeColumns.value(attribute, "Sequence").toInt();
                 line.valueSequence = valueColumns.value(row, "Sequence").toInt();
                 rows.append(line);
-            },
-            problem))
-        return fail(problem);
+            });
+    if (!valuesRead)
+        return valuesRead.error();
 
     const auto key = [](const Line &line) {
         return std::make_tuple(line.fields.at(F::ColumnGtin), line.fields.at(F::ColumnSystem), line.attributeSequence,
@@ -221,22 +215,22 @@ bool OV_eClassExport::collect(const QUuid &assortmentId, QList<QStringList> &lin
                                line.valueSequence, line.fields.at(F::ColumnValue));
     };
     std::sort(rows.begin(), rows.end(), [&key](const Line &a, const Line &b) { return key(a) < key(b); });
+    QList<QStringList> lines;
     lines.reserve(rows.size());
     for (const Line &line : std::as_const(rows))
         lines.append(line.fields);
-    return true;
+    return lines;
 }
 
-bool OV_eClassExport::exportFile(const QUuid &assortmentId, const QString &fileName, int *lineCount, QString *error)
+OV_Result<int> OV_eClassExport::exportFile(const QUuid &assortmentId, const QString &fileName)
 {
-    QList<QStringList> lines;
-    if (!collect(assortmentId, lines, error))
-        return false;
-    if (!OV_eClassValueFile::saveCsv(fileName, lines, error))
-        return false;
-    if (lineCount)
-        *lineCount = int(lines.size());
-    return true;
+    const OV_Result<QList<QStringList>> lines = collect(assortmentId);
+    if (!lines)
+        return lines.error();
+    const OV_Result<> saved = OV_eClassValueFile::saveCsv(fileName, *lines);
+    if (!saved)
+        return saved.error();
+    return int(lines->size());
 }
 
 QString OV_eClassExport::proposedFileName(const QString &gln, const QDate &date)

@@ -6,6 +6,7 @@
 // from the class-system dictionary when it holds the class (the attribute's
 // stored description and unit otherwise). Deleted articles are left out.
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QCoreApplication>
@@ -21,11 +22,11 @@ class OV_eClassExport
 public:
     explicit OV_eClassExport(const Orvelo_DB_Connection &connection);
 
-    // The lines of the assortment; false with error set when a read failed.
-    bool collect(const QUuid &assortmentId, QList<QStringList> &lines, QString *error);
+    // The lines of the assortment.
+    OV_Result<QList<QStringList>> collect(const QUuid &assortmentId);
     // collect, then the file written under a temporary name that takes
-    // fileName when complete. lineCount receives the number of value lines.
-    bool exportFile(const QUuid &assortmentId, const QString &fileName, int *lineCount, QString *error);
+    // fileName when complete: the number of value lines.
+    OV_Result<int> exportFile(const QUuid &assortmentId, const QString &fileName);
 
     // "eClass_<GLN>_<yyyyMMdd>.csv" (without a GLN "eClass_<yyyyMMdd>.csv"),
     // the GLN cleaned as a file-name part.

@@ -86,27 +86,22 @@ QString OV_eClassTemplate::withXlsxSuffix(const QString &fileName)
     return fileName + QStringLiteral(".xlsx");
 }
 
-OV_eClassTemplate::Written OV_eClassTemplate::write(const QString &fileName, const QList<QStringList> &rows,
-                                                    QString *error)
+OV_Result<> OV_eClassTemplate::write(const QString &fileName, const QList<QStringList> &rows)
 {
-    const auto fail = [error](const QString &text, Written outcome = Written::NotSaved) {
-        if (error)
-            *error = text;
-        return outcome;
-    };
+    const auto notCreated = [] { return OV_ResultError(tr("Could not create the xlsx file!"), QString(), NotCreatedCode); };
     QTemporaryFile pending(pendingFileTemplate(fileName));
     if (!pending.open())
-        return fail(pending.errorString());
+        return OV_ResultError(pending.errorString());
     pending.close();
     const QByteArray pendingName = QFile::encodeName(pending.fileName());
 
     lxw_workbook *book = workbook_new(pendingName.constData());
     if (!book)
-        return fail(tr("Could not create the xlsx file!"), Written::NotCreated);
+        return notCreated();
     lxw_worksheet *sheet = workbook_add_worksheet(book, "Template");
     if (!sheet) {
         workbook_close(book);
-        return fail(tr("Could not create the xlsx file!"), Written::NotCreated);
+        return notCreated();
     }
     lxw_error written = LXW_NO_ERROR;
     const auto put = [&](int row, const QStringList &cells) {
@@ -122,15 +117,15 @@ OV_eClassTemplate::Written OV_eClassTemplate::write(const QString &fileName, con
         put(int(i) + 1, rows.at(i));
     const lxw_error closed = workbook_close(book);
     if (written != LXW_NO_ERROR)
-        return fail(QString::fromUtf8(lxw_strerror(written)));
+        return OV_ResultError(QString::fromUtf8(lxw_strerror(written)));
     if (closed != LXW_NO_ERROR)
-        return fail(QString::fromUtf8(lxw_strerror(closed)));
+        return OV_ResultError(QString::fromUtf8(lxw_strerror(closed)));
 
     std::error_code code;
     std::filesystem::rename(std::filesystem::path(pendingName.constData()),
                             std::filesystem::path(QFile::encodeName(fileName).constData()), code);
     if (code)
-        return fail(QString::fromLocal8Bit(code.message().c_str()));
+        return OV_ResultError(QString::fromLocal8Bit(code.message().c_str()));
     pending.setAutoRemove(false);
-    return Written::Done;
+    return {};
 }

@@ -4,6 +4,8 @@
 // attribute of the class, sorted by its sequence; GTIN, language and value
 // are left empty for the user. Read through the main thread's table objects.
 
+#include "core/items/OV_Result.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
@@ -31,9 +33,9 @@ public:
     // The name with ".xlsx" appended unless it ends so (any case).
     static QString withXlsxSuffix(const QString &fileName);
 
+    // The error code of a workbook or sheet that could not be made.
+    static constexpr int NotCreatedCode = 1;
     // Writes the workbook under a temporary name beside fileName that then
-    // takes its name; a failure leaves a former file as it was (error tells
-    // why). NotCreated: the workbook or its sheet could not be made.
-    enum class Written { Done, NotCreated, NotSaved };
-    static Written write(const QString &fileName, const QList<QStringList> &rows, QString *error);
+    // takes its name; a failure leaves a former file as it was.
+    static OV_Result<> write(const QString &fileName, const QList<QStringList> &rows);
 };

@@ -194,12 +194,13 @@ private Q_SLOTS:
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
 
         OV_EClassGroupSystem builder(db.connection);
-        QStringList used;
-        QVERIFY2(builder.usedClassCodes(assortment, QStringLiteral("eClass 11.1"), &used), qPrintable(builder.lastError()));
-        QCOMPARE(used, (QStringList {QStringLiteral("27010101"), QStringLiteral("27010102"), QStringLiteral("27010201")}));
+        const OV_Result<QStringList> used = builder.usedClassCodes(assortment, QStringLiteral("eClass 11.1"));
+        QVERIFY2(used, qPrintable(used.errorMessage()));
+        QCOMPARE(*used, (QStringList {QStringLiteral("27010101"), QStringLiteral("27010102"), QStringLiteral("27010201")}));
 
-        QUuid id;
-        QVERIFY2(builder.create(request(), &id), qPrintable(builder.lastError()));
+        const OV_Result<QUuid> created = builder.create(request());
+        QVERIFY2(created, qPrintable(created.errorMessage()));
+        const QUuid id = *created;
         QVERIFY(!id.isNull());
         QCOMPARE(builder.entryCount(), 7);
         QCOMPARE(entries(id), (QStringList {
@@ -228,9 +229,9 @@ private Q_SLOTS:
         QCOMPARE(ReleaseSeed::addClass(db.connection, release, QStringLiteral("27020000"), name), QString());
         classify(assortment, QStringLiteral("eClass 11.1"), QStringLiteral("27020000"));
         OV_EClassGroupSystem builder(db.connection);
-        QUuid id;
-        QVERIFY2(builder.create(request(), &id), qPrintable(builder.lastError()));
-        const QStringList rows = entries(id);
+        const OV_Result<QUuid> created = builder.create(request());
+        QVERIFY2(created, qPrintable(created.errorMessage()));
+        const QStringList rows = entries(*created);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(1), QStringLiteral("27020000<27000000|leaf|1|%1|%2>").arg(name.left(61), name));
     }
@@ -254,11 +255,13 @@ private Q_SLOTS:
             classify(assortment, QStringLiteral("eClass 11.1"), QStringLiteral("27010101"));
         classify(otherAssortment, QStringLiteral("eClass 11.1"), QStringLiteral("27010102"));
         OV_EClassGroupSystem builder(db.connection);
-        QVERIFY2(builder.create(request(QStringLiteral("Bestand"))) || !classified, qPrintable(builder.lastError()));
+        const OV_Result<QUuid> first = builder.create(request(QStringLiteral("Bestand")));
+        QVERIFY2(first || !classified, qPrintable(first.errorMessage()));
         const int systems = groupSystems();
         const int rows = allEntries();
-        QVERIFY(!builder.create(request(name)));
-        QVERIFY2(builder.lastError().contains(inError), qPrintable(builder.lastError()));
+        const OV_Result<QUuid> refused = builder.create(request(name));
+        QVERIFY(!refused);
+        QVERIFY2(refused.errorMessage().contains(inError), qPrintable(refused.errorMessage()));
         QCOMPARE(groupSystems(), systems);
         QCOMPARE(allEntries(), rows);
     }
@@ -271,10 +274,10 @@ private Q_SLOTS:
         QCOMPARE(groupSystems(), 0);
         QCOMPARE(renameTable(QStringLiteral("GroupSystemEntryText"), QStringLiteral("GroupSystemEntryTextAside")), QString());
         OV_EClassGroupSystem builder(db.connection);
-        const bool created = builder.create(request());
+        const OV_Result<QUuid> created = builder.create(request());
         QCOMPARE(renameTable(QStringLiteral("GroupSystemEntryTextAside"), QStringLiteral("GroupSystemEntryText")), QString());
         QVERIFY(!created);
-        QVERIFY(!builder.lastError().isEmpty());
+        QVERIFY(!created.errorMessage().isEmpty());
         QCOMPARE(groupSystems(), 0);
         QCOMPARE(allEntries(), 0);
     }

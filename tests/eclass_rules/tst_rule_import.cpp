@@ -73,11 +73,14 @@ class TestEClassRuleImport : public QObject
     QString import(const QUuid &release, const QString &classFile, const QString &propertyFile)
     {
         OV_ECLASSRuleImport rules(db.connection);
-        if (!classFile.isEmpty() && !rules.readFile(Kind::Classes, classFile))
-            return rules.lastError();
-        if (!propertyFile.isEmpty() && !rules.readFile(Kind::Properties, propertyFile))
-            return rules.lastError();
-        return rules.write(release) ? QString() : rules.lastError();
+        for (const auto &[kind, fileName] : {std::pair {Kind::Classes, classFile}, std::pair {Kind::Properties, propertyFile}}) {
+            if (fileName.isEmpty())
+                continue;
+            const OV_Result<> read = rules.readFile(kind, fileName);
+            if (!read)
+                return read.errorMessage();
+        }
+        return rules.write(release).errorMessage();
     }
 
     QString importFixtures()
@@ -168,18 +171,19 @@ private Q_SLOTS:
         QFETCH(QStringList, named);
         QFETCH(QString, mismatch);
         QCOMPARE(OV_ECLASSRuleImport::releasesNamed(file), named);
-        QCOMPARE(OV_ECLASSRuleImport::releaseMismatch(file, source), mismatch);
+        const OV_Result<> fits = OV_ECLASSRuleImport::fitsRelease(file, source);
+        QCOMPARE(fits.ok(), mismatch.isEmpty());
+        QCOMPARE(fits.errorMessage(), mismatch);
     }
 
     // The releases are the rows of the system "eClass" in any case, by
     // release number (9 before 10), not by name; another system is none.
     void releasesAreTheEclassRowsByNumber()
     {
-        QList<OV_ClassSystem> releases;
-        QString error;
-        QVERIFY2(OV_EClassReleases::list(db.connection, &releases, &error), qPrintable(error));
+        const OV_Result<QList<OV_ClassSystem>> releases = OV_EClassReleases::list(db.connection);
+        QVERIFY2(releases, qPrintable(releases.errorMessage()));
         QStringList names;
-        for (const OV_ClassSystem &release : std::as_const(releases))
+        for (const OV_ClassSystem &release : *releases)
             names << release.name();
         QCOMPARE(names, (QStringList {QStringLiteral("eClass 9.1"), QStringLiteral("Katalog 10.1"), QStringLiteral("ECLASS 11.1")}));
     }
@@ -195,10 +199,9 @@ private Q_SLOTS:
                                           {db.sqlValue(id)}),
                      QString());
         QCOMPARE(db.count(QStringLiteral("sys_class_system")), 1);
-        QList<OV_ClassSystem> releases;
-        QString error;
-        QVERIFY2(OV_EClassReleases::list(db.connection, &releases, &error), qPrintable(error));
-        QVERIFY(releases.isEmpty());
+        const OV_Result<QList<OV_ClassSystem>> releases = OV_EClassReleases::list(db.connection);
+        QVERIFY2(releases, qPrintable(releases.errorMessage()));
+        QVERIFY(releases->isEmpty());
     }
 
     // The fixture files: one row per rule line, per release and kind; the
@@ -325,12 +328,16 @@ private Q_SLOTS:
 
         OV_ECLASSRuleImport import(db.connection);
         const Kind k = Kind(kind);
-        QVERIFY(import.readFile(k, ruleFixture(k == Kind::Classes ? "eClass-10.1_to_11.1_classes.csv" : "eClass-10.1_to_11.1_properties.csv")));
+        const OV_Result<> fixture = import.readFile(
+            k, ruleFixture(k == Kind::Classes ? "eClass-10.1_to_11.1_classes.csv" : "eClass-10.1_to_11.1_properties.csv"));
+        QVERIFY2(fixture, qPrintable(fixture.errorMessage()));
         const QString file = writeFile(bytes);
-        QVERIFY(!import.readFile(k, file));
+        const OV_Result<> refused = import.readFile(k, file);
+        QVERIFY(!refused);
+        const QString error = refused.errorMessage();
         for (const QString &part : std::as_const(inError))
-            QVERIFY2(import.lastError().contains(part), qPrintable(import.lastError()));
-        QVERIFY2(import.lastError().contains(QFileInfo(file).fileName()), qPrintable(import.lastError()));
+            QVERIFY2(error.contains(part), qPrintable(error));
+        QVERIFY2(error.contains(QFileInfo(file).fileName()), qPrintable(error));
         QCOMPARE(import.rowCount(k), 0);
         QVERIFY(!import.write(release9));
         QCOMPARE(rules(Kind::Classes, release9), classes);
@@ -350,10 +357,10 @@ private Q_SLOTS:
         QVERIFY(import.readFile(Kind::Properties, ruleFixture("eClass-10.1_to_11.1_properties.csv")));
         const QString table = OV_ECLASSRuleImport::tableName(Kind::Properties);
         QCOMPARE(renameClassTable(table, QStringLiteral("tu_pr_aside")), QString());
-        const bool written = import.write(release9);
+        const OV_Result<> written = import.write(release9);
         QCOMPARE(renameClassTable(QStringLiteral("tu_pr_aside"), table), QString());
         QVERIFY(!written);
-        QVERIFY(!import.lastError().isEmpty());
+        QVERIFY(!written.errorMessage().isEmpty());
         QCOMPARE(column(Kind::Classes, release9, QStringLiteral("CodedNameSourceRelease"), QStringLiteral("1 = 1"), {}), before);
         QCOMPARE(rules(Kind::Properties, release9), properties);
     }

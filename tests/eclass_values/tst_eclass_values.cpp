@@ -140,12 +140,14 @@ class TestEClassValues : public QObject
     QString exportPool(int *lineCount = nullptr)
     {
         const QString fileName = dir.filePath(QStringLiteral("eClass Ü export.csv"));
-        QString error;
         OV_eClassExport exporter(db.connection);
-        if (!exporter.exportFile(pool, fileName, lineCount, &error)) {
-            qWarning("export: %s", qPrintable(error));
+        const OV_Result<int> lines = exporter.exportFile(pool, fileName);
+        if (!lines) {
+            qWarning("export: %s", qPrintable(lines.errorMessage()));
             return QString();
         }
+        if (lineCount)
+            *lineCount = *lines;
         return fileName;
     }
 
@@ -217,11 +219,10 @@ private Q_SLOTS:
     // with the dictionary's texts where it knows the class.
     void exportsLines()
     {
-        QList<QStringList> lines;
-        QString error;
-        QVERIFY2(OV_eClassExport(db.connection).collect(pool, lines, &error), qPrintable(error));
+        const OV_Result<QList<QStringList>> lines = OV_eClassExport(db.connection).collect(pool);
+        QVERIFY2(lines, qPrintable(lines.errorMessage()));
         QStringList got;
-        for (const QStringList &line : std::as_const(lines))
+        for (const QStringList &line : *lines)
             got << line.join(QLatin1Char('|'));
         const QStringList expected{
             QStringLiteral("ECLASS 11.1|21010000|Drills|0173-1#02-LEN|Length|mm|Double|4006381333931|DE|12,5"),
@@ -362,8 +363,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         const QString fileName = folder + QStringLiteral("/Template_ECLASS-11.1_21010000.xlsx");
         QVERIFY(writeAll(fileName, QByteArrayLiteral("former content")));
-        QString error;
-        QVERIFY2(OV_eClassTemplate::write(fileName, rows, &error) == OV_eClassTemplate::Written::Done, qPrintable(error));
+        const OV_Result<> written = OV_eClassTemplate::write(fileName, rows);
+        QVERIFY2(written, qPrintable(written.errorMessage()));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(fileName).fileName()});
 
         std::unique_ptr<OV_ExcelBook> book(OV_ExcelBook::create(fileName));
@@ -377,9 +378,9 @@ private Q_SLOTS:
             expected << row.join(QLatin1Char('|'));
         QCOMPARE(sheetLines(sheet), expected);
 
-        QVERIFY(OV_eClassTemplate::write(dir.filePath(QStringLiteral("missing/t.xlsx")), rows, &error)
-                != OV_eClassTemplate::Written::Done);
-        QVERIFY(!error.isEmpty());
+        const OV_Result<> refused = OV_eClassTemplate::write(dir.filePath(QStringLiteral("missing/t.xlsx")), rows);
+        QVERIFY(!refused);
+        QVERIFY(!refused.errorMessage().isEmpty());
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 
         // Two lines filled in by the user, the others left as they were; the

@@ -23,13 +23,13 @@ void OV_MainWindowEClassRulesArea::importRules()
         return;
     // Rules lead away from a stored release: without one there is nothing
     // to attach them to.
-    QList<OV_ClassSystem> releases;
-    QString error;
-    if (!OV_EClassReleases::list(ORV_Db_Controller::instance()->connection(), &releases, &error)) {
-        QMessageBox::critical(window(), MainWindow::tr("Sql error"), MainWindow::tr("Could not exec sql:\n%1").arg(error));
+    const OV_Result<QList<OV_ClassSystem>> releases = OV_EClassReleases::list(ORV_Db_Controller::instance()->connection());
+    if (!releases) {
+        QMessageBox::critical(window(), MainWindow::tr("Sql error"),
+                              MainWindow::tr("Could not exec sql:\n%1").arg(releases.errorMessage()));
         return;
     }
-    if (releases.isEmpty()) {
+    if (releases->isEmpty()) {
         QMessageBox::information(window(), MainWindow::tr("No rule import"),
                                  MainWindow::tr("Before you can import the rules\nplease import ECLASS to the new DB."));
         return;

@@ -144,16 +144,12 @@ void OV_MainWindowEClassValuesArea::exportTemplate()
         return;
     fileName = OV_eClassTemplate::withXlsxSuffix(fileName);
 
-    QString error;
-    switch (OV_eClassTemplate::write(fileName, rows, &error)) {
-    case OV_eClassTemplate::Written::Done:
+    const OV_Result<> written = OV_eClassTemplate::write(fileName, rows);
+    if (written)
         QMessageBox::information(window(), title, MainWindow::tr("Template exported successfully:\n%1").arg(fileName));
-        break;
-    case OV_eClassTemplate::Written::NotCreated:
+    else if (written.error().code() == OV_eClassTemplate::NotCreatedCode)
         QMessageBox::critical(window(), title, MainWindow::tr("Could not create the xlsx file!"));
-        break;
-    case OV_eClassTemplate::Written::NotSaved:
-        QMessageBox::critical(window(), title, MainWindow::tr("Could not write file \"%1\":\n%2").arg(fileName, error));
-        break;
-    }
+    else
+        QMessageBox::critical(window(), title,
+                              MainWindow::tr("Could not write file \"%1\":\n%2").arg(fileName, written.errorMessage()));
 }

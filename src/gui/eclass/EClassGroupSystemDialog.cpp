@@ -66,10 +66,10 @@ void EClassGroupSystemDialog::build()
 
 void EClassGroupSystemDialog::load()
 {
-    QList<OV_ClassSystem> releases;
-    QString error;
-    if (!OV_EClassReleases::list(m_connection, &releases, &error))
-        m_info->setText(tr("The releases cannot be read: %1").arg(error));
+    const OV_Result<QList<OV_ClassSystem>> listed = OV_EClassReleases::list(m_connection);
+    const QList<OV_ClassSystem> releases = listed.value_or(QList<OV_ClassSystem>());
+    if (!listed)
+        m_info->setText(tr("The releases cannot be read: %1").arg(listed.errorMessage()));
     else if (releases.isEmpty())
         m_info->setText(tr("No eCLASS release is stored."));
     if (m_assortmentId.isNull())
@@ -122,12 +122,13 @@ bool EClassGroupSystemDialog::createGroupSystem()
     request.name = m_name->text();
     OV_EClassGroupSystem builder(m_connection);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool created = builder.create(request, &m_created);
+    const OV_Result<QUuid> created = builder.create(request);
     QApplication::restoreOverrideCursor();
     if (!created) {
-        QMessageBox::critical(this, windowTitle(), tr("The group system was not created.\n%1").arg(builder.lastError()));
+        QMessageBox::critical(this, windowTitle(), tr("The group system was not created.\n%1").arg(created.errorMessage()));
         return false;
     }
+    m_created = *created;
     QMessageBox::information(this, windowTitle(),
                              tr("The group system \"%1\" was created with %2 groups.").arg(request.name.trimmed()).arg(builder.entryCount()));
     accept();

@@ -28,8 +28,7 @@ namespace ruledialog {
 
 struct Outcome
 {
-    bool done = false;
-    QString error;
+    OV_Result<> done;
     int classes = 0;
     int properties = 0;
 };
@@ -44,15 +43,18 @@ Outcome runImport(const Orvelo_DB_Connection &base, const QUuid &release, const 
     Orvelo_DB_Connection own = base;
     const QString cloneName = own.cloneConnection();
     if (cloneName.isEmpty()) {
-        outcome.error = OV_ECLASSRuleImportDialog::tr("No database connection: %1").arg(own.lastError());
+        outcome.done = OV_ResultError(OV_ECLASSRuleImportDialog::tr("No database connection: %1").arg(own.lastError()));
         return outcome;
     }
     {
         OV_ECLASSRuleImport import(own);
-        outcome.done = (classFile.isEmpty() || import.readFile(Kind::Classes, classFile))
-                       && (propertyFile.isEmpty() || import.readFile(Kind::Properties, propertyFile))
-                       && import.write(release);
-        outcome.error = import.lastError();
+        OV_Result<> &done = outcome.done;
+        if (!classFile.isEmpty())
+            done = import.readFile(Kind::Classes, classFile);
+        if (done && !propertyFile.isEmpty())
+            done = import.readFile(Kind::Properties, propertyFile);
+        if (done)
+            done = import.write(release);
         outcome.classes = import.rowCount(Kind::Classes);
         outcome.properties = import.rowCount(Kind::Properties);
     }
@@ -119,10 +121,10 @@ void OV_ECLASSRuleImportDialog::build()
 
 void OV_ECLASSRuleImportDialog::loadReleases()
 {
-    QList<OV_ClassSystem> releases;
-    QString error;
-    if (!OV_EClassReleases::list(m_connection, &releases, &error))
-        m_stored->setText(tr("The releases cannot be read: %1").arg(error));
+    const OV_Result<QList<OV_ClassSystem>> listed = OV_EClassReleases::list(m_connection);
+    const QList<OV_ClassSystem> releases = listed.value_or(QList<OV_ClassSystem>());
+    if (!listed)
+        m_stored->setText(tr("The releases cannot be read: %1").arg(listed.errorMessage()));
     m_releaseIds.clear();
     m_releaseVersions.clear();
     const QSignalBlocker block(m_release);
@@ -148,13 +150,14 @@ void OV_ECLASSRuleImportDialog::showStoredRules()
     const QUuid release = sourceReleaseId();
     if (release.isNull())
         return;
-    QString error;
-    const int classes = OV_ECLASSRuleImport::storedRows(m_connection, release, OV_ECLASSRuleImport::Kind::Classes, &error);
-    const int properties = OV_ECLASSRuleImport::storedRows(m_connection, release, OV_ECLASSRuleImport::Kind::Properties, &error);
-    if (classes < 0 || properties < 0)
-        m_stored->setText(tr("The stored rules cannot be read: %1").arg(error));
+    const OV_Result<int> classes = OV_ECLASSRuleImport::storedRows(m_connection, release, OV_ECLASSRuleImport::Kind::Classes);
+    const OV_Result<int> properties
+        = OV_ECLASSRuleImport::storedRows(m_connection, release, OV_ECLASSRuleImport::Kind::Properties);
+    if (!classes || !properties)
+        m_stored->setText(tr("The stored rules cannot be read: %1")
+                              .arg(classes ? properties.errorMessage() : classes.errorMessage()));
     else
-        m_stored->setText(tr("Stored: %1 class rules, %2 property rules").arg(classes).arg(properties));
+        m_stored->setText(tr("Stored: %1 class rules, %2 property rules").arg(*classes).arg(*properties));
 }
 
 void OV_ECLASSRuleImportDialog::chooseFile(QLineEdit *edit)
@@ -180,9 +183,9 @@ bool OV_ECLASSRuleImportDialog::importRules()
     // A file named for another source release would replace this one's rules.
     const QString version = m_releaseVersions.value(m_release->currentIndex());
     for (const QString &file : {classFile, propertyFile}) {
-        const QString mismatch = file.isEmpty() ? QString() : OV_ECLASSRuleImport::releaseMismatch(file, version);
-        if (!mismatch.isEmpty()) {
-            QMessageBox::critical(this, windowTitle(), tr("The rules were not imported.\n%1").arg(mismatch));
+        const OV_Result<> fits = file.isEmpty() ? OV_Result<>() : OV_ECLASSRuleImport::fitsRelease(file, version);
+        if (!fits) {
+            QMessageBox::critical(this, windowTitle(), tr("The rules were not imported.\n%1").arg(fits.errorMessage()));
             return false;
         }
     }
@@ -204,7 +207,7 @@ bool OV_ECLASSRuleImportDialog::importRules()
     const ruledialog::Outcome outcome = watcher.result();
     showStoredRules();
     if (!outcome.done) {
-        QMessageBox::critical(this, windowTitle(), tr("The rules were not imported.\n%1").arg(outcome.error));
+        QMessageBox::critical(this, windowTitle(), tr("The rules were not imported.\n%1").arg(outcome.done.errorMessage()));
         return false;
     }
     QStringList lines;

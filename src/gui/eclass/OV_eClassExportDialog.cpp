@@ -83,13 +83,13 @@ void OV_eClassExportDialog::runExport()
         QMessageBox::information(this, tr("Export eClass"), tr("Please choose a file."));
         return;
     }
-    int lines = 0;
-    QString error;
     OV_eClassExport exporter(ORV_Db_Controller::instance()->connection());
-    if (!exporter.exportFile(m_assortmentId, target, &lines, &error)) {
-        QMessageBox::critical(this, tr("Export eClass"), tr("Could not write file \"%1\":\n%2").arg(target, error));
+    const OV_Result<int> lines = exporter.exportFile(m_assortmentId, target);
+    if (!lines) {
+        QMessageBox::critical(this, tr("Export eClass"),
+                              tr("Could not write file \"%1\":\n%2").arg(target, lines.errorMessage()));
         return;
     }
     QMessageBox::information(this, tr("Export eClass"),
-                             tr("%1 values exported:\n%2").arg(lines).arg(target));
+                             tr("%1 values exported:\n%2").arg(*lines).arg(target));
 }

@@ -402,7 +402,10 @@ bool OV_eClassImport::load(Run &run, QString &error)
     // The stored rows below the products, table by table.
     const auto readBy = [&error](eclassimport::Table *table, const QString &column, const QList<QUuid> &keys,
                                  const std::function<void(const OrveloItem &)> &take) {
-        return OV_eClassValueFile::readByKeys(table, column, keys, take, error);
+        const OV_Result<> read = OV_eClassValueFile::readByKeys(table, column, keys, take);
+        if (!read)
+            error = read.errorMessage();
+        return read.ok();
     };
     const auto stored = [](const OrveloItem &item, const Run::Columns &columns) {
         Run::Record record;

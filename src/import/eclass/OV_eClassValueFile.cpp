@@ -57,9 +57,12 @@ QByteArray OV_eClassValueFile::csvContent(const QList<QStringList> &lines)
     return out;
 }
 
-bool OV_eClassValueFile::saveCsv(const QString &fileName, const QList<QStringList> &lines, QString *error)
+OV_Result<> OV_eClassValueFile::saveCsv(const QString &fileName, const QList<QStringList> &lines)
 {
-    return saveFileContent(fileName, csvContent(lines), error);
+    QString error;
+    if (!saveFileContent(fileName, csvContent(lines), &error))
+        return OV_ResultError(error);
+    return {};
 }
 
 QString OV_eClassValueFile::propertyCode(const QString &irdi)
@@ -85,8 +88,8 @@ bool OV_eClassValueFile::isEclassSystem(const QString &system)
            || system.startsWith(QLatin1String("ECL@SS"), Qt::CaseInsensitive);
 }
 
-bool OV_eClassValueFile::readByKeys(Orvelo_DB_Object<OrveloItem> *table, const QString &column, const QList<QUuid> &keys,
-                                    const std::function<void(const OrveloItem &)> &take, QString &error)
+OV_Result<> OV_eClassValueFile::readByKeys(Orvelo_DB_Object<OrveloItem> *table, const QString &column,
+                                           const QList<QUuid> &keys, const std::function<void(const OrveloItem &)> &take)
 {
     for (qsizetype first = 0; first < keys.size(); first += eclassvaluefile::keyChunk) {
         QVariantList chunk;
@@ -94,12 +97,12 @@ bool OV_eClassValueFile::readByKeys(Orvelo_DB_Object<OrveloItem> *table, const Q
             chunk.append(key);
         QList<OrveloItem> rows;
         if (!table->selectByValues(rows, {{column, chunk}}, int(chunk.size()), -1) || !table->lastError().isEmpty()) {
-            error = QCoreApplication::translate("OV_eClassImport", "The table %1 could not be read: %2")
-                        .arg(table->tableName(), table->lastError());
-            return false;
+            return OV_ResultError(QCoreApplication::translate("OV_eClassImport", "The table %1 could not be read: %2")
+                                      .arg(table->tableName(), table->lastError()),
+                                  table->lastErrorDetail());
         }
         for (const OrveloItem &row : std::as_const(rows))
             take(row);
     }
-    return true;
+    return {};
 }

@@ -4,6 +4,7 @@
 // and value. A CSV file is UTF-8 with a byte-order mark, ";" between fields,
 // CR LF after each line, fields quoted as the import tokenizer reads them.
 
+#include "core/items/OV_Result.h"
 #include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_Object.h"
 
@@ -42,7 +43,7 @@ QString headingKey(const QString &text);
 // The whole CSV file: byte-order mark, heading line, the lines.
 QByteArray csvContent(const QList<QStringList> &lines);
 // Writes csvContent under a temporary name that then takes fileName.
-bool saveCsv(const QString &fileName, const QList<QStringList> &lines, QString *error);
+OV_Result<> saveCsv(const QString &fileName, const QList<QStringList> &lines);
 
 // True for the name of an ECLASS class system: it begins with "ECLASS" or
 // "eCl@ss" in any case.
@@ -56,8 +57,8 @@ QString propertyCode(const QString &irdi);
 QString attributeCode(const QString &attributeId);
 
 // Reads the rows whose column holds one of the keys, in chunks of bound
-// values; take is called for each row. False with error set on a failed read.
-bool readByKeys(Orvelo_DB_Object<OrveloItem> *table, const QString &column, const QList<QUuid> &keys,
-                const std::function<void(const OrveloItem &)> &take, QString &error);
+// values; take is called for each row.
+OV_Result<> readByKeys(Orvelo_DB_Object<OrveloItem> *table, const QString &column, const QList<QUuid> &keys,
+                       const std::function<void(const OrveloItem &)> &take);
 
 } // namespace OV_eClassValueFile
