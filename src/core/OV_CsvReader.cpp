@@ -63,6 +63,18 @@ qsizetype utf8Boundary(const QByteArray &bytes)
     return size;
 }
 
+// Code pages of one byte per character, whose text can be UTF-8 misread.
+bool isSingleByte(const QTextCodec *codec)
+{
+    const QByteArray name = codec->name();
+    return name.startsWith("ISO-8859-") || name.startsWith("windows-125");
+}
+
+bool hasNonAscii(const QByteArray &bytes)
+{
+    return std::any_of(bytes.cbegin(), bytes.cend(), [](char byte) { return quint8(byte) >= 0x80; });
+}
+
 // Widths count characters: a pair of surrogates is one.
 // rest (when given) receives the text past the last column.
 QStringList cutColumns(QStringView line, const QList<int> &widths, QStringView *rest = nullptr)
@@ -211,6 +223,9 @@ bool OV_CsvReader::decodeFile(const QString &fileName, const FileScan &how, cons
         codec = how.codec ? how.codec : how.fallback;
     if (how.used)
         *how.used = codec;
+    m_singleByteCodec = csvtok::isSingleByte(codec) ? codec : nullptr;
+    m_utf8Look = Utf8Look::Unknown;
+    m_utf8Carried.clear();
 
     const qint64 chunkBytes = qMax(1, how.chunkBytes);
     // The UTF-8 decoder drops the character after a sequence that a
@@ -234,6 +249,7 @@ bool OV_CsvReader::decodeFile(const QString &fileName, const FileScan &how, cons
         }
         if (utf8)
             decoding = QTextCodec::ConverterState(QTextCodec::IgnoreHeader);
+        noteUtf8Bytes(chunk, atEnd);
         QString decoded = codec->toUnicode(chunk.constData(), int(chunk.size()), &decoding);
         // A character cut off by the end of the file (or, in UTF-8, by bytes
         // that do not go on with it), as a whole-file decoding gives it.
@@ -364,8 +380,46 @@ bool OV_CsvReader::fieldsFit(const QStringList &row, const QStringList &columns,
     return true;
 }
 
+void OV_CsvReader::noteUtf8Bytes(const QByteArray &chunk, bool last)
+{
+    if (!m_singleByteCodec || m_utf8Look == Utf8Look::NotUtf8 || m_utf8Look == Utf8Look::Reported)
+        return;
+    // A character cut by the chunk's end is judged with the next chunk.
+    QByteArray bytes = m_utf8Carried.isEmpty() ? chunk : m_utf8Carried + chunk;
+    m_utf8Carried.clear();
+    if (!last) {
+        m_utf8Carried = bytes.mid(csvtok::utf8Boundary(bytes));
+        bytes.chop(m_utf8Carried.size());
+    }
+    if (!csvtok::hasNonAscii(bytes))
+        return;
+    m_utf8Look = bytes.isValidUtf8() ? Utf8Look::Utf8 : Utf8Look::NotUtf8;
+}
+
+void OV_CsvReader::checkUtf8AsSingleByte(const QStringList &row, const QString &fileName)
+{
+    if (m_utf8Look != Utf8Look::Utf8)
+        return;
+    for (qsizetype c = 0; c < row.size(); ++c) {
+        const QByteArray bytes = m_singleByteCodec->fromUnicode(row.at(c));
+        if (!csvtok::hasNonAscii(bytes) || !bytes.isValidUtf8())
+            continue;
+        reportIssue(false, int(c + 1),
+                    csvtok::tr("Warning: %1, line %2, column %3: the file looks like UTF-8 read as %4: \"%5\" "
+                               "would be \"%6\"; set the entry's code page to \"UTF-8\"")
+                        .arg(QFileInfo(fileName).fileName())
+                        .arg(m_rowLine)
+                        .arg(c + 1)
+                        .arg(QString::fromLatin1(m_singleByteCodec->name()), row.at(c),
+                             QString::fromUtf8(bytes)));
+        m_utf8Look = Utf8Look::Reported;
+        return;
+    }
+}
+
 void OV_CsvReader::checkDecoding(const QStringList &row, const QString &fileName)
 {
+    checkUtf8AsSingleByte(row, fileName);
     if (m_invalidChars == 0)
         return;
     for (qsizetype c = 0; c < row.size(); ++c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QMultiHash>
 #include <QSet>
@@ -8,7 +9,6 @@
 
 #include <functional>
 
-class QByteArray;
 class QFile;
 class QTextCodec;
 
@@ -239,8 +239,13 @@ private:
     // False (an error reported) when the row is to be refused.
     bool fieldsFit(const QStringList &row, const QStringList &columns, bool header, const QString &fileName);
     // A warning for the first field holding a replacement character, once
-    // the file's codec met bytes it could not decode.
+    // the file's codec met bytes it could not decode; and one per file for
+    // the first field of UTF-8 read through a single-byte code page.
     void checkDecoding(const QStringList &row, const QString &fileName);
+    void checkUtf8AsSingleByte(const QStringList &row, const QString &fileName);
+    // Notes whether a chunk of a file read through a single-byte code page
+    // is UTF-8 with characters beyond ASCII; last: the file ends with it.
+    void noteUtf8Bytes(const QByteArray &chunk, bool last);
     void reportIssue(bool error, int column, const QString &message);
     static bool rowTaken(int rowNumber, const RowFilter &filter);
 
@@ -248,6 +253,13 @@ private:
     IssueHandler m_onIssue;
     // Bytes the codec could not decode, in the file read so far.
     int m_invalidChars = 0;
+    // The single-byte codec the file is read with (else null), and what its
+    // bytes read so far look like.
+    QTextCodec *m_singleByteCodec = nullptr;
+    enum class Utf8Look { Unknown, Utf8, NotUtf8, Reported };
+    Utf8Look m_utf8Look = Utf8Look::Unknown;
+    // The bytes of a character the last chunk's end cut.
+    QByteArray m_utf8Carried;
     qsizetype m_rowOffset = -1;
     ProgressHandler m_onTotal;
     ProgressHandler m_onRead;

@@ -2867,6 +2867,43 @@ private Q_SLOTS:
         QCOMPARE(storedEntries(productId, QStringLiteral("Komponenten")), QStringList{kept + QStringLiteral(" x 2")});
     }
 
+    // A failed read of the products to offer offers none and says why in a
+    // warning over the dialog.
+    void insertDeleteEntriesFailedReadSaysSo()
+    {
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(!plain.isEmpty());
+        window->reloadArticleList();
+        QVERIFY(showArticle(plain.first()));
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        const QString hide = QStringLiteral("ALTER TABLE Assortments RENAME TO AssortmentsAway");
+        const QString unhide = QStringLiteral("ALTER TABLE AssortmentsAway RENAME TO Assortments");
+        QCOMPARE(BackendFixture::exec(db, hide), QString());
+        bool hidden = true;
+        const auto back = qScopeGuard([&] {
+            if (hidden)
+                QCOMPARE(BackendFixture::exec(db, unhide), QString());
+        });
+        EditorHostAnswers answering({});
+        int offered = -1;
+        DialogDriver<insertDeleteEntriesDialog> driver({[&](insertDeleteEntriesDialog *dialog) {
+            QTRY_COMPARE(answering.boxes.size(), 1);
+            offered = dialog->findChild<QTreeView *>(QStringLiteral("tvArticles"))->model()->rowCount();
+            QCOMPARE(BackendFixture::exec(db, unhide), QString());
+            hidden = false;
+            dialog->reject();
+        }});
+        window->insertDeleteEntries(QStringLiteral("Komponenten"));
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(offered, 0);
+        QCOMPARE(answering.boxes.size(), 1);
+        const QString box = answering.boxes.first();
+        QVERIFY2(box.startsWith(QStringLiteral("Insert/Delete Entries|The products to offer could not be read; "
+                                               "none are offered:\n")),
+                 qPrintable(box));
+        QVERIFY2(box.contains(QStringLiteral("Assortments"), Qt::CaseInsensitive), qPrintable(box));
+    }
+
     // The multivalent dialog writes all or nothing: a refused write undoes
     // the writes of the same OK before it (an insert before a refused
     // update, an insert and an update before a refused delete) and says

@@ -118,7 +118,8 @@ QString seed(Orvelo_DB_Connection &connection, const Options &options, Seeded *s
         entry.setValue(E::FieldWildcard, e.value(QStringLiteral("Wildcard")).toString());
         entry.setValue(E::FieldAction, options.action >= 0 ? options.action : e.value(QStringLiteral("Action")).toInt());
         entry.setValue(E::FieldSequence, e.value(QStringLiteral("Sequence")).toInt());
-        entry.setValue(E::FieldCodec, e.value(QStringLiteral("Codec")).toString());
+        entry.setValue(E::FieldCodec,
+                       options.codec.isEmpty() ? e.value(QStringLiteral("Codec")).toString() : options.codec);
         entry.setValue(E::FieldImportOptions, 0);
         entry.setValue(E::FieldUpdateAssortmentData, options.updateAssortmentData);
         entry.setValue(E::FieldMandatory, false);

@@ -29,6 +29,7 @@ struct Options
     QString flagIds;       // flag ids of the entries, "," separated
     QString onlyMapping;   // only the entries of this mapping key
     int action = -1;       // -1: the fixture's
+    QString codec;         // the entries' code page; empty: the fixture's
     QString sqlFile;
     int sqlExecution = 0;
     // Entries marked "optional" in the fixture (exchange XML, list columns)

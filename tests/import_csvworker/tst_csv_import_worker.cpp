@@ -668,6 +668,54 @@ private Q_SLOTS:
             QCOMPARE(names(poolId, QStringLiteral("ARTIKELNUMMERHST")), numbers);
     }
 
+    // The entry's code page against the file's bytes: UTF-8 in a
+    // single-byte entry is imported as read, with a warning in the job's
+    // list that names the place and the code page to set; a Windows-1252
+    // file in such an entry gets none.
+    void codePageOfTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<Names>("texts");
+        QTest::addColumn<QStringList>("errors");
+        const QByteArray header = "GTIN;Bezeichnung;Artikelnummer;Preis\r\n";
+        const QByteArray row = kEanA.toLatin1() + ";M";
+        QTest::newRow("UTF-8 in a Windows-1252 entry")
+            << header + row + "\xc3\xbcller;A-1;1.5\r\n" << QStringLiteral("Windows-1252")
+            << Names{{kEanA, QStringLiteral("M\u00c3\u00bcller")}}
+            << QStringList{QStringLiteral("21|2|2|Warning: a.csv, line 2, column 2: the file looks like UTF-8 read as "
+                                          "windows-1252: \"M\u00c3\u00bcller\" would be \"M\u00fcller\"; set the "
+                                          "entry's code page to \"UTF-8\"")};
+        QTest::newRow("Windows-1252 in a Windows-1252 entry")
+            << header + row + "\xfcller;A-1;1.5\r\n" << QStringLiteral("Windows-1252")
+            << Names{{kEanA, QStringLiteral("M\u00fcller")}} << QStringList();
+        QTest::newRow("UTF-8 in a UTF-8 entry")
+            << header + row + "\xc3\xbcller;A-1;1.5\r\n" << QStringLiteral("UTF-8")
+            << Names{{kEanA, QStringLiteral("M\u00fcller")}} << QStringList();
+    }
+
+    void codePageOfTheFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, codePage);
+        QFETCH(Names, texts);
+        QFETCH(QStringList, errors);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"), content));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csvComplete");
+        options.codec = codePage;
+        QCOMPARE(seedProfile(options, &seeded, checksFixture()), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QStringList seen;
+        for (const OV_ImportError &e : worker->runErrors())
+            seen << QStringLiteral("%1|%2|%3|%4").arg(e.errorType()).arg(e.lineNumber()).arg(e.columnNumber()).arg(e.message());
+        QCOMPARE(seen, errors);
+        QCOMPARE(worker->jobErrorCount(), 0);
+        QCOMPARE(names(poolId, QStringLiteral("TEXT2")), texts);
+    }
+
     // The worksheet a workbook is read from is named in the job log, with a
     // warning when the workbook hides it: sheet 0 of a file whose first
     // sheet is hidden is that hidden sheet.

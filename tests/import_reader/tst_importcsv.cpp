@@ -722,6 +722,26 @@ private slots:
         QTest::newRow("Windows-1252 bytes read as Windows-1252")
             << header + "4000000100447;Stra\xdf" "e;M\xfc" "ller;1,20\r\n" << 1 << none << QByteArray("Windows-1252")
             << QStringList{"4000000100447"} << QStringList();
+        // UTF-8 read through a single-byte code page: one warning, at the
+        // first field that shows it; the rows go through as read.
+        QTest::newRow("UTF-8 bytes read as Windows-1252")
+            << header + "4000000100447;Mutter;M6;0,10\r\n4000000100454;Schraube;Gr\xc3\xb6\xc3\x9f" "e 8;1,20\r\n"
+                        "4000000100461;Stra\xc3\x9f" "e;M8;0,12\r\n" << 1 << none << QByteArray("Windows-1252")
+            << QStringList{"4000000100447", "4000000100454", "4000000100461"}
+            << QStringList{QStringLiteral("W|3|3|the file looks like UTF-8 read as windows-1252: \"Gr\u00c3\u00b6\u00c3"
+                                          "\u0178e 8\" would be \"Gr\u00f6\u00dfe 8\"; set the entry's code page to "
+                                          "\"UTF-8\"")};
+        QTest::newRow("UTF-8 bytes read as ISO-8859-1")
+            << header + "4000000100447;M\xc3\xbc" "ller;M6;0,10\r\n" << 1 << none << QByteArray("ISO-8859-1")
+            << QStringList{"4000000100447"}
+            << QStringList{QStringLiteral("W|2|2|the file looks like UTF-8 read as ISO-8859-1: \"M\u00c3\u00bcller\" "
+                                          "would be \"M\u00fcller\"")};
+        QTest::newRow("UTF-8 bytes read as UTF-8")
+            << header + "4000000100447;M\xc3\xbc" "ller;M6;0,10\r\n" << 1 << none << QByteArray("UTF-8")
+            << QStringList{"4000000100447"} << QStringList();
+        QTest::newRow("UTF-8 with a byte-order mark in a Windows-1252 entry")
+            << "\xef\xbb\xbf" + header + "4000000100447;M\xc3\xbc" "ller;M6;0,10\r\n" << 1 << none
+            << QByteArray("Windows-1252") << QStringList{"4000000100447"} << QStringList();
     }
 
     void rowIssues()

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTimer>
 
 namespace {
 
@@ -94,10 +95,15 @@ void insertDeleteEntriesDialog::loadAllowedArticleIds()
         return;
     // The pool offers its own articles, any other assortment the base
     // articles of its articles; outer packagings are never offered. A
-    // failed read offers nothing.
-    m_allowedIds = Orvelo_Artikel_Db_Object::instance()
-                       ->selectIdsWithoutOuterPackaging(m_assortmentId, m_isPool)
-                       .value_or(QList<QUuid>());
+    // failed read offers nothing and says why once the dialog is up.
+    const Orvelo_Artikel_Db_Object::IdList ids =
+        Orvelo_Artikel_Db_Object::instance()->selectIdsWithoutOuterPackaging(m_assortmentId, m_isPool);
+    if (ids) {
+        m_allowedIds = *ids;
+        return;
+    }
+    const QString text = tr("The products to offer could not be read; none are offered:\n%1").arg(ids.error().message());
+    QTimer::singleShot(0, this, [this, text] { QMessageBox::warning(this, tr("Insert/Delete Entries"), text); });
 }
 
 void insertDeleteEntriesDialog::on_init_btn_clicked()
