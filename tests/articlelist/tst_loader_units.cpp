@@ -13,6 +13,8 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -288,7 +290,11 @@ private slots:
     void onlyTheNextRequestCarriesTheRefresh()
     {
         OV_ArticleListItemCache cache;
-        cache.loader();
+        // The worker waits until the spies listen: a request served before
+        // would finish unseen.
+        const auto gate = std::make_shared<QSemaphore>();
+        cache.loader()->queueCall([gate](OV_ArticleLoaderWorker *) { gate->acquire(); });
+        const auto open = qScopeGuard([gate] { gate->release(); });
         OV_ArticleListItemCache::m_refreshOnNextLoad = true;
         std::unique_ptr<LoadRequest> first(cache.loadByBaseArticleIds({}, 30000, QString(), 0));
         std::unique_ptr<LoadRequest> second(cache.loadAssortment(unitId(2), 500, QStringLiteral("EAN"), 1));
@@ -303,6 +309,7 @@ private slots:
         // Without a database both still end with finished.
         QSignalSpy firstDone(first.get(), &LoadRequest::finished);
         QSignalSpy secondDone(second.get(), &LoadRequest::finished);
+        gate->release();
         QTRY_COMPARE_WITH_TIMEOUT(secondDone.count(), 1, 10000);
         QCOMPARE(firstDone.count(), 1);
     }
