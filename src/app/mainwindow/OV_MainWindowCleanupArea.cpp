@@ -22,6 +22,16 @@
 
 namespace {
 
+// The user confirms a change of every article that cannot be undone, then
+// the right to bulk changes is checked.
+bool confirmBulkChange(QWidget *parent, const QString &title, const QString &question)
+{
+    if (QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
+        == QMessageBox::Cancel)
+        return false;
+    return OV_RightsGuard::allowed(parent, OV_AccessRights::Scope::BulkChanges);
+}
+
 // Keeps a progress dialog open while its job runs: neither Escape nor a
 // close request ends the dialog's loop before the job has finished.
 class KeepOpenWhileRunning : public QObject
@@ -89,13 +99,9 @@ QProgressDialog *OV_MainWindowCleanupArea::jobProgress(QWidget *parent, const QS
 
 void OV_MainWindowCleanupArea::cleanPrices()
 {
-    if (QMessageBox::question(window(), MainWindow::tr("Delete outdated prices?"),
-                              MainWindow::tr("Are you sure you want to delete all outdated prices of every article?\n"
-                                             "This action cannot be canceled or undone."),
-                              QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
-        == QMessageBox::Cancel)
-        return;
-    if (!OV_RightsGuard::allowed(window(), OV_AccessRights::Scope::BulkChanges))
+    if (!confirmBulkChange(window(), MainWindow::tr("Delete outdated prices?"),
+                           MainWindow::tr("Are you sure you want to delete all outdated prices of every article?\n"
+                                          "This action cannot be canceled or undone.")))
         return;
     QProgressDialog *progress = jobProgress(window(), MainWindow::tr("Fetching outdated prices from database..."));
     ORV_Db_Controller *controller = ORV_Db_Controller::instance();
@@ -151,13 +157,9 @@ void OV_MainWindowCleanupArea::cleanUpAllLists()
 
 void OV_MainWindowCleanupArea::cleanUpClassificationProperties()
 {
-    if (QMessageBox::question(window(), MainWindow::tr("Clean up classification properties"),
-                              MainWindow::tr("Are you sure you want to delete all classification foreign properties "
-                                             "of every article?\nThis action cannot be canceled or undone."),
-                              QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
-        == QMessageBox::Cancel)
-        return;
-    if (!OV_RightsGuard::allowed(window(), OV_AccessRights::Scope::BulkChanges))
+    if (!confirmBulkChange(window(), MainWindow::tr("Clean up classification properties"),
+                           MainWindow::tr("Are you sure you want to delete all classification foreign properties "
+                                          "of every article?\nThis action cannot be canceled or undone.")))
         return;
     QProgressDialog* progress
         = jobProgress(window(), MainWindow::tr("Fetching classification foreign properties from database..."));
