@@ -17,7 +17,8 @@
 namespace {
 
 // Binds value at position (from 1) as Qt's SQLite driver binds it; false for
-// the types it formats itself (dates, times, the rest as text), left to it.
+// the other types it formats itself (times, date-times, the rest as text),
+// left to it.
 // The value and *arena outlive the statement's bindings: bytes stay where
 // they are, ASCII text is narrowed to *arena (its size at least) and *arena
 // moves past it.
@@ -55,6 +56,13 @@ bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value, char
             return sqlite3_bind_text(statement, position, ascii, int(size), SQLITE_STATIC) == SQLITE_OK;
         }
         return sqlite3_bind_text16(statement, position, text->unicode(), int(size * sizeof(QChar)), SQLITE_STATIC)
+               == SQLITE_OK;
+    }
+    case QMetaType::QDate: {
+        // As Qt's driver binds a date: its text (ISO form).
+        const QString text = value.toString();
+        return sqlite3_bind_text16(statement, position, text.utf16(), int(text.size() * sizeof(QChar)),
+                                   SQLITE_TRANSIENT)
                == SQLITE_OK;
     }
     default:

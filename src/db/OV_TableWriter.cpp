@@ -5,6 +5,7 @@
 #include "db/OV_BoundValues.h"
 #include "db/OV_ErrorDetail.h"
 #include "db/OV_HeldStatement.h"
+#include "db/OV_NativeRows.h"
 #include "db/OV_SingleInsertMode.h"
 #include "db/OV_SqlValue.h"
 #include "db/OV_StatementBuilder.h"
@@ -63,19 +64,45 @@ OV_TableWriter::RowBinding OV_TableWriter::rowBinding(const QList<int> &ids, con
     return binding;
 }
 
+QVariant OV_TableWriter::boundValue(const OrveloItem &row, const RowBinding &binding, qsizetype column,
+                                    const OV_SqlDialect &d, const OV_SqlDriver &drv)
+{
+    if (binding.fixed.at(column))
+        return binding.fixedValues.at(column);
+    return OV_SqlValue::toSql(row.value(binding.ids.at(column)), binding.types.at(column), d, drv);
+}
+
 void OV_TableWriter::bindRow(QSqlQuery &query, const OrveloItem &row, const RowBinding &binding, int offset,
                              const OV_SqlDialect &d, const OV_SqlDriver &drv) const
 {
     const qsizetype n = binding.ids.size();
     OV_BoundValues values(query);
-    for (qsizetype j = 0; j < n; ++j) {
-        if (binding.fixed.at(j)) {
-            values.bind(offset + int(j), binding.fixedValues.at(j));
-        } else {
-            values.bind(offset + int(j),
-                        OV_SqlValue::toSql(row.value(binding.ids.at(j)), binding.types.at(j), d, drv));
-        }
+    for (qsizetype j = 0; j < n; ++j)
+        values.bind(offset + int(j), boundValue(row, binding, j, d, drv));
+}
+
+bool OV_TableWriter::insertNativeChunk(std::unique_ptr<OV_HeldStatement> &held, const QString &sql,
+                                       const RowList &rows, int first, int count, const RowBinding &binding,
+                                       int &sinceReport)
+{
+    QSqlDatabase &db = m_table.m_connection.database();
+    if (!OV_HeldStatement::hold(held, sql, db, true, 2, true))
+        return false;
+    const OV_SqlDialect &d = m_table.dialect();
+    const OV_SqlDriver drv = m_table.driver();
+    const qsizetype k = binding.ids.size();
+    QVariantList values;
+    values.reserve(qsizetype(count) * k);
+    for (int r = first; r < first + count; ++r) {
+        for (qsizetype j = 0; j < k; ++j)
+            values.append(boundValue(*rows.at(r), binding, j, d, drv));
     }
+    QSqlError failure;
+    if (!OV_NativeRows::run(db, *held->native, values, failure) || failure.isValid())
+        return false;
+    for (int r = first; r < first + count; ++r)
+        m_table.emitProgress(sinceReport, r);
+    return true;
 }
 
 bool OV_TableWriter::insertRows(QSqlQuery &query, const RowList &rows, int whereDefId,
@@ -248,8 +275,19 @@ bool OV_TableWriter::insertMultiChunks(int rowsPerStatement, const RowList &rows
     emit m_table.itemsToProcess(n);
     int sinceReport = 0;
 
-    if (full > 0) {
-        const QString sql = builder.insertMultiSql(whereDefId, perStatement, nullIds, nullptr);
+    // SQLite: the library's own statements with positional markers, Qt's
+    // path for a chunk they leave (which then meets and reports its error).
+    // Held past this call only by a table that holds native statements
+    // (Qt's driver does not finalize them when the connection closes).
+    const bool native = reuse && OV_NativeRows::runsPrepared(db);
+    std::unique_ptr<OV_HeldStatement> ownStatements;
+    std::unique_ptr<OV_HeldStatement> &nativeHeld = m_table.m_holdNative ? m_table.m_held.insertMulti : ownStatements;
+    const QString sql = full > 0 ? builder.insertMultiSql(whereDefId, perStatement, nullIds, nullptr) : QString();
+    int first = 0;
+    while (native && first < full
+           && insertNativeChunk(nativeHeld, sql, rows, first, perStatement, binding, sinceReport))
+        first += perStatement;
+    if (first < full) {
         if (!OV_HeldStatement::hold(held, sql, db, reuse)) {
             m_table.reportSqlErrorForItems(held->query.get(),
                                            objectPrefix() + QStringLiteral("insertMulti -2 prepare"), rows);
@@ -257,7 +295,7 @@ bool OV_TableWriter::insertMultiChunks(int rowsPerStatement, const RowList &rows
             return false;
         }
         QSqlQuery &query = *held->query;
-        for (int first = 0; first < full; first += perStatement) {
+        for (; first < full; first += perStatement) {
             if (!reuse && first > 0 && !query.prepare(sql)) {
                 m_table.reportSqlErrorForItems(&query, objectPrefix() + QStringLiteral("insertMulti -2 prepare"),
                                                rows);
@@ -283,7 +321,12 @@ bool OV_TableWriter::insertMultiChunks(int rowsPerStatement, const RowList &rows
     if (rest > 0) {
         // Held beside the full chunks' statement: calls of one size (a
         // batch) share it, and SQLite prepares its named markers slowly.
-        if (!OV_HeldStatement::hold(held, builder.insertMultiSql(whereDefId, rest, nullIds, nullptr), db, reuse)) {
+        const QString restSql = builder.insertMultiSql(whereDefId, rest, nullIds, nullptr);
+        if (native && insertNativeChunk(nativeHeld, restSql, rows, full, rest, binding, sinceReport)) {
+            emit m_table.itemsProcessed(n);
+            return true;
+        }
+        if (!OV_HeldStatement::hold(held, restSql, db, reuse)) {
             m_table.setSqlError(objectPrefix() + QStringLiteral("insert (prepare) : error "), *held->query);
             held.reset();
             return false;

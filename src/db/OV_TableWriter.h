@@ -68,6 +68,16 @@ private:
     // driver.
     void bindRow(QSqlQuery &query, const OrveloItem &row, const RowBinding &binding, int offset,
                  const OV_SqlDialect &dialect, const OV_SqlDriver &driver) const;
+    // The bound value of row's column (an index into the binding's columns).
+    static QVariant boundValue(const OrveloItem &row, const RowBinding &binding, qsizetype column,
+                               const OV_SqlDialect &dialect, const OV_SqlDriver &driver);
+    // Inserts rows first to first + count - 1 with sql (their multi-row
+    // statement) prepared by the database's library itself (OV_NativeRows),
+    // held in held; false when they are left to Qt's path: no such
+    // statement, a value bound otherwise there, or a failure (its changes
+    // undone).
+    bool insertNativeChunk(std::unique_ptr<OV_HeldStatement> &held, const QString &sql, const RowList &rows,
+                           int first, int count, const RowBinding &binding, int &sinceReport);
     bool insertMultiChunks(int rowsPerStatement, const RowList &rows, int whereDefId, const KeyMap &keyMap,
                            const QSet<int> *nullIds = nullptr);
     bool retryRowByRow(const RowList &rows, int firstRow, int whereDefId, const KeyMap &keyMap);

@@ -255,6 +255,7 @@ private Q_SLOTS:
         QTest::newRow("sixteen bytes (a uuid's length)") << Values{{Bytes, QByteArray(16, '\x7F')}};
         QTest::newRow("date, time, date-time")
             << Values{{Day, QDate(1999, 12, 31)}, {Clock, QTime(7, 8, 9)}, {Moment, moment}};
+        QTest::newRow("date alone, in a leap year") << Values{{Day, QDate(2024, 2, 29)}, {Name, QStringLiteral("d")}};
         QTest::newRow("second uuid") << Values{{Ref, QUuid::createUuid()}};
     }
     void sameValuesBothWays()
@@ -270,6 +271,86 @@ private Q_SLOTS:
         }
         QVERIFY2(table->insertMulti(rows), qPrintable(table->lastError()));
         compareReads();
+    }
+
+    // Multi-row inserts (full statements of two rows and a shorter last
+    // one) store on SQLite the same storage classes and bytes whether the
+    // library's own statements write them or Qt's.
+    void sameStoredValuesBothWays_data() { sameValuesBothWays_data(); }
+    void sameStoredValuesBothWays()
+    {
+        QFETCH(Values, values);
+        if (!isSqlite())
+            QSKIP("multi-row inserts go through Qt's driver on this back end");
+        QList<OrveloItem> rows;
+        for (int i = 0; i < 5; ++i) {
+            OrveloItem row;
+            row.setValue(Id, QUuid::createUuid());
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                row.setValue(it.key(), it.value());
+            rows.append(row);
+        }
+        QString columns;
+        for (const char *name : {"Id", "Name", "Flag", "Count", "Big", "Amount", "Bytes", "Day", "Clock", "Moment",
+                                 "Ref"})
+            columns += QStringLiteral("%1typeof(%2) || ':' || quote(%2)")
+                           .arg(columns.isEmpty() ? QString() : QStringLiteral(" || ' ' || "),
+                                QString::fromLatin1(name));
+        const auto stored = [&](bool native) {
+            recreateTable();
+            OV_NativeRows::setAllowed(native);
+            const bool inserted = table->insertMulti(2, rows);
+            OV_NativeRows::setAllowed(true);
+            QStringList texts;
+            if (!inserted)
+                texts.append(table->lastError());
+            QSqlQuery query(connection.database());
+            if (!query.exec(QStringLiteral("SELECT %1 FROM TstNativeValues ORDER BY Id").arg(columns)))
+                texts.append(query.lastError().text());
+            while (query.next())
+                texts.append(query.value(0).toString());
+            return texts;
+        };
+        const QStringList viaQt = stored(false);
+        QCOMPARE(viaQt.size(), rows.size());
+        QCOMPARE(stored(true), viaQt);
+    }
+
+    // A multi-row insert leaves none of the library's statements open on
+    // the connection, unless its table holds them: then the next insert of
+    // the same shape runs the ones it holds (its full statements and its
+    // shorter last one).
+    void multiRowInsertsKeepStatementsOnlyForAHoldingTable_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::newRow("table holding Qt's statements") << false;
+        QTest::newRow("table holding the library's own") << true;
+    }
+    void multiRowInsertsKeepStatementsOnlyForAHoldingTable()
+    {
+        QFETCH(bool, own);
+        if (!isSqlite())
+            QSKIP("multi-row inserts go through Qt's driver on this back end");
+        const auto restore = holdingStatements(own);
+        const int before = openStatements(connection.database());
+        const auto insertFive = [&]() {
+            QList<OrveloItem> rows;
+            for (int i = 0; i < 5; ++i) {
+                OrveloItem row;
+                row.setValue(Id, QUuid::createUuid());
+                row.setValue(Name, QStringLiteral("n%1").arg(i));
+                rows.append(row);
+            }
+            return table->insertMulti(2, rows);
+        };
+        QVERIFY2(insertFive(), qPrintable(table->lastError()));
+        const int held = openStatements(connection.database());
+        QCOMPARE(held, own ? before + 2 : before);
+        QVERIFY2(insertFive(), qPrintable(table->lastError()));
+        QCOMPARE(openStatements(connection.database()), held);
+        QCOMPARE(BackendFixture::scalar(connection.database(), QStringLiteral("SELECT COUNT(*) FROM TstNativeValues"))
+                     .toInt(),
+                 10);
     }
 
     // Values that repeat from row to row, alternate or change a little, in
