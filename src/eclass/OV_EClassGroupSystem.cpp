@@ -111,8 +111,7 @@ OV_Result<bool> OV_EClassGroupSystem::nameTaken(const QString &name)
 
 OV_Result<> OV_EClassGroupSystem::levelTexts(const Request &request, QList<Level> &levels)
 {
-    const auto classes = tableObjectOn<OV_ClassSystemClasses_Db_Object>(m_connection);
-    classes->setUseEclassDatabase(true);
+    const auto classes = tableObjectOn<OV_ClassSystemClasses_Db_Object>(m_connection, true);
     const int nameField = classes->tableDef().fieldId(QStringLiteral("Name"));
     for (Level &level : levels) {
         // Where definition 3: the release's class by code, one row per

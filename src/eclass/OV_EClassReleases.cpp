@@ -39,8 +39,7 @@ namespace OV_EClassReleases {
 
 OV_Result<QList<OV_ClassSystem>> list(const Orvelo_DB_Connection &connection)
 {
-    const auto systems = tableObjectOn<OV_ClassSystem_Db_Object>(connection);
-    systems->setUseEclassDatabase(true);
+    const auto systems = tableObjectOn<OV_ClassSystem_Db_Object>(connection, true);
     QList<OV_ClassSystem> rows;
     if (!systems->select(rows, {}, -1))
         return OV_TableFailure(*systems);

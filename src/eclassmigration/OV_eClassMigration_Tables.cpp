@@ -3,6 +3,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_DynamicDbObject.h"
+#include "db/OV_TableObjectOn.h"
 #include "db/Orvelo_DB_BaseObject.h"
 #include "db/tables/OV_ClassSystemCCxPRxVA_Db_Object.h"
 #include "db/tables/OV_ClassSystemClasses_Db_Object.h"
@@ -58,12 +59,9 @@ Orvelo_DB_BaseObject *OV_eClassMigration_Tables::bind(const QString &key, Orvelo
 {
     if (!clone)
         return nullptr;
-    if (classSystem)
-        clone->setUseEclassDatabase(true);
-    clone->setConnection(m_connection);
     auto &slot = m_objects[key];
-    slot.reset(clone);
-    return clone;
+    slot = cloneOn(clone, m_connection, classSystem);
+    return slot.get();
 }
 
 OV_DynamicDbObject *OV_eClassMigration_Tables::table(const QString &tableName)
