@@ -6,6 +6,7 @@
 #include "core/items/OV_GroupItem.h"
 #include "core/items/OV_GroupKey.h"
 #include "core/items/OV_GroupMap.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_ArticleStatements.h"
@@ -24,7 +25,7 @@ using MassRunFlags = OV_ArticleXFlags_DB_Object;
 
 QString massRunError(const Orvelo_DB_BaseObject &table)
 {
-    return table.lastError().isEmpty() ? QStringLiteral("write failed") : table.lastError();
+    return OV_TableFailure(table, QStringLiteral("write failed")).message();
 }
 
 } // namespace

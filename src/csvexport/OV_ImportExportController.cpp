@@ -7,6 +7,7 @@
 #include "core/items/OV_GroupItem.h"
 #include "csvexport/OV_CsvWriter.h"
 #include "db/ORV_Db_Controller.h"
+#include "db/OV_TableFailure.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/OV_Supplier_DB_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
@@ -427,7 +428,7 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
     QVariantList values;
     const int where = columnReadWhere(assortmentId, articleType, packagingType, values);
     if (!table.selectColumnRows(m_runColumns, values, where, sink)) {
-        const QString error = table.lastError().isEmpty() ? tr("select failed") : table.lastError();
+        const QString error = OV_TableFailure(table, tr("select failed")).message();
         ok = fail(tr("Can not load articles, error %1").arg(error));
         return true;
     }
@@ -494,7 +495,7 @@ QList<Orvelo_Artikel> OV_ImportExportController::loadExportArticles(const QUuid 
         else
             ok = table->selectActiveAssortmentArticles(result, assortmentId);
         if (!ok)
-            error = table->lastError().isEmpty() ? tr("select failed") : table->lastError();
+            error = OV_TableFailure(*table, tr("select failed")).message();
         return result;
     }
 

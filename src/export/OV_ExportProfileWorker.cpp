@@ -14,6 +14,7 @@
 #include "db/OV_NativeRows.h"
 #include "db/OV_SqlValue.h"
 #include "db/OV_SqlValueReader.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -834,10 +835,7 @@ QStringList articleDetailDefs()
 // The table's error; a select that failed without one still fails.
 OV_Error tableError(const Orvelo_DB_BaseObject &table)
 {
-    const QString text = table.lastError().isEmpty()
-                             ? QStringLiteral("Reading %1 failed").arg(table.tableName())
-                             : table.lastError();
-    return OV_Error(text, table.lastErrorDetail(), OV_Error::WorkerErrorCode);
+    return OV_TableFailure(table, QStringLiteral("Reading %1 failed").arg(table.tableName()));
 }
 
 // Runs reads of an export on one thread of its own, through table objects

@@ -145,14 +145,14 @@ bool OV_GroupSystemCSVImport::loadStoredState()
         if (row.value(QStringLiteral("GroupType")).toString() == QLatin1String("leaf"))
             leafIds.append(row.value(QStringLiteral("Id")));
     }
-    QString readError;
     const OV_Result<QList<OrveloItem>> texts = OV_GroupSystemRows::selectByEntryIds(kTextTable, m_connection, ids);
     for (const OrveloItem &text : texts.value_or(QList<OrveloItem>()))
         m_storedTexts.insert(textKey(text), text);
     const OV_Result<QList<OrveloItem>> documents = OV_GroupSystemRows::selectByEntryIds(kDocumentTable, m_connection, ids);
     for (const OrveloItem &document : documents.value_or(QList<OrveloItem>()))
         m_storedDocuments.insert(documentKey(document), document);
-    readError = documents ? texts.errorMessage() : documents.errorMessage();
+    // The later read's error, as before.
+    const QString readError = documents ? texts.errorMessage() : documents.errorMessage();
     if (!readError.isEmpty())
         emit error(tr("Error while executing sql.\n%1").arg(readError));
     if (m_params.option != OV_GroupSystemCSVImportParams::CreateOrUpdate || leafIds.isEmpty())

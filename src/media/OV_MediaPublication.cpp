@@ -2,6 +2,7 @@
 
 #include "core/items/OV_UuidValue.h"
 #include "core/items/OrveloItem.h"
+#include "db/OV_TableFailure.h"
 #include "db/tables/OV_ArticlePublishState_Db_Object.h"
 
 #include <QHash>
@@ -29,7 +30,7 @@ QString OV_MediaPublication::record(OV_ArticlePublishState_Db_Object &table) con
         return QString();
     QList<OrveloItem> states;
     if (!table.select(states, {channelId, assortmentId}, StatesOfChannelAndAssortment))
-        return table.lastError().isEmpty() ? QStringLiteral("The publish states could not be read") : table.lastError();
+        return OV_TableFailure(table, QStringLiteral("The publish states could not be read")).message();
     QHash<QUuid, OrveloItem> published;
     for (const OrveloItem &state : std::as_const(states))
         published.insert(OV_UuidValue::read(state.value(PublicationArticleId)), state);
@@ -53,7 +54,7 @@ QString OV_MediaPublication::record(OV_ArticlePublishState_Db_Object &table) con
         }
     }
     const auto failed = [&table] {
-        return table.lastError().isEmpty() ? QStringLiteral("The media publication could not be recorded") : table.lastError();
+        return OV_TableFailure(table, QStringLiteral("The media publication could not be recorded")).message();
     };
     if (!newRows.isEmpty() && !table.insertMulti(newRows, -1, {}))
         return failed();
