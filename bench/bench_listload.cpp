@@ -3,7 +3,8 @@
 // IV_MARIADB_HOST is set, on MariaDB. A 2 ms event-loop heartbeat records
 // the gaps between its ticks while:
 // - connect: from Connect (the window's construction) until the whole list
-//   is shown; printed also when the start-up asked for the list, when its
+//   is shown (the process first sets up what the program sets up before its
+//   login dialog's Connect: style sheet, login dialog, splash picture); printed also when the start-up asked for the list, when its
 //   first rows were in the model, when the connection's start-up steps were
 //   done and the window shown (as the program, the window is shown then);
 //   the first page is the first paint of the list with rows;
@@ -22,6 +23,8 @@
 // name)/event type:time/CPU time).
 // BENCH_MARKS=1 prints "mark <step> <CLOCK_MONOTONIC s>" when a step starts
 // and ends, to cut a profile taken with `perf record -k CLOCK_MONOTONIC`.
+// BENCH_PLAIN=1 runs the steps without the program's style sheet, to show
+// what it costs.
 // BENCH_SHOT=<folder> grabs the list's viewport after each step as the
 // view paints it and as QStyledItemDelegate paints it (into the folder),
 // and prints whether both are the same pixels.
@@ -31,16 +34,19 @@
 #include "ArticleGenerator.h"
 #include "BenchSupport.h"
 
+#include "app/MainApp.h"
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "db/ORV_Db_Controller.h"
+#include "gui/dialogs/formDatabaseSettings.h"
 #include "gui/widgets/OV_GrowingTreeView.h"
 #include "startup/Initialize.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QPixmap>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -75,7 +81,11 @@ QString listLoadReceiverName(const QObject *receiver)
 {
     const QString className = QString::fromLatin1(receiver->metaObject()->className());
     const QString name = receiver->objectName();
-    return name.isEmpty() ? className : QStringLiteral("%1(%2)").arg(className, name);
+    const QString own = name.isEmpty() ? className : QStringLiteral("%1(%2)").arg(className, name);
+    // An unnamed timer is told apart by its owner.
+    if (name.isEmpty() && receiver->parent() && qobject_cast<const QTimer *>(receiver))
+        return QStringLiteral("%1<%2").arg(own, listLoadReceiverName(receiver->parent()));
+    return own;
 }
 
 // CPU time the calling thread used.
@@ -569,11 +579,19 @@ int main(int argc, char **argv)
     QString slowEvents;
     if (qEnvironmentVariableIntValue("BENCH_GAPS") > 0)
         g_listLoadSlowEvents = &slowEvents;
+    if (steps) {
+        // As the program before Connect: the application set up, the login
+        // dialog built and the splash picture read.
+        prepareDesktopApplication(app);
+        if (qEnvironmentVariableIntValue("BENCH_PLAIN") > 0)
+            app.setStyleSheet(QString());
+        formDatabaseSettings loginDialog;
+        const QPixmap splash = desktopSplashPixmap();
+        return listLoadSteps(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), atoi(argv[4])) ? 0 : 1;
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("ORVNetwork"));
     QCoreApplication::setApplicationName(QStringLiteral("Itemvault"));
     Itemvault::initialize();
-    if (steps)
-        return listLoadSteps(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), atoi(argv[4])) ? 0 : 1;
     const int n = benchRowCount(app.arguments(), 100000);
     const QString model = ArticleGenerator::loadModel();
     if (!model.isEmpty()) {

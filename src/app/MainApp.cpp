@@ -79,19 +79,29 @@ int refuseLogin(const QString &text)
 
 } // namespace
 
-int mainApp(int argc, char *argv[])
+void prepareDesktopApplication(QApplication &app)
 {
-    registerMetaTypes();
-    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("ORVNetwork"));
     QCoreApplication::setApplicationName(QStringLiteral("Itemvault"));
     Itemvault::initialize();
     OV_LockWait::loadSetting();
     applyStyleSheet(app);
     installGlobalAnimationFilter();
+}
+
+QPixmap desktopSplashPixmap()
+{
+    return QPixmap(QStringLiteral(":/images/Splashscreens/startup_PROD.png"));
+}
+
+int mainApp(int argc, char *argv[])
+{
+    registerMetaTypes();
+    QApplication app(argc, argv);
+    prepareDesktopApplication(app);
 
     formDatabaseSettings profileDialog;
-    auto *splash = new QSplashScreen(QPixmap(QStringLiteral(":/images/Splashscreens/startup_PROD.png")));
+    auto *splash = new QSplashScreen(desktopSplashPixmap());
     QTimer ticker;
     auto *bar = new QProgressBar(splash);
     bar->setObjectName(QStringLiteral("splashProgressBar"));
