@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpacerItem>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -85,6 +86,15 @@ void orvUiApplyToTextEdit(OV_TextEdit *edit, const OV_UiEntry &entry)
 bool orvUiFillsHeight(const OV_UiEntry &entry)
 {
     return entry.maxHeight() >= OV_UiEntry::NoSizeLimit;
+}
+
+// The widget a tab widget's pages live in, so that a page built there joins
+// its tab without moving: with the application's style sheet a move
+// repolishes every widget of the finished page. None when there is no such
+// stack; the page is then built on its own.
+QWidget *orvUiPageStack(QTabWidget *tabs)
+{
+    return tabs ? tabs->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 bool orvUiHasCounter(int position)
@@ -210,8 +220,7 @@ bool ORVUi::buildNextPage()
         const int position = m_nextPage++;
         const OV_UiEntry child = pages.at(position);
         // The page joins the tab widget once it is complete.
-        beginTabPage(child, position, [this, tabWidget, child](QWidget *page) {
-            page->setStyleSheet(child.styleSheet());
+        beginTabPage(child, position, tabWidget, [this, tabWidget, child](QWidget *page) {
             m_tabPageSources.insert(page, child.description());
             m_widgetEntries.insert(page, child);
             tabWidget->addTab(page, orvUiTranslate(child.description(), child.dataDefId()));
@@ -230,9 +239,12 @@ bool ORVUi::buildNextPage()
     return false;
 }
 
-void ORVUi::beginTabPage(const OV_UiEntry &entry, int position, const std::function<void(QWidget *)> &done)
+void ORVUi::beginTabPage(const OV_UiEntry &entry, int position, QTabWidget *into,
+                         const std::function<void(QWidget *)> &done)
 {
-    auto *scroll = new OV_FormScrollArea;
+    auto *scroll = new OV_FormScrollArea(orvUiPageStack(into));
+    // Set before the fields join, so that none is polished twice.
+    scroll->setStyleSheet(entry.styleSheet());
     scroll->setWidgetResizable(true);
     auto *content = new QWidget;
     auto *vertical = new QVBoxLayout(content);
@@ -290,8 +302,7 @@ void ORVUi::buildEntry(size_t frameIndex, OV_UiEntry entry, int position)
             if (!m_currentTabWidget)
                 break;
             entry.setGridRow(row);
-            beginTabPage(entry, position, [this, entry](QWidget *page) {
-                page->setStyleSheet(entry.styleSheet());
+            beginTabPage(entry, position, m_currentTabWidget, [this, entry](QWidget *page) {
                 orvUiApplyGeometry(page, entry);
                 m_itemObject.connectContainer(entry, page);
                 if (m_currentTabWidget)
@@ -320,8 +331,7 @@ void ORVUi::buildEntry(size_t frameIndex, OV_UiEntry entry, int position)
         }
         case OV_UiEntry::GroupBox: {
             entry.setGridRow(row);
-            beginGroupBox(entry, [entry, grid, row, col, span](QGroupBox *box) {
-                box->setStyleSheet(entry.styleSheet());
+            beginGroupBox(entry, grid, [entry, grid, row, col, span](QGroupBox *box) {
                 orvUiApplyGeometry(box, entry);
                 box->setTitle(entry.description());
                 grid->addWidget(box, row, col, 1, span);
@@ -576,9 +586,12 @@ void ORVUi::addTabWidget(QGridLayout *grid, const OV_UiEntry &entry)
     pushChildren(grid, entry.children(), nullptr, {});
 }
 
-void ORVUi::beginGroupBox(const OV_UiEntry &entry, const std::function<void(QGroupBox *)> &done)
+void ORVUi::beginGroupBox(const OV_UiEntry &entry, QGridLayout *into, const std::function<void(QGroupBox *)> &done)
 {
-    auto *box = new QGroupBox(orvUiTranslate(entry.description(), entry.dataDefId()));
+    // Built where it will be shown (hidden until it joins the grid), its
+    // style sheet set first: no finished box moves or is polished again.
+    auto *box = new QGroupBox(orvUiTranslate(entry.description(), entry.dataDefId()), into->parentWidget());
+    box->setStyleSheet(entry.styleSheet());
     m_widgetEntries.insert(box, entry);
     m_groupBoxSources.insert(box, entry.description());
     auto *vertical = new QVBoxLayout(box);

@@ -146,8 +146,9 @@ private:
     };
     // Milliseconds of entries buildNextPage builds a call.
     static constexpr int portionMs = 8;
-    void beginTabPage(const OV_UiEntry &entry, int position, const std::function<void(QWidget *)> &done);
-    void beginGroupBox(const OV_UiEntry &entry, const std::function<void(QGroupBox *)> &done);
+    void beginTabPage(const OV_UiEntry &entry, int position, QTabWidget *into,
+                      const std::function<void(QWidget *)> &done);
+    void beginGroupBox(const OV_UiEntry &entry, QGridLayout *into, const std::function<void(QGroupBox *)> &done);
     void pushChildren(QGridLayout *grid, const QList<OV_UiEntry> &entries, QWidget *root,
                       const std::function<void()> &done);
     // One entry of the innermost frame, or that frame's end; false when no
