@@ -34,6 +34,7 @@
 //   bench_articlelist [N]   N from the argument, else BENCH_N, else 100000
 //   BENCH_LIST_VIEW=0       the model alone; =proxy: model and proxy, no view
 
+#include "app/MainApp.h"
 #include "ArticleGenerator.h"
 #include "BenchMemory.h"
 #include "BenchPool.h"
@@ -529,6 +530,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Itemvault::initialize();
+    // As the program: its style sheet and animation filter.
+    applyDesktopLook(app);
     const int n = benchRowCount(app.arguments(), 100000);
     const QString model = ArticleGenerator::loadModel();
     if (!model.isEmpty()) {

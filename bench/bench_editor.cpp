@@ -20,6 +20,7 @@
 //
 //   bench_editor [N]   switches, from the argument, else BENCH_N, else 1000
 
+#include "app/MainApp.h"
 #include "ArticleGenerator.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
@@ -644,6 +645,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Itemvault::initialize();
+    // As the program: its style sheet and animation filter.
+    applyDesktopLook(app);
     const int switches = benchRowCount(app.arguments(), 1000);
     const QString model = ArticleGenerator::loadModel();
     if (!model.isEmpty()) {

@@ -16,6 +16,7 @@
 // process with its worker thread; the program's from its resource usage)
 // and the ratio (console time / dialog time).
 
+#include "app/MainApp.h"
 #include "BenchImportData.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
@@ -191,6 +192,8 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("ORVNetwork"));
     QCoreApplication::setApplicationName(QStringLiteral("Itemvault"));
     Itemvault::initialize();
+    // As the program: its style sheet and animation filter.
+    applyDesktopLook(app);
     const QString model = ArticleGenerator::loadModel();
     if (!model.isEmpty()) {
         std::fprintf(stderr, "data model: %s\n", qPrintable(model));

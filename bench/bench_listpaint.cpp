@@ -13,6 +13,7 @@
 //   bench_listpaint [N]   N from the argument, else BENCH_N, else 20000
 //   BENCH_REPAINTS        repaints per pass and kind (default 20)
 
+#include "app/MainApp.h"
 #include "ArticleGenerator.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
@@ -65,6 +66,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program: its style sheet and animation filter.
+    applyDesktopLook(app);
     const int rows = benchRowCount(app.arguments(), 20000);
     const int repaints = qMax(1, qEnvironmentVariableIntValue("BENCH_REPAINTS") > 0
                                      ? qEnvironmentVariableIntValue("BENCH_REPAINTS")

@@ -79,14 +79,19 @@ int refuseLogin(const QString &text)
 
 } // namespace
 
+void applyDesktopLook(QApplication &app)
+{
+    applyStyleSheet(app);
+    installGlobalAnimationFilter();
+}
+
 void prepareDesktopApplication(QApplication &app)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("ORVNetwork"));
     QCoreApplication::setApplicationName(QStringLiteral("Itemvault"));
     Itemvault::initialize();
     OV_LockWait::loadSetting();
-    applyStyleSheet(app);
-    installGlobalAnimationFilter();
+    applyDesktopLook(app);
 }
 
 QPixmap desktopSplashPixmap()

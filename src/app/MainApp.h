@@ -3,9 +3,11 @@
 class QApplication;
 class QPixmap;
 
+// The desktop program's look: its style sheet and animation filter.
+void applyDesktopLook(QApplication &app);
+
 // What the desktop program sets up before its login dialog: the settings'
-// names, the project's initialisation, the lock-wait setting, the style
-// sheet and the animation filter.
+// names, the project's initialisation, the lock-wait setting and the look.
 void prepareDesktopApplication(QApplication &app);
 
 // The picture of the splash screen shown while the window connects.
