@@ -4,6 +4,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "core/items/OV_Error.h"
 #include "db/OV_LockWait.h"
+#include "gui/OV_DesktopStyle.h"
 #include "gui/OV_GlobalAnimationFilter.h"
 #include "gui/dialogs/formDatabaseSettings.h"
 #include "gui/users/OV_SignInDialog.h"
@@ -81,6 +82,7 @@ int refuseLogin(const QString &text)
 
 void applyDesktopLook(QApplication &app)
 {
+    app.setStyle(new OV_DesktopStyle);
     applyStyleSheet(app);
     installGlobalAnimationFilter();
 }

@@ -3,7 +3,8 @@
 class QApplication;
 class QPixmap;
 
-// The desktop program's look: its style sheet and animation filter.
+// The desktop program's look: its style, its style sheet (empty, see
+// OV_DesktopStyle) and its animation filter.
 void applyDesktopLook(QApplication &app);
 
 // What the desktop program sets up before its login dialog: the settings'

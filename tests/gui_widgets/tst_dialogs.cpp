@@ -1,6 +1,7 @@
 #include "GuiTestMain.h"
 
 #include "core/shell/OV_Logger.h"
+#include "gui/OV_DesktopStyle.h"
 #include "gui/dialogs/AboutItemvaultDialog.h"
 #include "gui/dialogs/AttributionsDialog.h"
 #include "gui/dialogs/DialogDatabaseError.h"
@@ -14,22 +15,33 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QHeaderView>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QStringListModel>
+#include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -92,6 +104,21 @@ bool isFixed(const QWidget &w, QSize size)
 
 } // namespace
 
+// The desktop style as the application's style while it lives.
+class DesktopStyleInUse
+{
+public:
+    DesktopStyleInUse()
+        : m_before(qApp->style()->name())
+    {
+        qApp->setStyle(new OV_DesktopStyle);
+    }
+    ~DesktopStyleInUse() { qApp->setStyle(m_before); }
+
+private:
+    QString m_before;
+};
+
 class TestDialogs : public QObject
 {
     Q_OBJECT
@@ -100,6 +127,9 @@ private slots:
     void resources_drawnImagesLoad_data();
     void resources_drawnImagesLoad();
     void resources_styleSheet();
+    void desktopStyle_paintsTheProductColours_data();
+    void desktopStyle_paintsTheProductColours();
+    void desktopStyle_selectedTabHasRoomForBoldText();
 
     void sync_showsStateAsReported();
     void sync_logFollowsOneRowBehind();
@@ -163,12 +193,111 @@ void TestDialogs::resources_drawnImagesLoad()
 
 void TestDialogs::resources_styleSheet()
 {
+    // The program applies it; any text there would put every widget under
+    // Qt's style-sheet style, whose cost the desktop style avoids.
     QFile f(QStringLiteral(":/files/orvelo_style.qss"));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString qss = QString::fromUtf8(f.readAll());
-    QVERIFY(qss.contains(QLatin1String("rgb(153, 51, 102)")));
-    QVERIFY(qss.contains(QLatin1String("rgb(96, 31, 63)")));
-    QCOMPARE(qss.count(QLatin1Char('{')), qss.count(QLatin1Char('}')));
+    QCOMPARE(QString::fromUtf8(f.readAll()), QString());
+}
+
+void TestDialogs::desktopStyle_paintsTheProductColours_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("button") << QStringLiteral("button") << OV_DesktopStyle::buttonColour();
+    QTest::newRow("default button border") << QStringLiteral("default") << OV_DesktopStyle::accent();
+    QTest::newRow("header section") << QStringLiteral("header") << OV_DesktopStyle::headerColour();
+    QTest::newRow("header line") << QStringLiteral("header line") << OV_DesktopStyle::headerLineColour();
+    QTest::newRow("selected row") << QStringLiteral("selection") << OV_DesktopStyle::accent();
+    QTest::newRow("main window") << QStringLiteral("window") << OV_DesktopStyle::windowColour();
+    QTest::newRow("dialog") << QStringLiteral("dialog") << OV_DesktopStyle::windowColour();
+}
+
+void TestDialogs::desktopStyle_paintsTheProductColours()
+{
+    QFETCH(QString, kind);
+    QFETCH(QColor, colour);
+    const DesktopStyleInUse style;
+    std::unique_ptr<QWidget> widget;
+    QPoint at;
+    QPushButton *button = nullptr;
+    if (kind == QLatin1String("button") || kind == QLatin1String("default")) {
+        // Small in a larger window, the mouse away from it.
+        widget = std::make_unique<QWidget>();
+        button = new QPushButton(QStringLiteral("Import"), widget.get());
+        button->setGeometry(10, 10, 100, 30);
+        button->setDefault(kind == QLatin1String("default"));
+    } else if (kind.startsWith(QLatin1String("header"))) {
+        auto *model = new QStandardItemModel(2, 2);
+        auto *view = new QTableView;
+        model->setParent(view);
+        view->setModel(model);
+        widget.reset(view);
+    } else if (kind == QLatin1String("selection")) {
+        auto *model = new QStringListModel({QStringLiteral("4012345678901"), QStringLiteral("4012345678902")});
+        auto *view = new QListView;
+        model->setParent(view);
+        view->setModel(model);
+        view->setCurrentIndex(model->index(0));
+        widget.reset(view);
+    } else if (kind == QLatin1String("window")) {
+        widget = std::make_unique<QMainWindow>();
+    } else {
+        widget = std::make_unique<QDialog>();
+    }
+    widget->resize(240, 120);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+    QTest::mouseMove(widget.get(), QPoint(230, 110));
+    const QImage image = widget->grab().toImage();
+    if (kind == QLatin1String("button")) {
+        at = button->geometry().topLeft() + QPoint(50, 4);
+    } else if (kind == QLatin1String("default")) {
+        at = button->geometry().topLeft() + QPoint(50, 0);
+    } else if (kind.startsWith(QLatin1String("header"))) {
+        auto *header = static_cast<QTableView *>(widget.get())->horizontalHeader();
+        const QPoint origin = header->mapTo(widget.get(), QPoint(0, 0));
+        at = kind == QLatin1String("header")
+               ? origin + QPoint(header->sectionSize(0) / 2, 2)
+               : origin + QPoint(header->sectionSize(0) / 2, header->height() - 1);
+    } else if (kind == QLatin1String("selection")) {
+        auto *view = static_cast<QListView *>(widget.get());
+        const QRect row = view->visualRect(view->model()->index(0, 0));
+        at = view->viewport()->mapTo(view, QPoint(row.right() - 2, row.center().y()));
+    } else {
+        at = QPoint(image.width() / 2, image.height() / 2);
+    }
+    // Scale for a device pixel ratio other than 1.
+    at = QPoint(int(at.x() * image.devicePixelRatio()), int(at.y() * image.devicePixelRatio()));
+    // Within a few steps: a style may shade a fill slightly.
+    const QColor seen = image.pixelColor(at);
+    const int off = std::max({std::abs(seen.red() - colour.red()), std::abs(seen.green() - colour.green()),
+                              std::abs(seen.blue() - colour.blue())});
+    if (off > 3)
+        QFAIL(qPrintable(QStringLiteral("%1 at (%2, %3), expected %4").arg(seen.name()).arg(at.x()).arg(at.y()).arg(colour.name())));
+}
+
+void TestDialogs::desktopStyle_selectedTabHasRoomForBoldText()
+{
+    const QStringList texts{QStringLiteral("Artikel Basisdaten und Klassifikation"), QStringLiteral("Preise")};
+    // The width a tab bar asks for under a style.
+    auto barWidth = [&texts](QStyle *style) {
+        QTabBar bar;
+        bar.setStyle(style);
+        for (const QString &text : texts)
+            bar.addTab(text);
+        return bar.sizeHint().width();
+    };
+    QFont bold = QApplication::font("QTabBar");
+    bold.setBold(true);
+    int extra = 0;
+    for (const QString &text : texts)
+        extra += QFontMetrics(bold).horizontalAdvance(text)
+               - QFontMetrics(QApplication::font("QTabBar")).horizontalAdvance(text);
+    QVERIFY(extra > 0);
+    QProxyStyle platform;
+    OV_DesktopStyle desktop;
+    QCOMPARE(barWidth(&desktop), barWidth(&platform) + extra);
 }
 
 void TestDialogs::sync_showsStateAsReported()
@@ -531,9 +660,8 @@ void TestDialogs::screenshots_whenAsked()
     if (dir.isEmpty())
         QSKIP("IV_SCREENSHOT_DIR not set");
     QVERIFY(QDir().mkpath(dir));
-    QFile qss(QStringLiteral(":/files/orvelo_style.qss"));
-    QVERIFY(qss.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(QString::fromUtf8(qss.readAll()));
+    const QString styleBefore = qApp->style()->name();
+    qApp->setStyle(new OV_DesktopStyle);
     auto shoot = [&](QWidget &w, const char *name) {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -554,7 +682,7 @@ void TestDialogs::screenshots_whenAsked()
     shoot(syncDialog, "synchronisation.png");
     QVERIFY(QImage(QStringLiteral(":/images/Splashscreens/startup_PROD.png"))
                 .save(QDir(dir).filePath(QStringLiteral("splash-image.png"))));
-    qApp->setStyleSheet(QString());
+    qApp->setStyle(styleBefore);
 }
 
 GUI_TEST_CLASS(TestDialogs)
