@@ -23,8 +23,6 @@
 // name)/event type:time/CPU time).
 // BENCH_MARKS=1 prints "mark <step> <CLOCK_MONOTONIC s>" when a step starts
 // and ends, to cut a profile taken with `perf record -k CLOCK_MONOTONIC`.
-// BENCH_PLAIN=1 runs the steps without the program's style sheet, to show
-// what it costs.
 // BENCH_SHOT=<folder> grabs the list's viewport after each step as the
 // view paints it and as QStyledItemDelegate paints it (into the folder),
 // and prints whether both are the same pixels.
@@ -583,8 +581,6 @@ int main(int argc, char **argv)
         // As the program before Connect: the application set up, the login
         // dialog built and the splash picture read.
         prepareDesktopApplication(app);
-        if (qEnvironmentVariableIntValue("BENCH_PLAIN") > 0)
-            app.setStyleSheet(QString());
         formDatabaseSettings loginDialog;
         const QPixmap splash = desktopSplashPixmap();
         return listLoadSteps(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), atoi(argv[4])) ? 0 : 1;

@@ -6,6 +6,7 @@
 // lays out no text again.
 
 #include "GuiTestMain.h"
+#include "gui/OV_DesktopStyle.h"
 
 #include "gui/widgets/OV_CachedTextDelegate.h"
 
@@ -260,6 +261,22 @@ private slots:
         cells.model.setData(cells.model.index(0, 0), QStringLiteral("Flügelmutter M6"));
         cells.grab(&cells.cached);
         QCOMPARE(cells.cached.laidOutTexts(), laidOut + 1);
+    }
+
+    // The program's own style leaves the cells to its platform style: the
+    // delegate keeps its texts there too, and paints as that style does.
+    void keepsTextsUnderTheDesktopStyle()
+    {
+        OV_DesktopStyle desktop;
+        TextCells cells(QStringLiteral("Sechskantschraube M8×20 verzinkt"));
+        cells.view.setStyle(&desktop);
+        QVERIFY(QTest::qWaitForWindowExposed(&cells.view));
+        const QString difference = cachedDifference(cells);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        const int laidOut = cells.cached.laidOutTexts();
+        QVERIFY(laidOut > 0);
+        cells.grab(&cells.cached);
+        QCOMPARE(cells.cached.laidOutTexts(), laidOut);
     }
 };
 

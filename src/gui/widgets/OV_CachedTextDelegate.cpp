@@ -1,5 +1,7 @@
 #include "gui/widgets/OV_CachedTextDelegate.h"
 
+#include "gui/OV_DesktopStyle.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -27,6 +29,9 @@ void cachedTextLayoutLines(QTextLayout &layout, int width)
 // Styles whose item view cells are QCommonStyle's.
 bool cachedTextCommonStyle(const QStyle *style)
 {
+    // The desktop style leaves the cells to the style it stands in for.
+    if (const auto *desktop = qobject_cast<const OV_DesktopStyle *>(style))
+        return cachedTextCommonStyle(desktop->baseStyle());
     const QLatin1String name(style->metaObject()->className());
     return name == QLatin1String("QFusionStyle") || name == QLatin1String("QWindowsStyle")
            || name == QLatin1String("QCommonStyle");
