@@ -90,6 +90,8 @@ QSize OV_DesktopStyle::sizeFromContents(ContentsType type, const QStyleOption *o
                                         const QWidget *widget) const
 {
     QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_HeaderSection)
+        result.rheight() += 2 * headerPadding;
     if (type == CT_TabBarTab) {
         // Room for the bold text of the selected tab, whichever it is.
         if (const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(option)) {

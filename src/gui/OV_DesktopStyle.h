@@ -21,6 +21,8 @@ public:
     static QColor buttonHoverColour() { return QColor(250, 236, 243); }
     static QColor buttonPressedColour() { return QColor(236, 214, 225); }
     static QColor buttonLineColour() { return QColor(190, 170, 180); }
+    // Room above and below a header section's text.
+    static constexpr int headerPadding = 3;
 
     OV_DesktopStyle();
 
