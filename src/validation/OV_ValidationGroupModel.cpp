@@ -87,12 +87,14 @@ void OV_ValidationGroupModel::setProfile(const QUuid &profileId)
     beginResetModel();
     m_linked.clear();
     m_profileId = profileId;
-    if (m_store && !profileId.isNull()) {
-        const OV_Result<QList<OV_ValidationProfileToGroup>> links = m_store->links(profileId);
-        for (const OV_ValidationProfileToGroup &link : links.value_or(QList<OV_ValidationProfileToGroup>()))
-            m_linked.insert(link.groupId());
-    }
+    OV_Result<QList<OV_ValidationProfileToGroup>> links = QList<OV_ValidationProfileToGroup>();
+    if (m_store && !profileId.isNull())
+        links = m_store->links(profileId);
+    for (const OV_ValidationProfileToGroup &link : links.value_or(QList<OV_ValidationProfileToGroup>()))
+        m_linked.insert(link.groupId());
     endResetModel();
+    if (!links)
+        reportFailure(links.errorMessage(), QString());
 }
 
 bool OV_ValidationGroupModel::submitRow(int row)

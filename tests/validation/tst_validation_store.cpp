@@ -348,13 +348,11 @@ private Q_SLOTS:
         for (const QString &table : validationTables)
             before.append(db.count(table));
 
-        const QString hidden = missing + QStringLiteral("_hidden");
-        const QString rename = QStringLiteral("ALTER TABLE %1 RENAME TO %2");
-        QString error = BackendFixture::exec(db.connection.database(), rename.arg(missing, hidden));
+        QString error = db.hideTable(missing, true);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         OV_ValidationStore store(db.connection);
         const OV_Result<> done = runOperation(Operation(operation), store, ids);
-        error = BackendFixture::exec(db.connection.database(), rename.arg(hidden, missing));
+        error = db.hideTable(missing, false);
         QVERIFY2(error.isEmpty(), qPrintable(error));
 
         QVERIFY(!done.ok());
