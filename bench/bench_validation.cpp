@@ -158,18 +158,22 @@ bool storeBuiltinProfile(Orvelo_DB_Connection &connection, QUuid *profileId, QLi
     if (builtin.id().isNull())
         builtin.setId(QUuid::createUuid());
     OV_ValidationStore store(connection);
-    bool ok = store.saveProfile(builtin);
+    OV_Result<> stored = store.saveProfile(builtin);
     for (const OV_ValidationGroup &group : builtin.groups()) {
-        ok = ok && store.saveGroup(group) && store.link(builtin.id(), group.id());
+        if (stored)
+            stored = store.saveGroup(group);
+        if (stored)
+            stored = store.link(builtin.id(), group.id());
         for (const OV_ValidationDefEntry &check : group.entries()) {
-            ok = ok && store.saveCheck(check);
+            if (stored)
+                stored = store.saveCheck(check);
             checks->append(check);
         }
     }
-    if (!ok)
-        std::fprintf(stderr, "profile store: %s\n", qPrintable(store.lastError()));
+    if (!stored)
+        std::fprintf(stderr, "profile store: %s\n", qPrintable(stored.errorMessage()));
     *profileId = builtin.id();
-    return ok;
+    return stored.ok();
 }
 
 // "<label> N check runs/s per core (...)" from a side's median.

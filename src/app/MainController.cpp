@@ -17,6 +17,7 @@
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_ConfigManager.h"
 #include "db/OV_LockWait.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_ConnectionText.h"
@@ -936,28 +937,20 @@ bool MainController::loadValidationProfile(const QString &path)
 
     // All or nothing: a half-written profile would carry the new version and
     // never be loaded again.
-    OV_TransactionScope scope(dbController->connection());
-    const auto failWith = [&](const Orvelo_DB_BaseObject &table) {
-        scope.fail();
-        scope.end();
-        criticalBox(tr("Error"), tr("Insert into DB failed: %1").arg(table.lastError()));
-        return false;
-    };
-    if (!scope.ok())
-        return failWith(*profiles);
-    if (!profiles->insertOrUpdate(QList<OrveloItem>{rows.profile}))
-        return failWith(*profiles);
-    if (!rows.groups.isEmpty() && !groups->insertOrUpdate(rows.groups))
-        return failWith(*groups);
-    for (const QList<OrveloItem> &groupChecks : rows.checksPerGroup) {
-        if (!groupChecks.isEmpty()
-            && !checks->insertOrUpdate(groupChecks, OV_ValidationDefEntry_Db_Object::WhereWithoutErrorMessage))
-            return failWith(*checks);
-    }
-    if (!rows.links.isEmpty() && !links->insertOrUpdate(rows.links))
-        return failWith(*links);
-    if (!scope.end()) {
-        criticalBox(tr("Error"), tr("Insert into DB failed: %1").arg(scope.lastError()));
+    const OV_Result<> written = OV_TransactionScope::run(dbController->connection(), [&]() -> OV_Result<> {
+        if (!profiles->insertOrUpdate(QList<OrveloItem>{rows.profile}))
+            return OV_TableFailure(*profiles);
+        if (!rows.groups.isEmpty() && !groups->insertOrUpdate(rows.groups))
+            return OV_TableFailure(*groups);
+        for (const QList<OrveloItem> &groupChecks : rows.checksPerGroup) {
+            if (!groupChecks.isEmpty()
+                && !checks->insertOrUpdate(groupChecks, OV_ValidationDefEntry_Db_Object::WhereWithoutErrorMessage))
+                return OV_TableFailure(*checks);
+        }
+        return OV_TableResult(rows.links.isEmpty() || links->insertOrUpdate(rows.links), *links);
+    });
+    if (!written) {
+        criticalBox(tr("Error"), tr("Insert into DB failed: %1").arg(written.errorMessage()));
         return false;
     }
     return true;

@@ -100,9 +100,10 @@ int run(OV_CmdController &controller)
     }
 
     OV_ValidationStore store(connection);
+    const OV_Result<QList<OV_ValidationProfileEntry>> profiles = store.profiles();
     QUuid profileId;
     QString profileEmail;
-    for (const OV_ValidationProfileEntry &profile : store.profiles()) {
+    for (const OV_ValidationProfileEntry &profile : profiles.value_or(QList<OV_ValidationProfileEntry>())) {
         if (profile.name() == job.profileName) {
             profileId = profile.id();
             profileEmail = profile.email();
@@ -110,8 +111,8 @@ int run(OV_CmdController &controller)
         }
     }
     if (profileId.isNull()) {
-        if (!store.lastError().isEmpty())
-            controller.jobError(store.lastError());
+        if (!profiles)
+            controller.jobError(profiles.errorMessage());
         qInfo() << tr("Profile (") << job.profileName << tr(") not found!");
         return OV_CmdExitCode::NotFound;
     }

@@ -1372,7 +1372,7 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     bool merge = false;
     if (job.validate) {
         emit sendLabelText(tr("Validating %1 articles...").arg(total));
-        if (!OV_ValidationWorker::targetSystemProfileIds(m_connection, assortmentId, nullptr).isEmpty()) {
+        if (!OV_ValidationWorker::targetSystemProfileIds(m_connection, assortmentId).value_or(QList<QUuid>()).isEmpty()) {
             validator = std::make_unique<OV_ValidationWorker>();
             validator->setDbConnection(m_connection);
             profiles = validator->loadTargetSystemProfiles(assortmentId);

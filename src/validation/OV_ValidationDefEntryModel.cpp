@@ -21,12 +21,10 @@ bool OV_ValidationDefEntryModel::loadGroup(const QUuid &groupId)
         resetRows({});
         return true;
     }
-    const QList<OV_ValidationDefEntry> checks = m_store->checksOfGroups({groupId});
-    resetRows(checks);
-    if (!m_store->lastError().isEmpty()) {
-        reportFailure(m_store->lastError(), QString());
-        return false;
-    }
+    const OV_Result<QList<OV_ValidationDefEntry>> checks = m_store->checksOfGroups({groupId});
+    resetRows(checks.value_or(QList<OV_ValidationDefEntry>()));
+    if (!checks)
+        return reportFailure(checks.errorMessage(), QString());
     return true;
 }
 
@@ -35,8 +33,9 @@ bool OV_ValidationDefEntryModel::submitRow(int row)
     if (!m_store)
         return true;
     OV_ValidationDefEntry *target = item(row);
-    if (!m_store->saveCheck(*target))
-        return reportFailure(m_store->lastError(), QString());
+    const OV_Result<> saved = m_store->saveCheck(*target);
+    if (!saved)
+        return reportFailure(saved.errorMessage(), QString());
     target->setState(OrveloItem::StateUnchanged, false);
     target->clearOriginalValues();
     announceSaved(row);
@@ -47,7 +46,8 @@ bool OV_ValidationDefEntryModel::deleteRow(int row)
 {
     if (!m_store || rows.at(row).state() == OrveloItem::StateNew)
         return true;
-    if (!m_store->removeCheck(rows.at(row).id()))
-        return reportFailure(m_store->lastError(), QString());
+    const OV_Result<> removed = m_store->removeCheck(rows.at(row).id());
+    if (!removed)
+        return reportFailure(removed.errorMessage(), QString());
     return true;
 }

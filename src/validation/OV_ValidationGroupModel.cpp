@@ -21,12 +21,10 @@ bool OV_ValidationGroupModel::load()
 {
     if (!m_store)
         return false;
-    const QList<OV_ValidationGroup> groups = m_store->groups();
-    resetRows(groups);
-    if (!m_store->lastError().isEmpty()) {
-        reportFailure(m_store->lastError(), QString());
-        return false;
-    }
+    const OV_Result<QList<OV_ValidationGroup>> groups = m_store->groups();
+    resetRows(groups.value_or(QList<OV_ValidationGroup>()));
+    if (!groups)
+        return reportFailure(groups.errorMessage(), QString());
     return true;
 }
 
@@ -63,8 +61,11 @@ bool OV_ValidationGroupModel::setData(const QModelIndex &index, const QVariant &
         ok = linkGroup(groupId);
     } else {
         m_linked.remove(groupId);
-        if (m_store && !m_store->unlink(m_profileId, groupId))
-            ok = reportFailure(m_store->lastError(), QString());
+        if (m_store) {
+            const OV_Result<> unlinked = m_store->unlink(m_profileId, groupId);
+            if (!unlinked)
+                ok = reportFailure(unlinked.errorMessage(), QString());
+        }
     }
     Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
     return ok;
@@ -73,8 +74,11 @@ bool OV_ValidationGroupModel::setData(const QModelIndex &index, const QVariant &
 bool OV_ValidationGroupModel::linkGroup(const QUuid &groupId)
 {
     m_linked.insert(groupId);
-    if (m_store && !m_store->link(m_profileId, groupId))
-        return reportFailure(m_store->lastError(), QString());
+    if (!m_store)
+        return true;
+    const OV_Result<> linked = m_store->link(m_profileId, groupId);
+    if (!linked)
+        return reportFailure(linked.errorMessage(), QString());
     return true;
 }
 
@@ -83,12 +87,14 @@ void OV_ValidationGroupModel::setProfile(const QUuid &profileId)
     beginResetModel();
     m_linked.clear();
     m_profileId = profileId;
-    if (m_store && !profileId.isNull()) {
-        const QList<OV_ValidationProfileToGroup> links = m_store->links(profileId);
-        for (const OV_ValidationProfileToGroup &link : links)
-            m_linked.insert(link.groupId());
-    }
+    OV_Result<QList<OV_ValidationProfileToGroup>> links = QList<OV_ValidationProfileToGroup>();
+    if (m_store && !profileId.isNull())
+        links = m_store->links(profileId);
+    for (const OV_ValidationProfileToGroup &link : links.value_or(QList<OV_ValidationProfileToGroup>()))
+        m_linked.insert(link.groupId());
     endResetModel();
+    if (!links)
+        reportFailure(links.errorMessage(), QString());
 }
 
 bool OV_ValidationGroupModel::submitRow(int row)
@@ -96,8 +102,9 @@ bool OV_ValidationGroupModel::submitRow(int row)
     if (!m_store)
         return true;
     OV_ValidationGroup *target = item(row);
-    if (!m_store->saveGroup(*target))
-        return reportFailure(m_store->lastError(), QString());
+    const OV_Result<> saved = m_store->saveGroup(*target);
+    if (!saved)
+        return reportFailure(saved.errorMessage(), QString());
     target->setState(OrveloItem::StateUnchanged, false);
     target->clearOriginalValues();
     announceSaved(row);
@@ -108,7 +115,8 @@ bool OV_ValidationGroupModel::deleteRow(int row)
 {
     if (!m_store || rows.at(row).state() == OrveloItem::StateNew)
         return true;
-    if (!m_store->removeGroup(rows.at(row).id()))
-        return reportFailure(m_store->lastError(), QString());
+    const OV_Result<> removed = m_store->removeGroup(rows.at(row).id());
+    if (!removed)
+        return reportFailure(removed.errorMessage(), QString());
     return true;
 }

@@ -42,12 +42,10 @@ bool OV_ValidationProfileEntryModel::load()
 {
     if (!m_store)
         return false;
-    const QList<OV_ValidationProfileEntry> profiles = m_store->profiles();
-    resetRows(profiles);
-    if (!m_store->lastError().isEmpty()) {
-        reportFailure(m_store->lastError(), QString());
-        return false;
-    }
+    const OV_Result<QList<OV_ValidationProfileEntry>> profiles = m_store->profiles();
+    resetRows(profiles.value_or(QList<OV_ValidationProfileEntry>()));
+    if (!profiles)
+        return reportFailure(profiles.errorMessage(), QString());
     return true;
 }
 
@@ -82,8 +80,9 @@ bool OV_ValidationProfileEntryModel::submitRow(int row)
     if (!m_store)
         return true;
     OV_ValidationProfileEntry *target = item(row);
-    if (!m_store->saveProfile(*target))
-        return reportFailure(m_store->lastError(), QString());
+    const OV_Result<> saved = m_store->saveProfile(*target);
+    if (!saved)
+        return reportFailure(saved.errorMessage(), QString());
     target->setState(OrveloItem::StateUnchanged, false);
     target->clearOriginalValues();
     announceSaved(row);
@@ -94,7 +93,8 @@ bool OV_ValidationProfileEntryModel::deleteRow(int row)
 {
     if (!m_store || rows.at(row).state() == OrveloItem::StateNew)
         return true;
-    if (!m_store->removeProfile(rows.at(row).id()))
-        return reportFailure(m_store->lastError(), QString());
+    const OV_Result<> removed = m_store->removeProfile(rows.at(row).id());
+    if (!removed)
+        return reportFailure(removed.errorMessage(), QString());
     return true;
 }

@@ -51,17 +51,17 @@ OV_Result<OV_ValidationProfileEntry> OV_ValidationProfileFile::fromJson(const QB
 OV_Result<OV_ValidationProfileEntry> OV_ValidationProfileFile::collect(OV_ValidationStore &store,
                                                                         const QUuid &profileId)
 {
-    const QList<OV_ValidationProfileEntry> found = store.profile(profileId);
-    if (!store.lastError().isEmpty())
-        return OV_ResultError(store.lastError());
-    if (found.isEmpty())
+    const OV_Result<QList<OV_ValidationProfileEntry>> found = store.profile(profileId);
+    if (!found)
+        return found.error();
+    if (found->isEmpty())
         return OV_ResultError(
             profilefile::tr("No validation profile with the id %1.").arg(profileId.toString(QUuid::WithoutBraces)));
-    OV_ValidationProfileEntry result = found.first();
-    const QList<OV_ValidationGroup> groups = store.groupsOfProfile(profileId);
-    if (!store.lastError().isEmpty())
-        return OV_ResultError(store.lastError());
-    for (const OV_ValidationGroup &group : groups)
+    OV_ValidationProfileEntry result = found->first();
+    const OV_Result<QList<OV_ValidationGroup>> groups = store.groupsOfProfile(profileId);
+    if (!groups)
+        return groups.error();
+    for (const OV_ValidationGroup &group : *groups)
         result.addGroup(group);
     return result;
 }

@@ -45,12 +45,10 @@ bool OV_ValidationProfileToGroupModel::loadProfile(const QUuid &profileId)
         resetRows({});
         return true;
     }
-    const QList<L> links = m_store->links(profileId);
-    resetRows(links);
-    if (!m_store->lastError().isEmpty()) {
-        reportFailure(m_store->lastError(), QString());
-        return false;
-    }
+    const OV_Result<QList<L>> links = m_store->links(profileId);
+    resetRows(links.value_or(QList<L>()));
+    if (!links)
+        return reportFailure(links.errorMessage(), QString());
     return true;
 }
 
@@ -62,17 +60,17 @@ bool OV_ValidationProfileToGroupModel::submitRow(int row)
     // A link with one id missing is no link yet; it stays new in memory.
     if (!complete(*target))
         return true;
-    bool ok = true;
+    OV_Result<> written;
     if (target->state() == OrveloItem::StateNew) {
-        ok = m_store->link(target->profileId(), target->groupId());
+        written = m_store->link(target->profileId(), target->groupId());
     } else {
         const L stored = storedLink(*target);
         if (stored.profileId() != target->profileId() || stored.groupId() != target->groupId())
-            ok = complete(stored) ? m_store->moveLink(stored, *target)
-                                  : m_store->link(target->profileId(), target->groupId());
+            written = complete(stored) ? m_store->moveLink(stored, *target)
+                                       : m_store->link(target->profileId(), target->groupId());
     }
-    if (!ok)
-        return reportFailure(m_store->lastError(), QString());
+    if (!written)
+        return reportFailure(written.errorMessage(), QString());
     target->setState(OrveloItem::StateUnchanged, false);
     target->clearOriginalValues();
     announceSaved(row);
@@ -84,7 +82,8 @@ bool OV_ValidationProfileToGroupModel::deleteRow(int row)
     if (!m_store || rows.at(row).state() == OrveloItem::StateNew)
         return true;
     const L stored = storedLink(rows.at(row));
-    if (!m_store->unlink(stored.profileId(), stored.groupId()))
-        return reportFailure(m_store->lastError(), QString());
+    const OV_Result<> removed = m_store->unlink(stored.profileId(), stored.groupId());
+    if (!removed)
+        return reportFailure(removed.errorMessage(), QString());
     return true;
 }

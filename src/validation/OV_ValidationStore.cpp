@@ -1,5 +1,6 @@
 #include "validation/OV_ValidationStore.h"
 
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_ValidationDefEntry_Db_Object.h"
 #include "db/tables/OV_ValidationGroup_db_Object.h"
@@ -33,6 +34,16 @@ QList<Record> recordsOf(const QList<OrveloItem> &rows, std::initializer_list<int
         records.append(record);
     }
     return records;
+}
+
+// The records of the rows read, or the table's failure.
+template<class Record>
+OV_Result<QList<Record>> readResult(bool ok, const Orvelo_DB_BaseObject &table, const QList<OrveloItem> &rows,
+                                    std::initializer_list<int> keys)
+{
+    if (!ok)
+        return OV_TableFailure(table);
+    return recordsOf<Record>(rows, keys);
 }
 
 using C = OV_ValidationDefEntry;
@@ -76,188 +87,163 @@ OV_ValidationStore::OV_ValidationStore(const Orvelo_DB_Connection &connection)
 
 OV_ValidationStore::~OV_ValidationStore() = default;
 
-bool OV_ValidationStore::note(bool ok, const QString &error)
-{
-    m_lastError = ok ? QString() : error;
-    return ok;
-}
-
-QList<OV_ValidationProfileEntry> OV_ValidationStore::profiles()
+OV_Result<QList<OV_ValidationProfileEntry>> OV_ValidationStore::profiles()
 {
     QList<OrveloItem> rows;
-    note(m_profiles->select(rows, QVariantList()), m_profiles->lastError());
-    return recordsOf<P>(rows, profileColumns);
+    const bool ok = m_profiles->select(rows, QVariantList());
+    return readResult<P>(ok, *m_profiles, rows, profileColumns);
 }
 
-QList<OV_ValidationProfileEntry> OV_ValidationStore::profile(const QUuid &id)
+OV_Result<QList<OV_ValidationProfileEntry>> OV_ValidationStore::profile(const QUuid &id)
 {
     QList<OrveloItem> rows;
-    note(m_profiles->select(rows, {id}, OV_ValidationProfileEntry_Db_Object::WhereById),
-         m_profiles->lastError());
-    return recordsOf<P>(rows, profileColumns);
+    const bool ok = m_profiles->select(rows, {id}, OV_ValidationProfileEntry_Db_Object::WhereById);
+    return readResult<P>(ok, *m_profiles, rows, profileColumns);
 }
 
-QList<OV_ValidationGroup> OV_ValidationStore::groups()
+OV_Result<QList<OV_ValidationGroup>> OV_ValidationStore::groups()
 {
     QList<OrveloItem> rows;
-    note(m_groups->select(rows, QVariantList()), m_groups->lastError());
-    return recordsOf<G>(rows, groupColumns);
+    const bool ok = m_groups->select(rows, QVariantList());
+    return readResult<G>(ok, *m_groups, rows, groupColumns);
 }
 
-QList<OV_ValidationProfileToGroup> OV_ValidationStore::links(const QUuid &profileId)
+OV_Result<QList<OV_ValidationProfileToGroup>> OV_ValidationStore::links(const QUuid &profileId)
 {
     QList<OrveloItem> rows;
-    note(m_links->select(rows, {profileId}), m_links->lastError());
-    return recordsOf<L>(rows, linkColumns);
+    const bool ok = m_links->select(rows, {profileId});
+    return readResult<L>(ok, *m_links, rows, linkColumns);
 }
 
-QList<OV_ValidationGroup> OV_ValidationStore::groupsOfProfile(const QUuid &profileId)
+OV_Result<QList<OV_ValidationGroup>> OV_ValidationStore::groupsOfProfile(const QUuid &profileId)
 {
-    const QList<L> linkRows = links(profileId);
-    if (!m_lastError.isEmpty() || linkRows.isEmpty())
-        return {};
+    const OV_Result<QList<L>> linkRows = links(profileId);
+    if (!linkRows)
+        return linkRows.error();
+    if (linkRows->isEmpty())
+        return QList<G>();
     QVariantList ids;
-    for (const L &link : linkRows)
+    for (const L &link : *linkRows)
         ids.append(link.groupId());
     QList<OrveloItem> rows;
-    if (!note(m_groups->selectByValues(rows, {{QStringLiteral("Id"), ids}}, int(ids.size()),
-                                       OV_ValidationGroup_db_Object::WhereById),
-              m_groups->lastError()))
-        return {};
-    QList<G> result = recordsOf<G>(rows, groupColumns);
+    const bool ok = m_groups->selectByValues(rows, {{QStringLiteral("Id"), ids}}, int(ids.size()),
+                                             OV_ValidationGroup_db_Object::WhereById);
+    OV_Result<QList<G>> result = readResult<G>(ok, *m_groups, rows, groupColumns);
+    if (!result)
+        return result;
     QList<QUuid> groupIds;
-    for (const G &group : std::as_const(result))
+    for (const G &group : std::as_const(*result))
         groupIds.append(group.id());
+    const OV_Result<QList<C>> checks = checksOfGroups(groupIds);
+    if (!checks)
+        return checks.error();
     QHash<QUuid, QList<C>> checksByGroup;
-    for (const C &check : checksOfGroups(groupIds))
+    for (const C &check : *checks)
         checksByGroup[check.groupId()].append(check);
-    for (G &group : result)
+    for (G &group : *result)
         group.setEntries(checksByGroup.value(group.id()));
     return result;
 }
 
-QList<OV_ValidationDefEntry> OV_ValidationStore::checksOfGroups(const QList<QUuid> &groupIds)
+OV_Result<QList<OV_ValidationDefEntry>> OV_ValidationStore::checksOfGroups(const QList<QUuid> &groupIds)
 {
-    m_lastError.clear();
     if (groupIds.isEmpty())
-        return {};
+        return QList<C>();
     QVariantList ids;
     for (const QUuid &id : groupIds)
         ids.append(id);
     QList<OrveloItem> rows;
-    note(m_checks->selectByValues(rows, {{QStringLiteral("GroupId"), ids}}, int(ids.size()), -1),
-         m_checks->lastError());
-    return recordsOf<C>(rows, checkColumns);
+    const bool ok = m_checks->selectByValues(rows, {{QStringLiteral("GroupId"), ids}}, int(ids.size()), -1);
+    return readResult<C>(ok, *m_checks, rows, checkColumns);
 }
 
-bool OV_ValidationStore::saveProfile(const OV_ValidationProfileEntry &profile)
+OV_Result<> OV_ValidationStore::saveProfile(const OV_ValidationProfileEntry &profile)
 {
-    return note(m_profiles->insertOrUpdate({rowOf(profile, profileColumns)}), m_profiles->lastError());
+    return OV_TableResult(m_profiles->insertOrUpdate({rowOf(profile, profileColumns)}), *m_profiles);
 }
 
-bool OV_ValidationStore::saveGroup(const OV_ValidationGroup &group)
+OV_Result<> OV_ValidationStore::saveGroup(const OV_ValidationGroup &group)
 {
-    return note(m_groups->insertOrUpdate({rowOf(group, groupColumns)}), m_groups->lastError());
+    return OV_TableResult(m_groups->insertOrUpdate({rowOf(group, groupColumns)}), *m_groups);
 }
 
-bool OV_ValidationStore::saveCheck(const OV_ValidationDefEntry &check, bool withCustomMessage)
+OV_Result<> OV_ValidationStore::saveCheck(const OV_ValidationDefEntry &check, bool withCustomMessage)
 {
     if (withCustomMessage)
-        return note(m_checks->insertOrUpdate({rowOf(check, checkColumns)}), m_checks->lastError());
-    return note(m_checks->insertOrUpdate({rowOf(check, checkColumnsWithoutMessage)},
-                                         OV_ValidationDefEntry_Db_Object::WhereWithoutErrorMessage),
-                m_checks->lastError());
+        return OV_TableResult(m_checks->insertOrUpdate({rowOf(check, checkColumns)}), *m_checks);
+    return OV_TableResult(m_checks->insertOrUpdate({rowOf(check, checkColumnsWithoutMessage)},
+                                                   OV_ValidationDefEntry_Db_Object::WhereWithoutErrorMessage),
+                          *m_checks);
 }
 
-bool OV_ValidationStore::link(const QUuid &profileId, const QUuid &groupId)
+OV_Result<> OV_ValidationStore::link(const QUuid &profileId, const QUuid &groupId)
 {
     const L link(profileId, groupId);
-    return note(m_links->insertOrUpdate({rowOf(link, linkColumns)}), m_links->lastError());
+    return OV_TableResult(m_links->insertOrUpdate({rowOf(link, linkColumns)}), *m_links);
 }
 
-bool OV_ValidationStore::removeProfile(const QUuid &id)
+OV_Result<> OV_ValidationStore::removeProfile(const QUuid &id)
 {
-    P profile;
-    profile.setId(id);
-    OV_TransactionScope scope(m_connection);
-    // The links go first: SQLite enforces no foreign keys unless asked to.
-    L link;
-    link.setProfileId(id);
-    bool ok = scope.ok() && m_links->deleteRecords(rowOf(link, linkColumns), -1);
-    QString error = m_links->lastError();
-    if (ok) {
-        ok = m_profiles->deleteRecords(rowOf(profile, profileColumns), OV_ValidationProfileEntry_Db_Object::WhereById);
-        error = m_profiles->lastError();
-    }
-    if (!ok)
-        scope.fail();
-    ok = scope.end() && ok;
-    return note(ok, error.isEmpty() ? scope.lastError() : error);
+    return OV_TransactionScope::run(m_connection, [&]() -> OV_Result<> {
+        // The links go first: SQLite enforces no foreign keys unless asked to.
+        L link;
+        link.setProfileId(id);
+        if (!m_links->deleteRecords(rowOf(link, linkColumns), -1))
+            return OV_TableFailure(*m_links);
+        P profile;
+        profile.setId(id);
+        return OV_TableResult(
+            m_profiles->deleteRecords(rowOf(profile, profileColumns), OV_ValidationProfileEntry_Db_Object::WhereById),
+            *m_profiles);
+    });
 }
 
-bool OV_ValidationStore::removeGroup(const QUuid &id)
+OV_Result<> OV_ValidationStore::removeGroup(const QUuid &id)
 {
     // Checks and links are removed here too: SQLite enforces no foreign keys
     // unless asked to, and orphaned checks would still be run.
-    const QList<P> all = profiles();
-    if (!m_lastError.isEmpty())
-        return false;
-    OV_TransactionScope scope(m_connection);
-    bool ok = scope.ok();
-    QString error;
-    for (const P &profile : all) {
-        if (!ok)
-            break;
-        const L link(profile.id(), id);
-        ok = m_links->deleteRecords(rowOf(link, linkColumns), OV_ValidationProfileToGroup_Db_Object::WhereAssignment);
-        error = m_links->lastError();
-    }
-    if (ok) {
+    const OV_Result<QList<P>> all = profiles();
+    if (!all)
+        return all.error();
+    return OV_TransactionScope::run(m_connection, [&]() -> OV_Result<> {
+        for (const P &profile : *all) {
+            const L link(profile.id(), id);
+            if (!m_links->deleteRecords(rowOf(link, linkColumns), OV_ValidationProfileToGroup_Db_Object::WhereAssignment))
+                return OV_TableFailure(*m_links);
+        }
         C check;
         check.setGroupId(id);
-        ok = m_checks->deleteRecords(rowOf(check, checkColumns), -1);
-        error = m_checks->lastError();
-    }
-    if (ok) {
+        if (!m_checks->deleteRecords(rowOf(check, checkColumns), -1))
+            return OV_TableFailure(*m_checks);
         G group;
         group.setId(id);
-        ok = m_groups->deleteRecords(rowOf(group, groupColumns), OV_ValidationGroup_db_Object::WhereById);
-        error = m_groups->lastError();
-    }
-    if (!ok)
-        scope.fail();
-    ok = scope.end() && ok;
-    return note(ok, error.isEmpty() ? scope.lastError() : error);
+        return OV_TableResult(m_groups->deleteRecords(rowOf(group, groupColumns), OV_ValidationGroup_db_Object::WhereById),
+                              *m_groups);
+    });
 }
 
-bool OV_ValidationStore::removeCheck(const QUuid &id)
+OV_Result<> OV_ValidationStore::removeCheck(const QUuid &id)
 {
     C check;
     check.setId(id);
-    return note(m_checks->deleteRecords(rowOf(check, checkColumns),
-                                        OV_ValidationDefEntry_Db_Object::WhereWithoutErrorMessage),
-                m_checks->lastError());
+    return OV_TableResult(
+        m_checks->deleteRecords(rowOf(check, checkColumns), OV_ValidationDefEntry_Db_Object::WhereWithoutErrorMessage),
+        *m_checks);
 }
 
-bool OV_ValidationStore::unlink(const QUuid &profileId, const QUuid &groupId)
+OV_Result<> OV_ValidationStore::unlink(const QUuid &profileId, const QUuid &groupId)
 {
     const L link(profileId, groupId);
-    return note(m_links->deleteRecords(rowOf(link, linkColumns), OV_ValidationProfileToGroup_Db_Object::WhereAssignment),
-                m_links->lastError());
+    return OV_TableResult(
+        m_links->deleteRecords(rowOf(link, linkColumns), OV_ValidationProfileToGroup_Db_Object::WhereAssignment),
+        *m_links);
 }
 
-bool OV_ValidationStore::moveLink(const OV_ValidationProfileToGroup &from, const OV_ValidationProfileToGroup &to)
+OV_Result<> OV_ValidationStore::moveLink(const OV_ValidationProfileToGroup &from, const OV_ValidationProfileToGroup &to)
 {
-    OV_TransactionScope scope(m_connection);
-    bool ok = scope.ok()
-        && m_links->deleteRecords(rowOf(from, linkColumns), OV_ValidationProfileToGroup_Db_Object::WhereAssignment);
-    QString error = m_links->lastError();
-    if (ok) {
-        ok = m_links->insertOrUpdate({rowOf(to, linkColumns)});
-        error = m_links->lastError();
-    }
-    if (!ok)
-        scope.fail();
-    ok = scope.end() && ok;
-    return note(ok, error.isEmpty() ? scope.lastError() : error);
+    return OV_TransactionScope::run(m_connection, [&]() -> OV_Result<> {
+        if (!m_links->deleteRecords(rowOf(from, linkColumns), OV_ValidationProfileToGroup_Db_Object::WhereAssignment))
+            return OV_TableFailure(*m_links);
+        return OV_TableResult(m_links->insertOrUpdate({rowOf(to, linkColumns)}), *m_links);
+    });
 }

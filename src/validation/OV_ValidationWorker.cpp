@@ -129,11 +129,11 @@ void OV_ValidationWorker::canceled()
 
 QList<OV_ValidationProfileEntry> OV_ValidationWorker::geValidationProfile(const QUuid &profileId)
 {
-    const QList<OV_ValidationProfileEntry> profiles = store().profile(profileId);
-    if (!store().lastError().isEmpty())
-        report(QStringLiteral("OV_ValidationWorker::geValidationProfile error : %1").arg(store().lastError()),
-               store().lastError());
-    return profiles;
+    const OV_Result<QList<OV_ValidationProfileEntry>> profiles = store().profile(profileId);
+    if (!profiles)
+        report(QStringLiteral("OV_ValidationWorker::geValidationProfile error : %1").arg(profiles.errorMessage()),
+               profiles.errorMessage());
+    return profiles.value_or(QList<OV_ValidationProfileEntry>());
 }
 
 QMap<QUuid, OV_ValidationDefEntry>
@@ -146,25 +146,27 @@ OV_ValidationWorker::loadValidationProfile(const QList<OV_ValidationProfileEntry
     QList<QUuid> groupIds;
     QSet<QUuid> seen;
     for (const OV_ValidationProfileEntry &profile : profiles) {
-        const QList<OV_ValidationProfileToGroup> links = store().links(profile.id());
-        if (!store().lastError().isEmpty()) {
-            report(QStringLiteral("OV_ValidationWorker::loadValidationProfile error : %1").arg(store().lastError()),
-                   store().lastError());
+        const OV_Result<QList<OV_ValidationProfileToGroup>> links = store().links(profile.id());
+        if (!links) {
+            report(QStringLiteral("OV_ValidationWorker::loadValidationProfile error : %1").arg(links.errorMessage()),
+                   links.errorMessage());
             return {};
         }
-        for (const OV_ValidationProfileToGroup &link : links) {
+        for (const OV_ValidationProfileToGroup &link : *links) {
             if (!seen.contains(link.groupId())) {
                 seen.insert(link.groupId());
                 groupIds.append(link.groupId());
             }
         }
     }
-    const QList<OV_ValidationDefEntry> rows = store().checksOfGroups(groupIds);
-    for (const OV_ValidationDefEntry &check : rows)
+    const OV_Result<QList<OV_ValidationDefEntry>> rows = store().checksOfGroups(groupIds);
+    if (!rows) {
+        report(QStringLiteral("OV_ValidationWorker::loadValidationProfile error : %1").arg(rows.errorMessage()),
+               rows.errorMessage());
+        return checks;
+    }
+    for (const OV_ValidationDefEntry &check : *rows)
         checks.insert(check.id(), check);
-    if (!store().lastError().isEmpty())
-        report(QStringLiteral("OV_ValidationWorker::loadValidationProfile error : %1").arg(store().lastError()),
-               store().lastError());
     return checks;
 }
 
@@ -230,34 +232,33 @@ void OV_ValidationWorker::ensureArticleCache()
     m_scriptArticle->setArticleCache(m_articleCache.get());
 }
 
-QList<QUuid> OV_ValidationWorker::targetSystemProfileIds(const Orvelo_DB_Connection &connection,
-                                                        const QUuid &assortmentId, OV_Error *error)
+OV_Result<QList<QUuid>> OV_ValidationWorker::targetSystemProfileIds(const Orvelo_DB_Connection &connection,
+                                                                    const QUuid &assortmentId)
 {
-    const auto fail = [error](const Orvelo_DB_BaseObject &table) {
-        if (error && error->message().isEmpty())
-            *error = OV_Error(QStringLiteral("OV_ValidationWorker::loadTargetSystemProfiles error : %1").arg(table.lastError()),
-                              table.lastErrorDetail(), workerCode);
+    const auto failure = [](const Orvelo_DB_BaseObject &table) {
+        return OV_Error(QStringLiteral("OV_ValidationWorker::loadTargetSystemProfiles error : %1").arg(table.lastError()),
+                        table.lastErrorDetail(), workerCode);
     };
     OV_AssortmentXTargetSystem_DB_Object assortmentSystems;
     assortmentSystems.setConnection(connection);
     QList<OrveloItem> links;
     if (!assortmentSystems.select(links, {assortmentId}, OV_AssortmentXTargetSystem_DB_Object::WhereByAssortment))
-        fail(assortmentSystems);
+        return failure(assortmentSystems);
     QVariantList systems;
     for (const OrveloItem &link : std::as_const(links))
         systems.append(link.value(OV_AssortmentXTargetSystem_DB_Object::FieldTargetSystemId));
     QList<QUuid> profileIds;
-    if (!systems.isEmpty()) {
-        OV_TargetSystemToValidationProfile_Db_Object systemProfiles;
-        systemProfiles.setConnection(connection);
-        QList<OV_TargetSystemToValidationProfile> rows;
-        if (!systemProfiles.selectByValues(rows, {{QStringLiteral("TargetSystemId"), systems}}, int(systems.size()), 1))
-            fail(systemProfiles);
-        for (const OV_TargetSystemToValidationProfile &row : std::as_const(rows)) {
-            const QUuid id = row.value(OV_TargetSystemToValidationProfile::FieldValidationProfileId).toUuid();
-            if (!id.isNull() && !profileIds.contains(id))
-                profileIds.append(id);
-        }
+    if (systems.isEmpty())
+        return profileIds;
+    OV_TargetSystemToValidationProfile_Db_Object systemProfiles;
+    systemProfiles.setConnection(connection);
+    QList<OV_TargetSystemToValidationProfile> rows;
+    if (!systemProfiles.selectByValues(rows, {{QStringLiteral("TargetSystemId"), systems}}, int(systems.size()), 1))
+        return failure(systemProfiles);
+    for (const OV_TargetSystemToValidationProfile &row : std::as_const(rows)) {
+        const QUuid id = row.value(OV_TargetSystemToValidationProfile::FieldValidationProfileId).toUuid();
+        if (!id.isNull() && !profileIds.contains(id))
+            profileIds.append(id);
     }
     return profileIds;
 }
@@ -265,10 +266,10 @@ QList<QUuid> OV_ValidationWorker::targetSystemProfileIds(const Orvelo_DB_Connect
 QList<QUuid> OV_ValidationWorker::loadTargetSystemProfiles(const QUuid &assortmentId)
 {
     // On this thread's connection, not through the main thread's objects.
-    OV_Error failure;
-    const QList<QUuid> profileIds = targetSystemProfileIds(dbConnection(), assortmentId, &failure);
-    if (!failure.message().isEmpty())
-        report(failure.message(), failure.detail());
+    const OV_Result<QList<QUuid>> found = targetSystemProfileIds(dbConnection(), assortmentId);
+    if (!found)
+        report(found.error().message(), found.error().detail());
+    const QList<QUuid> profileIds = found.value_or(QList<QUuid>());
     if (profileIds.isEmpty()) {
         m_scriptArticle->setChecks({});
         m_scriptArticle->setDefinitions({});
@@ -743,7 +744,8 @@ QString OV_ValidationWorker::validateAndReport(const QList<OV_ValidationError> &
     const QString folder = reportFolder(OV_PathSettings::instance()->value(OV_PathSettings::ValidationReport).toString());
     QString profileName;
     if (!profileIds.isEmpty()) {
-        const QList<OV_ValidationProfileEntry> profiles = store().profile(profileIds.first());
+        const QList<OV_ValidationProfileEntry> profiles =
+            store().profile(profileIds.first()).value_or(QList<OV_ValidationProfileEntry>());
         if (!profiles.isEmpty())
             profileName = profiles.first().name().isNull() ? QStringLiteral("") : profiles.first().name();
     }

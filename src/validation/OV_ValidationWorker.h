@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/items/OV_Error.h"
+#include "core/items/OV_Result.h"
 #include "core/items/OV_ValidationError.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "db/Orvelo_DB_Connection.h"
@@ -54,10 +55,10 @@ public:
     void loadProfiles(const QList<QUuid> &profileIds);
     // The profiles of the assortment's target systems, installed.
     QList<QUuid> loadTargetSystemProfiles(const QUuid &assortmentId);
-    // The ids of those profiles, read on connection (nothing installed);
-    // error set when a select failed.
-    static QList<QUuid> targetSystemProfileIds(const Orvelo_DB_Connection &connection, const QUuid &assortmentId,
-                                               OV_Error *error);
+    // The ids of those profiles, read on connection (nothing installed), or
+    // the failure of a select.
+    static OV_Result<QList<QUuid>> targetSystemProfileIds(const Orvelo_DB_Connection &connection,
+                                                          const QUuid &assortmentId);
     void setSkipDeleted(bool on) { m_skipDeleted = on; }
     // The packages the checks see (outer EAN -> packed articles): by default
     // those of the list being validated; a caller that validates a long list

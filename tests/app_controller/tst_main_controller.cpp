@@ -17,6 +17,7 @@
 #include "publishing/ORVInterface.h"
 #include "publishing/ORVInterfacePlugin.h"
 #include "db/OV_ConfigManager.h"
+#include "db/OV_TransactionScope.h"
 #include "core/datadef/OV_TableDef.h"
 #include "gui/import/ImportErrorDialog.h"
 #include "db/dialect/OV_ConnectionText.h"
@@ -504,6 +505,24 @@ private Q_SLOTS:
                  before.isEmpty() ? 0 : counts.at(2));
         if (QTest::currentDataTag() == QByteArray("newer version updates"))
             QCOMPARE(count(QStringLiteral("ValidationDefEntry"), QStringLiteral("Name = 'AR101 - Artikelnummer neu'")), 1);
+    }
+
+    // A load that cannot have a transaction of its own writes nothing and
+    // says why, not only that the insert failed.
+    void validationProfileLoaderTellsAFailedTransaction()
+    {
+        clearValidationTables();
+        MessageBoxCloser closer;
+        {
+            // The connection's transaction failed before the load joined it.
+            OV_TransactionScope outer(ORV_Db_Controller::instance()->connection());
+            outer.fail();
+            QCOMPARE(controller->loadValidationProfile(dataFile(QStringLiteral("profile_v2.json"))), false);
+        }
+        QCOMPARE(closer.boxes, QStringList{QStringLiteral("Error|Insert into DB failed: transaction failed: ")});
+        for (const char *table : {"ValidationProfileEntry", "ValidationGroup", "ValidationDefEntry",
+                                  "ValidationProfileToGroup"})
+            QCOMPARE(count(QLatin1String(table)), 0);
     }
 
     void dbVersion_data()

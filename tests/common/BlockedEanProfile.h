@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
+#include <utility>
+
 // The error text ("step: reason"), empty on success; *profile is the saved
 // profile.
 inline QString saveBlockedEanProfile(const QStringList &eans, const QString &profileName, const QString &groupName,
@@ -34,10 +37,16 @@ inline QString saveBlockedEanProfile(const QStringList &eans, const QString &pro
     check.setFinalScript(QStringLiteral("(function(){ return [%1].indexOf(getData('EAN')) < 0; })")
                              .arg(quoted.join(QLatin1Char(','))));
     check.setErrorMessage(message);
-    const QString failed = !store.saveProfile(*profile)        ? QStringLiteral("profile")
-        : !store.saveGroup(group)                               ? QStringLiteral("group")
-        : !store.saveCheck(check)                               ? QStringLiteral("check")
-        : !store.link(profile->id(), group.id())                ? QStringLiteral("link")
-                                                                : QString();
-    return failed.isEmpty() ? QString() : failed + QStringLiteral(": ") + store.lastError();
+    const std::pair<const char *, std::function<OV_Result<>()>> steps[] = {
+        {"profile", [&] { return store.saveProfile(*profile); }},
+        {"group", [&] { return store.saveGroup(group); }},
+        {"check", [&] { return store.saveCheck(check); }},
+        {"link", [&] { return store.link(profile->id(), group.id()); }},
+    };
+    for (const auto &[name, step] : steps) {
+        const OV_Result<> done = step();
+        if (!done)
+            return QLatin1String(name) + QStringLiteral(": ") + done.errorMessage();
+    }
+    return QString();
 }

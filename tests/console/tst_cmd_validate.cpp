@@ -4,6 +4,7 @@
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
 #include "ConsoleHome.h"
+#include "ResultSteps.h"
 #include "TestMain.h"
 
 #include "console/OV_CmdActions.h"
@@ -122,8 +123,10 @@ class TestCmdValidate : public QObject
         check.setName(QStringLiteral("EAN – gesperrt"));
         check.setFinalScript(QStringLiteral("(function(){ return getData('EAN') != '%1'; })").arg(m_failingEan));
         check.setErrorMessage(QStringLiteral("EAN gesperrt für Kühn 😀"));
-        if (!(store.saveProfile(p) && store.saveGroup(group) && store.saveCheck(check) && store.link(p.id(), group.id())))
-            return store.lastError();
+        error = firstFailure({store.saveProfile(p), store.saveGroup(group), store.saveCheck(check),
+                              store.link(p.id(), group.id())});
+        if (!error.isEmpty())
+            return error;
         // A second profile for the partner mode: two articles fail, one
         // with an owner whose name climbs out of its folder, one without.
         OV_ValidationProfileEntry partner;
@@ -139,9 +142,10 @@ class TestCmdValidate : public QObject
         m_ownerlessEan = data.pool.at(5).ean;
         both.setFinalScript(QStringLiteral("(function(){ var e = getData('EAN'); return e != '%1' && e != '%2'; })")
                                 .arg(m_failingEan, m_ownerlessEan));
-        if (!(store.saveProfile(partner) && store.saveGroup(partnerGroup) && store.saveCheck(both)
-              && store.link(partner.id(), partnerGroup.id())))
-            return store.lastError();
+        error = firstFailure({store.saveProfile(partner), store.saveGroup(partnerGroup), store.saveCheck(both),
+                              store.link(partner.id(), partnerGroup.id())});
+        if (!error.isEmpty())
+            return error;
         // One profile per broken check, each beside a good check that fails
         // one article; one whose check finds nothing.
         for (const BrokenCase &broken : brokenCases()) {
@@ -163,10 +167,11 @@ class TestCmdValidate : public QObject
             bad.setGroupId(brokenGroup.id());
             bad.setName(QStringLiteral("kaputt ") + broken.profile);
             bad.setFinalScript(broken.script.isEmpty() ? QStringLiteral("(function(){ return true; })") : broken.script);
-            if (!(store.saveProfile(brokenProfile) && store.saveGroup(brokenGroup)
-                  && (broken.script.isEmpty() || store.saveCheck(good)) && store.saveCheck(bad)
-                  && store.link(brokenProfile.id(), brokenGroup.id())))
-                return store.lastError();
+            error = firstFailure({store.saveProfile(brokenProfile), store.saveGroup(brokenGroup),
+                                  broken.script.isEmpty() ? OV_Result<>() : store.saveCheck(good), store.saveCheck(bad),
+                                  store.link(brokenProfile.id(), brokenGroup.id())});
+            if (!error.isEmpty())
+                return error;
         }
         error = BackendFixture::exec(connection.database(),
                                      QStringLiteral("UPDATE Article SET PRODUCTOWNERNAME = ?, PRODUCTOWNEREMAIL = ? WHERE EAN = ?"),

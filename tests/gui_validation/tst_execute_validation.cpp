@@ -4,6 +4,7 @@
 // and drives the grid filter.
 
 #include "DialogDbFixture.h"
+#include "ResultSteps.h"
 #include "TestMain.h"
 #include "ValidationDb.h"
 
@@ -100,13 +101,11 @@ private Q_SLOTS:
         const OV_ValidationDefEntry loop = makeCheck(slow.id(), QStringLiteral("Schleife"),
                                                      QStringLiteral("(function(){ while (true) {} })"),
                                                      QStringLiteral("nie"));
-        const bool ok = store.saveProfile(profile) && store.saveProfile(endless) && store.saveGroup(group)
-            && store.saveGroup(slow) && store.saveCheck(check) && store.saveCheck(loop)
-            && store.link(profile.id(), group.id()) && store.link(endless.id(), slow.id());
-        if (!ok) {
-            problem = store.lastError();
+        problem = firstFailure({store.saveProfile(profile), store.saveProfile(endless), store.saveGroup(group),
+                                store.saveGroup(slow), store.saveCheck(check), store.saveCheck(loop),
+                                store.link(profile.id(), group.id()), store.link(endless.id(), slow.id())});
+        if (!problem.isEmpty())
             return;
-        }
         profileId = profile.id();
         endlessProfileId = endless.id();
         Orvelo_Assortment_Db_Object table;

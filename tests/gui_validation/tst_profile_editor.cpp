@@ -4,6 +4,7 @@
 // editor, exporting a profile file and validating an assortment.
 
 #include "DialogDbFixture.h"
+#include "ResultSteps.h"
 #include "TestMain.h"
 #include "ValidationDb.h"
 
@@ -88,8 +89,9 @@ class TestProfileEditor : public QObject
         check.setExpression(QStringLiteral("getData('EAN') != '%1'").arg(ean));
         check.setFinalScript(QStringLiteral("(function(){ return getData('EAN') != '%1'})").arg(ean));
         check.setErrorMessage(QStringLiteral("Gesperrte EAN „%1“").arg(ean));
-        if (!(store.saveProfile(profile) && store.saveGroup(group) && store.saveCheck(check)
-              && store.link(profile.id(), group.id())))
+        if (!firstFailure({store.saveProfile(profile), store.saveGroup(group), store.saveCheck(check),
+                           store.link(profile.id(), group.id())})
+                 .isEmpty())
             return nullptr;
         auto editor = std::make_unique<FormEditValidationProfileGroupEntries>();
         editor->setSources(db.connection, &assortments, nullptr, nullptr, nullptr);
@@ -148,10 +150,11 @@ private Q_SLOTS:
         QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("btNewProfile")), Qt::LeftButton);
         QCOMPARE(answerer.seen, QStringList{QStringLiteral("Orvelo Itemvault - Create validation profile|Profile name:")});
         OV_ValidationStore store(db.connection);
-        const QList<OV_ValidationProfileEntry> stored = store.profiles();
-        QCOMPARE(namesOf(stored), profiles);
+        const OV_Result<QList<OV_ValidationProfileEntry>> stored = store.profiles();
+        QVERIFY2(stored, qPrintable(stored.errorMessage()));
+        QCOMPARE(namesOf(*stored), profiles);
         QCOMPARE(editor->profileModel()->rowCount(), int(profiles.size()));
-        for (const OV_ValidationProfileEntry &p : stored) {
+        for (const OV_ValidationProfileEntry &p : *stored) {
             if (p.name() != answer)
                 continue;
             QCOMPARE(p.description(), answer);
@@ -192,9 +195,10 @@ private Q_SLOTS:
             QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("btAddEntry")), Qt::LeftButton);
         }
         OV_ValidationStore store(db.connection);
-        const QList<OV_ValidationDefEntry> checks = store.checksOfGroups({editor->currentGroupId()});
-        QCOMPARE(namesOf(checks), QStringList{QStringLiteral("Prüfung „neu“")});
-        QCOMPARE(checks.first().description(), QStringLiteral("Prüfung „neu“"));
+        const OV_Result<QList<OV_ValidationDefEntry>> checks = store.checksOfGroups({editor->currentGroupId()});
+        QVERIFY2(checks, qPrintable(checks.errorMessage()));
+        QCOMPARE(namesOf(*checks), QStringList{QStringLiteral("Prüfung „neu“")});
+        QCOMPARE(checks->first().description(), QStringLiteral("Prüfung „neu“"));
         QCOMPARE(editor->entryModel()->rowCount(), 1);
     }
 
@@ -208,9 +212,14 @@ private Q_SLOTS:
         OV_ValidationStore store(db.connection);
         const QUuid profileId = editor->currentProfileId();
         QVERIFY(view->model()->setData(box, int(Qt::Unchecked), Qt::CheckStateRole));
-        QCOMPARE(store.links(profileId).size(), 0);
+        // -1: the links could not be read.
+        const auto linkCount = [&] {
+            const OV_Result<QList<OV_ValidationProfileToGroup>> links = store.links(profileId);
+            return links ? int(links->size()) : -1;
+        };
+        QCOMPARE(linkCount(), 0);
         QVERIFY(view->model()->setData(box, int(Qt::Checked), Qt::CheckStateRole));
-        QCOMPARE(store.links(profileId).size(), 1);
+        QCOMPARE(linkCount(), 1);
     }
 
     void mailAddress_data()
@@ -238,7 +247,9 @@ private Q_SLOTS:
         if (refused)
             QCOMPARE(answerer.seen.first(), QStringLiteral("No valid mail|\"%1\" is no valid mail!").arg(mail));
         OV_ValidationStore store(db.connection);
-        QCOMPARE(store.profiles().first().email(), stored);
+        const OV_Result<QList<OV_ValidationProfileEntry>> profiles = store.profiles();
+        QVERIFY2(profiles, qPrintable(profiles.errorMessage()));
+        QCOMPARE(profiles->first().email(), stored);
     }
 
     void deleteGroupAsks_data()
@@ -309,7 +320,9 @@ private Q_SLOTS:
                                   Q_ARG(QModelIndex, entries->model()->index(0, 0)));
         QVERIFY(seen);
         OV_ValidationStore store(db.connection);
-        const QList<OV_ValidationDefEntry> checks = store.checksOfGroups({editor->currentGroupId()});
+        const OV_Result<QList<OV_ValidationDefEntry>> read = store.checksOfGroups({editor->currentGroupId()});
+        QVERIFY2(read, qPrintable(read.errorMessage()));
+        const QList<OV_ValidationDefEntry> &checks = *read;
         QCOMPARE(checks.size(), 1);
         if (save) {
             QCOMPARE(checks.first().expression(), QStringLiteral("1 < 2"));

@@ -78,4 +78,11 @@ int Db::count(const QString &table)
     return TableTestSupport::countRows(connection.database(), table);
 }
 
+QString Db::hideTable(const QString &table, bool hidden)
+{
+    const QString away = table + QStringLiteral("_hidden");
+    return BackendFixture::exec(connection.database(), QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                                                           .arg(hidden ? table : away, hidden ? away : table));
+}
+
 } // namespace ValidationDb

@@ -24,6 +24,9 @@ struct Db
     // Removes the rows of every validation table.
     void clear();
     int count(const QString &table);
+    // Renames the table out of the way (hidden) or back, so that statements
+    // on it fail. Error text or empty.
+    QString hideTable(const QString &table, bool hidden);
 };
 
 } // namespace ValidationDb

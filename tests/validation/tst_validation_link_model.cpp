@@ -1,6 +1,7 @@
 // The table of profile-to-group links on every back end: what it shows, and
 // what each edit leaves in the link table.
 
+#include "ResultSteps.h"
 #include "TestMain.h"
 #include "ValidationDb.h"
 
@@ -20,9 +21,14 @@ using Pair = QPair<QUuid, QUuid>;
 QList<Pair> storedPairs(OV_ValidationStore &store, const QList<QUuid> &profiles)
 {
     QList<Pair> pairs;
-    for (const QUuid &profile : profiles)
-        for (const L &link : store.links(profile))
+    for (const QUuid &profile : profiles) {
+        const OV_Result<QList<L>> links = store.links(profile);
+        // A failed read shows as a pair of null ids.
+        if (!links)
+            pairs.append({QUuid(), QUuid()});
+        for (const L &link : links.value_or(QList<L>()))
             pairs.append({link.profileId(), link.groupId()});
+    }
     std::sort(pairs.begin(), pairs.end());
     return pairs;
 }
@@ -58,7 +64,7 @@ private Q_SLOTS:
             OV_ValidationProfileEntry profile;
             profile.setId(i == 0 ? profileA : profileB);
             profile.setName(names.at(i));
-            QVERIFY2(store.saveProfile(profile), qPrintable(store.lastError()));
+            IV_VERIFY_RESULT(store.saveProfile(profile));
         }
         groups.clear();
         const QStringList groupNames{QStringLiteral("Stammdaten"), QStringLiteral("Preise €"),
@@ -67,13 +73,13 @@ private Q_SLOTS:
             OV_ValidationGroup group;
             group.setId(QUuid::createUuid());
             group.setName(name);
-            QVERIFY2(store.saveGroup(group), qPrintable(store.lastError()));
+            IV_VERIFY_RESULT(store.saveGroup(group));
             groups << group.id();
         }
         // A has groups 0 and 1, B has group 2; group 3 is free.
-        QVERIFY(store.link(profileA, groups.at(0)));
-        QVERIFY(store.link(profileA, groups.at(1)));
-        QVERIFY(store.link(profileB, groups.at(2)));
+        IV_VERIFY_RESULT(store.link(profileA, groups.at(0)));
+        IV_VERIFY_RESULT(store.link(profileA, groups.at(1)));
+        IV_VERIFY_RESULT(store.link(profileB, groups.at(2)));
     }
     void cleanupTestCase() { db.tearDown(); }
 

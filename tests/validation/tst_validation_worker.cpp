@@ -2,6 +2,7 @@
 // back end, and over articles in memory: findings, kept articles, cancel,
 // time limits and the report.
 
+#include "ResultSteps.h"
 #include "TestMain.h"
 #include "ValidationDb.h"
 
@@ -115,13 +116,12 @@ private Q_SLOTS:
             QStringLiteral("EAN gesperrt; \"A\""));
         const OV_ValidationDefEntry b = makeCheck(group.id(), QStringLiteral("B"), QStringLiteral("(function(){ return true; })"));
         checkA = a.id();
-        bool ok = store.saveProfile(profile) && store.saveProfile(second) && store.saveGroup(group)
-            && store.saveGroup(empty) && store.saveCheck(a) && store.saveCheck(b) && store.link(profile.id(), group.id())
-            && store.link(profile.id(), empty.id()) && store.link(second.id(), group.id());
-        if (!ok) {
-            problem = store.lastError();
+        problem = firstFailure({store.saveProfile(profile), store.saveProfile(second), store.saveGroup(group),
+                                store.saveGroup(empty), store.saveCheck(a), store.saveCheck(b),
+                                store.link(profile.id(), group.id()), store.link(profile.id(), empty.id()),
+                                store.link(second.id(), group.id())});
+        if (!problem.isEmpty())
             return;
-        }
         profileId = profile.id();
         sharedGroupProfileId = second.id();
 
@@ -370,9 +370,9 @@ private Q_SLOTS:
             group.id(), QStringLiteral("gut"), QStringLiteral("(function(){ return getData('EAN') != '%1'; })").arg(failingEan));
         const OV_ValidationDefEntry broken =
             makeCheck(group.id(), QStringLiteral("Syntax – ü"), QStringLiteral("(function(){ return getData('EAN' ; })"));
-        QVERIFY2(store.saveProfile(profile) && store.saveGroup(group) && store.saveCheck(good) && store.saveCheck(broken)
-                     && store.link(profile.id(), group.id()),
-                 qPrintable(store.lastError()));
+        const QString failed = firstFailure({store.saveProfile(profile), store.saveGroup(group), store.saveCheck(good),
+                                             store.saveCheck(broken), store.link(profile.id(), group.id())});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         OV_ValidationWorker worker;
         worker.setDbConnection(db.connection);
         QSignalSpy errors(&worker, &OV_ValidationWorker::error);

@@ -5,6 +5,7 @@
 #include "BackendFixture.h"
 #include "MessageBoxCloser.h"
 #include "TestApplication.h"
+#include "ResultSteps.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -245,7 +246,7 @@ private Q_SLOTS:
         OV_ValidationProfileEntry own;
         own.setId(QUuid::createUuid());
         own.setName(name);
-        QVERIFY2(store.saveProfile(own), qPrintable(store.lastError()));
+        IV_VERIFY_RESULT(store.saveProfile(own));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("own.json"));
@@ -291,9 +292,9 @@ private Q_SLOTS:
             check.setName(QStringLiteral("EAN vorhanden"));
             check.setExpression(QStringLiteral("return !!Article.getData(\"EAN\");"));
             check.setFinalScript(QStringLiteral("(function(){ return !!Article.getData(\"EAN\");})"));
-            QVERIFY2(store.saveProfile(own) && store.saveGroup(group) && store.saveCheck(check)
-                         && store.link(own.id(), group.id()),
-                     qPrintable(store.lastError()));
+            const QString failed = firstFailure(
+                {store.saveProfile(own), store.saveGroup(group), store.saveCheck(check), store.link(own.id(), group.id())});
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
         }
         const QUuid id = BackendFixture::scalar(db, QStringLiteral("SELECT Id FROM ValidationProfileEntry WHERE Name = ?"),
                                                 {profileName})

@@ -7,6 +7,7 @@
 #include "ValidationFindingLines.h"
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
+#include "ResultSteps.h"
 #include "TestMain.h"
 
 #include "core/shell/OV_PathSettings.h"
@@ -111,14 +112,19 @@ private Q_SLOTS:
         if (builtin.id().isNull())
             builtin.setId(QUuid::createUuid());
         OV_ValidationStore store(connection);
-        bool ok = store.saveProfile(builtin);
+        OV_Result<> stored = store.saveProfile(builtin);
         for (const OV_ValidationGroup &group : builtin.groups()) {
-            ok = ok && store.saveGroup(group) && store.link(builtin.id(), group.id());
-            for (const OV_ValidationDefEntry &check : group.entries())
-                ok = ok && store.saveCheck(check);
+            if (stored)
+                stored = store.saveGroup(group);
+            if (stored)
+                stored = store.link(builtin.id(), group.id());
+            for (const OV_ValidationDefEntry &check : group.entries()) {
+                if (stored)
+                    stored = store.saveCheck(check);
+            }
         }
-        if (!ok)
-            problem = QStringLiteral("profile: ") + store.lastError();
+        if (!stored)
+            problem = QStringLiteral("profile: ") + stored.errorMessage();
         profileId = builtin.id();
         // One check that gives the article's lists and groups as its
         // message: what each way of reading the articles gave, value by value.
@@ -136,10 +142,12 @@ private Q_SLOTS:
         dump.setErrorMessage(QStringLiteral("leer"));
         dump.setFinalScript(QString::fromUtf8(detailsDump));
         group.setEntries({dump});
-        if (problem.isEmpty()
-            && !(store.saveProfile(details) && store.saveGroup(group) && store.link(details.id(), group.id())
-                 && store.saveCheck(dump)))
-            problem = QStringLiteral("details profile: ") + store.lastError();
+        if (problem.isEmpty()) {
+            const QString failed = firstFailure({store.saveProfile(details), store.saveGroup(group),
+                                                 store.link(details.id(), group.id()), store.saveCheck(dump)});
+            if (!failed.isEmpty())
+                problem = QStringLiteral("details profile: ") + failed;
+        }
         detailsProfileId = details.id();
         OV_PathSettings::instance()->setValue(OV_PathSettings::ValidationReport, reports.path());
     }
