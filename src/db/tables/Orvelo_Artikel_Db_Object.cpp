@@ -1,5 +1,6 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
+#include "core/QtCompat.h"
 #include "core/Uuid.h"
 #include "core/datadef/OV_BuiltinTables.h"
 #include "core/datadef/OV_DataObjectManager.h"
@@ -723,6 +724,11 @@ bool Orvelo_Artikel_Db_Object::loadDynamicArticleData(ArticleList &articles, con
         resetPreparedQueries();
         return true;
     }
+    return loadDetailsFrom(articles, 0, detailIdsFor(detailDefs));
+}
+
+QStringList Orvelo_Artikel_Db_Object::detailIdsFor(const QStringList &detailDefs)
+{
     // Definitions over one table (or one table of entries) load together:
     // each named one comes with those it shares its table with.
     const auto tablesOf = [](const QString &id) {
@@ -747,16 +753,83 @@ bool Orvelo_Artikel_Db_Object::loadDynamicArticleData(ArticleList &articles, con
         const QStringList own = tablesOf(id);
         return std::none_of(own.cbegin(), own.cend(), [&tables](const QString &table) { return tables.contains(table); });
     });
-    return loadDetailsFrom(articles, 0, detailIds);
+    return detailIds;
+}
+
+Orvelo_DB_BaseObject::MasterRows Orvelo_Artikel_Db_Object::assortmentMasters(const QUuid &assortmentId) const
+{
+    return {tableName(), QStringLiteral("AssortmentId"), assortmentId, tableDefinition.fieldNamesById()};
 }
 
 bool Orvelo_Artikel_Db_Object::loadDynamicAssortmentData(ArticleList &articles, const QUuid &assortmentId,
                                                          const QStringList &detailDefs)
 {
-    m_details->setMasterRows({tableName(), QStringLiteral("AssortmentId"), assortmentId,
-                              tableDefinition.fieldNamesById()});
+    m_details->setMasterRows(assortmentMasters(assortmentId));
     const auto clear = qScopeGuard([this]() { m_details->setMasterRows({}); });
     return loadDynamicArticleData(articles, detailDefs);
+}
+
+struct Orvelo_Artikel_Db_Object::ListReading
+{
+    OV_DataDef reader;
+    MasterRows masters;
+    int linkField = 0;
+    QHash<QUuid, qsizetype> indexOf;
+};
+
+std::optional<Orvelo_Artikel_Db_Object::ListReading>
+Orvelo_Artikel_Db_Object::listReading(const ArticleList &articles, const QUuid &assortmentId,
+                                      const QStringList &detailDefs, const QString &listId)
+{
+    if (!manager()->hasDataDef(QStringLiteral("article")))
+        return std::nullopt;
+    ListReading reading;
+    reading.masters = assortmentMasters(assortmentId);
+    const std::optional<OV_DataDef> reader =
+        m_details->listReaderOf(detailIdsFor(detailDefs), listId, reading.masters);
+    if (!reader)
+        return std::nullopt;
+    reading.reader = *reader;
+    reading.linkField = reader->masterFieldLinks().cbegin().value();
+    const int masterField = reader->masterFieldLinks().cbegin().key();
+    reading.indexOf.reserve(articles.size());
+    for (qsizetype i = 0; i < articles.size(); ++i) {
+        const QVariant value = articles.at(i).value(masterField);
+        if (value.metaType().id() != QMetaType::QUuid || Qt5Compat::isNull(value))
+            return std::nullopt;
+        if (reading.indexOf.contains(value.toUuid()))
+            return std::nullopt;
+        reading.indexOf.insert(value.toUuid(), i);
+    }
+    return reading;
+}
+
+bool Orvelo_Artikel_Db_Object::readsAssortmentListByRows(const ArticleList &articles, const QUuid &assortmentId,
+                                                         const QStringList &detailDefs, const QString &listId)
+{
+    return listReading(articles, assortmentId, detailDefs, listId).has_value();
+}
+
+bool Orvelo_Artikel_Db_Object::visitAssortmentList(const ArticleList &articles, const QUuid &assortmentId,
+                                                   const QStringList &detailDefs, const QString &listId,
+                                                   const QList<int> &fieldIds, const ListRowVisitor &visit)
+{
+    resetPreparedQueries();
+    const std::optional<ListReading> reading = listReading(articles, assortmentId, detailDefs, listId);
+    if (!reading) {
+        setLastError(tr("the list %1 is not read row by row").arg(listId));
+        return false;
+    }
+    const auto toArticle = [&](const OrveloItem &row) {
+        const QVariant link = row.value(reading->linkField);
+        if (link.metaType().id() != QMetaType::QUuid)
+            return;
+        const auto found = reading->indexOf.constFind(*static_cast<const QUuid *>(link.constData()));
+        if (found != reading->indexOf.cend())
+            visit(*found, row);
+    };
+    return m_details->visitListRows(reading->reader, listId, fieldIds, reading->masters, toArticle)
+           || failWith(*m_details);
 }
 
 bool Orvelo_Artikel_Db_Object::loadDetailsFrom(ArticleList &articles, qsizetype from)
