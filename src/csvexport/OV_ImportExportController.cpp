@@ -202,6 +202,47 @@ struct OV_ImportExportController::PlainDetailShape
     int tableNo = 0;
 };
 
+// The encoded lines of each article, in the order they were added, held
+// in one block: rows of an article may come between those of others.
+class OV_ImportExportController::ListLines
+{
+public:
+    explicit ListLines(qsizetype articles) : m_first(articles, -1), m_last(articles, -1) {}
+
+    // Appends a line of the article encoded by encode(bytes).
+    template<class Encode>
+    void add(qsizetype article, const Encode &encode)
+    {
+        const qsizetype begin = m_bytes.size();
+        encode(m_bytes);
+        const qsizetype line = m_lines.size();
+        m_lines.append({begin, m_bytes.size() - begin, -1});
+        if (m_last.at(article) < 0)
+            m_first[article] = line;
+        else
+            m_lines[m_last.at(article)].next = line;
+        m_last[article] = line;
+    }
+    bool has(qsizetype article) const { return article < m_first.size() && m_first.at(article) >= 0; }
+    void appendTo(qsizetype article, QByteArray &out) const
+    {
+        for (qsizetype line = m_first.at(article); line >= 0; line = m_lines.at(line).next)
+            out.append(m_bytes.constData() + m_lines.at(line).begin, m_lines.at(line).length);
+    }
+
+private:
+    struct Line
+    {
+        qsizetype begin;
+        qsizetype length;
+        qsizetype next;
+    };
+    QByteArray m_bytes;
+    QList<Line> m_lines;
+    QList<qsizetype> m_first;
+    QList<qsizetype> m_last;
+};
+
 OV_ImportExportController::PlainDetailShape OV_ImportExportController::plainDetailShape(const ORVMapEntry &tableRoot,
                                                                                         int columnCount)
 {
@@ -332,8 +373,14 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
             // Pool articles (without bases) are complete as loaded, or with
             // the details of the whole pool.
             const bool asLoaded = pool && (!needsDetails || whole);
-            bool loaded = !whole || articles.loadDynamicAssortmentData(toLoad, assortmentId, detailDefs)
-                          || fail(tr("Can not load article details, error %1").arg(articles.lastError()));
+            // The pool's lists that the files write row by row are read so,
+            // without loading them into the articles.
+            bool loaded = true;
+            const bool byRows =
+                whole && pool && readListLines(toLoad, entries, assortmentId, detailDefs, encoding, loaded);
+            if (whole && !byRows)
+                loaded = articles.loadDynamicAssortmentData(toLoad, assortmentId, detailDefs)
+                         || fail(tr("Can not load article details, error %1").arg(articles.lastError()));
             int batchNo = 0;
             for (qsizetype from = 0; from < toLoad.size() && loaded; from += batchSize) {
                 Q_EMIT setValue(++batchNo);
@@ -382,6 +429,7 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
         }
         m_runArticles = nullptr;
         m_runAssortments = nullptr;
+        m_listLines.clear();
     }
     own = Orvelo_DB_Connection();
     if (!cloneName.isEmpty())
@@ -687,6 +735,96 @@ bool OV_ImportExportController::writeMainCsv(const QString &target, const QList<
     return true;
 }
 
+QList<OV_ImportExportController::DetailFile>
+OV_ImportExportController::detailFiles(const QList<ORVMapEntry> &entries)
+{
+    QList<DetailFile> files;
+    ORVMapEntry root;
+    const DetailColumns table = collectDetailColumns(root, entries);
+    if (table.isEmpty())
+        return files;
+    QMap<QString, QList<ORVMapEntry>> groups = groupDetailColumns(root);
+    addDetailKeyColumns(groups);
+    ORVMapEntry key = detachedCopy(detailKeyEntry(root));
+    key.setColumn(0);
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        DetailFile file;
+        file.name = it.key();
+        if (file.name.compare(QLatin1String("article"), Qt::CaseInsensitive) != 0
+            && file.name.compare(QLatin1String("ean"), Qt::CaseInsensitive) != 0)
+            file.header = detailCsvHeader(file.name, table, it.value());
+        if (!file.header.isEmpty()) {
+            const QList<ORVMapEntry> placed = assignHeaderColumns(it.value(), file.header);
+            file.tableRoot.setChildren(orderByColumn(placed + QList<ORVMapEntry>{key}));
+        }
+        files.append(file);
+    }
+    return files;
+}
+
+bool OV_ImportExportController::readListLines(const QList<Orvelo_Artikel> &articles,
+                                              const QList<ORVMapEntry> &entries, const QUuid &assortmentId,
+                                              const QStringList &detailDefs, const QString &encoding, bool &ok)
+{
+    Orvelo_Artikel_Db_Object *table = m_runArticles;
+    const OV_CsvWriter::Encoding kind = OV_CsvWriter::encodingOf(encoding);
+    if (!table || OV_CsvWriter::canonicalEncoding(encoding).isEmpty())
+        return false;
+    // The main file must not need the lists.
+    ORVMapEntry mainRoot;
+    const QStringList mainHeader = mainCsvHeader(entries, &mainRoot);
+    if (hasMainFile(mainHeader) && !PlainMainLines(mainRoot, int(mainHeader.size()), kind).isPlain())
+        return false;
+    // Every entry that is no main column is a column of a detail file.
+    for (const ORVMapEntry &entry : entries) {
+        if (!entry.childList().isEmpty() || (entry.parentDataDefs().size() != 2 && pathParts(entry).size() < 3))
+            return false;
+    }
+    const QList<DetailFile> files = detailFiles(entries);
+    QList<std::pair<DetailFile, PlainDetailShape>> byRows;
+    for (const DetailFile &file : files) {
+        if (file.header.isEmpty())
+            continue;
+        const PlainDetailShape shape = plainDetailShape(file.tableRoot, int(file.header.size()));
+        if (!shape.plain)
+            return false;
+        if (shape.fields.isEmpty())
+            continue;
+        if (!table->readsAssortmentListByRows(articles, assortmentId, detailDefs, shape.table))
+            return false;
+        byRows.append({file, shape});
+    }
+    const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    QHash<QString, std::shared_ptr<const ListLines>> read;
+    for (const auto &[file, shape] : std::as_const(byRows)) {
+        const QHash<QString, int> &ids = manager->dataDef(shape.table).fieldIdsByName();
+        QList<int> fieldIds;
+        for (const ORVMapEntry &field : shape.fields) {
+            if (!field.isUnmapped() && ids.value(field.dataDefinition(), 0) != 0)
+                fieldIds.append(ids.value(field.dataDefinition()));
+        }
+        auto lines = std::make_shared<ListLines>(articles.size());
+        const int columnCount = int(file.header.size());
+        QStringList line(columnCount);
+        // A line per row, as the row tree of a loaded list gives it.
+        const auto visit = [&, &shape = shape](qsizetype article, const OrveloItem &row) {
+            for (const ORVMapEntry &own : shape.own)
+                line[own.column()] = leafValue(articles.at(article), own, false).toString();
+            for (const ORVMapEntry &field : shape.fields)
+                line[field.column()] = field.isUnmapped() ? QString() : leafValue(row, field, false).toString();
+            lines->add(article, [&](QByteArray &bytes) { OV_CsvWriter::encodeCsvLine(line, kind, bytes); });
+        };
+        if (!table->visitAssortmentList(articles, assortmentId, detailDefs, shape.table, fieldIds, visit)) {
+            ok = fail(tr("Can not load article details, error %1").arg(table->lastError()));
+            return true;
+        }
+        read.insert(file.name, lines);
+    }
+    m_listLines = read;
+    ok = true;
+    return true;
+}
+
 bool OV_ImportExportController::writeSeparateCsvFiles(const QString &target,
                                                       const QList<Orvelo_Artikel> &articles,
                                                       const QList<ORVMapEntry> &entries,
@@ -700,42 +838,40 @@ bool OV_ImportExportController::writeSeparateCsvFiles(const QString &target,
     if (OV_CsvWriter::canonicalEncoding(encoding).isEmpty())
         return fail(tr("Unknown encoding %1").arg(encoding));
     const OV_CsvWriter::Encoding kind = OV_CsvWriter::encodingOf(encoding);
-    ORVMapEntry root;
-    const DetailColumns table = collectDetailColumns(root, entries);
-    if (table.isEmpty())
+    const QList<DetailFile> files = detailFiles(entries);
+    if (files.isEmpty())
         return true;
-    QMap<QString, QList<ORVMapEntry>> groups = groupDetailColumns(root);
-    addDetailKeyColumns(groups);
-    ORVMapEntry key = detachedCopy(detailKeyEntry(root));
-    key.setColumn(0);
 
-    Q_EMIT setMaximum(int(groups.size()));
+    Q_EMIT setMaximum(int(files.size()));
     int g = 0;
     bool ok = true;
-    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+    for (const DetailFile &detail : files) {
         Q_EMIT setValue(++g);
-        const QString name = it.key();
-        if (name.compare(QLatin1String("article"), Qt::CaseInsensitive) == 0
-            || name.compare(QLatin1String("ean"), Qt::CaseInsensitive) == 0)
-            continue;
-        const QStringList header = detailCsvHeader(name, table, it.value());
+        const QString &name = detail.name;
+        const QStringList &header = detail.header;
         if (header.isEmpty())
             continue;
-        const QList<ORVMapEntry> placed = assignHeaderColumns(it.value(), header);
         CsvFile file(detailFileName(target, name));
         if (!file.open()) {
             ok = fail(tr("can not open file %1!").arg(detailFileName(target, name)));
             continue;
         }
         writeCsvLine(file.device(), header, encoding);
-        ORVMapEntry tableRoot;
-        tableRoot.setChildren(orderByColumn(placed + QList<ORVMapEntry>{key}));
+        const ORVMapEntry &tableRoot = detail.tableRoot;
         const bool classification = hasClassificationColumns(entryGroups(tableRoot));
         const PlainDetailShape shape = plainDetailShape(tableRoot, int(header.size()));
+        const auto readByRows = m_listLines.constFind(name);
+        const ListLines *lines = shape.plain && readByRows != m_listLines.cend() ? readByRows->get() : nullptr;
         QByteArray bytes;
         if (shape.plain)
             bytes.reserve(kFlushAt + 4096);
-        for (const Orvelo_Artikel &article : articles) {
+        for (qsizetype i = 0; i < articles.size(); ++i) {
+            const Orvelo_Artikel &article = articles.at(i);
+            if (lines && lines->has(i)) {
+                lines->appendTo(i, bytes);
+                flushLines(file.device(), bytes);
+                continue;
+            }
             if (shape.plain) {
                 appendPlainDetailLines(shape, article, kind, int(header.size()), bytes);
                 flushLines(file.device(), bytes);

@@ -151,6 +151,27 @@ private:
     // The article and assortment objects of one export on the thread's
     // connection.
     struct ThreadTables;
+    // A detail file of the export: its table, its header (empty: no file)
+    // and its columns under one root.
+    struct DetailFile
+    {
+        QString name;
+        QStringList header;
+        ORVMapEntry tableRoot;
+    };
+    // The detail files of the entries, in the order they are written; the
+    // detail columns are kept in m_detailColumns.
+    QList<DetailFile> detailFiles(const QList<ORVMapEntry> &entries);
+    // The lines of a detail file of plain shape per article, read row by row.
+    class ListLines;
+    // For the pool's articles (all of the assortment): the lines of every
+    // detail file whose list is read row by row instead of loading the
+    // articles' details. False (nothing read) unless the main file is plain
+    // and every detail file is plain with such a list; otherwise true with
+    // the result in ok (false and the message when a read failed).
+    bool readListLines(const QList<Orvelo_Artikel> &articles, const QList<ORVMapEntry> &entries,
+                       const QUuid &assortmentId, const QStringList &detailDefs, const QString &encoding,
+                       bool &ok);
 
     std::unique_ptr<Orvelo_Assortment_Db_Object> m_assortmentTable;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articleTable;
@@ -164,6 +185,8 @@ private:
     QHash<QString, int> m_valueCounts;
     QStringList m_systemOrder;
     DetailColumns m_detailColumns;
+    // The running export's detail lines read row by row, by file name.
+    QHash<QString, std::shared_ptr<const ListLines>> m_listLines;
     QString m_lastMessage;
     QUuid m_clientId;
 };
