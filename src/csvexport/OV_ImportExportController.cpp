@@ -797,21 +797,33 @@ bool OV_ImportExportController::readListLines(const QList<Orvelo_Artikel> &artic
     const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
     QHash<QString, std::shared_ptr<const ListLines>> read;
     for (const auto &[file, shape] : std::as_const(byRows)) {
+        // The rows come without their definition: each field by the id
+        // its name has in the list's definition, as a loaded row reads it.
         const QHash<QString, int> &ids = manager->dataDef(shape.table).fieldIdsByName();
         QList<int> fieldIds;
         for (const ORVMapEntry &field : shape.fields) {
-            if (!field.isUnmapped() && ids.value(field.dataDefinition(), 0) != 0)
-                fieldIds.append(ids.value(field.dataDefinition()));
+            if (!field.isUnmapped())
+                fieldIds.append(ids.value(field.dataDefinition(), 0));
         }
         auto lines = std::make_shared<ListLines>(articles.size());
         const int columnCount = int(file.header.size());
         QStringList line(columnCount);
+        qsizetype lineOf = -1;
         // A line per row, as the row tree of a loaded list gives it.
         const auto visit = [&, &shape = shape](qsizetype article, const OrveloItem &row) {
-            for (const ORVMapEntry &own : shape.own)
-                line[own.column()] = leafValue(articles.at(article), own, false).toString();
-            for (const ORVMapEntry &field : shape.fields)
-                line[field.column()] = field.isUnmapped() ? QString() : leafValue(row, field, false).toString();
+            if (article != lineOf) {
+                for (const ORVMapEntry &own : shape.own)
+                    line[own.column()] = leafValue(articles.at(article), own, false).toString();
+                lineOf = article;
+            }
+            qsizetype next = 0;
+            for (const ORVMapEntry &field : shape.fields) {
+                if (field.isUnmapped()) {
+                    line[field.column()] = QString();
+                    continue;
+                }
+                line[field.column()] = cellValue(field.dataDefinition(), row.value(fieldIds.at(next++))).toString();
+            }
             lines->add(article, [&](QByteArray &bytes) { OV_CsvWriter::encodeCsvLine(line, kind, bytes); });
         };
         if (!table->visitAssortmentList(articles, assortmentId, detailDefs, shape.table, fieldIds, visit)) {
@@ -1116,16 +1128,19 @@ QString OV_ImportExportController::languageCode(const QVariant &languageId)
     return code;
 }
 
+QVariant OV_ImportExportController::cellValue(const QString &field, const QVariant &value)
+{
+    if (field == QLatin1String("LanguageId"))
+        return languageCode(value);
+    return value;
+}
+
 QVariant OV_ImportExportController::leafValue(const OrveloItem &item, const ORVMapEntry &entry,
                                               bool groupMode) const
 {
     const QString field = entry.dataDefinition();
-    if (!groupMode) {
-        const QVariant value = item.value(field);
-        if (field == QLatin1String("LanguageId"))
-            return languageCode(value);
-        return value;
-    }
+    if (!groupMode)
+        return cellValue(field, item.value(field));
     OrveloItem copy = item;
     const int fieldId = copy.fieldIdsByName().value(field, -1);
     if (field.toUpper() == QLatin1String("SPRACHE"))

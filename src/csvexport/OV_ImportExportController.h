@@ -133,6 +133,8 @@ private:
     void appendPlainDetailLines(const PlainDetailShape &shape, const OrveloItem &item,
                                 OV_CsvWriter::Encoding encoding, int columnCount, QByteArray &bytes) const;
     QVariant leafValue(const OrveloItem &item, const ORVMapEntry &entry, bool groupMode) const;
+    // A list field's value as its cell shows it: a language id as its code.
+    static QVariant cellValue(const QString &field, const QVariant &value);
     // The article columns a mapping of plain article fields reads (by the
     // article definition's field ids); empty when it needs more than those
     // (fields that are no column, detail lists without detailDefs), then

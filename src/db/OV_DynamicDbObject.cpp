@@ -653,20 +653,18 @@ bool OV_DynamicDbObject::visitListRows(const OV_DataDef &reader, const QString &
             columns.append(column.name());
     }
     GroupMemberMemo memo(defaultIds);
+    const int listNo = OV_DataObjectManager::instance()->dataDef(listId).id();
     OrveloItem row;
     bool pending = false;
-    // Each row as takeRows gives it its definition; the list's rows go on.
+    // Each row's definition as takeRows finds it; the list's rows go on.
     const auto take = [&]() {
         if (dbGroup) {
             const GroupMemberMemo::Known *known = memo.find(row);
             const OV_DataDef member = known ? known->member : reader.dbGroupMemberFor(row);
             if (!known)
                 memo.add(member);
-            if (member.dataDefId() != listId)
+            if (member.id() != listNo)
                 return;
-            row.setDataDef(member);
-        } else {
-            row.setDataDef(reader);
         }
         visit(row);
     };

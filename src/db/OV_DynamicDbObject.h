@@ -142,9 +142,9 @@ public:
     using RowVisitor = std::function<void(const OrveloItem &)>;
     // Reads through reader's join on masters the rows that list listId
     // gets, only the columns of fieldIds (the list's field ids) and those
-    // the rows are linked and told apart by, and hands each row, its
-    // definition set as the load sets it, to visit in the order read; no
-    // row is kept. False with the detail table's errors when the read failed.
+    // the rows are linked and told apart by, and hands each row to visit in
+    // the order read (its values by field id, no definition set); no row is
+    // kept. False with the detail table's errors when the read failed.
     bool visitListRows(const OV_DataDef &reader, const QString &listId, const QList<int> &fieldIds,
                        const MasterRows &masters, const RowVisitor &visit);
 

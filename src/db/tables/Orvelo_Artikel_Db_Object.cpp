@@ -774,7 +774,9 @@ struct Orvelo_Artikel_Db_Object::ListReading
     OV_DataDef reader;
     MasterRows masters;
     int linkField = 0;
-    QHash<QUuid, qsizetype> indexOf;
+    // The articles' ids by index, and sorted with their indexes.
+    QList<QUuid> ids;
+    QList<std::pair<QUuid, qsizetype>> sorted;
 };
 
 std::optional<Orvelo_Artikel_Db_Object::ListReading>
@@ -792,15 +794,21 @@ Orvelo_Artikel_Db_Object::listReading(const ArticleList &articles, const QUuid &
     reading.reader = *reader;
     reading.linkField = reader->masterFieldLinks().cbegin().value();
     const int masterField = reader->masterFieldLinks().cbegin().key();
-    reading.indexOf.reserve(articles.size());
+    reading.ids.reserve(articles.size());
+    reading.sorted.reserve(articles.size());
     for (qsizetype i = 0; i < articles.size(); ++i) {
         const QVariant value = articles.at(i).value(masterField);
         if (value.metaType().id() != QMetaType::QUuid || Qt5Compat::isNull(value))
             return std::nullopt;
-        if (reading.indexOf.contains(value.toUuid()))
-            return std::nullopt;
-        reading.indexOf.insert(value.toUuid(), i);
+        const QUuid &id = *static_cast<const QUuid *>(value.constData());
+        reading.ids.append(id);
+        reading.sorted.append({id, i});
     }
+    std::sort(reading.sorted.begin(), reading.sorted.end());
+    const auto twice = std::adjacent_find(reading.sorted.cbegin(), reading.sorted.cend(),
+                                          [](const auto &a, const auto &b) { return a.first == b.first; });
+    if (twice != reading.sorted.cend())
+        return std::nullopt;
     return reading;
 }
 
@@ -820,13 +828,28 @@ bool Orvelo_Artikel_Db_Object::visitAssortmentList(const ArticleList &articles, 
         setLastError(tr("the list %1 is not read row by row").arg(listId));
         return false;
     }
+    // Rows mostly come in the articles' order: the article of the row
+    // before and the next one are tried before the search.
+    const QList<QUuid> &ids = reading->ids;
+    qsizetype at = 0;
     const auto toArticle = [&](const OrveloItem &row) {
         const QVariant link = row.value(reading->linkField);
-        if (link.metaType().id() != QMetaType::QUuid)
+        if (link.metaType().id() != QMetaType::QUuid || ids.isEmpty())
             return;
-        const auto found = reading->indexOf.constFind(*static_cast<const QUuid *>(link.constData()));
-        if (found != reading->indexOf.cend())
-            visit(*found, row);
+        const QUuid &id = *static_cast<const QUuid *>(link.constData());
+        if (ids.at(at) != id) {
+            if (at + 1 < ids.size() && ids.at(at + 1) == id) {
+                ++at;
+            } else {
+                const auto found = std::lower_bound(
+                    reading->sorted.cbegin(), reading->sorted.cend(), id,
+                    [](const std::pair<QUuid, qsizetype> &entry, const QUuid &key) { return entry.first < key; });
+                if (found == reading->sorted.cend() || found->first != id)
+                    return;
+                at = found->second;
+            }
+        }
+        visit(at, row);
     };
     return m_details->visitListRows(reading->reader, listId, fieldIds, reading->masters, toArticle)
            || failWith(*m_details);
