@@ -1,6 +1,7 @@
 #include "csvexport/OV_ImportExportController.h"
 
 #include "core/OV_PathHelper.h"
+#include "core/QtCompat.h"
 #include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/KQ_LaguageListModel.h"
@@ -349,9 +350,12 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
         if (pool)
             m_runColumns = mappedArticleColumns(entries, articles, detailDefs);
         Q_EMIT setDialogText(tr("Laoding articles..."));
-        const bool streamed = pool && !needsDetails && !m_runColumns.isEmpty()
+        // All rows of the assortment read: their details come in one
+        // read over the assortment, not batch by batch.
+        const bool whole = needsDetails && articleType == ArticlesAll && packagingType == PackagingAll;
+        const bool streamed = pool && (!needsDetails || whole) && !m_runColumns.isEmpty()
                               && exportPlainPoolCsv(target, entries, assortmentId, encoding, articleType,
-                                                    packagingType, articles, ok);
+                                                    packagingType, articles, detailDefs, ok);
         QString error;
         QList<Orvelo_Artikel> toLoad;
         if (!streamed)
@@ -367,20 +371,11 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                                            &OV_ImportExportController::setValue, Qt::DirectConnection);
             Q_EMIT setDialogText(tr("Loading article details..."));
             Q_EMIT setMaximum(int(toLoad.size()));
-            // All rows of the assortment read: their details come in one
-            // read over the assortment, not batch by batch.
-            const bool whole = needsDetails && articleType == ArticlesAll && packagingType == PackagingAll;
             // Pool articles (without bases) are complete as loaded, or with
             // the details of the whole pool.
             const bool asLoaded = pool && (!needsDetails || whole);
-            // The pool's lists that the files write row by row are read so,
-            // without loading them into the articles.
-            bool loaded = true;
-            const bool byRows =
-                whole && pool && readListLines(toLoad, entries, assortmentId, detailDefs, encoding, loaded);
-            if (whole && !byRows)
-                loaded = articles.loadDynamicAssortmentData(toLoad, assortmentId, detailDefs)
-                         || fail(tr("Can not load article details, error %1").arg(articles.lastError()));
+            bool loaded = !whole || articles.loadDynamicAssortmentData(toLoad, assortmentId, detailDefs)
+                          || fail(tr("Can not load article details, error %1").arg(articles.lastError()));
             int batchNo = 0;
             for (qsizetype from = 0; from < toLoad.size() && loaded; from += batchSize) {
                 Q_EMIT setValue(++batchNo);
@@ -429,7 +424,6 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
         }
         m_runArticles = nullptr;
         m_runAssortments = nullptr;
-        m_listLines.clear();
     }
     own = Orvelo_DB_Connection();
     if (!cloneName.isEmpty())
@@ -437,10 +431,81 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
     return ok;
 }
 
+struct OV_ImportExportController::ByRowsPlan
+{
+    struct File
+    {
+        DetailFile detail;
+        PlainDetailShape shape;
+        // The article field the list links by (0: the file has no list), the
+        // list's field ids of the shape's mapped fields, and each own cell's
+        // index in ownEntries.
+        int linkField = 0;
+        QList<int> fieldIds;
+        QList<int> ownAt;
+    };
+    // Every detail file in writing order (those without a header too).
+    QList<File> files;
+    // The article cells the files take, each once by field name.
+    QList<ORVMapEntry> ownEntries;
+    QList<int> linkFields;
+};
+
+std::optional<OV_ImportExportController::ByRowsPlan>
+OV_ImportExportController::byRowsPlan(const QList<ORVMapEntry> &entries, const QUuid &assortmentId,
+                                      const QStringList &detailDefs)
+{
+    Orvelo_Artikel_Db_Object *table = m_runArticles;
+    if (!table)
+        return std::nullopt;
+    // Every entry is a plain main column or a column of a detail file.
+    for (const ORVMapEntry &entry : entries) {
+        if (!entry.childList().isEmpty() || (entry.parentDataDefs().size() != 2 && pathParts(entry).size() < 3))
+            return std::nullopt;
+    }
+    const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    ByRowsPlan plan;
+    QStringList ownNames;
+    for (const DetailFile &detail : detailFiles(entries)) {
+        ByRowsPlan::File file{detail, {}, 0, {}, {}};
+        if (!detail.header.isEmpty()) {
+            file.shape = plainDetailShape(detail.tableRoot, int(detail.header.size()));
+            if (!file.shape.plain)
+                return std::nullopt;
+        }
+        if (!file.shape.fields.isEmpty()) {
+            file.linkField = table->assortmentListLinkField(assortmentId, detailDefs, file.shape.table);
+            if (file.linkField == 0)
+                return std::nullopt;
+            // Rows come without their definition: each field by the id its
+            // name has in the list's definition, as a loaded row reads it.
+            const QHash<QString, int> &ids = manager->dataDef(file.shape.table).fieldIdsByName();
+            for (const ORVMapEntry &field : std::as_const(file.shape.fields)) {
+                if (!field.isUnmapped())
+                    file.fieldIds.append(ids.value(field.dataDefinition(), 0));
+            }
+            if (!plan.linkFields.contains(file.linkField))
+                plan.linkFields.append(file.linkField);
+        }
+        for (const ORVMapEntry &own : std::as_const(file.shape.own)) {
+            qsizetype at = ownNames.indexOf(own.dataDefinition());
+            if (at < 0) {
+                at = ownNames.size();
+                ownNames.append(own.dataDefinition());
+                plan.ownEntries.append(own);
+            }
+            file.ownAt.append(int(at));
+        }
+        plan.files.append(file);
+    }
+    return plan;
+}
+
 bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const QList<ORVMapEntry> &entries,
                                                    const QUuid &assortmentId, const QString &encoding,
                                                    int articleType, int packagingType,
-                                                   Orvelo_Artikel_Db_Object &table, bool &ok)
+                                                   Orvelo_Artikel_Db_Object &table, const QStringList &detailDefs,
+                                                   bool &ok)
 {
     if (packagingType == PackagingBaseOnly || packagingType == PackagingPackagesOnly)
         return false;
@@ -452,6 +517,12 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
     PlainMainLines lines(root, int(header.size()), kind);
     if (!lines.isPlain())
         return false;
+    std::optional<ByRowsPlan> plan;
+    if (!detailDefs.isEmpty()) {
+        plan = byRowsPlan(entries, assortmentId, detailDefs);
+        if (!plan)
+            return false;
+    }
     // A file that cannot be opened is reported the regular way.
     CsvFile file(target);
     if (!file.open())
@@ -460,6 +531,20 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
     bytes.reserve(kFlushAt + 4096);
     if (!OV_CsvWriter::encodeCsvLine(header, kind, bytes))
         return false;
+    // What the detail files take of each article: its link values (each a
+    // uuid, else the regular way runs) and its own cells.
+    QList<QList<QUuid>> linkIds(plan ? plan->linkFields.size() : 0);
+    QStringList ownValues;
+    bool linked = true;
+    const auto keep = [&](const Orvelo_Artikel &article) {
+        for (qsizetype k = 0; k < linkIds.size(); ++k) {
+            const QVariant value = article.value(plan->linkFields.at(k));
+            linked = linked && value.metaType().id() == QMetaType::QUuid && !Qt5Compat::isNull(value);
+            linkIds[k].append(linked ? *static_cast<const QUuid *>(value.constData()) : QUuid());
+        }
+        for (const ORVMapEntry &own : plan ? std::as_const(plan->ownEntries) : QList<ORVMapEntry>())
+            ownValues.append(leafValue(article, own, false).toString());
+    };
     // Each row's line is written when the next row starts and after the
     // last; the file is renamed into place only when every row is in.
     Orvelo_Artikel current;
@@ -467,6 +552,7 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
     const auto sink = [&]() -> OrveloItem * {
         if (rows > 0) {
             lines.append(current, bytes);
+            keep(current);
             flushLines(file.device(), bytes);
         }
         current = Orvelo_Artikel();
@@ -486,16 +572,110 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
         return true;
     }
     lines.append(current, bytes);
+    keep(current);
+    if (!linked)
+        return false;
     flushLines(file.device(), bytes, 0);
     Q_EMIT setDialogText(tr("Loading article details..."));
     Q_EMIT setMaximum(int(rows));
     int batchNo = 0;
     for (qint64 from = 0; from < rows; from += batchSize)
         Q_EMIT setValue(++batchNo);
+    // The lists of the detail files, before any file takes its name.
+    QList<std::shared_ptr<ListLines>> listLines;
+    if (plan && !readPlanLists(*plan, assortmentId, detailDefs, linkIds, ownValues, rows, kind, listLines)) {
+        ok = false;
+        return true;
+    }
     Q_EMIT setDialogText(tr("Exporting main CSV file..."));
     ok = file.commit() || fail(tr("can not write file %1: %2").arg(target, file.errorString()));
     Q_EMIT setDialogText(tr("Exporting separate CSV files..."));
+    if (plan)
+        ok = writePlanFiles(target, *plan, listLines, ownValues, rows, encoding) && ok;
     return true;
+}
+
+bool OV_ImportExportController::readPlanLists(const ByRowsPlan &plan, const QUuid &assortmentId,
+                                              const QStringList &detailDefs, const QList<QList<QUuid>> &linkIds,
+                                              const QStringList &ownValues, qint64 articles,
+                                              OV_CsvWriter::Encoding kind,
+                                              QList<std::shared_ptr<ListLines>> &listLines)
+{
+    const qsizetype ownCount = plan.ownEntries.size();
+    for (const ByRowsPlan::File &file : plan.files) {
+        listLines.append(nullptr);
+        if (file.linkField == 0)
+            continue;
+        auto lines = std::make_shared<ListLines>(articles);
+        QStringList line(file.detail.header.size());
+        qsizetype lineOf = -1;
+        // A line per row, as the row tree of a loaded list gives it.
+        const auto visit = [&](qsizetype article, const OrveloItem &row) {
+            if (article != lineOf) {
+                for (qsizetype j = 0; j < file.shape.own.size(); ++j)
+                    line[file.shape.own.at(j).column()] = ownValues.at(article * ownCount + file.ownAt.at(j));
+                lineOf = article;
+            }
+            qsizetype next = 0;
+            for (const ORVMapEntry &field : file.shape.fields)
+                line[field.column()] = field.isUnmapped()
+                                           ? QString()
+                                           : cellValue(field.dataDefinition(), row.value(file.fieldIds.at(next++))).toString();
+            lines->add(article, [&](QByteArray &bytes) { OV_CsvWriter::encodeCsvLine(line, kind, bytes); });
+        };
+        const QList<QUuid> &ids = linkIds.at(plan.linkFields.indexOf(file.linkField));
+        if (!m_runArticles->visitAssortmentList(ids, assortmentId, detailDefs, file.shape.table, file.fieldIds,
+                                                visit))
+            return fail(tr("Can not load article details, error %1").arg(m_runArticles->lastError()));
+        listLines.last() = lines;
+    }
+    return true;
+}
+
+bool OV_ImportExportController::writePlanFiles(const QString &target, const ByRowsPlan &plan,
+                                               const QList<std::shared_ptr<ListLines>> &listLines,
+                                               const QStringList &ownValues, qint64 articles,
+                                               const QString &encoding)
+{
+    if (plan.files.isEmpty())
+        return true;
+    const OV_CsvWriter::Encoding kind = OV_CsvWriter::encodingOf(encoding);
+    const qsizetype ownCount = plan.ownEntries.size();
+    Q_EMIT setMaximum(int(plan.files.size()));
+    int g = 0;
+    bool ok = true;
+    for (qsizetype f = 0; f < plan.files.size(); ++f) {
+        Q_EMIT setValue(++g);
+        const ByRowsPlan::File &detail = plan.files.at(f);
+        if (detail.detail.header.isEmpty())
+            continue;
+        const QString path = detailFileName(target, detail.detail.name);
+        CsvFile file(path);
+        if (!file.open()) {
+            ok = fail(tr("can not open file %1!").arg(path));
+            continue;
+        }
+        writeCsvLine(file.device(), detail.detail.header, encoding);
+        const ListLines *lines = listLines.at(f).get();
+        QByteArray bytes;
+        bytes.reserve(kFlushAt + 4096);
+        // An article without rows: one line of its own cells.
+        QStringList own(detail.detail.header.size());
+        for (qsizetype article = 0; article < articles; ++article) {
+            if (lines && lines->has(article)) {
+                lines->appendTo(article, bytes);
+            } else {
+                for (qsizetype j = 0; j < detail.shape.own.size(); ++j)
+                    own[detail.shape.own.at(j).column()] = ownValues.at(article * ownCount + detail.ownAt.at(j));
+                OV_CsvWriter::encodeCsvLine(own, kind, bytes);
+            }
+            flushLines(file.device(), bytes);
+        }
+        flushLines(file.device(), bytes, 0);
+        if (!file.commit())
+            ok = fail(tr("can not write file %1: %2").arg(path, file.errorString()));
+    }
+    return ok;
 }
 
 // ---------------------------------------------------------------- articles
@@ -762,81 +942,6 @@ OV_ImportExportController::detailFiles(const QList<ORVMapEntry> &entries)
     return files;
 }
 
-bool OV_ImportExportController::readListLines(const QList<Orvelo_Artikel> &articles,
-                                              const QList<ORVMapEntry> &entries, const QUuid &assortmentId,
-                                              const QStringList &detailDefs, const QString &encoding, bool &ok)
-{
-    Orvelo_Artikel_Db_Object *table = m_runArticles;
-    const OV_CsvWriter::Encoding kind = OV_CsvWriter::encodingOf(encoding);
-    if (!table || OV_CsvWriter::canonicalEncoding(encoding).isEmpty())
-        return false;
-    // The main file must not need the lists.
-    ORVMapEntry mainRoot;
-    const QStringList mainHeader = mainCsvHeader(entries, &mainRoot);
-    if (hasMainFile(mainHeader) && !PlainMainLines(mainRoot, int(mainHeader.size()), kind).isPlain())
-        return false;
-    // Every entry that is no main column is a column of a detail file.
-    for (const ORVMapEntry &entry : entries) {
-        if (!entry.childList().isEmpty() || (entry.parentDataDefs().size() != 2 && pathParts(entry).size() < 3))
-            return false;
-    }
-    const QList<DetailFile> files = detailFiles(entries);
-    QList<std::pair<DetailFile, PlainDetailShape>> byRows;
-    for (const DetailFile &file : files) {
-        if (file.header.isEmpty())
-            continue;
-        const PlainDetailShape shape = plainDetailShape(file.tableRoot, int(file.header.size()));
-        if (!shape.plain)
-            return false;
-        if (shape.fields.isEmpty())
-            continue;
-        if (!table->readsAssortmentListByRows(articles, assortmentId, detailDefs, shape.table))
-            return false;
-        byRows.append({file, shape});
-    }
-    const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
-    QHash<QString, std::shared_ptr<const ListLines>> read;
-    for (const auto &[file, shape] : std::as_const(byRows)) {
-        // The rows come without their definition: each field by the id
-        // its name has in the list's definition, as a loaded row reads it.
-        const QHash<QString, int> &ids = manager->dataDef(shape.table).fieldIdsByName();
-        QList<int> fieldIds;
-        for (const ORVMapEntry &field : shape.fields) {
-            if (!field.isUnmapped())
-                fieldIds.append(ids.value(field.dataDefinition(), 0));
-        }
-        auto lines = std::make_shared<ListLines>(articles.size());
-        const int columnCount = int(file.header.size());
-        QStringList line(columnCount);
-        qsizetype lineOf = -1;
-        // A line per row, as the row tree of a loaded list gives it.
-        const auto visit = [&, &shape = shape](qsizetype article, const OrveloItem &row) {
-            if (article != lineOf) {
-                for (const ORVMapEntry &own : shape.own)
-                    line[own.column()] = leafValue(articles.at(article), own, false).toString();
-                lineOf = article;
-            }
-            qsizetype next = 0;
-            for (const ORVMapEntry &field : shape.fields) {
-                if (field.isUnmapped()) {
-                    line[field.column()] = QString();
-                    continue;
-                }
-                line[field.column()] = cellValue(field.dataDefinition(), row.value(fieldIds.at(next++))).toString();
-            }
-            lines->add(article, [&](QByteArray &bytes) { OV_CsvWriter::encodeCsvLine(line, kind, bytes); });
-        };
-        if (!table->visitAssortmentList(articles, assortmentId, detailDefs, shape.table, fieldIds, visit)) {
-            ok = fail(tr("Can not load article details, error %1").arg(table->lastError()));
-            return true;
-        }
-        read.insert(file.name, lines);
-    }
-    m_listLines = read;
-    ok = true;
-    return true;
-}
-
 bool OV_ImportExportController::writeSeparateCsvFiles(const QString &target,
                                                       const QList<Orvelo_Artikel> &articles,
                                                       const QList<ORVMapEntry> &entries,
@@ -872,18 +977,10 @@ bool OV_ImportExportController::writeSeparateCsvFiles(const QString &target,
         const ORVMapEntry &tableRoot = detail.tableRoot;
         const bool classification = hasClassificationColumns(entryGroups(tableRoot));
         const PlainDetailShape shape = plainDetailShape(tableRoot, int(header.size()));
-        const auto readByRows = m_listLines.constFind(name);
-        const ListLines *lines = shape.plain && readByRows != m_listLines.cend() ? readByRows->get() : nullptr;
         QByteArray bytes;
         if (shape.plain)
             bytes.reserve(kFlushAt + 4096);
-        for (qsizetype i = 0; i < articles.size(); ++i) {
-            const Orvelo_Artikel &article = articles.at(i);
-            if (lines && lines->has(i)) {
-                lines->appendTo(i, bytes);
-                flushLines(file.device(), bytes);
-                continue;
-            }
+        for (const Orvelo_Artikel &article : articles) {
             if (shape.plain) {
                 appendPlainDetailLines(shape, article, kind, int(header.size()), bytes);
                 flushLines(file.device(), bytes);

@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <optional>
 
 class Orvelo_Artikel_Db_Object;
 class Orvelo_Assortment_Db_Object;
@@ -144,12 +145,14 @@ private:
                                             const QStringList &detailDefs = {});
     bool fail(const QString &message);
     // exportCsv of pool articles by a mapping of plain article fields: the
-    // main file written while the rows are read, none of them kept. False
+    // main file written while the rows are read, none of them kept. With
+    // detailDefs (all of the assortment read), also the detail files of a
+    // byRowsPlan, their lists read row by row after the articles. False
     // when it does not apply (the regular way then runs); otherwise true
     // with the export's result in ok.
     bool exportPlainPoolCsv(const QString &target, const QList<ORVMapEntry> &entries, const QUuid &assortmentId,
                             const QString &encoding, int articleType, int packagingType,
-                            Orvelo_Artikel_Db_Object &table, bool &ok);
+                            Orvelo_Artikel_Db_Object &table, const QStringList &detailDefs, bool &ok);
     // The article and assortment objects of one export on the thread's
     // connection.
     struct ThreadTables;
@@ -166,14 +169,24 @@ private:
     QList<DetailFile> detailFiles(const QList<ORVMapEntry> &entries);
     // The lines of a detail file of plain shape per article, read row by row.
     class ListLines;
-    // For the pool's articles (all of the assortment): the lines of every
-    // detail file whose list is read row by row instead of loading the
-    // articles' details. False (nothing read) unless the main file is plain
-    // and every detail file is plain with such a list; otherwise true with
-    // the result in ok (false and the message when a read failed).
-    bool readListLines(const QList<Orvelo_Artikel> &articles, const QList<ORVMapEntry> &entries,
-                       const QUuid &assortmentId, const QStringList &detailDefs, const QString &encoding,
-                       bool &ok);
+    // The detail files of a pool export whose lists are read row by row.
+    struct ByRowsPlan;
+    // The plan when the entries' columns are the main file's and those of
+    // detail files of plain shape whose lists (all of the assortment) are
+    // read row by row; none otherwise.
+    std::optional<ByRowsPlan> byRowsPlan(const QList<ORVMapEntry> &entries, const QUuid &assortmentId,
+                                         const QStringList &detailDefs);
+    // The lines of the plan's lists (none for a file without one) by the
+    // articles' link values and own cells; false with the message when a
+    // read failed.
+    bool readPlanLists(const ByRowsPlan &plan, const QUuid &assortmentId, const QStringList &detailDefs,
+                       const QList<QList<QUuid>> &linkIds, const QStringList &ownValues, qint64 articles,
+                       OV_CsvWriter::Encoding kind, QList<std::shared_ptr<ListLines>> &listLines);
+    // The plan's detail files beside target, as writeSeparateCsvFiles
+    // writes them.
+    bool writePlanFiles(const QString &target, const ByRowsPlan &plan,
+                        const QList<std::shared_ptr<ListLines>> &listLines, const QStringList &ownValues,
+                        qint64 articles, const QString &encoding);
 
     std::unique_ptr<Orvelo_Assortment_Db_Object> m_assortmentTable;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articleTable;
@@ -187,8 +200,6 @@ private:
     QHash<QString, int> m_valueCounts;
     QStringList m_systemOrder;
     DetailColumns m_detailColumns;
-    // The running export's detail lines read row by row, by file name.
-    QHash<QString, std::shared_ptr<const ListLines>> m_listLines;
     QString m_lastMessage;
     QUuid m_clientId;
 };

@@ -1,6 +1,5 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
-#include "core/QtCompat.h"
 #include "core/Uuid.h"
 #include "core/datadef/OV_BuiltinTables.h"
 #include "core/datadef/OV_DataObjectManager.h"
@@ -769,89 +768,67 @@ bool Orvelo_Artikel_Db_Object::loadDynamicAssortmentData(ArticleList &articles, 
     return loadDynamicArticleData(articles, detailDefs);
 }
 
-struct Orvelo_Artikel_Db_Object::ListReading
-{
-    OV_DataDef reader;
-    MasterRows masters;
-    int linkField = 0;
-    // The articles' ids by index, and sorted with their indexes.
-    QList<QUuid> ids;
-    QList<std::pair<QUuid, qsizetype>> sorted;
-};
-
-std::optional<Orvelo_Artikel_Db_Object::ListReading>
-Orvelo_Artikel_Db_Object::listReading(const ArticleList &articles, const QUuid &assortmentId,
-                                      const QStringList &detailDefs, const QString &listId)
+std::optional<OV_DataDef> Orvelo_Artikel_Db_Object::listReader(const QUuid &assortmentId,
+                                                               const QStringList &detailDefs, const QString &listId)
 {
     if (!manager()->hasDataDef(QStringLiteral("article")))
         return std::nullopt;
-    ListReading reading;
-    reading.masters = assortmentMasters(assortmentId);
-    const std::optional<OV_DataDef> reader =
-        m_details->listReaderOf(detailIdsFor(detailDefs), listId, reading.masters);
-    if (!reader)
-        return std::nullopt;
-    reading.reader = *reader;
-    reading.linkField = reader->masterFieldLinks().cbegin().value();
-    const int masterField = reader->masterFieldLinks().cbegin().key();
-    reading.ids.reserve(articles.size());
-    reading.sorted.reserve(articles.size());
-    for (qsizetype i = 0; i < articles.size(); ++i) {
-        const QVariant value = articles.at(i).value(masterField);
-        if (value.metaType().id() != QMetaType::QUuid || Qt5Compat::isNull(value))
-            return std::nullopt;
-        const QUuid &id = *static_cast<const QUuid *>(value.constData());
-        reading.ids.append(id);
-        reading.sorted.append({id, i});
-    }
-    std::sort(reading.sorted.begin(), reading.sorted.end());
-    const auto twice = std::adjacent_find(reading.sorted.cbegin(), reading.sorted.cend(),
-                                          [](const auto &a, const auto &b) { return a.first == b.first; });
-    if (twice != reading.sorted.cend())
-        return std::nullopt;
-    return reading;
+    return m_details->listReaderOf(detailIdsFor(detailDefs), listId, assortmentMasters(assortmentId));
 }
 
-bool Orvelo_Artikel_Db_Object::readsAssortmentListByRows(const ArticleList &articles, const QUuid &assortmentId,
-                                                         const QStringList &detailDefs, const QString &listId)
+int Orvelo_Artikel_Db_Object::assortmentListLinkField(const QUuid &assortmentId, const QStringList &detailDefs,
+                                                      const QString &listId)
 {
-    return listReading(articles, assortmentId, detailDefs, listId).has_value();
+    const std::optional<OV_DataDef> reader = listReader(assortmentId, detailDefs, listId);
+    return reader ? reader->masterFieldLinks().cbegin().key() : 0;
 }
 
-bool Orvelo_Artikel_Db_Object::visitAssortmentList(const ArticleList &articles, const QUuid &assortmentId,
+bool Orvelo_Artikel_Db_Object::visitAssortmentList(const QList<QUuid> &linkIds, const QUuid &assortmentId,
                                                    const QStringList &detailDefs, const QString &listId,
                                                    const QList<int> &fieldIds, const ListRowVisitor &visit)
 {
     resetPreparedQueries();
-    const std::optional<ListReading> reading = listReading(articles, assortmentId, detailDefs, listId);
-    if (!reading) {
+    const std::optional<OV_DataDef> reader = listReader(assortmentId, detailDefs, listId);
+    if (!reader) {
         setLastError(tr("the list %1 is not read row by row").arg(listId));
         return false;
     }
+    // The ids sorted with their indexes, for rows out of the articles' order.
+    QList<std::pair<QUuid, qsizetype>> sorted;
+    sorted.reserve(linkIds.size());
+    for (qsizetype i = 0; i < linkIds.size(); ++i)
+        sorted.append({linkIds.at(i), i});
+    std::sort(sorted.begin(), sorted.end());
+    const auto twice = std::adjacent_find(sorted.cbegin(), sorted.cend(),
+                                          [](const auto &a, const auto &b) { return a.first == b.first; });
+    if (twice != sorted.cend() || (!sorted.isEmpty() && sorted.first().first.isNull())) {
+        setLastError(tr("the articles' links to the list %1 are not distinct").arg(listId));
+        return false;
+    }
+    const int linkField = reader->masterFieldLinks().cbegin().value();
     // Rows mostly come in the articles' order: the article of the row
     // before and the next one are tried before the search.
-    const QList<QUuid> &ids = reading->ids;
     qsizetype at = 0;
     const auto toArticle = [&](const OrveloItem &row) {
-        const QVariant link = row.value(reading->linkField);
-        if (link.metaType().id() != QMetaType::QUuid || ids.isEmpty())
+        const QVariant link = row.value(linkField);
+        if (link.metaType().id() != QMetaType::QUuid || linkIds.isEmpty())
             return;
         const QUuid &id = *static_cast<const QUuid *>(link.constData());
-        if (ids.at(at) != id) {
-            if (at + 1 < ids.size() && ids.at(at + 1) == id) {
+        if (linkIds.at(at) != id) {
+            if (at + 1 < linkIds.size() && linkIds.at(at + 1) == id) {
                 ++at;
             } else {
                 const auto found = std::lower_bound(
-                    reading->sorted.cbegin(), reading->sorted.cend(), id,
+                    sorted.cbegin(), sorted.cend(), id,
                     [](const std::pair<QUuid, qsizetype> &entry, const QUuid &key) { return entry.first < key; });
-                if (found == reading->sorted.cend() || found->first != id)
+                if (found == sorted.cend() || found->first != id)
                     return;
                 at = found->second;
             }
         }
         visit(at, row);
     };
-    return m_details->visitListRows(reading->reader, listId, fieldIds, reading->masters, toArticle)
+    return m_details->visitListRows(*reader, listId, fieldIds, assortmentMasters(assortmentId), toArticle)
            || failWith(*m_details);
 }
 

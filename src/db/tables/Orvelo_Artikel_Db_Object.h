@@ -169,20 +169,20 @@ public:
     // order): a detail table read by its link to the article alone is read
     // through one join on the assortment instead of key lists.
     bool loadDynamicAssortmentData(ArticleList &articles, const QUuid &assortmentId, const QStringList &detailDefs);
-    // Whether loadDynamicAssortmentData(articles, assortmentId, detailDefs)
-    // fills the list listId of the articles from one join read that
-    // visitAssortmentList can read row by row (the articles' ids it links
-    // by distinct uuids).
-    bool readsAssortmentListByRows(const ArticleList &articles, const QUuid &assortmentId,
-                                   const QStringList &detailDefs, const QString &listId);
+    // The article field whose values link the rows of the list listId when
+    // loadDynamicAssortmentData(the assortment's articles, assortmentId,
+    // detailDefs) fills that list from one join read that
+    // visitAssortmentList can read row by row; 0 when it does not.
+    int assortmentListLinkField(const QUuid &assortmentId, const QStringList &detailDefs, const QString &listId);
     // What loadDynamicAssortmentData gives the articles as the list listId,
     // read row by row: each row with only the values of fieldIds (field ids
     // of listId) and those the rows are linked and told apart by, handed to
     // visit with the index of its article in the order read; rows of no
-    // article are passed over; none is kept. False with lastError() when
-    // the read failed, or when the list is not read that way (nothing read).
+    // article are passed over; none is kept. linkIds: each article's value
+    // of the link field, distinct uuids. False with lastError() when the
+    // read failed, or when the list is not read that way (nothing read).
     using ListRowVisitor = std::function<void(qsizetype, const OrveloItem &)>;
-    bool visitAssortmentList(const ArticleList &articles, const QUuid &assortmentId, const QStringList &detailDefs,
+    bool visitAssortmentList(const QList<QUuid> &linkIds, const QUuid &assortmentId, const QStringList &detailDefs,
                              const QString &listId, const QList<int> &fieldIds, const ListRowVisitor &visit);
 
     // ---- writing ----
@@ -260,11 +260,9 @@ private:
     // The assortment's articles as the masters of a detail load.
     MasterRows assortmentMasters(const QUuid &assortmentId) const;
     // The reader of listId's rows over the assortment (see
-    // OV_DynamicDbObject::listReaderOf) with the index of each article by
-    // the id it links by; none unless the ids are distinct uuids.
-    struct ListReading;
-    std::optional<ListReading> listReading(const ArticleList &articles, const QUuid &assortmentId,
-                                           const QStringList &detailDefs, const QString &listId);
+    // OV_DynamicDbObject::listReaderOf).
+    std::optional<OV_DataDef> listReader(const QUuid &assortmentId, const QStringList &detailDefs,
+                                         const QString &listId);
     static QList<OrveloItem> linkStandIns(const ArticleList &articles, qsizetype from,
                                           const QStringList &detailIds);
     // The lists and groups loaded into the stand-in, given to the article.
