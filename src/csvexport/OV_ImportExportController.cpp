@@ -511,11 +511,13 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
         return false;
     ORVMapEntry root;
     const QStringList header = mainCsvHeader(entries, &root);
-    if (!hasMainFile(header))
+    // Without a main file (only the key mapped) only detail files are written.
+    const bool mainFile = hasMainFile(header);
+    if (!mainFile && detailDefs.isEmpty())
         return false;
     const OV_CsvWriter::Encoding kind = OV_CsvWriter::encodingOf(encoding);
     PlainMainLines lines(root, int(header.size()), kind);
-    if (!lines.isPlain())
+    if (mainFile && !lines.isPlain())
         return false;
     std::optional<ByRowsPlan> plan;
     if (!detailDefs.isEmpty()) {
@@ -525,11 +527,11 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
     }
     // A file that cannot be opened is reported the regular way.
     CsvFile file(target);
-    if (!file.open())
+    if (mainFile && !file.open())
         return false;
     QByteArray bytes;
     bytes.reserve(kFlushAt + 4096);
-    if (!OV_CsvWriter::encodeCsvLine(header, kind, bytes))
+    if (mainFile && !OV_CsvWriter::encodeCsvLine(header, kind, bytes))
         return false;
     // What the detail files take of each article: its link values (each a
     // uuid, else the regular way runs) and its own cells.
@@ -549,12 +551,16 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
     // last; the file is renamed into place only when every row is in.
     Orvelo_Artikel current;
     qint64 rows = 0;
+    const auto take = [&]() {
+        keep(current);
+        if (!mainFile)
+            return;
+        lines.append(current, bytes);
+        flushLines(file.device(), bytes);
+    };
     const auto sink = [&]() -> OrveloItem * {
-        if (rows > 0) {
-            lines.append(current, bytes);
-            keep(current);
-            flushLines(file.device(), bytes);
-        }
+        if (rows > 0)
+            take();
         current = Orvelo_Artikel();
         ++rows;
         return &current;
@@ -571,11 +577,11 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
         ok = false;
         return true;
     }
-    lines.append(current, bytes);
-    keep(current);
+    take();
     if (!linked)
         return false;
-    flushLines(file.device(), bytes, 0);
+    if (mainFile)
+        flushLines(file.device(), bytes, 0);
     Q_EMIT setDialogText(tr("Loading article details..."));
     Q_EMIT setMaximum(int(rows));
     int batchNo = 0;
@@ -588,7 +594,14 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
         return true;
     }
     Q_EMIT setDialogText(tr("Exporting main CSV file..."));
-    ok = file.commit() || fail(tr("can not write file %1: %2").arg(target, file.errorString()));
+    if (mainFile) {
+        ok = file.commit() || fail(tr("can not write file %1: %2").arg(target, file.errorString()));
+    } else {
+        // As writeMainCsv: an earlier main file of the target goes.
+        if (QFileInfo::exists(target))
+            QFile::remove(target);
+        ok = true;
+    }
     Q_EMIT setDialogText(tr("Exporting separate CSV files..."));
     if (plan)
         ok = writePlanFiles(target, *plan, listLines, ownValues, rows, encoding) && ok;

@@ -662,6 +662,107 @@ private Q_SLOTS:
         QCOMPARE(definitions, (QSet<QString>{QStringLiteral("VK_PREIS"), QStringLiteral("EK_PREIS")}));
     }
 
+    // Prices of the pool: sales prices for most (none for EANs ending in
+    // 5), a second one for EANs ending in 3, purchase prices for 7 and a
+    // price type no definition names for 1 (its rows go to the reading
+    // definition's list, the purchase prices). The rows are removed by the
+    // returned guard.
+    static bool insertPoolPrices(QSqlQuery &query)
+    {
+        for (const char *sql :
+             {"INSERT INTO Prices (ArticleId, Sequence, PriceType, PREIS, WAEHRUNG) SELECT Id, 1, 1, 9.5, 'EUR' "
+              "FROM Article WHERE EAN NOT LIKE '%5'",
+              "INSERT INTO Prices (ArticleId, Sequence, PriceType, PREIS, WAEHRUNG) SELECT Id, 2, 1, 7.25, 'CHF' "
+              "FROM Article WHERE EAN LIKE '%3'",
+              "INSERT INTO Prices (ArticleId, Sequence, PriceType, PREIS, WAEHRUNG) SELECT Id, 1, 2, 4.5, 'EUR' "
+              "FROM Article WHERE EAN LIKE '%7'",
+              "INSERT INTO Prices (ArticleId, Sequence, PriceType, PREIS, WAEHRUNG) SELECT Id, 3, 9, 1.75, 'USD' "
+              "FROM Article WHERE EAN LIKE '%1'"}) {
+            if (!query.exec(QString::fromLatin1(sql))) {
+                qWarning("%s", qPrintable(query.lastError().text()));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The pool's price files, their lists read row by row, are the bytes the
+    // articles with their loaded lists give: each price in its own type's
+    // file, an article's prices in their order, a line without prices for
+    // an article that has none, a field the list does not have as the
+    // loaded rows read it.
+    void poolPriceFilesReadByRows_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        const QString price = QStringLiteral("article,VK_PREIS,PREIS");
+        QTest::newRow("sales prices") << QStringList{kEan, kName, price, QStringLiteral("article,VK_PREIS,WAEHRUNG")};
+        QTest::newRow("two price lists") << QStringList{kEan, price, QStringLiteral("article,EK_PREIS,PREIS"),
+                                                        QStringLiteral("article,EK_PREIS,WAEHRUNG")};
+        QTest::newRow("key not mapped") << QStringList{kName, price};
+        QTest::newRow("field not in the list") << QStringList{kEan, QStringLiteral("article,VK_PREIS,KEIN_FELD"), price};
+    }
+    void poolPriceFilesReadByRows()
+    {
+        QFETCH(QStringList, paths);
+        QSqlQuery query(db.connection.database());
+        const auto cleanUp = qScopeGuard([&query] { query.exec(QStringLiteral("DELETE FROM Prices")); });
+        QVERIFY(insertPoolPrices(query));
+        const QList<ORVMapEntry> entries = mapping(paths);
+        const QStringList lists = OV_ImportExportController::mappedDetailDefs(entries);
+        const QUuid pool = db.data.poolAssortmentId;
+        Orvelo_Artikel_Db_Object articles;
+        articles.setConnection(db.connection);
+        // The fixture is one the lists are read row by row for.
+        for (const QString &list : lists)
+            QVERIFY2(articles.assortmentListLinkField(pool, lists, list) != 0, qPrintable(list));
+
+        const QString target = dir.filePath(QStringLiteral("byrows.csv"));
+        const QString whole = dir.filePath(QStringLiteral("loaded.csv"));
+        OV_ImportExportController c;
+        c.setDbConnection(db.connection);
+        c.setClientId(db.clientId);
+        QVERIFY2(c.exportCsv(target, entries, pool, QStringLiteral("UTF8"), 100, 1000), qPrintable(c.lastMessage()));
+        QString error;
+        QList<Orvelo_Artikel> rows = c.loadExportArticles(pool, true, 100, 1000, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(rows.size(), 2500);
+        QVERIFY2(articles.loadDynamicAssortmentData(rows, pool, lists), qPrintable(articles.lastError()));
+        QVERIFY2(c.writeMainCsv(whole, rows, entries, QStringLiteral("UTF8")), qPrintable(c.lastMessage()));
+        QVERIFY2(c.writeSeparateCsvFiles(whole, rows, entries, QStringLiteral("UTF8")), qPrintable(c.lastMessage()));
+        QCOMPARE(fileBytes(target), fileBytes(whole));
+        for (const QString &list : lists) {
+            const QByteArray bytes = fileBytes(OV_ImportExportController::detailFileName(target, list));
+            QVERIFY2(bytes.count('\n') > 250, qPrintable(list));
+            QCOMPARE(bytes, fileBytes(OV_ImportExportController::detailFileName(whole, list)));
+        }
+    }
+
+    // A failed read of a list leaves every file as it was and says why,
+    // as a failed load of the articles' details does.
+    void poolPriceReadFailureWritesNothing()
+    {
+        QSqlQuery query(db.connection.database());
+        QVERIFY2(query.exec(QStringLiteral("ALTER TABLE Prices RENAME TO Prices_away")), qPrintable(query.lastError().text()));
+        const auto restore = qScopeGuard([&query] { query.exec(QStringLiteral("ALTER TABLE Prices_away RENAME TO Prices")); });
+        const QString target = dir.filePath(QStringLiteral("prices-kept.csv"));
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept\r\n");
+        }
+        const QString prices = OV_ImportExportController::detailFileName(target, QStringLiteral("VK_PREIS"));
+        QFile::remove(prices);
+        OV_ImportExportController c;
+        c.setDbConnection(db.connection);
+        c.setClientId(db.clientId);
+        QVERIFY(!c.exportCsv(target, mapping({kEan, kName, QStringLiteral("article,VK_PREIS,PREIS")}),
+                             db.data.poolAssortmentId, QStringLiteral("UTF8"), 100, 1000));
+        QVERIFY2(c.lastMessage().startsWith(QStringLiteral("Can not load article details, error ")), qPrintable(c.lastMessage()));
+        QVERIFY2(c.lastMessage().contains(QStringLiteral("Prices")), qPrintable(c.lastMessage()));
+        QCOMPARE(fileBytes(target), QByteArray("kept\r\n"));
+        QVERIFY(!QFile::exists(prices));
+    }
+
     // A stored name with separator, quotes, a blank run and umlauts comes out
     // of a pool export in the file's encoding, the same bytes as the file of
     // the loaded articles.
