@@ -7,6 +7,7 @@
 #include "TestMain.h"
 
 #include "core/OV_CsvReader.h"
+#include "core/datadef/OV_DataObjectManager.h"
 #include "csvexport/OV_ImportExportController.h"
 #include "csvexport/OV_Thread_ImportExportController.h"
 #include "db/OV_DynamicDbObject.h"
@@ -735,6 +736,64 @@ private Q_SLOTS:
             QVERIFY2(bytes.count('\n') > 250, qPrintable(list));
             QCOMPARE(bytes, fileBytes(OV_ImportExportController::detailFileName(whole, list)));
         }
+    }
+
+    // A list read row by row gives each row to the article it links, with
+    // the values asked for as the loaded list has them, in the list's order,
+    // also when the articles are not in the order the rows come in; rows of
+    // other types and of articles not given are passed over.
+    void listRowsFindTheirArticles_data()
+    {
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<int>("dropped");
+        QTest::newRow("read order") << false << 0;
+        QTest::newRow("reversed") << true << 0;
+        QTest::newRow("reversed, a tenth not given") << true << 10;
+    }
+    void listRowsFindTheirArticles()
+    {
+        QFETCH(bool, reversed);
+        QFETCH(int, dropped);
+        QSqlQuery query(db.connection.database());
+        const auto cleanUp = qScopeGuard([&query] { query.exec(QStringLiteral("DELETE FROM Prices")); });
+        QVERIFY(insertPoolPrices(query));
+        const QUuid pool = db.data.poolAssortmentId;
+        const QStringList lists{QStringLiteral("VK_PREIS")};
+        Orvelo_Artikel_Db_Object articles;
+        articles.setConnection(db.connection);
+        QList<Orvelo_Artikel> loaded;
+        QVERIFY2(articles.selectAssortmentArticles(loaded, pool), qPrintable(articles.lastError()));
+        if (reversed)
+            std::reverse(loaded.begin(), loaded.end());
+        if (dropped > 0)
+            loaded.removeIf([&, i = 0](const Orvelo_Artikel &) mutable { return i++ % dropped == 0; });
+        QVERIFY2(articles.loadDynamicAssortmentData(loaded, pool, lists), qPrintable(articles.lastError()));
+        const int link = articles.assortmentListLinkField(pool, lists, lists.first());
+        QVERIFY(link != 0);
+        QList<QUuid> ids;
+        for (const Orvelo_Artikel &article : std::as_const(loaded))
+            ids.append(article.value(link).toUuid());
+        const OV_DataDef prices = OV_DataObjectManager::instance()->dataDef(lists.first());
+        const QList<int> fields{prices.fieldIdsByName().value(QStringLiteral("PREIS")),
+                                prices.fieldIdsByName().value(QStringLiteral("WAEHRUNG"))};
+        QList<QStringList> visited(loaded.size());
+        QVERIFY2(articles.visitAssortmentList(ids, pool, lists, lists.first(), fields,
+                                              [&](qsizetype at, const OrveloItem &row) {
+                                                  visited[at].append(row.value(fields.at(0)).toString() + QLatin1Char(' ')
+                                                                     + row.value(fields.at(1)).toString());
+                                              }),
+                 qPrintable(articles.lastError()));
+        int rows = 0;
+        for (qsizetype i = 0; i < loaded.size(); ++i) {
+            QStringList expected;
+            for (const OrveloItem &price : loaded.at(i).list(lists.first()))
+                expected.append(price.value(QStringLiteral("PREIS")).toString() + QLatin1Char(' ')
+                                + price.value(QStringLiteral("WAEHRUNG")).toString());
+            QCOMPARE(visited.at(i), expected);
+            rows += int(expected.size());
+        }
+        // Sales prices of most articles, two for some.
+        QVERIFY(rows > loaded.size() * 8 / 10);
     }
 
     // A failed read of a list leaves every file as it was and says why,
