@@ -1,6 +1,7 @@
 #include "csvexport/OV_ImportExportController.h"
 
 #include "core/OV_PathHelper.h"
+#include "core/QtCompat.h"
 #include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/KQ_LaguageListModel.h"
@@ -202,6 +203,47 @@ struct OV_ImportExportController::PlainDetailShape
     int tableNo = 0;
 };
 
+// The encoded lines of each article, in the order they were added, held
+// in one block: rows of an article may come between those of others.
+class OV_ImportExportController::ListLines
+{
+public:
+    explicit ListLines(qsizetype articles) : m_first(articles, -1), m_last(articles, -1) {}
+
+    // Appends a line of the article encoded by encode(bytes).
+    template<class Encode>
+    void add(qsizetype article, const Encode &encode)
+    {
+        const qsizetype begin = m_bytes.size();
+        encode(m_bytes);
+        const qsizetype line = m_lines.size();
+        m_lines.append({begin, m_bytes.size() - begin, -1});
+        if (m_last.at(article) < 0)
+            m_first[article] = line;
+        else
+            m_lines[m_last.at(article)].next = line;
+        m_last[article] = line;
+    }
+    bool has(qsizetype article) const { return article < m_first.size() && m_first.at(article) >= 0; }
+    void appendTo(qsizetype article, QByteArray &out) const
+    {
+        for (qsizetype line = m_first.at(article); line >= 0; line = m_lines.at(line).next)
+            out.append(m_bytes.constData() + m_lines.at(line).begin, m_lines.at(line).length);
+    }
+
+private:
+    struct Line
+    {
+        qsizetype begin;
+        qsizetype length;
+        qsizetype next;
+    };
+    QByteArray m_bytes;
+    QList<Line> m_lines;
+    QList<qsizetype> m_first;
+    QList<qsizetype> m_last;
+};
+
 OV_ImportExportController::PlainDetailShape OV_ImportExportController::plainDetailShape(const ORVMapEntry &tableRoot,
                                                                                         int columnCount)
 {
@@ -308,9 +350,12 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
         if (pool)
             m_runColumns = mappedArticleColumns(entries, articles, detailDefs);
         Q_EMIT setDialogText(tr("Laoding articles..."));
-        const bool streamed = pool && !needsDetails && !m_runColumns.isEmpty()
+        // All rows of the assortment read: their details come in one
+        // read over the assortment, not batch by batch.
+        const bool whole = needsDetails && articleType == ArticlesAll && packagingType == PackagingAll;
+        const bool streamed = pool && (!needsDetails || whole) && !m_runColumns.isEmpty()
                               && exportPlainPoolCsv(target, entries, assortmentId, encoding, articleType,
-                                                    packagingType, articles, ok);
+                                                    packagingType, articles, detailDefs, ok);
         QString error;
         QList<Orvelo_Artikel> toLoad;
         if (!streamed)
@@ -326,9 +371,6 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                                            &OV_ImportExportController::setValue, Qt::DirectConnection);
             Q_EMIT setDialogText(tr("Loading article details..."));
             Q_EMIT setMaximum(int(toLoad.size()));
-            // All rows of the assortment read: their details come in one
-            // read over the assortment, not batch by batch.
-            const bool whole = needsDetails && articleType == ArticlesAll && packagingType == PackagingAll;
             // Pool articles (without bases) are complete as loaded, or with
             // the details of the whole pool.
             const bool asLoaded = pool && (!needsDetails || whole);
@@ -389,38 +431,136 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
     return ok;
 }
 
+struct OV_ImportExportController::ByRowsPlan
+{
+    struct File
+    {
+        DetailFile detail;
+        PlainDetailShape shape;
+        // The article field the list links by (0: the file has no list), the
+        // list's field ids of the shape's mapped fields, and each own cell's
+        // index in ownEntries.
+        int linkField = 0;
+        QList<int> fieldIds;
+        QList<int> ownAt;
+    };
+    // Every detail file in writing order (those without a header too).
+    QList<File> files;
+    // The article cells the files take, each once by field name.
+    QList<ORVMapEntry> ownEntries;
+    QList<int> linkFields;
+};
+
+std::optional<OV_ImportExportController::ByRowsPlan>
+OV_ImportExportController::byRowsPlan(const QList<ORVMapEntry> &entries, const QUuid &assortmentId,
+                                      const QStringList &detailDefs)
+{
+    Orvelo_Artikel_Db_Object *table = m_runArticles;
+    if (!table)
+        return std::nullopt;
+    // Every entry is a plain main column or a column of a detail file.
+    for (const ORVMapEntry &entry : entries) {
+        if (!entry.childList().isEmpty() || (entry.parentDataDefs().size() != 2 && pathParts(entry).size() < 3))
+            return std::nullopt;
+    }
+    const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    ByRowsPlan plan;
+    QStringList ownNames;
+    for (const DetailFile &detail : detailFiles(entries)) {
+        ByRowsPlan::File file{detail, {}, 0, {}, {}};
+        if (!detail.header.isEmpty()) {
+            file.shape = plainDetailShape(detail.tableRoot, int(detail.header.size()));
+            if (!file.shape.plain)
+                return std::nullopt;
+        }
+        if (!file.shape.fields.isEmpty()) {
+            file.linkField = table->assortmentListLinkField(assortmentId, detailDefs, file.shape.table);
+            if (file.linkField == 0)
+                return std::nullopt;
+            // Rows come without their definition: each field by the id its
+            // name has in the list's definition, as a loaded row reads it.
+            const QHash<QString, int> &ids = manager->dataDef(file.shape.table).fieldIdsByName();
+            for (const ORVMapEntry &field : std::as_const(file.shape.fields)) {
+                if (!field.isUnmapped())
+                    file.fieldIds.append(ids.value(field.dataDefinition(), 0));
+            }
+            if (!plan.linkFields.contains(file.linkField))
+                plan.linkFields.append(file.linkField);
+        }
+        for (const ORVMapEntry &own : std::as_const(file.shape.own)) {
+            qsizetype at = ownNames.indexOf(own.dataDefinition());
+            if (at < 0) {
+                at = ownNames.size();
+                ownNames.append(own.dataDefinition());
+                plan.ownEntries.append(own);
+            }
+            file.ownAt.append(int(at));
+        }
+        plan.files.append(file);
+    }
+    return plan;
+}
+
 bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const QList<ORVMapEntry> &entries,
                                                    const QUuid &assortmentId, const QString &encoding,
                                                    int articleType, int packagingType,
-                                                   Orvelo_Artikel_Db_Object &table, bool &ok)
+                                                   Orvelo_Artikel_Db_Object &table, const QStringList &detailDefs,
+                                                   bool &ok)
 {
     if (packagingType == PackagingBaseOnly || packagingType == PackagingPackagesOnly)
         return false;
     ORVMapEntry root;
     const QStringList header = mainCsvHeader(entries, &root);
-    if (!hasMainFile(header))
+    // Without a main file (only the key mapped) only detail files are written.
+    const bool mainFile = hasMainFile(header);
+    if (!mainFile && detailDefs.isEmpty())
         return false;
     const OV_CsvWriter::Encoding kind = OV_CsvWriter::encodingOf(encoding);
     PlainMainLines lines(root, int(header.size()), kind);
-    if (!lines.isPlain())
+    if (mainFile && !lines.isPlain())
         return false;
+    std::optional<ByRowsPlan> plan;
+    if (!detailDefs.isEmpty()) {
+        plan = byRowsPlan(entries, assortmentId, detailDefs);
+        if (!plan)
+            return false;
+    }
     // A file that cannot be opened is reported the regular way.
     CsvFile file(target);
-    if (!file.open())
+    if (mainFile && !file.open())
         return false;
     QByteArray bytes;
     bytes.reserve(kFlushAt + 4096);
-    if (!OV_CsvWriter::encodeCsvLine(header, kind, bytes))
+    if (mainFile && !OV_CsvWriter::encodeCsvLine(header, kind, bytes))
         return false;
+    // What the detail files take of each article: its link values (each a
+    // uuid, else the regular way runs) and its own cells.
+    QList<QList<QUuid>> linkIds(plan ? plan->linkFields.size() : 0);
+    QStringList ownValues;
+    bool linked = true;
+    const auto keep = [&](const Orvelo_Artikel &article) {
+        for (qsizetype k = 0; k < linkIds.size(); ++k) {
+            const QVariant value = article.value(plan->linkFields.at(k));
+            linked = linked && value.metaType().id() == QMetaType::QUuid && !Qt5Compat::isNull(value);
+            linkIds[k].append(linked ? *static_cast<const QUuid *>(value.constData()) : QUuid());
+        }
+        for (const ORVMapEntry &own : plan ? std::as_const(plan->ownEntries) : QList<ORVMapEntry>())
+            ownValues.append(leafValue(article, own, false).toString());
+    };
     // Each row's line is written when the next row starts and after the
     // last; the file is renamed into place only when every row is in.
     Orvelo_Artikel current;
     qint64 rows = 0;
+    const auto take = [&]() {
+        keep(current);
+        if (!mainFile)
+            return;
+        lines.append(current, bytes);
+        flushLines(file.device(), bytes);
+    };
     const auto sink = [&]() -> OrveloItem * {
-        if (rows > 0) {
-            lines.append(current, bytes);
-            flushLines(file.device(), bytes);
-        }
+        if (rows > 0)
+            take();
         current = Orvelo_Artikel();
         ++rows;
         return &current;
@@ -437,17 +577,118 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
         ok = false;
         return true;
     }
-    lines.append(current, bytes);
-    flushLines(file.device(), bytes, 0);
+    take();
+    if (!linked)
+        return false;
+    if (mainFile)
+        flushLines(file.device(), bytes, 0);
     Q_EMIT setDialogText(tr("Loading article details..."));
     Q_EMIT setMaximum(int(rows));
     int batchNo = 0;
     for (qint64 from = 0; from < rows; from += batchSize)
         Q_EMIT setValue(++batchNo);
+    // The lists of the detail files, before any file takes its name.
+    QList<std::shared_ptr<ListLines>> listLines;
+    if (plan && !readPlanLists(*plan, assortmentId, detailDefs, linkIds, ownValues, rows, kind, listLines)) {
+        ok = false;
+        return true;
+    }
     Q_EMIT setDialogText(tr("Exporting main CSV file..."));
-    ok = file.commit() || fail(tr("can not write file %1: %2").arg(target, file.errorString()));
+    if (mainFile) {
+        ok = file.commit() || fail(tr("can not write file %1: %2").arg(target, file.errorString()));
+    } else {
+        // As writeMainCsv: an earlier main file of the target goes.
+        if (QFileInfo::exists(target))
+            QFile::remove(target);
+        ok = true;
+    }
     Q_EMIT setDialogText(tr("Exporting separate CSV files..."));
+    if (plan)
+        ok = writePlanFiles(target, *plan, listLines, ownValues, rows, encoding) && ok;
     return true;
+}
+
+bool OV_ImportExportController::readPlanLists(const ByRowsPlan &plan, const QUuid &assortmentId,
+                                              const QStringList &detailDefs, const QList<QList<QUuid>> &linkIds,
+                                              const QStringList &ownValues, qint64 articles,
+                                              OV_CsvWriter::Encoding kind,
+                                              QList<std::shared_ptr<ListLines>> &listLines)
+{
+    const qsizetype ownCount = plan.ownEntries.size();
+    for (const ByRowsPlan::File &file : plan.files) {
+        listLines.append(nullptr);
+        if (file.linkField == 0)
+            continue;
+        auto lines = std::make_shared<ListLines>(articles);
+        QStringList line(file.detail.header.size());
+        qsizetype lineOf = -1;
+        // A line per row, as the row tree of a loaded list gives it.
+        const auto visit = [&](qsizetype article, const OrveloItem &row) {
+            if (article != lineOf) {
+                for (qsizetype j = 0; j < file.shape.own.size(); ++j)
+                    line[file.shape.own.at(j).column()] = ownValues.at(article * ownCount + file.ownAt.at(j));
+                lineOf = article;
+            }
+            qsizetype next = 0;
+            for (const ORVMapEntry &field : file.shape.fields)
+                line[field.column()] = field.isUnmapped()
+                                           ? QString()
+                                           : cellValue(field.dataDefinition(), row.value(file.fieldIds.at(next++))).toString();
+            lines->add(article, [&](QByteArray &bytes) { OV_CsvWriter::encodeCsvLine(line, kind, bytes); });
+        };
+        const QList<QUuid> &ids = linkIds.at(plan.linkFields.indexOf(file.linkField));
+        if (!m_runArticles->visitAssortmentList(ids, assortmentId, detailDefs, file.shape.table, file.fieldIds,
+                                                visit))
+            return fail(tr("Can not load article details, error %1").arg(m_runArticles->lastError()));
+        listLines.last() = lines;
+    }
+    return true;
+}
+
+bool OV_ImportExportController::writePlanFiles(const QString &target, const ByRowsPlan &plan,
+                                               const QList<std::shared_ptr<ListLines>> &listLines,
+                                               const QStringList &ownValues, qint64 articles,
+                                               const QString &encoding)
+{
+    if (plan.files.isEmpty())
+        return true;
+    const OV_CsvWriter::Encoding kind = OV_CsvWriter::encodingOf(encoding);
+    const qsizetype ownCount = plan.ownEntries.size();
+    Q_EMIT setMaximum(int(plan.files.size()));
+    int g = 0;
+    bool ok = true;
+    for (qsizetype f = 0; f < plan.files.size(); ++f) {
+        Q_EMIT setValue(++g);
+        const ByRowsPlan::File &detail = plan.files.at(f);
+        if (detail.detail.header.isEmpty())
+            continue;
+        const QString path = detailFileName(target, detail.detail.name);
+        CsvFile file(path);
+        if (!file.open()) {
+            ok = fail(tr("can not open file %1!").arg(path));
+            continue;
+        }
+        writeCsvLine(file.device(), detail.detail.header, encoding);
+        const ListLines *lines = listLines.at(f).get();
+        QByteArray bytes;
+        bytes.reserve(kFlushAt + 4096);
+        // An article without rows: one line of its own cells.
+        QStringList own(detail.detail.header.size());
+        for (qsizetype article = 0; article < articles; ++article) {
+            if (lines && lines->has(article)) {
+                lines->appendTo(article, bytes);
+            } else {
+                for (qsizetype j = 0; j < detail.shape.own.size(); ++j)
+                    own[detail.shape.own.at(j).column()] = ownValues.at(article * ownCount + detail.ownAt.at(j));
+                OV_CsvWriter::encodeCsvLine(own, kind, bytes);
+            }
+            flushLines(file.device(), bytes);
+        }
+        flushLines(file.device(), bytes, 0);
+        if (!file.commit())
+            ok = fail(tr("can not write file %1: %2").arg(path, file.errorString()));
+    }
+    return ok;
 }
 
 // ---------------------------------------------------------------- articles
@@ -687,6 +928,33 @@ bool OV_ImportExportController::writeMainCsv(const QString &target, const QList<
     return true;
 }
 
+QList<OV_ImportExportController::DetailFile>
+OV_ImportExportController::detailFiles(const QList<ORVMapEntry> &entries)
+{
+    QList<DetailFile> files;
+    ORVMapEntry root;
+    const DetailColumns table = collectDetailColumns(root, entries);
+    if (table.isEmpty())
+        return files;
+    QMap<QString, QList<ORVMapEntry>> groups = groupDetailColumns(root);
+    addDetailKeyColumns(groups);
+    ORVMapEntry key = detachedCopy(detailKeyEntry(root));
+    key.setColumn(0);
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        DetailFile file;
+        file.name = it.key();
+        if (file.name.compare(QLatin1String("article"), Qt::CaseInsensitive) != 0
+            && file.name.compare(QLatin1String("ean"), Qt::CaseInsensitive) != 0)
+            file.header = detailCsvHeader(file.name, table, it.value());
+        if (!file.header.isEmpty()) {
+            const QList<ORVMapEntry> placed = assignHeaderColumns(it.value(), file.header);
+            file.tableRoot.setChildren(orderByColumn(placed + QList<ORVMapEntry>{key}));
+        }
+        files.append(file);
+    }
+    return files;
+}
+
 bool OV_ImportExportController::writeSeparateCsvFiles(const QString &target,
                                                       const QList<Orvelo_Artikel> &articles,
                                                       const QList<ORVMapEntry> &entries,
@@ -700,36 +968,26 @@ bool OV_ImportExportController::writeSeparateCsvFiles(const QString &target,
     if (OV_CsvWriter::canonicalEncoding(encoding).isEmpty())
         return fail(tr("Unknown encoding %1").arg(encoding));
     const OV_CsvWriter::Encoding kind = OV_CsvWriter::encodingOf(encoding);
-    ORVMapEntry root;
-    const DetailColumns table = collectDetailColumns(root, entries);
-    if (table.isEmpty())
+    const QList<DetailFile> files = detailFiles(entries);
+    if (files.isEmpty())
         return true;
-    QMap<QString, QList<ORVMapEntry>> groups = groupDetailColumns(root);
-    addDetailKeyColumns(groups);
-    ORVMapEntry key = detachedCopy(detailKeyEntry(root));
-    key.setColumn(0);
 
-    Q_EMIT setMaximum(int(groups.size()));
+    Q_EMIT setMaximum(int(files.size()));
     int g = 0;
     bool ok = true;
-    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+    for (const DetailFile &detail : files) {
         Q_EMIT setValue(++g);
-        const QString name = it.key();
-        if (name.compare(QLatin1String("article"), Qt::CaseInsensitive) == 0
-            || name.compare(QLatin1String("ean"), Qt::CaseInsensitive) == 0)
-            continue;
-        const QStringList header = detailCsvHeader(name, table, it.value());
+        const QString &name = detail.name;
+        const QStringList &header = detail.header;
         if (header.isEmpty())
             continue;
-        const QList<ORVMapEntry> placed = assignHeaderColumns(it.value(), header);
         CsvFile file(detailFileName(target, name));
         if (!file.open()) {
             ok = fail(tr("can not open file %1!").arg(detailFileName(target, name)));
             continue;
         }
         writeCsvLine(file.device(), header, encoding);
-        ORVMapEntry tableRoot;
-        tableRoot.setChildren(orderByColumn(placed + QList<ORVMapEntry>{key}));
+        const ORVMapEntry &tableRoot = detail.tableRoot;
         const bool classification = hasClassificationColumns(entryGroups(tableRoot));
         const PlainDetailShape shape = plainDetailShape(tableRoot, int(header.size()));
         QByteArray bytes;
@@ -980,16 +1238,19 @@ QString OV_ImportExportController::languageCode(const QVariant &languageId)
     return code;
 }
 
+QVariant OV_ImportExportController::cellValue(const QString &field, const QVariant &value)
+{
+    if (field == QLatin1String("LanguageId"))
+        return languageCode(value);
+    return value;
+}
+
 QVariant OV_ImportExportController::leafValue(const OrveloItem &item, const ORVMapEntry &entry,
                                               bool groupMode) const
 {
     const QString field = entry.dataDefinition();
-    if (!groupMode) {
-        const QVariant value = item.value(field);
-        if (field == QLatin1String("LanguageId"))
-            return languageCode(value);
-        return value;
-    }
+    if (!groupMode)
+        return cellValue(field, item.value(field));
     OrveloItem copy = item;
     const int fieldId = copy.fieldIdsByName().value(field, -1);
     if (field.toUpper() == QLatin1String("SPRACHE"))

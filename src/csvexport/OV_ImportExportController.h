@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <optional>
 
 class Orvelo_Artikel_Db_Object;
 class Orvelo_Assortment_Db_Object;
@@ -133,6 +134,8 @@ private:
     void appendPlainDetailLines(const PlainDetailShape &shape, const OrveloItem &item,
                                 OV_CsvWriter::Encoding encoding, int columnCount, QByteArray &bytes) const;
     QVariant leafValue(const OrveloItem &item, const ORVMapEntry &entry, bool groupMode) const;
+    // A list field's value as its cell shows it: a language id as its code.
+    static QVariant cellValue(const QString &field, const QVariant &value);
     // The article columns a mapping of plain article fields reads (by the
     // article definition's field ids); empty when it needs more than those
     // (fields that are no column, detail lists without detailDefs), then
@@ -142,15 +145,48 @@ private:
                                             const QStringList &detailDefs = {});
     bool fail(const QString &message);
     // exportCsv of pool articles by a mapping of plain article fields: the
-    // main file written while the rows are read, none of them kept. False
+    // main file written while the rows are read, none of them kept. With
+    // detailDefs (all of the assortment read), also the detail files of a
+    // byRowsPlan, their lists read row by row after the articles. False
     // when it does not apply (the regular way then runs); otherwise true
     // with the export's result in ok.
     bool exportPlainPoolCsv(const QString &target, const QList<ORVMapEntry> &entries, const QUuid &assortmentId,
                             const QString &encoding, int articleType, int packagingType,
-                            Orvelo_Artikel_Db_Object &table, bool &ok);
+                            Orvelo_Artikel_Db_Object &table, const QStringList &detailDefs, bool &ok);
     // The article and assortment objects of one export on the thread's
     // connection.
     struct ThreadTables;
+    // A detail file of the export: its table, its header (empty: no file)
+    // and its columns under one root.
+    struct DetailFile
+    {
+        QString name;
+        QStringList header;
+        ORVMapEntry tableRoot;
+    };
+    // The detail files of the entries, in the order they are written; the
+    // detail columns are kept in m_detailColumns.
+    QList<DetailFile> detailFiles(const QList<ORVMapEntry> &entries);
+    // The lines of a detail file of plain shape per article, read row by row.
+    class ListLines;
+    // The detail files of a pool export whose lists are read row by row.
+    struct ByRowsPlan;
+    // The plan when the entries' columns are the main file's and those of
+    // detail files of plain shape whose lists (all of the assortment) are
+    // read row by row; none otherwise.
+    std::optional<ByRowsPlan> byRowsPlan(const QList<ORVMapEntry> &entries, const QUuid &assortmentId,
+                                         const QStringList &detailDefs);
+    // The lines of the plan's lists (none for a file without one) by the
+    // articles' link values and own cells; false with the message when a
+    // read failed.
+    bool readPlanLists(const ByRowsPlan &plan, const QUuid &assortmentId, const QStringList &detailDefs,
+                       const QList<QList<QUuid>> &linkIds, const QStringList &ownValues, qint64 articles,
+                       OV_CsvWriter::Encoding kind, QList<std::shared_ptr<ListLines>> &listLines);
+    // The plan's detail files beside target, as writeSeparateCsvFiles
+    // writes them.
+    bool writePlanFiles(const QString &target, const ByRowsPlan &plan,
+                        const QList<std::shared_ptr<ListLines>> &listLines, const QStringList &ownValues,
+                        qint64 articles, const QString &encoding);
 
     std::unique_ptr<Orvelo_Assortment_Db_Object> m_assortmentTable;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articleTable;

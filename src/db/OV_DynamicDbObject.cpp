@@ -568,10 +568,15 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDetailChunk(const OV_DataDef &d
 
 bool OV_DynamicDbObject::readsRowsOfMasters(const OV_DataDef &def) const
 {
-    if (masterRows.table.isEmpty() || loadDepth != 1 || def.masterFieldLinks().size() != 1)
+    return loadDepth == 1 && readsRowsOf(def, masterRows);
+}
+
+bool OV_DynamicDbObject::readsRowsOf(const OV_DataDef &def, const MasterRows &masters) const
+{
+    if (masters.table.isEmpty() || def.masterFieldLinks().size() != 1)
         return false;
     const auto link = def.masterFieldLinks().cbegin();
-    const QString masterKey = masterRows.keyColumns.value(link.key());
+    const QString masterKey = masters.keyColumns.value(link.key());
     const QString linkColumn = columnOf(def, def.fieldNamesById().value(link.value()));
     // A where that reads by the link column alone binds no default in the
     // key-list read either (the dbGroup's members are told apart by their
@@ -582,8 +587,102 @@ bool OV_DynamicDbObject::readsRowsOfMasters(const OV_DataDef &def) const
             return false;
     }
     const OV_DynamicDbObject *table = tableObjectCache.value(def.tableName());
-    return table && !masterKey.isEmpty() && table->tableName() != masterRows.table
+    return table && !masterKey.isEmpty() && table->tableName() != masters.table
            && table->readsByLinkColumn(table->tableDef().detailWhereDefId(), linkColumn);
+}
+
+std::optional<OV_DataDef> OV_DynamicDbObject::listReaderOf(const QStringList &detailDataDefIds,
+                                                           const QString &listId, const MasterRows &masters)
+{
+    const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    if (!manager->hasDataDef(listId))
+        return std::nullopt;
+    const OV_DataDef list = manager->dataDef(listId);
+    // A group definition's rows are read into groups, not into a list.
+    if (!list.groupEntryDataDefId().isEmpty())
+        return std::nullopt;
+    // The definitions the load reads over the list's table.
+    QList<OV_DataDef> readers;
+    for (const QString &id : detailDataDefIds) {
+        if (!manager->hasDataDef(id))
+            continue;
+        const OV_DataDef def = manager->dataDef(id);
+        if (!def.dbAutoLoad())
+            continue;
+        const QString entries = def.groupEntryDataDefId();
+        const QString table = entries.isEmpty() ? def.tableName()
+                              : manager->hasDataDef(entries) ? manager->dataDef(entries).tableName()
+                                                             : QString();
+        if (table == list.tableName())
+            readers.append(def);
+    }
+    if (readers.size() != 1)
+        return std::nullopt;
+    const OV_DataDef reader = readers.first();
+    const bool member = reader.dataDefId() == listId
+                        || (!reader.dbGroup().isEmpty() && reader.dbGroup() == list.dbGroup());
+    if (!member || !reader.groupEntryDataDefId().isEmpty() || detailDataDefIds.count(reader.dataDefId()) != 1
+        || siblingsOf(detailDataDefIds).contains(reader.dataDefId()) || !tableObjectForDataDef(reader.dataDefId())
+        || !readsRowsOf(reader, masters))
+        return std::nullopt;
+    return reader;
+}
+
+bool OV_DynamicDbObject::visitListRows(const OV_DataDef &reader, const QString &listId, const QList<int> &fieldIds,
+                                       const MasterRows &masters, const RowVisitor &visit)
+{
+    OV_DynamicDbObject *table = tableObjectForDataDef(reader.dataDefId());
+    if (!table)
+        return true;
+    const auto link = reader.masterFieldLinks().cbegin();
+    const bool dbGroup = !reader.dbGroup().isEmpty();
+    const QList<int> defaultIds = dbGroup ? reader.defaultValuesById().keys() : QList<int>();
+    // The columns of the wanted field ids among those the whole row read reads.
+    QSet<int> wanted(fieldIds.cbegin(), fieldIds.cend());
+    wanted.insert(link.value());
+    for (int id : defaultIds)
+        wanted.insert(id);
+    const OV_TableDef tableDef = table->tableDef();
+    const int whereDefId = tableDef.detailWhereDefId();
+    const QHash<QString, int> &columnIds = tableDef.fieldIdsByName();
+    const QList<OV_SqlField> available = tableDef.selectFieldsPerWhere().value(whereDefId, tableDef.fields());
+    QStringList columns;
+    for (const OV_SqlField &column : available) {
+        const auto id = columnIds.constFind(column.name());
+        if (id != columnIds.cend() && wanted.contains(*id) && !column.name().contains(QLatin1Char('.')))
+            columns.append(column.name());
+    }
+    GroupMemberMemo memo(defaultIds);
+    const int listNo = OV_DataObjectManager::instance()->dataDef(listId).id();
+    OrveloItem row;
+    bool pending = false;
+    // Each row's definition as takeRows finds it; the list's rows go on.
+    const auto take = [&]() {
+        if (dbGroup) {
+            const GroupMemberMemo::Known *known = memo.find(row);
+            const OV_DataDef member = known ? known->member : reader.dbGroupMemberFor(row);
+            if (!known)
+                memo.add(member);
+            if (member.id() != listNo)
+                return;
+        }
+        visit(row);
+    };
+    const auto sink = [&]() -> OrveloItem * {
+        if (pending)
+            take();
+        row = OrveloItem();
+        pending = true;
+        return &row;
+    };
+    if (!table->selectColumnRowsOfMasters(columns, masters, masters.keyColumns.value(link.key()),
+                                          columnOf(reader, reader.fieldNamesById().value(link.value())), whereDefId,
+                                          sink)
+        || !table->lastError().isEmpty())
+        return failWith(*table);
+    if (pending)
+        take();
+    return true;
 }
 
 OV_DynamicDbObject::Step OV_DynamicDbObject::loadRowsOfMasters(const OV_DataDef &def, QList<OrveloItem> &rows)

@@ -33,6 +33,9 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
+
 class OV_DynamicDbObject : public Orvelo_DB_Object<OrveloItem>
 {
     Q_OBJECT
@@ -127,6 +130,24 @@ public:
     // join on the masters' condition instead of key lists.
     void setMasterRows(const MasterRows &masters) { masterRows = masters; }
 
+    // ---- one list read row by row ----
+    // The definition whose one join on masters' condition reads the rows
+    // that loadDetailLists(over those masters, detailDataDefIds) files as
+    // the list listId: the only definition of the list's table that the
+    // load reads, without group entries or siblings, once in the list,
+    // linked through one field and read by that link alone, and listId
+    // itself or of its dbGroup. None when the list is loaded otherwise.
+    std::optional<OV_DataDef> listReaderOf(const QStringList &detailDataDefIds, const QString &listId,
+                                           const MasterRows &masters);
+    using RowVisitor = std::function<void(const OrveloItem &)>;
+    // Reads through reader's join on masters the rows that list listId
+    // gets, only the columns of fieldIds (the list's field ids) and those
+    // the rows are linked and told apart by, and hands each row to visit in
+    // the order read (its values by field id, no definition set); no row is
+    // kept. False with the detail table's errors when the read failed.
+    bool visitListRows(const OV_DataDef &reader, const QString &listId, const QList<int> &fieldIds,
+                       const MasterRows &masters, const RowVisitor &visit);
+
     // ---- saving and deleting ----
     // Deletes the rows marked for removal, updates the modified ones with
     // history under changeId and inserts the new ones, level by level down
@@ -183,6 +204,8 @@ private:
     // The definition's rows of masterRows through one join: false (rows
     // untouched, nothing read) when the definition is not read that way.
     bool readsRowsOfMasters(const OV_DataDef &def) const;
+    // The same at any depth, on the given masters.
+    bool readsRowsOf(const OV_DataDef &def, const MasterRows &masters) const;
     Step loadRowsOfMasters(const OV_DataDef &def, QList<OrveloItem> &rows);
     // The rows read for def get their definitions and their own details.
     Step takeRows(const OV_DataDef &def, QList<OrveloItem> &rows, const Siblings &siblings);

@@ -397,8 +397,15 @@ QString OV_StatementBuilder::selectOfMastersSql(int whereDefId, const QString &l
                                                 const QString &masterTable, const QString &masterKey,
                                                 const QString &masterColumn) const
 {
+    return selectOfMastersSql(selectFields(whereDefId), linkColumn, masterTable, masterKey, masterColumn);
+}
+
+QString OV_StatementBuilder::selectOfMastersSql(const QList<OV_SqlField> &columns, const QString &linkColumn,
+                                                const QString &masterTable, const QString &masterKey,
+                                                const QString &masterColumn) const
+{
     const QString master = QStringLiteral("mr");
-    return QStringLiteral("SELECT ") + columnListSql(whereDefId, true) + QStringLiteral(" FROM ") + tableReference()
+    return QStringLiteral("SELECT ") + columnListSql(columns, true) + QStringLiteral(" FROM ") + tableReference()
            + QStringLiteral(" INNER JOIN ") + quotedPath(masterTable) + QLatin1Char(' ') + master
            + QStringLiteral(" ON ") + master + QLatin1Char('.') + m_dialect.quote(masterKey) + QStringLiteral(" = ")
            + quotedPath(m_tableName) + QLatin1Char('.') + m_dialect.quote(linkColumn) + QStringLiteral(" WHERE ")

@@ -107,6 +107,10 @@ public:
     // masterKey of a row of masterTable with masterColumn = ? (one join).
     QString selectOfMastersSql(int whereDefId, const QString &linkColumn, const QString &masterTable,
                                const QString &masterKey, const QString &masterColumn) const;
+    // The same reading only the given columns.
+    QString selectOfMastersSql(const QList<OV_SqlField> &columns, const QString &linkColumn,
+                               const QString &masterTable, const QString &masterKey,
+                               const QString &masterColumn) const;
 
     // ---- conditions ----
     // Appends the conditions, each qualified by table, to text; " AND " or

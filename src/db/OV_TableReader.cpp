@@ -299,13 +299,11 @@ bool OV_TableReader::loadRows(const QString &sql, int whereDefId, const QVariant
     return true;
 }
 
-bool OV_TableReader::selectColumnRows(const QStringList &columnNames, const QVariantList &values,
-                                      int whereDefId, const RowSink &sink)
+bool OV_TableReader::chosenColumns(const QStringList &columnNames, int whereDefId, QList<OV_SqlField> &columns,
+                                   QList<int> &ids)
 {
     const QList<OV_SqlField> available = statements().selectFields(whereDefId);
     const QHash<QString, int> &fieldIds = m_table.tableDefinition.fieldIdsByName();
-    QList<OV_SqlField> columns;
-    QList<int> ids;
     QSet<QString> taken;
     for (const QString &name : columnNames) {
         const auto found = std::find_if(available.cbegin(), available.cend(),
@@ -329,10 +327,32 @@ bool OV_TableReader::selectColumnRows(const QStringList &columnNames, const QVar
         m_table.m_lastError = QStringLiteral("select error -a3:no column to read from %1").arg(m_table.tableName());
         return false;
     }
+    return true;
+}
+
+bool OV_TableReader::selectColumnRows(const QStringList &columnNames, const QVariantList &values,
+                                      int whereDefId, const RowSink &sink)
+{
+    QList<OV_SqlField> columns;
+    QList<int> ids;
+    if (!chosenColumns(columnNames, whereDefId, columns, ids))
+        return false;
     const OV_StatementBuilder builder = statements();
     const QString sql = builder.selectColumnsSql(columns, whereDefId);
     return loadRows(sql, whereDefId, values, {}, columns + builder.joinFields(whereDefId),
                     ids + builder.joinFieldIds(whereDefId), sink);
+}
+
+bool OV_TableReader::selectColumnRowsOfMasters(const QStringList &columnNames, const MasterRows &masters,
+                                               const QString &masterKey, const QString &linkColumn,
+                                               int whereDefId, const RowSink &sink)
+{
+    QList<OV_SqlField> columns;
+    QList<int> ids;
+    if (!chosenColumns(columnNames, whereDefId, columns, ids))
+        return false;
+    const QString sql = statements().selectOfMastersSql(columns, linkColumn, masters.table, masterKey, masters.column);
+    return loadRows(sql, whereDefId, {masters.value}, {}, columns, ids, sink);
 }
 
 bool OV_TableReader::selectRowsOfMasters(const MasterRows &masters, const QString &masterKey,

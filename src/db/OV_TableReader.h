@@ -32,10 +32,18 @@ public:
                              int whereDefId, const RowSink &sink);
     bool selectColumnRows(const QStringList &columnNames, const QVariantList &values, int whereDefId,
                           const RowSink &sink);
+    bool selectColumnRowsOfMasters(const QStringList &columnNames, const MasterRows &masters,
+                                   const QString &masterKey, const QString &linkColumn, int whereDefId,
+                                   const RowSink &sink);
     bool provenEmpty();
 
 private:
     OV_StatementBuilder statements() const;
+    // The named columns of the where definition's select list with their
+    // field ids, each once; false with the error when a name is no plain
+    // identifier or no such column, or none is named.
+    bool chosenColumns(const QStringList &columnNames, int whereDefId, QList<OV_SqlField> &columns,
+                       QList<int> &ids);
     // Whether filters name only columns of the table or of the where
     // definition's select list, compared with values; else false and the error.
     bool filtersKnown(int whereDefId, const QList<OV_WhereElement> &filters);

@@ -704,6 +704,14 @@ bool Orvelo_DB_BaseObject::selectRowsOfMasters(const MasterRows &masters, const 
     return OV_TableReader(*this).selectRowsOfMasters(masters, masterKey, linkColumn, whereDefId, sink);
 }
 
+bool Orvelo_DB_BaseObject::selectColumnRowsOfMasters(const QStringList &columnNames, const MasterRows &masters,
+                                                     const QString &masterKey, const QString &linkColumn,
+                                                     int whereDefId, const RowSink &sink)
+{
+    return OV_TableReader(*this).selectColumnRowsOfMasters(columnNames, masters, masterKey, linkColumn, whereDefId,
+                                                           sink);
+}
+
 void Orvelo_DB_BaseObject::setHoldNativeStatements(bool on)
 {
     if (on != m_holdNative)

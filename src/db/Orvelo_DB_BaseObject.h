@@ -315,6 +315,11 @@ public:
     // one of the masters, through one join.
     bool selectRowsOfMasters(const MasterRows &masters, const QString &masterKey, const QString &linkColumn,
                              int whereDefId, const RowSink &sink);
+    // selectRowsOfMasters reading only the named columns (checked as
+    // selectColumnRows checks them); the items get no other values.
+    bool selectColumnRowsOfMasters(const QStringList &columnNames, const MasterRows &masters,
+                                   const QString &masterKey, const QString &linkColumn, int whereDefId,
+                                   const RowSink &sink);
     // selectRows without paging or filters that reads only the named columns
     // (and the where definition's joined columns): the items get no other
     // values. Each name must be a plain identifier naming a column of the

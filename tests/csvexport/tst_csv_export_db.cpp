@@ -7,6 +7,7 @@
 #include "TestMain.h"
 
 #include "core/OV_CsvReader.h"
+#include "core/datadef/OV_DataObjectManager.h"
 #include "csvexport/OV_ImportExportController.h"
 #include "csvexport/OV_Thread_ImportExportController.h"
 #include "db/OV_DynamicDbObject.h"
@@ -660,6 +661,165 @@ private Q_SLOTS:
         QCOMPARE(prices, query.value(0).toInt());
         QVERIFY(prices > 2500);
         QCOMPARE(definitions, (QSet<QString>{QStringLiteral("VK_PREIS"), QStringLiteral("EK_PREIS")}));
+    }
+
+    // Prices of the pool: sales prices for most (none for EANs ending in
+    // 5), a second one for EANs ending in 3, purchase prices for 7 and a
+    // price type no definition names for 1 (its rows go to the reading
+    // definition's list, the purchase prices). The rows are removed by the
+    // returned guard.
+    static bool insertPoolPrices(QSqlQuery &query)
+    {
+        for (const char *sql :
+             {"INSERT INTO Prices (ArticleId, Sequence, PriceType, PREIS, WAEHRUNG) SELECT Id, 1, 1, 9.5, 'EUR' "
+              "FROM Article WHERE EAN NOT LIKE '%5'",
+              "INSERT INTO Prices (ArticleId, Sequence, PriceType, PREIS, WAEHRUNG) SELECT Id, 2, 1, 7.25, 'CHF' "
+              "FROM Article WHERE EAN LIKE '%3'",
+              "INSERT INTO Prices (ArticleId, Sequence, PriceType, PREIS, WAEHRUNG) SELECT Id, 1, 2, 4.5, 'EUR' "
+              "FROM Article WHERE EAN LIKE '%7'",
+              "INSERT INTO Prices (ArticleId, Sequence, PriceType, PREIS, WAEHRUNG) SELECT Id, 3, 9, 1.75, 'USD' "
+              "FROM Article WHERE EAN LIKE '%1'"}) {
+            if (!query.exec(QString::fromLatin1(sql))) {
+                qWarning("%s", qPrintable(query.lastError().text()));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The pool's price files, their lists read row by row, are the bytes the
+    // articles with their loaded lists give: each price in its own type's
+    // file, an article's prices in their order, a line without prices for
+    // an article that has none, a field the list does not have as the
+    // loaded rows read it.
+    void poolPriceFilesReadByRows_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        const QString price = QStringLiteral("article,VK_PREIS,PREIS");
+        QTest::newRow("sales prices") << QStringList{kEan, kName, price, QStringLiteral("article,VK_PREIS,WAEHRUNG")};
+        QTest::newRow("two price lists") << QStringList{kEan, price, QStringLiteral("article,EK_PREIS,PREIS"),
+                                                        QStringLiteral("article,EK_PREIS,WAEHRUNG")};
+        QTest::newRow("key not mapped") << QStringList{kName, price};
+        QTest::newRow("field not in the list") << QStringList{kEan, QStringLiteral("article,VK_PREIS,KEIN_FELD"), price};
+    }
+    void poolPriceFilesReadByRows()
+    {
+        QFETCH(QStringList, paths);
+        QSqlQuery query(db.connection.database());
+        const auto cleanUp = qScopeGuard([&query] { query.exec(QStringLiteral("DELETE FROM Prices")); });
+        QVERIFY(insertPoolPrices(query));
+        const QList<ORVMapEntry> entries = mapping(paths);
+        const QStringList lists = OV_ImportExportController::mappedDetailDefs(entries);
+        const QUuid pool = db.data.poolAssortmentId;
+        Orvelo_Artikel_Db_Object articles;
+        articles.setConnection(db.connection);
+        // The fixture is one the lists are read row by row for.
+        for (const QString &list : lists)
+            QVERIFY2(articles.assortmentListLinkField(pool, lists, list) != 0, qPrintable(list));
+
+        const QString target = dir.filePath(QStringLiteral("byrows.csv"));
+        const QString whole = dir.filePath(QStringLiteral("loaded.csv"));
+        OV_ImportExportController c;
+        c.setDbConnection(db.connection);
+        c.setClientId(db.clientId);
+        QVERIFY2(c.exportCsv(target, entries, pool, QStringLiteral("UTF8"), 100, 1000), qPrintable(c.lastMessage()));
+        QString error;
+        QList<Orvelo_Artikel> rows = c.loadExportArticles(pool, true, 100, 1000, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(rows.size(), 2500);
+        QVERIFY2(articles.loadDynamicAssortmentData(rows, pool, lists), qPrintable(articles.lastError()));
+        QVERIFY2(c.writeMainCsv(whole, rows, entries, QStringLiteral("UTF8")), qPrintable(c.lastMessage()));
+        QVERIFY2(c.writeSeparateCsvFiles(whole, rows, entries, QStringLiteral("UTF8")), qPrintable(c.lastMessage()));
+        QCOMPARE(fileBytes(target), fileBytes(whole));
+        for (const QString &list : lists) {
+            const QByteArray bytes = fileBytes(OV_ImportExportController::detailFileName(target, list));
+            QVERIFY2(bytes.count('\n') > 250, qPrintable(list));
+            QCOMPARE(bytes, fileBytes(OV_ImportExportController::detailFileName(whole, list)));
+        }
+    }
+
+    // A list read row by row gives each row to the article it links, with
+    // the values asked for as the loaded list has them, in the list's order,
+    // also when the articles are not in the order the rows come in; rows of
+    // other types and of articles not given are passed over.
+    void listRowsFindTheirArticles_data()
+    {
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<int>("dropped");
+        QTest::newRow("read order") << false << 0;
+        QTest::newRow("reversed") << true << 0;
+        QTest::newRow("reversed, a tenth not given") << true << 10;
+    }
+    void listRowsFindTheirArticles()
+    {
+        QFETCH(bool, reversed);
+        QFETCH(int, dropped);
+        QSqlQuery query(db.connection.database());
+        const auto cleanUp = qScopeGuard([&query] { query.exec(QStringLiteral("DELETE FROM Prices")); });
+        QVERIFY(insertPoolPrices(query));
+        const QUuid pool = db.data.poolAssortmentId;
+        const QStringList lists{QStringLiteral("VK_PREIS")};
+        Orvelo_Artikel_Db_Object articles;
+        articles.setConnection(db.connection);
+        QList<Orvelo_Artikel> loaded;
+        QVERIFY2(articles.selectAssortmentArticles(loaded, pool), qPrintable(articles.lastError()));
+        if (reversed)
+            std::reverse(loaded.begin(), loaded.end());
+        if (dropped > 0)
+            loaded.removeIf([&, i = 0](const Orvelo_Artikel &) mutable { return i++ % dropped == 0; });
+        QVERIFY2(articles.loadDynamicAssortmentData(loaded, pool, lists), qPrintable(articles.lastError()));
+        const int link = articles.assortmentListLinkField(pool, lists, lists.first());
+        QVERIFY(link != 0);
+        QList<QUuid> ids;
+        for (const Orvelo_Artikel &article : std::as_const(loaded))
+            ids.append(article.value(link).toUuid());
+        const OV_DataDef prices = OV_DataObjectManager::instance()->dataDef(lists.first());
+        const QList<int> fields{prices.fieldIdsByName().value(QStringLiteral("PREIS")),
+                                prices.fieldIdsByName().value(QStringLiteral("WAEHRUNG"))};
+        QList<QStringList> visited(loaded.size());
+        QVERIFY2(articles.visitAssortmentList(ids, pool, lists, lists.first(), fields,
+                                              [&](qsizetype at, const OrveloItem &row) {
+                                                  visited[at].append(row.value(fields.at(0)).toString() + QLatin1Char(' ')
+                                                                     + row.value(fields.at(1)).toString());
+                                              }),
+                 qPrintable(articles.lastError()));
+        int rows = 0;
+        for (qsizetype i = 0; i < loaded.size(); ++i) {
+            QStringList expected;
+            for (const OrveloItem &price : loaded.at(i).list(lists.first()))
+                expected.append(price.value(QStringLiteral("PREIS")).toString() + QLatin1Char(' ')
+                                + price.value(QStringLiteral("WAEHRUNG")).toString());
+            QCOMPARE(visited.at(i), expected);
+            rows += int(expected.size());
+        }
+        // Sales prices of most articles, two for some.
+        QVERIFY(rows > loaded.size() * 8 / 10);
+    }
+
+    // A failed read of a list leaves every file as it was and says why,
+    // as a failed load of the articles' details does.
+    void poolPriceReadFailureWritesNothing()
+    {
+        QSqlQuery query(db.connection.database());
+        QVERIFY2(query.exec(QStringLiteral("ALTER TABLE Prices RENAME TO Prices_away")), qPrintable(query.lastError().text()));
+        const auto restore = qScopeGuard([&query] { query.exec(QStringLiteral("ALTER TABLE Prices_away RENAME TO Prices")); });
+        const QString target = dir.filePath(QStringLiteral("prices-kept.csv"));
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept\r\n");
+        }
+        const QString prices = OV_ImportExportController::detailFileName(target, QStringLiteral("VK_PREIS"));
+        QFile::remove(prices);
+        OV_ImportExportController c;
+        c.setDbConnection(db.connection);
+        c.setClientId(db.clientId);
+        QVERIFY(!c.exportCsv(target, mapping({kEan, kName, QStringLiteral("article,VK_PREIS,PREIS")}),
+                             db.data.poolAssortmentId, QStringLiteral("UTF8"), 100, 1000));
+        QVERIFY2(c.lastMessage().startsWith(QStringLiteral("Can not load article details, error ")), qPrintable(c.lastMessage()));
+        QVERIFY2(c.lastMessage().contains(QStringLiteral("Prices")), qPrintable(c.lastMessage()));
+        QCOMPARE(fileBytes(target), QByteArray("kept\r\n"));
+        QVERIFY(!QFile::exists(prices));
     }
 
     // A stored name with separator, quotes, a blank run and umlauts comes out

@@ -723,6 +723,11 @@ bool Orvelo_Artikel_Db_Object::loadDynamicArticleData(ArticleList &articles, con
         resetPreparedQueries();
         return true;
     }
+    return loadDetailsFrom(articles, 0, detailIdsFor(detailDefs));
+}
+
+QStringList Orvelo_Artikel_Db_Object::detailIdsFor(const QStringList &detailDefs)
+{
     // Definitions over one table (or one table of entries) load together:
     // each named one comes with those it shares its table with.
     const auto tablesOf = [](const QString &id) {
@@ -747,16 +752,84 @@ bool Orvelo_Artikel_Db_Object::loadDynamicArticleData(ArticleList &articles, con
         const QStringList own = tablesOf(id);
         return std::none_of(own.cbegin(), own.cend(), [&tables](const QString &table) { return tables.contains(table); });
     });
-    return loadDetailsFrom(articles, 0, detailIds);
+    return detailIds;
+}
+
+Orvelo_DB_BaseObject::MasterRows Orvelo_Artikel_Db_Object::assortmentMasters(const QUuid &assortmentId) const
+{
+    return {tableName(), QStringLiteral("AssortmentId"), assortmentId, tableDefinition.fieldNamesById()};
 }
 
 bool Orvelo_Artikel_Db_Object::loadDynamicAssortmentData(ArticleList &articles, const QUuid &assortmentId,
                                                          const QStringList &detailDefs)
 {
-    m_details->setMasterRows({tableName(), QStringLiteral("AssortmentId"), assortmentId,
-                              tableDefinition.fieldNamesById()});
+    m_details->setMasterRows(assortmentMasters(assortmentId));
     const auto clear = qScopeGuard([this]() { m_details->setMasterRows({}); });
     return loadDynamicArticleData(articles, detailDefs);
+}
+
+std::optional<OV_DataDef> Orvelo_Artikel_Db_Object::listReader(const QUuid &assortmentId,
+                                                               const QStringList &detailDefs, const QString &listId)
+{
+    if (!manager()->hasDataDef(QStringLiteral("article")))
+        return std::nullopt;
+    return m_details->listReaderOf(detailIdsFor(detailDefs), listId, assortmentMasters(assortmentId));
+}
+
+int Orvelo_Artikel_Db_Object::assortmentListLinkField(const QUuid &assortmentId, const QStringList &detailDefs,
+                                                      const QString &listId)
+{
+    const std::optional<OV_DataDef> reader = listReader(assortmentId, detailDefs, listId);
+    return reader ? reader->masterFieldLinks().cbegin().key() : 0;
+}
+
+bool Orvelo_Artikel_Db_Object::visitAssortmentList(const QList<QUuid> &linkIds, const QUuid &assortmentId,
+                                                   const QStringList &detailDefs, const QString &listId,
+                                                   const QList<int> &fieldIds, const ListRowVisitor &visit)
+{
+    resetPreparedQueries();
+    const std::optional<OV_DataDef> reader = listReader(assortmentId, detailDefs, listId);
+    if (!reader) {
+        setLastError(tr("the list %1 is not read row by row").arg(listId));
+        return false;
+    }
+    // The ids sorted with their indexes, for rows out of the articles' order.
+    QList<std::pair<QUuid, qsizetype>> sorted;
+    sorted.reserve(linkIds.size());
+    for (qsizetype i = 0; i < linkIds.size(); ++i)
+        sorted.append({linkIds.at(i), i});
+    std::sort(sorted.begin(), sorted.end());
+    const auto twice = std::adjacent_find(sorted.cbegin(), sorted.cend(),
+                                          [](const auto &a, const auto &b) { return a.first == b.first; });
+    if (twice != sorted.cend() || (!sorted.isEmpty() && sorted.first().first.isNull())) {
+        setLastError(tr("the articles' links to the list %1 are not distinct").arg(listId));
+        return false;
+    }
+    const int linkField = reader->masterFieldLinks().cbegin().value();
+    // Rows mostly come in the articles' order: the article of the row
+    // before and the next one are tried before the search.
+    qsizetype at = 0;
+    const auto toArticle = [&](const OrveloItem &row) {
+        const QVariant link = row.value(linkField);
+        if (link.metaType().id() != QMetaType::QUuid || linkIds.isEmpty())
+            return;
+        const QUuid &id = *static_cast<const QUuid *>(link.constData());
+        if (linkIds.at(at) != id) {
+            if (at + 1 < linkIds.size() && linkIds.at(at + 1) == id) {
+                ++at;
+            } else {
+                const auto found = std::lower_bound(
+                    sorted.cbegin(), sorted.cend(), id,
+                    [](const std::pair<QUuid, qsizetype> &entry, const QUuid &key) { return entry.first < key; });
+                if (found == sorted.cend() || found->first != id)
+                    return;
+                at = found->second;
+            }
+        }
+        visit(at, row);
+    };
+    return m_details->visitListRows(*reader, listId, fieldIds, assortmentMasters(assortmentId), toArticle)
+           || failWith(*m_details);
 }
 
 bool Orvelo_Artikel_Db_Object::loadDetailsFrom(ArticleList &articles, qsizetype from)

@@ -14,7 +14,9 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class OV_ArticleStatements;
 class OV_DynamicDbObject;
@@ -167,6 +169,21 @@ public:
     // order): a detail table read by its link to the article alone is read
     // through one join on the assortment instead of key lists.
     bool loadDynamicAssortmentData(ArticleList &articles, const QUuid &assortmentId, const QStringList &detailDefs);
+    // The article field whose values link the rows of the list listId when
+    // loadDynamicAssortmentData(the assortment's articles, assortmentId,
+    // detailDefs) fills that list from one join read that
+    // visitAssortmentList can read row by row; 0 when it does not.
+    int assortmentListLinkField(const QUuid &assortmentId, const QStringList &detailDefs, const QString &listId);
+    // What loadDynamicAssortmentData gives the articles as the list listId,
+    // read row by row: each row with only the values of fieldIds (field ids
+    // of listId) and those the rows are linked and told apart by, handed to
+    // visit with the index of its article in the order read; rows of no
+    // article are passed over; none is kept. linkIds: each article's value
+    // of the link field, distinct uuids. False with lastError() when the
+    // read failed, or when the list is not read that way (nothing read).
+    using ListRowVisitor = std::function<void(qsizetype, const OrveloItem &)>;
+    bool visitAssortmentList(const QList<QUuid> &linkIds, const QUuid &assortmentId, const QStringList &detailDefs,
+                             const QString &listId, const QList<int> &fieldIds, const ListRowVisitor &visit);
 
     // ---- writing ----
     // New articles (state 1) inserted and modified ones (state 2) updated,
@@ -238,6 +255,14 @@ private:
     bool loadDetailsFrom(ArticleList &articles, qsizetype from, const QStringList &detailIds);
     // Items carrying the link values of articles[from..end) for the detail
     // definitions (and their group-entry definitions).
+    // The detail definitions loadDynamicArticleData(articles, detailDefs) loads.
+    static QStringList detailIdsFor(const QStringList &detailDefs);
+    // The assortment's articles as the masters of a detail load.
+    MasterRows assortmentMasters(const QUuid &assortmentId) const;
+    // The reader of listId's rows over the assortment (see
+    // OV_DynamicDbObject::listReaderOf).
+    std::optional<OV_DataDef> listReader(const QUuid &assortmentId, const QStringList &detailDefs,
+                                         const QString &listId);
     static QList<OrveloItem> linkStandIns(const ArticleList &articles, qsizetype from,
                                           const QStringList &detailIds);
     // The lists and groups loaded into the stand-in, given to the article.
