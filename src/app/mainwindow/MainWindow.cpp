@@ -2,6 +2,7 @@
 #include "articletools/OV_Actions.h"
 
 #include "app/MainController.h"
+#include "app/mainwindow/OV_MainWindowArticleActionsArea.h"
 #include "app/mainwindow/OV_MainWindowClassificationArea.h"
 #include "app/mainwindow/OV_MainWindowCleanupArea.h"
 #include "app/mainwindow/OV_MainWindowClientSettingsArea.h"
@@ -347,6 +348,9 @@ void MainWindow::buildAreas()
     m_areas.append(new OV_MainWindowExpertSearchArea(this));
     m_areas.append(new OV_MainWindowMaintenanceMenuArea(this));
     m_areas.append(new OV_MainWindowImportProfilesArea(this));
+    // The article list's context menu, the windows' own areas of data status,
+    // texts and media, and the editor's reference lists.
+    m_areas.append(new OV_MainWindowArticleActionsArea(this));
 }
 
 bool MainWindow::areaHandles(const QAction *action) const
@@ -418,6 +422,41 @@ void MainWindow::on_actionConsistency_check_triggered()
 void MainWindow::runConsistencyCheck()
 {
     area<OV_MainWindowCleanupArea>()->runConsistencyCheck();
+}
+
+QMenu *MainWindow::buildArticleContextMenu()
+{
+    return area<OV_MainWindowArticleActionsArea>()->buildContextMenu();
+}
+
+void MainWindow::runArticleMenuEntry(int entry)
+{
+    area<OV_MainWindowArticleActionsArea>()->runMenuEntry(entry);
+}
+
+void MainWindow::ShowAddDeleteProductContextMenu(const QPoint &pos)
+{
+    area<OV_MainWindowArticleActionsArea>()->showContextMenu(pos);
+}
+
+void MainWindow::on_addArticle_btn_clicked()
+{
+    area<OV_MainWindowArticleActionsArea>()->addArticle();
+}
+
+void MainWindow::on_deleteArticle_btn_clicked()
+{
+    area<OV_MainWindowArticleActionsArea>()->deleteArticles();
+}
+
+void MainWindow::deleteArticles()
+{
+    area<OV_MainWindowArticleActionsArea>()->deleteArticles();
+}
+
+void MainWindow::restoreSelectedProducts()
+{
+    area<OV_MainWindowArticleActionsArea>()->restoreSelectedProducts();
 }
 
 QList<QAction *> MainWindow::formActions() const

@@ -129,6 +129,28 @@ public:
     QMenu *buildArticleContextMenu();
     void runArticleMenuEntry(int entry);
 
+    // The list's state for the areas: the selected rows of tvArticles as
+    // rows of the list model, and their ids.
+    QModelIndexList selectedListRows() const;
+    QList<QUuid> selectedArticleIds() const;
+    // The fields of the view in use.
+    const QStringList &viewFields() const { return m_viewFields; }
+    bool viewHasDataStatusColumn() const { return m_viewHasDataStatusColumn; }
+    bool currentAssortmentGhKatalog() const { return m_currentAssortmentGhKatalog; }
+    // The column that shows assortment ids by name (-1: none) and its delegate.
+    int assortmentColumn() const { return m_assortmentDelegateColumn; }
+    OV_AssortmentDelegate *assortmentColumnDelegate() const { return m_pAssortmentDelegate; }
+    // The counter of the shown rows.
+    void showArticleCount();
+    // Deleted or flagged articles leave the list (or stay, flagged, while
+    // deleted rows are shown) and the editor; the counter follows.
+    void followDeletion(const QList<QUuid> &ids, bool permanently);
+    // "Update Data Status" of the list's context menu: the selected rows
+    // that are no package and whose status is out of date.
+    void updateSelectedDataStatus();
+    // "Export selected rows as csv" (MainWindowSelectedRowsCsv.cpp).
+    void exportSelectedRowsCsv();
+
     // The window's area of that type (null when it has none).
     template <typename Area> Area *area() const
     {
@@ -440,35 +462,16 @@ private:
     void fitUnsizedColumns();
     // The delegate that shows assortment ids by name, made on first use.
     OV_AssortmentDelegate *assortmentDelegate();
-    // Selected rows of tvArticles as rows of the list model, and their ids.
-    QModelIndexList selectedListRows() const;
-    QList<QUuid> selectedArticleIds() const;
-    void addSelectedToAssortment();
-    // "Update Data Status" of the list's context menu: the selected rows
-    // that are no package and whose status is out of date.
-    void updateSelectedDataStatus();
     // The base articles of the current assortment for its data-status run
     // (all or only changed ones) with their classification, which becomes
     // the classification data of the following checks.
     QList<Orvelo_Artikel> collectDataStatusArticles(int mode);
     // Takes calculated statuses into the cached articles and the list rows.
     void applyDataStatus(const QList<Orvelo_Artikel> &articles);
-    // "Shop preview": the single selected article in its dialog.
-    void showShopPreview();
-    bool singleSelectedArticle() const;
-    // "Export selected rows as csv" (MainWindowSelectedRowsCsv.cpp).
-    void exportSelectedRowsCsv();
-    // The articles a delete flag hits as well are listed first; false when
-    // the user cancelled.
-    bool confirmDependants(const QList<QUuid> &ids);
-    void setDeleteFlagOn(const QList<QUuid> &ids);
-    void deletePermanently(const QList<QUuid> &ids);
-    void followDeletion(const QList<QUuid> &ids, bool permanently);
     // The view's index of a row of the list model.
     QModelIndex viewIndex(const QModelIndex &listIndex) const;
     int viewIndexOf(const QString &name) const;
     int shownArticleCount() const;
-    void showArticleCount();
     OV_CheckedRowNode expandedRows() const;
     void restoreExpandedRows();
 
@@ -559,8 +562,6 @@ private:
     QSortFilterProxyModel m_expertSearchProxy;
     OV_AssortmentDelegate *m_pAssortmentDelegate = nullptr;
     QStringList m_viewFields;
-    // The articles based on the ones to delete, listed before the flag is set.
-    OV_ArticleListTreeModel m_articleListModel;
 
     QElapsedTimer m_loadTimer;
     bool m_articleLoadRunning = false;
