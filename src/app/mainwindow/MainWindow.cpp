@@ -9,6 +9,7 @@
 #include "app/mainwindow/OV_MainWindowCodeListsArea.h"
 #include "app/mainwindow/OV_MainWindowCsvExportArea.h"
 #include "app/mainwindow/OV_MainWindowCsvImportArea.h"
+#include "app/mainwindow/OV_MainWindowDataStatusArea.h"
 #include "app/mainwindow/OV_MainWindowDataDefsArea.h"
 #include "app/mainwindow/OV_MainWindowEClassImportArea.h"
 #include "app/mainwindow/OV_MainWindowEClassMigrationArea.h"
@@ -351,6 +352,7 @@ void MainWindow::buildAreas()
     // The article list's context menu, the windows' own areas of data status,
     // texts and media, and the editor's reference lists.
     m_areas.append(new OV_MainWindowArticleActionsArea(this));
+    m_areas.append(new OV_MainWindowDataStatusArea(this));
 }
 
 bool MainWindow::areaHandles(const QAction *action) const
@@ -457,6 +459,61 @@ void MainWindow::deleteArticles()
 void MainWindow::restoreSelectedProducts()
 {
     area<OV_MainWindowArticleActionsArea>()->restoreSelectedProducts();
+}
+
+void MainWindow::mergeClassificationResults(ClassificationResults &into, const ClassificationResults &from)
+{
+    OV_MainWindowDataStatusArea::mergeClassificationResults(into, from);
+}
+
+bool MainWindow::dataStatusRunning() const
+{
+    return area<OV_MainWindowDataStatusArea>()->running();
+}
+
+MainWindow::ClassificationResults MainWindow::classificationResults() const
+{
+    return area<OV_MainWindowDataStatusArea>()->classificationResults();
+}
+
+void MainWindow::singleArticlePsResult(ClassificationResults articleClassificationHash)
+{
+    area<OV_MainWindowDataStatusArea>()->mergeSingleArticleResult(articleClassificationHash);
+}
+
+void MainWindow::on_actionAssortment_Data_Status_triggered()
+{
+    area<OV_MainWindowDataStatusArea>()->runAssortment();
+}
+
+bool MainWindow::dataStatusAvailable() const
+{
+    return area<OV_MainWindowDataStatusArea>()->available();
+}
+
+void MainWindow::updateDataStatusActions()
+{
+    area<OV_MainWindowDataStatusArea>()->updateActions();
+}
+
+void MainWindow::updateDataStatus(QList<Orvelo_Artikel> articles, QString eClassMainVersion)
+{
+    area<OV_MainWindowDataStatusArea>()->updateArticles(articles, eClassMainVersion);
+}
+
+void MainWindow::updateSelectedDataStatus()
+{
+    area<OV_MainWindowDataStatusArea>()->updateSelected();
+}
+
+void MainWindow::articleBAandVPEChanged(QString val)
+{
+    area<OV_MainWindowDataStatusArea>()->packageChanged(val);
+}
+
+void MainWindow::articleDataChangedWhenInactiv()
+{
+    area<OV_MainWindowDataStatusArea>()->updateCurrentWhenOutOfDate();
 }
 
 QList<QAction *> MainWindow::formActions() const

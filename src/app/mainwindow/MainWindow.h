@@ -76,8 +76,7 @@ public:
                             QString *errorText = nullptr);
     // The UI-state file of the system folder.
     static QString uiStateFile();
-    // from merged into into: a new article whole, a new text key of a known
-    // article whole, otherwise the texts per id replaced; nothing removed.
+    // The data-status area's merge of classification results.
     static void mergeClassificationResults(ClassificationResults &into, const ClassificationResults &from);
 
     explicit MainWindow(const QString &connectionText, QWidget *parent = nullptr);
@@ -95,7 +94,7 @@ public:
     QUuid currentArticleId() const { return m_currentArticleId; }
     Orvelo_Artikel *currentArticle() const { return m_pCurrentArticle; }
     // A data-status run of given articles has not ended yet.
-    bool dataStatusRunning() const { return m_dataStatusRuns > 0; }
+    bool dataStatusRunning() const;
     // The columns of the built-in default view.
     static QStringList defaultViewFields();
     // "Showing N of M products (filter: ...)" with N shown rows and M the
@@ -145,8 +144,13 @@ public:
     // Deleted or flagged articles leave the list (or stay, flagged, while
     // deleted rows are shown) and the editor; the counter follows.
     void followDeletion(const QList<QUuid> &ids, bool permanently);
-    // "Update Data Status" of the list's context menu: the selected rows
-    // that are no package and whose status is out of date.
+    // The data-status area's handlers under the window's names; no slots,
+    // since the form would connect the assortment run's name as well.
+    void on_actionAssortment_Data_Status_triggered();
+    bool dataStatusAvailable() const;
+    void updateDataStatusActions();
+    void updateDataStatus(QList<Orvelo_Artikel> articles, QString eClassMainVersion);
+    // "Update Data Status" of the list's context menu.
     void updateSelectedDataStatus();
     // "Export selected rows as csv" (MainWindowSelectedRowsCsv.cpp).
     void exportSelectedRowsCsv();
@@ -298,31 +302,14 @@ public slots:
     // A single-article data-status result merged into the collected
     // classification results (only once those hold entries).
     void singleArticlePsResult(ClassificationResults articleClassificationHash);
-    ClassificationResults classificationResults() const { return m_classificationResults; }
+    ClassificationResults classificationResults() const;
 
     // The web service area's code-list question: true when the lists were
     // updated.
     bool onGetConfigSuccess(QString type, QString version, QString url);
-    // Data state and the lists of selected articles (MainWindowCleanup.cpp).
-    // "Clean up lists" of the articles selected in the list.
-    void cleanUpSelectedProductsLists();
-    // The data state of the current assortment's articles, on a worker
-    // thread with progress, cancel and the message list.
-    void on_actionAssortment_Data_Status_triggered();
-    // The client calculates data states, and the current assortment is the
-    // pool or the pool is shown first.
-    bool dataStatusAvailable() const;
-    // Shows or hides the PFLEGESTATUS column and enables the assortment
-    // run, with a tool tip that says why it is off.
-    void updateDataStatusActions();
-    // Data status of given articles (MainWindowCleanup.cpp): calculated
-    // on a worker with a connection of its own; the list rows, the cached
-    // articles and the classification results follow when it has ended.
-    void updateDataStatus(QList<Orvelo_Artikel> articles, QString eClassMainVersion);
-    // The editor changed the package EAN of the current article: a new
-    // value resets the stored status, an empty one recalculates it.
+    // The data-status area's handlers under the window's names. The editor's
+    // package change and the outdated current article are slots.
     void articleBAandVPEChanged(QString val);
-    // Recalculates the current article's status when it is out of date.
     void articleDataChangedWhenInactiv();
     // The outcome of the clean-up area's classification clean-up.
     void classificationCleanupFinished(QList<QString> success, QList<QString> errorsDeleting);
@@ -462,12 +449,6 @@ private:
     void fitUnsizedColumns();
     // The delegate that shows assortment ids by name, made on first use.
     OV_AssortmentDelegate *assortmentDelegate();
-    // The base articles of the current assortment for its data-status run
-    // (all or only changed ones) with their classification, which becomes
-    // the classification data of the following checks.
-    QList<Orvelo_Artikel> collectDataStatusArticles(int mode);
-    // Takes calculated statuses into the cached articles and the list rows.
-    void applyDataStatus(const QList<Orvelo_Artikel> &articles);
     // The view's index of a row of the list model.
     QModelIndex viewIndex(const QModelIndex &listIndex) const;
     int viewIndexOf(const QString &name) const;
@@ -526,8 +507,6 @@ private:
     QString m_currentAssortmentGln;
     QString m_currentManufacturerShortName;
     QString m_currentDataExchangeReference;
-    // Handed to every data-status check as its classification data.
-    ClassificationResults m_classificationResults;
     bool m_currentAssortmentGhKatalog = false;
     QUuid m_lastAssortmentId = QUuid::createUuid();
     bool m_assortmentChanged = false;
@@ -565,6 +544,4 @@ private:
 
     QElapsedTimer m_loadTimer;
     bool m_articleLoadRunning = false;
-    // Data-status runs of given articles not yet ended.
-    int m_dataStatusRuns = 0;
 };

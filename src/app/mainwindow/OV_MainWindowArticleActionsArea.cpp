@@ -2,6 +2,7 @@
 
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/OV_MainWindowCleanupArea.h"
 #include "articlelist/OV_ArticleCache.h"
 #include "articlelist/OV_ArticleDeletion.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
@@ -150,7 +151,7 @@ void OV_MainWindowArticleActionsArea::runMenuEntry(int entry)
         ui->ArtikelTab->setEnabled(true);
         break;
     case MainWindow::MenuCleanUpLists:
-        window()->cleanUpSelectedProductsLists();
+        window()->area<OV_MainWindowCleanupArea>()->cleanUpSelectedLists();
         break;
     case MainWindow::MenuEClassMigration:
         window()->startMigrationForMarked();
