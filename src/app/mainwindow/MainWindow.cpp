@@ -34,6 +34,7 @@
 #include "app/mainwindow/OV_MainWindowPublishingArea.h"
 #include "app/mainwindow/OV_MainWindowReplaceArea.h"
 #include "app/mainwindow/OV_MainWindowTableDefsArea.h"
+#include "app/mainwindow/OV_MainWindowTextGenerationArea.h"
 #include "app/mainwindow/OV_MainWindowUsersArea.h"
 #include "app/mainwindow/OV_MainWindowValidationArea.h"
 #include "app/mainwindow/OV_MainWindowWebServiceArea.h"
@@ -44,6 +45,7 @@
 #include "core/shell/OV_Logger.h"
 #include "core/shell/OV_PathSettings.h"
 #include "core/shell/OV_ServerEnvironment.h"
+#include "datastate/OV_DataStatusCheck.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
 #include "articlelist/OV_GroupSystemModel.h"
@@ -353,6 +355,7 @@ void MainWindow::buildAreas()
     // texts and media, and the editor's reference lists.
     m_areas.append(new OV_MainWindowArticleActionsArea(this));
     m_areas.append(new OV_MainWindowDataStatusArea(this));
+    m_areas.append(new OV_MainWindowTextGenerationArea(this));
 }
 
 bool MainWindow::areaHandles(const QAction *action) const
@@ -514,6 +517,25 @@ void MainWindow::articleBAandVPEChanged(QString val)
 void MainWindow::articleDataChangedWhenInactiv()
 {
     area<OV_MainWindowDataStatusArea>()->updateCurrentWhenOutOfDate();
+}
+
+QString MainWindow::eClassMainVersion() const
+{
+    return OV_DataStatusCheck::clientMainVersion(ORV_Db_Controller::instance()->connection(), QUuid(),
+                                                 MainController::instance()->clientId());
+}
+
+void MainWindow::applyGeneratedTexts(QStringList types, const QString &dataDefId, const QString &mainVersion,
+                                     const QUuid &articleId, int languageId, QString heading,
+                                     const QString &parameterId, QWidget *pWidget)
+{
+    area<OV_MainWindowTextGenerationArea>()->applyGeneratedTexts(types, dataDefId, mainVersion, articleId, languageId,
+                                                                 heading, parameterId, pWidget);
+}
+
+void MainWindow::bulkCreateTexts(const QString &dataDefId)
+{
+    area<OV_MainWindowTextGenerationArea>()->bulkCreateTexts(dataDefId);
 }
 
 QList<QAction *> MainWindow::formActions() const

@@ -364,16 +364,14 @@ public slots:
     // its values.
     void treeViewDoubleClick(QWidget *widget);
 
-    // ---- editor: texts from the classification (MainWindowTextGeneration.cpp) ----
-    // Auto create text (12) for the current article; bulk text (13) for the
-    // marked articles.
-    void autoCreateText(const QString &dataDefId, OV_DataDefinitionParameterList *pParamList, QWidget *pWidget);
+    // ---- editor: texts from the classification (the text-generation area) ----
     void applyGeneratedTexts(QStringList types, const QString &dataDefId, const QString &mainVersion,
                              const QUuid &articleId, int languageId, QString heading, const QString &parameterId,
                              QWidget *pWidget);
+    // Bulk text (13) for the marked articles.
     void bulkCreateTexts(const QString &dataDefId);
+    // The current client's ECLASS main version.
     QString eClassMainVersion() const;
-    bool refuseWithoutMainVersion(const QString &mainVersion);
 
     // ---- editor: pictures added to the media list (MainWindowMediaList.cpp) ----
     // Button action 10: picture files chosen in a file dialog, with their

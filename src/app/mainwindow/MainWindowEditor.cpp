@@ -5,6 +5,7 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/MainController.h"
+#include "app/mainwindow/OV_MainWindowTextGenerationArea.h"
 #include "articlelist/OV_ArticleCopier.h"
 #include "articlelist/OV_MassDataChange.h"
 #include "articletools/OV_Actions.h"
@@ -270,7 +271,7 @@ void MainWindow::localActionEvent(const QString &dataDefId, const QString &, OV_
     if (!mainWindowEditor().itemObject().article())
         return;
     if (actionId == OV_Actions::AutoCreateText)
-        autoCreateText(dataDefId, pParamList, pWidget);
+        area<OV_MainWindowTextGenerationArea>()->autoCreateText(dataDefId, pParamList, pWidget);
     else if (actionId == OV_Actions::BulkAutoCreateText)
         bulkCreateTexts(dataDefId);
     else if (actionId == OV_Actions::CopyEClassValues)
