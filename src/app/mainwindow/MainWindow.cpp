@@ -538,6 +538,31 @@ void MainWindow::bulkCreateTexts(const QString &dataDefId)
     area<OV_MainWindowTextGenerationArea>()->bulkCreateTexts(dataDefId);
 }
 
+void MainWindow::importImages()
+{
+    area<OV_MainWindowMediaListArea>()->addImages();
+}
+
+void MainWindow::dropImage(const QMimeData *pMimeData)
+{
+    area<OV_MainWindowMediaListArea>()->dropOnPicture(pMimeData);
+}
+
+void MainWindow::UIMimeDataDroped(const QString &dataDefId, const QMimeData *pMimeData, QAbstractItemModel *)
+{
+    area<OV_MainWindowMediaListArea>()->dropOnList(dataDefId, pMimeData);
+}
+
+void MainWindow::addSiblingImageFiles(QStringList &files)
+{
+    OV_MainWindowMediaListArea::addSiblingImageFiles(files);
+}
+
+void MainWindow::refreshMedienVerwendung()
+{
+    reloadArticleList();
+}
+
 QList<QAction *> MainWindow::formActions() const
 {
     QSet<QAction *> found;

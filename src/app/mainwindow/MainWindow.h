@@ -373,23 +373,13 @@ public slots:
     // The current client's ECLASS main version.
     QString eClassMainVersion() const;
 
-    // ---- editor: pictures added to the media list (MainWindowMediaList.cpp) ----
-    // Button action 10: picture files chosen in a file dialog, with their
-    // siblings of other picture extensions.
+    // ---- editor: pictures added to the media list (the media-list area) ----
     void importImages();
-    // Files dropped on the editor's picture control.
     void dropImage(const QMimeData *pMimeData);
-    // Data dropped on an editor list: picture files on the media list.
     void UIMimeDataDroped(const QString &dataDefId, const QMimeData *pMimeData, QAbstractItemModel *pModel);
-    // Appends, for each chosen picture, the existing files of the same name
-    // with another picture extension.
     static void addSiblingImageFiles(QStringList &files);
+    // The image import dialog changed media: the list is read again.
     void refreshMedienVerwendung();
-    void openImageImport(const QList<QUrl> &urls);
-    // The button's and the drop's one check: local files that read as
-    // pictures, and other media of the button's filter; the rest named in
-    // one "Not a picture" box.
-    QList<QUrl> takenMediaFiles(const QList<QUrl> &urls);
 
     // ---- editor: reference-list entries (MainWindowEditorEntries.cpp) ----
     // Insert/Delete Entry (21): the entries of a reference list of the
