@@ -225,7 +225,7 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     m_editorPageTimer.setSingleShot(true);
     m_editorPageTimer.setInterval(0);
     connect(&m_editorPageTimer, &QTimer::timeout, this, &MainWindow::buildEditorPage);
-    applyPartnerMapping();
+    area<OV_MainWindowImportArea>()->applyPartnerMapping();
     // Attached before the connection starts: SQLite and ODBC connect (and
     // report their assortments) before init returns.
     ui->cbAssortments->setModel(&controller->assortmentProxyModel());
@@ -255,7 +255,7 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     restoreHeaderState();
     // Last: every handler is connected by now.
     applyActionStates();
-    guardAccessRights();
+    area<OV_MainWindowUsersArea>()->guardActions();
 }
 
 MainWindow::~MainWindow()
@@ -351,8 +351,8 @@ void MainWindow::buildAreas()
     m_areas.append(new OV_MainWindowExpertSearchArea(this));
     m_areas.append(new OV_MainWindowMaintenanceMenuArea(this));
     m_areas.append(new OV_MainWindowImportProfilesArea(this));
-    // The article list's context menu, the windows' own areas of data status,
-    // texts and media, and the editor's reference lists.
+    // The article list's context menu, the data status and the editor's texts
+    // from the classification.
     m_areas.append(new OV_MainWindowArticleActionsArea(this));
     m_areas.append(new OV_MainWindowDataStatusArea(this));
     m_areas.append(new OV_MainWindowTextGenerationArea(this));

@@ -139,8 +139,12 @@ public:
     // The column that shows assortment ids by name (-1: none) and its delegate.
     int assortmentColumn() const { return m_assortmentDelegateColumn; }
     OV_AssortmentDelegate *assortmentColumnDelegate() const { return m_pAssortmentDelegate; }
+    // The delegate that shows assortment ids by name, made on first use.
+    OV_AssortmentDelegate *assortmentDelegate();
     // The counter of the shown rows.
     void showArticleCount();
+    // The editor shows the current article again (its lists read anew).
+    void showCurrentArticleAgain();
     // Deleted or flagged articles leave the list (or stay, flagged, while
     // deleted rows are shown) and the editor; the counter follows.
     void followDeletion(const QList<QUuid> &ids, bool permanently);
@@ -152,7 +156,7 @@ public:
     void updateDataStatus(QList<Orvelo_Artikel> articles, QString eClassMainVersion);
     // "Update Data Status" of the list's context menu.
     void updateSelectedDataStatus();
-    // "Export selected rows as csv" (MainWindowSelectedRowsCsv.cpp).
+    // "Export selected rows as csv" (the CSV export area).
     void exportSelectedRowsCsv();
 
     // The window's area of that type (null when it has none).
@@ -286,16 +290,12 @@ public slots:
     void on_actionAboutIV_triggered();
     void on_actionORVN_Support_triggered();
     void on_actionAttributions_triggered();
-    // The article grid following a validation run's findings
-    // (MainWindowValidation.cpp).
+    // The article grid following a validation run's findings.
     void showArticleInGrid(const QSet<QUuid> &articleIds);
     void currentErrorArticleIdChanged(const QUuid &articleId);
     void on_actionview_Assortment_triggered();
     void on_actionAssortment_triggered();
     void on_actionSupplier_triggered();
-    // Admin / Classification / XML Import: the dictionary import dialog
-    // (MainWindowEClassDictionary.cpp).
-    void on_action_eClass_XML_Import_triggered();
     // The publishing area's export of an assortment through the import/export
     // controller.
     void saveXML();
@@ -381,7 +381,7 @@ public slots:
     // The image import dialog changed media: the list is read again.
     void refreshMedienVerwendung();
 
-    // ---- editor: reference-list entries (MainWindowEditorEntries.cpp) ----
+    // ---- editor: reference-list entries ----
     // Insert/Delete Entry (21): the entries of a reference list of the
     // current article, set by ticking the articles they refer to.
     void insertDeleteEntries(const QString &dataDefId);
@@ -402,16 +402,11 @@ private:
     // Enables the actions that have a handler, then applies the actions'
     // own rules (Replace, data status).
     void applyActionStates();
-    // The actions the access rights guard, and the status line's note
-    // while they are not set up (MainWindowUsers.cpp).
-    void guardAccessRights();
     // The actions of the form: the entries of the menu bar's menus and the
     // tool bar, and the form's actions that no menu shows.
     QList<QAction *> formActions() const;
     void buildExpertSearchBar();
     void buildStatusBar();
-    // Shows action_Corvana when "iv.json" is found; its problems in the status bar.
-    void applyPartnerMapping();
     void readToolbarSetting();
     void restoreHeaderState();
     // "Connected to Orvelo® as ..." from the first client and the connection.
@@ -435,8 +430,6 @@ private:
     // Columns at the default width (none saved for them) widen to their
     // header text, EAN columns to a 13-digit EAN as well.
     void fitUnsizedColumns();
-    // The delegate that shows assortment ids by name, made on first use.
-    OV_AssortmentDelegate *assortmentDelegate();
     // The view's index of a row of the list model.
     QModelIndex viewIndex(const QModelIndex &listIndex) const;
     int viewIndexOf(const QString &name) const;

@@ -1,6 +1,7 @@
 // The article list of the main window: assortment switch, views, the
-// current article, load progress, the reload that keeps the view state, and
-// the counter.
+// current article, the selection, load progress, the reload that keeps the
+// view state, the counter, and the list following deletions and a
+// validation run's findings.
 
 #include "app/mainwindow/MainWindow.h"
 
@@ -126,6 +127,26 @@ QList<QUuid> MainWindow::selectedArticleIds() const
             ids << id;
     }
     return ids;
+}
+
+// ---- a validation run's findings ----
+
+void MainWindow::showArticleInGrid(const QSet<QUuid> &articleIds)
+{
+    listProxy()->setShownArticleIds(articleIds, !articleIds.isEmpty());
+    updateArticleRowCount();
+}
+
+void MainWindow::currentErrorArticleIdChanged(const QUuid &articleId)
+{
+    const QModelIndex row = listModel()->indexOfArticle(articleId);
+    if (!row.isValid())
+        return;
+    const QModelIndex shown = viewIndex(row);
+    if (!shown.isValid())
+        return;
+    ui->tvArticles->setCurrentIndex(shown);
+    ui->tvArticles->scrollTo(shown);
 }
 
 void MainWindow::followDeletion(const QList<QUuid> &ids, bool permanently)

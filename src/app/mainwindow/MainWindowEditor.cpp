@@ -1,6 +1,7 @@
 // The main window as host of the generated article editor: loading the UI
 // description into ArtikelTab, binding the current article, rebuilding, and
-// the editor's actions that reach beyond the edited field.
+// the editor's actions that reach beyond the edited field (the reference
+// lists' insert/delete dialog among them).
 
 #include "app/mainwindow/MainWindow.h"
 
@@ -13,6 +14,7 @@
 #include "core/items/Orvelo_Artikel.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "gui/articletools/OV_MultivalentValuesDialog.h"
+#include "gui/articletools/insertDeleteEntriesDialog.h"
 #include "gui/editor/ORVUi.h"
 #include "gui/editor/OV_ClassSystemDelegateSource.h"
 #include "gui/editor/OV_EClasses.h"
@@ -27,6 +29,7 @@
 #include "datadefadmin/OV_DataDefinitionItemModel.h"
 #include "gui/editor/uikit/OV_TableView.h"
 #include "gui/editor/uikit/OV_TreeView.h"
+#include "gui/users/OV_RightsGuard.h"
 
 #include "ui_MainWindow.h"
 
@@ -37,6 +40,7 @@
 #include <QMetaObject>
 #include <QPersistentModelIndex>
 #include <QSet>
+#include <QStringList>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTreeView>
@@ -247,6 +251,11 @@ void MainWindow::selectEclassLanguages()
         if (auto *tree = qobject_cast<QTreeView *>(view))
             tree->expandAll();
     }
+}
+
+void MainWindow::showCurrentArticleAgain()
+{
+    setEditorArticle(m_pCurrentArticle);
 }
 
 void MainWindow::setEditorArticle(Orvelo_Artikel *article)
@@ -596,4 +605,33 @@ bool MainWindow::runMassDataChange(const QString &dataDefId, const QString &pare
         QMessageBox::critical(this, tr("Error"),
                               checkBox ? mainWindowEditorQuotedError(result.error) : tr("Error: %1").arg(result.error));
     return true;
+}
+
+// ---- reference-list entries ----
+
+void MainWindow::insertDeleteEntries(const QString &dataDefId)
+{
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::BulkChanges))
+        return;
+    if (!m_pCurrentArticle) {
+        QMessageBox::critical(this, tr("No product selected"), tr("No Product is selected. Please select a product."));
+        return;
+    }
+    MainController *controller = MainController::instance();
+    {
+        insertDeleteEntriesDialog dialog(dataDefId, m_currentAssortmentId, m_assortmentIdColumn, *m_pCurrentArticle,
+                                         &controller->articleListModel(), &controller->assortmentCache());
+        dialog.exec();
+    }
+    listProxy()->clearChecked();
+    reloadArticleList();
+}
+
+void MainWindow::tableViewDoubleClicked(const QString &dataDefId)
+{
+    static const QStringList referenceLists{QStringLiteral("KOMPONENTEN"), QStringLiteral("CROSS_SELLING"),
+                                            QStringLiteral("CROSSSELLING"), QStringLiteral("ZUBEHOER"),
+                                            QStringLiteral("ZUBEHOEREAN"), QStringLiteral("HAUPTARTIKEL")};
+    if (referenceLists.contains(dataDefId.toUpper()))
+        insertDeleteEntries(dataDefId);
 }
