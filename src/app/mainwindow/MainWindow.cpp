@@ -2,12 +2,14 @@
 #include "articletools/OV_Actions.h"
 
 #include "app/MainController.h"
+#include "app/mainwindow/OV_MainWindowArticleActionsArea.h"
 #include "app/mainwindow/OV_MainWindowClassificationArea.h"
 #include "app/mainwindow/OV_MainWindowCleanupArea.h"
 #include "app/mainwindow/OV_MainWindowClientSettingsArea.h"
 #include "app/mainwindow/OV_MainWindowCodeListsArea.h"
 #include "app/mainwindow/OV_MainWindowCsvExportArea.h"
 #include "app/mainwindow/OV_MainWindowCsvImportArea.h"
+#include "app/mainwindow/OV_MainWindowDataStatusArea.h"
 #include "app/mainwindow/OV_MainWindowDataDefsArea.h"
 #include "app/mainwindow/OV_MainWindowEClassImportArea.h"
 #include "app/mainwindow/OV_MainWindowEClassMigrationArea.h"
@@ -32,6 +34,7 @@
 #include "app/mainwindow/OV_MainWindowPublishingArea.h"
 #include "app/mainwindow/OV_MainWindowReplaceArea.h"
 #include "app/mainwindow/OV_MainWindowTableDefsArea.h"
+#include "app/mainwindow/OV_MainWindowTextGenerationArea.h"
 #include "app/mainwindow/OV_MainWindowUsersArea.h"
 #include "app/mainwindow/OV_MainWindowValidationArea.h"
 #include "app/mainwindow/OV_MainWindowWebServiceArea.h"
@@ -42,6 +45,7 @@
 #include "core/shell/OV_Logger.h"
 #include "core/shell/OV_PathSettings.h"
 #include "core/shell/OV_ServerEnvironment.h"
+#include "datastate/OV_DataStatusCheck.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
 #include "articlelist/OV_GroupSystemModel.h"
@@ -221,7 +225,7 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     m_editorPageTimer.setSingleShot(true);
     m_editorPageTimer.setInterval(0);
     connect(&m_editorPageTimer, &QTimer::timeout, this, &MainWindow::buildEditorPage);
-    applyPartnerMapping();
+    area<OV_MainWindowImportArea>()->applyPartnerMapping();
     // Attached before the connection starts: SQLite and ODBC connect (and
     // report their assortments) before init returns.
     ui->cbAssortments->setModel(&controller->assortmentProxyModel());
@@ -251,7 +255,7 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     restoreHeaderState();
     // Last: every handler is connected by now.
     applyActionStates();
-    guardAccessRights();
+    area<OV_MainWindowUsersArea>()->guardActions();
 }
 
 MainWindow::~MainWindow()
@@ -347,6 +351,11 @@ void MainWindow::buildAreas()
     m_areas.append(new OV_MainWindowExpertSearchArea(this));
     m_areas.append(new OV_MainWindowMaintenanceMenuArea(this));
     m_areas.append(new OV_MainWindowImportProfilesArea(this));
+    // The article list's context menu, the data status and the editor's texts
+    // from the classification.
+    m_areas.append(new OV_MainWindowArticleActionsArea(this));
+    m_areas.append(new OV_MainWindowDataStatusArea(this));
+    m_areas.append(new OV_MainWindowTextGenerationArea(this));
 }
 
 bool MainWindow::areaHandles(const QAction *action) const
@@ -418,6 +427,140 @@ void MainWindow::on_actionConsistency_check_triggered()
 void MainWindow::runConsistencyCheck()
 {
     area<OV_MainWindowCleanupArea>()->runConsistencyCheck();
+}
+
+QMenu *MainWindow::buildArticleContextMenu()
+{
+    return area<OV_MainWindowArticleActionsArea>()->buildContextMenu();
+}
+
+void MainWindow::runArticleMenuEntry(int entry)
+{
+    area<OV_MainWindowArticleActionsArea>()->runMenuEntry(entry);
+}
+
+void MainWindow::ShowAddDeleteProductContextMenu(const QPoint &pos)
+{
+    area<OV_MainWindowArticleActionsArea>()->showContextMenu(pos);
+}
+
+void MainWindow::on_addArticle_btn_clicked()
+{
+    area<OV_MainWindowArticleActionsArea>()->addArticle();
+}
+
+void MainWindow::on_deleteArticle_btn_clicked()
+{
+    area<OV_MainWindowArticleActionsArea>()->deleteArticles();
+}
+
+void MainWindow::deleteArticles()
+{
+    area<OV_MainWindowArticleActionsArea>()->deleteArticles();
+}
+
+void MainWindow::restoreSelectedProducts()
+{
+    area<OV_MainWindowArticleActionsArea>()->restoreSelectedProducts();
+}
+
+void MainWindow::mergeClassificationResults(ClassificationResults &into, const ClassificationResults &from)
+{
+    OV_MainWindowDataStatusArea::mergeClassificationResults(into, from);
+}
+
+bool MainWindow::dataStatusRunning() const
+{
+    return area<OV_MainWindowDataStatusArea>()->running();
+}
+
+MainWindow::ClassificationResults MainWindow::classificationResults() const
+{
+    return area<OV_MainWindowDataStatusArea>()->classificationResults();
+}
+
+void MainWindow::singleArticlePsResult(ClassificationResults articleClassificationHash)
+{
+    area<OV_MainWindowDataStatusArea>()->mergeSingleArticleResult(articleClassificationHash);
+}
+
+void MainWindow::on_actionAssortment_Data_Status_triggered()
+{
+    area<OV_MainWindowDataStatusArea>()->runAssortment();
+}
+
+bool MainWindow::dataStatusAvailable() const
+{
+    return area<OV_MainWindowDataStatusArea>()->available();
+}
+
+void MainWindow::updateDataStatusActions()
+{
+    area<OV_MainWindowDataStatusArea>()->updateActions();
+}
+
+void MainWindow::updateDataStatus(QList<Orvelo_Artikel> articles, QString eClassMainVersion)
+{
+    area<OV_MainWindowDataStatusArea>()->updateArticles(articles, eClassMainVersion);
+}
+
+void MainWindow::updateSelectedDataStatus()
+{
+    area<OV_MainWindowDataStatusArea>()->updateSelected();
+}
+
+void MainWindow::articleBAandVPEChanged(QString val)
+{
+    area<OV_MainWindowDataStatusArea>()->packageChanged(val);
+}
+
+void MainWindow::articleDataChangedWhenInactiv()
+{
+    area<OV_MainWindowDataStatusArea>()->updateCurrentWhenOutOfDate();
+}
+
+QString MainWindow::eClassMainVersion() const
+{
+    return OV_DataStatusCheck::clientMainVersion(ORV_Db_Controller::instance()->connection(), QUuid(),
+                                                 MainController::instance()->clientId());
+}
+
+void MainWindow::applyGeneratedTexts(QStringList types, const QString &dataDefId, const QString &mainVersion,
+                                     const QUuid &articleId, int languageId, QString heading,
+                                     const QString &parameterId, QWidget *pWidget)
+{
+    area<OV_MainWindowTextGenerationArea>()->applyGeneratedTexts(types, dataDefId, mainVersion, articleId, languageId,
+                                                                 heading, parameterId, pWidget);
+}
+
+void MainWindow::bulkCreateTexts(const QString &dataDefId)
+{
+    area<OV_MainWindowTextGenerationArea>()->bulkCreateTexts(dataDefId);
+}
+
+void MainWindow::importImages()
+{
+    area<OV_MainWindowMediaListArea>()->addImages();
+}
+
+void MainWindow::dropImage(const QMimeData *pMimeData)
+{
+    area<OV_MainWindowMediaListArea>()->dropOnPicture(pMimeData);
+}
+
+void MainWindow::UIMimeDataDroped(const QString &dataDefId, const QMimeData *pMimeData, QAbstractItemModel *)
+{
+    area<OV_MainWindowMediaListArea>()->dropOnList(dataDefId, pMimeData);
+}
+
+void MainWindow::addSiblingImageFiles(QStringList &files)
+{
+    OV_MainWindowMediaListArea::addSiblingImageFiles(files);
+}
+
+void MainWindow::refreshMedienVerwendung()
+{
+    reloadArticleList();
 }
 
 QList<QAction *> MainWindow::formActions() const

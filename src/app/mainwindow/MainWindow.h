@@ -76,8 +76,7 @@ public:
                             QString *errorText = nullptr);
     // The UI-state file of the system folder.
     static QString uiStateFile();
-    // from merged into into: a new article whole, a new text key of a known
-    // article whole, otherwise the texts per id replaced; nothing removed.
+    // The data-status area's merge of classification results.
     static void mergeClassificationResults(ClassificationResults &into, const ClassificationResults &from);
 
     explicit MainWindow(const QString &connectionText, QWidget *parent = nullptr);
@@ -95,7 +94,7 @@ public:
     QUuid currentArticleId() const { return m_currentArticleId; }
     Orvelo_Artikel *currentArticle() const { return m_pCurrentArticle; }
     // A data-status run of given articles has not ended yet.
-    bool dataStatusRunning() const { return m_dataStatusRuns > 0; }
+    bool dataStatusRunning() const;
     // The columns of the built-in default view.
     static QStringList defaultViewFields();
     // "Showing N of M products (filter: ...)" with N shown rows and M the
@@ -128,6 +127,37 @@ public:
     // owns it.
     QMenu *buildArticleContextMenu();
     void runArticleMenuEntry(int entry);
+
+    // The list's state for the areas: the selected rows of tvArticles as
+    // rows of the list model, and their ids.
+    QModelIndexList selectedListRows() const;
+    QList<QUuid> selectedArticleIds() const;
+    // The fields of the view in use.
+    const QStringList &viewFields() const { return m_viewFields; }
+    bool viewHasDataStatusColumn() const { return m_viewHasDataStatusColumn; }
+    bool currentAssortmentGhKatalog() const { return m_currentAssortmentGhKatalog; }
+    // The column that shows assortment ids by name (-1: none) and its delegate.
+    int assortmentColumn() const { return m_assortmentDelegateColumn; }
+    OV_AssortmentDelegate *assortmentColumnDelegate() const { return m_pAssortmentDelegate; }
+    // The delegate that shows assortment ids by name, made on first use.
+    OV_AssortmentDelegate *assortmentDelegate();
+    // The counter of the shown rows.
+    void showArticleCount();
+    // The editor shows the current article again (its lists read anew).
+    void showCurrentArticleAgain();
+    // Deleted or flagged articles leave the list (or stay, flagged, while
+    // deleted rows are shown) and the editor; the counter follows.
+    void followDeletion(const QList<QUuid> &ids, bool permanently);
+    // The data-status area's handlers under the window's names; no slots,
+    // since the form would connect the assortment run's name as well.
+    void on_actionAssortment_Data_Status_triggered();
+    bool dataStatusAvailable() const;
+    void updateDataStatusActions();
+    void updateDataStatus(QList<Orvelo_Artikel> articles, QString eClassMainVersion);
+    // "Update Data Status" of the list's context menu.
+    void updateSelectedDataStatus();
+    // "Export selected rows as csv" (the CSV export area).
+    void exportSelectedRowsCsv();
 
     // The window's area of that type (null when it has none).
     template <typename Area> Area *area() const
@@ -260,47 +290,26 @@ public slots:
     void on_actionAboutIV_triggered();
     void on_actionORVN_Support_triggered();
     void on_actionAttributions_triggered();
-    // The article grid following a validation run's findings
-    // (MainWindowValidation.cpp).
+    // The article grid following a validation run's findings.
     void showArticleInGrid(const QSet<QUuid> &articleIds);
     void currentErrorArticleIdChanged(const QUuid &articleId);
     void on_actionview_Assortment_triggered();
     void on_actionAssortment_triggered();
     void on_actionSupplier_triggered();
-    // Admin / Classification / XML Import: the dictionary import dialog
-    // (MainWindowEClassDictionary.cpp).
-    void on_action_eClass_XML_Import_triggered();
     // The publishing area's export of an assortment through the import/export
     // controller.
     void saveXML();
     // A single-article data-status result merged into the collected
     // classification results (only once those hold entries).
     void singleArticlePsResult(ClassificationResults articleClassificationHash);
-    ClassificationResults classificationResults() const { return m_classificationResults; }
+    ClassificationResults classificationResults() const;
 
     // The web service area's code-list question: true when the lists were
     // updated.
     bool onGetConfigSuccess(QString type, QString version, QString url);
-    // Data state and the lists of selected articles (MainWindowCleanup.cpp).
-    // "Clean up lists" of the articles selected in the list.
-    void cleanUpSelectedProductsLists();
-    // The data state of the current assortment's articles, on a worker
-    // thread with progress, cancel and the message list.
-    void on_actionAssortment_Data_Status_triggered();
-    // The client calculates data states, and the current assortment is the
-    // pool or the pool is shown first.
-    bool dataStatusAvailable() const;
-    // Shows or hides the PFLEGESTATUS column and enables the assortment
-    // run, with a tool tip that says why it is off.
-    void updateDataStatusActions();
-    // Data status of given articles (MainWindowCleanup.cpp): calculated
-    // on a worker with a connection of its own; the list rows, the cached
-    // articles and the classification results follow when it has ended.
-    void updateDataStatus(QList<Orvelo_Artikel> articles, QString eClassMainVersion);
-    // The editor changed the package EAN of the current article: a new
-    // value resets the stored status, an empty one recalculates it.
+    // The data-status area's handlers under the window's names. The editor's
+    // package change and the outdated current article are slots.
     void articleBAandVPEChanged(QString val);
-    // Recalculates the current article's status when it is out of date.
     void articleDataChangedWhenInactiv();
     // The outcome of the clean-up area's classification clean-up.
     void classificationCleanupFinished(QList<QString> success, QList<QString> errorsDeleting);
@@ -355,36 +364,24 @@ public slots:
     // its values.
     void treeViewDoubleClick(QWidget *widget);
 
-    // ---- editor: texts from the classification (MainWindowTextGeneration.cpp) ----
-    // Auto create text (12) for the current article; bulk text (13) for the
-    // marked articles.
-    void autoCreateText(const QString &dataDefId, OV_DataDefinitionParameterList *pParamList, QWidget *pWidget);
+    // ---- editor: texts from the classification (the text-generation area) ----
     void applyGeneratedTexts(QStringList types, const QString &dataDefId, const QString &mainVersion,
                              const QUuid &articleId, int languageId, QString heading, const QString &parameterId,
                              QWidget *pWidget);
+    // Bulk text (13) for the marked articles.
     void bulkCreateTexts(const QString &dataDefId);
+    // The current client's ECLASS main version.
     QString eClassMainVersion() const;
-    bool refuseWithoutMainVersion(const QString &mainVersion);
 
-    // ---- editor: pictures added to the media list (MainWindowMediaList.cpp) ----
-    // Button action 10: picture files chosen in a file dialog, with their
-    // siblings of other picture extensions.
+    // ---- editor: pictures added to the media list (the media-list area) ----
     void importImages();
-    // Files dropped on the editor's picture control.
     void dropImage(const QMimeData *pMimeData);
-    // Data dropped on an editor list: picture files on the media list.
     void UIMimeDataDroped(const QString &dataDefId, const QMimeData *pMimeData, QAbstractItemModel *pModel);
-    // Appends, for each chosen picture, the existing files of the same name
-    // with another picture extension.
     static void addSiblingImageFiles(QStringList &files);
+    // The image import dialog changed media: the list is read again.
     void refreshMedienVerwendung();
-    void openImageImport(const QList<QUrl> &urls);
-    // The button's and the drop's one check: local files that read as
-    // pictures, and other media of the button's filter; the rest named in
-    // one "Not a picture" box.
-    QList<QUrl> takenMediaFiles(const QList<QUrl> &urls);
 
-    // ---- editor: reference-list entries (MainWindowEditorEntries.cpp) ----
+    // ---- editor: reference-list entries ----
     // Insert/Delete Entry (21): the entries of a reference list of the
     // current article, set by ticking the articles they refer to.
     void insertDeleteEntries(const QString &dataDefId);
@@ -405,16 +402,11 @@ private:
     // Enables the actions that have a handler, then applies the actions'
     // own rules (Replace, data status).
     void applyActionStates();
-    // The actions the access rights guard, and the status line's note
-    // while they are not set up (MainWindowUsers.cpp).
-    void guardAccessRights();
     // The actions of the form: the entries of the menu bar's menus and the
     // tool bar, and the form's actions that no menu shows.
     QList<QAction *> formActions() const;
     void buildExpertSearchBar();
     void buildStatusBar();
-    // Shows action_Corvana when "iv.json" is found; its problems in the status bar.
-    void applyPartnerMapping();
     void readToolbarSetting();
     void restoreHeaderState();
     // "Connected to Orvelo® as ..." from the first client and the connection.
@@ -438,37 +430,10 @@ private:
     // Columns at the default width (none saved for them) widen to their
     // header text, EAN columns to a 13-digit EAN as well.
     void fitUnsizedColumns();
-    // The delegate that shows assortment ids by name, made on first use.
-    OV_AssortmentDelegate *assortmentDelegate();
-    // Selected rows of tvArticles as rows of the list model, and their ids.
-    QModelIndexList selectedListRows() const;
-    QList<QUuid> selectedArticleIds() const;
-    void addSelectedToAssortment();
-    // "Update Data Status" of the list's context menu: the selected rows
-    // that are no package and whose status is out of date.
-    void updateSelectedDataStatus();
-    // The base articles of the current assortment for its data-status run
-    // (all or only changed ones) with their classification, which becomes
-    // the classification data of the following checks.
-    QList<Orvelo_Artikel> collectDataStatusArticles(int mode);
-    // Takes calculated statuses into the cached articles and the list rows.
-    void applyDataStatus(const QList<Orvelo_Artikel> &articles);
-    // "Shop preview": the single selected article in its dialog.
-    void showShopPreview();
-    bool singleSelectedArticle() const;
-    // "Export selected rows as csv" (MainWindowSelectedRowsCsv.cpp).
-    void exportSelectedRowsCsv();
-    // The articles a delete flag hits as well are listed first; false when
-    // the user cancelled.
-    bool confirmDependants(const QList<QUuid> &ids);
-    void setDeleteFlagOn(const QList<QUuid> &ids);
-    void deletePermanently(const QList<QUuid> &ids);
-    void followDeletion(const QList<QUuid> &ids, bool permanently);
     // The view's index of a row of the list model.
     QModelIndex viewIndex(const QModelIndex &listIndex) const;
     int viewIndexOf(const QString &name) const;
     int shownArticleCount() const;
-    void showArticleCount();
     OV_CheckedRowNode expandedRows() const;
     void restoreExpandedRows();
 
@@ -523,8 +488,6 @@ private:
     QString m_currentAssortmentGln;
     QString m_currentManufacturerShortName;
     QString m_currentDataExchangeReference;
-    // Handed to every data-status check as its classification data.
-    ClassificationResults m_classificationResults;
     bool m_currentAssortmentGhKatalog = false;
     QUuid m_lastAssortmentId = QUuid::createUuid();
     bool m_assortmentChanged = false;
@@ -559,11 +522,7 @@ private:
     QSortFilterProxyModel m_expertSearchProxy;
     OV_AssortmentDelegate *m_pAssortmentDelegate = nullptr;
     QStringList m_viewFields;
-    // The articles based on the ones to delete, listed before the flag is set.
-    OV_ArticleListTreeModel m_articleListModel;
 
     QElapsedTimer m_loadTimer;
     bool m_articleLoadRunning = false;
-    // Data-status runs of given articles not yet ended.
-    int m_dataStatusRuns = 0;
 };

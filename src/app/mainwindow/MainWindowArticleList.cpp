@@ -1,12 +1,14 @@
 // The article list of the main window: assortment switch, views, the
-// current article, load progress, the reload that keeps the view state, and
-// the counter.
+// current article, the selection, load progress, the reload that keeps the
+// view state, the counter, and the list following deletions and a
+// validation run's findings.
 
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/mainwindow/OV_MainWindowImportProfilesArea.h"
 #include "app/MainController.h"
 #include "articlelist/OV_ArticleCache.h"
+#include "articlelist/OV_ArticleDeletion.h"
 #include "articlelist/OV_ArticleListItemCache.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
@@ -104,6 +106,58 @@ OV_ArticleListTreeProxyModel *MainWindow::listProxy() const
 QModelIndex MainWindow::viewIndex(const QModelIndex &listIndex) const
 {
     return listProxy()->mapFromSource(listIndex);
+}
+
+// ---- selection ----
+
+QModelIndexList MainWindow::selectedListRows() const
+{
+    QModelIndexList rows;
+    for (const QModelIndex &index : ui->tvArticles->selectionModel()->selectedRows(0))
+        rows << listProxy()->mapToSource(index);
+    return rows;
+}
+
+QList<QUuid> MainWindow::selectedArticleIds() const
+{
+    QList<QUuid> ids;
+    for (const QModelIndex &row : selectedListRows()) {
+        const QUuid id = row.data(OV_ArticleListItem::FieldId).toUuid();
+        if (!id.isNull() && !ids.contains(id))
+            ids << id;
+    }
+    return ids;
+}
+
+// ---- a validation run's findings ----
+
+void MainWindow::showArticleInGrid(const QSet<QUuid> &articleIds)
+{
+    listProxy()->setShownArticleIds(articleIds, !articleIds.isEmpty());
+    updateArticleRowCount();
+}
+
+void MainWindow::currentErrorArticleIdChanged(const QUuid &articleId)
+{
+    const QModelIndex row = listModel()->indexOfArticle(articleId);
+    if (!row.isValid())
+        return;
+    const QModelIndex shown = viewIndex(row);
+    if (!shown.isValid())
+        return;
+    ui->tvArticles->setCurrentIndex(shown);
+    ui->tvArticles->scrollTo(shown);
+}
+
+void MainWindow::followDeletion(const QList<QUuid> &ids, bool permanently)
+{
+    OV_ArticleDeletion deletion;
+    const bool lift = ui->deletedArticle_rb->isChecked() || ui->rbRestorableArticle->isChecked();
+    if (!deletion.applyToList(ids, permanently, *listModel(), &MainController::instance()->articleCache(), lift))
+        modelError(deletion.lastError(), QString(), -1);
+    if (ids.contains(m_currentArticleId))
+        setEditorArticle(nullptr);
+    showArticleCount();
 }
 
 void MainWindow::attachArticleList()

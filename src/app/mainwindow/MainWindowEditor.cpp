@@ -1,10 +1,12 @@
 // The main window as host of the generated article editor: loading the UI
 // description into ArtikelTab, binding the current article, rebuilding, and
-// the editor's actions that reach beyond the edited field.
+// the editor's actions that reach beyond the edited field (the reference
+// lists' insert/delete dialog among them).
 
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/MainController.h"
+#include "app/mainwindow/OV_MainWindowTextGenerationArea.h"
 #include "articlelist/OV_ArticleCopier.h"
 #include "articlelist/OV_MassDataChange.h"
 #include "articletools/OV_Actions.h"
@@ -12,6 +14,7 @@
 #include "core/items/Orvelo_Artikel.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "gui/articletools/OV_MultivalentValuesDialog.h"
+#include "gui/articletools/insertDeleteEntriesDialog.h"
 #include "gui/editor/ORVUi.h"
 #include "gui/editor/OV_ClassSystemDelegateSource.h"
 #include "gui/editor/OV_EClasses.h"
@@ -26,6 +29,7 @@
 #include "datadefadmin/OV_DataDefinitionItemModel.h"
 #include "gui/editor/uikit/OV_TableView.h"
 #include "gui/editor/uikit/OV_TreeView.h"
+#include "gui/users/OV_RightsGuard.h"
 
 #include "ui_MainWindow.h"
 
@@ -36,6 +40,7 @@
 #include <QMetaObject>
 #include <QPersistentModelIndex>
 #include <QSet>
+#include <QStringList>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTreeView>
@@ -248,6 +253,11 @@ void MainWindow::selectEclassLanguages()
     }
 }
 
+void MainWindow::showCurrentArticleAgain()
+{
+    setEditorArticle(m_pCurrentArticle);
+}
+
 void MainWindow::setEditorArticle(Orvelo_Artikel *article)
 {
     m_pCurrentArticle = article;
@@ -270,7 +280,7 @@ void MainWindow::localActionEvent(const QString &dataDefId, const QString &, OV_
     if (!mainWindowEditor().itemObject().article())
         return;
     if (actionId == OV_Actions::AutoCreateText)
-        autoCreateText(dataDefId, pParamList, pWidget);
+        area<OV_MainWindowTextGenerationArea>()->autoCreateText(dataDefId, pParamList, pWidget);
     else if (actionId == OV_Actions::BulkAutoCreateText)
         bulkCreateTexts(dataDefId);
     else if (actionId == OV_Actions::CopyEClassValues)
@@ -595,4 +605,33 @@ bool MainWindow::runMassDataChange(const QString &dataDefId, const QString &pare
         QMessageBox::critical(this, tr("Error"),
                               checkBox ? mainWindowEditorQuotedError(result.error) : tr("Error: %1").arg(result.error));
     return true;
+}
+
+// ---- reference-list entries ----
+
+void MainWindow::insertDeleteEntries(const QString &dataDefId)
+{
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::BulkChanges))
+        return;
+    if (!m_pCurrentArticle) {
+        QMessageBox::critical(this, tr("No product selected"), tr("No Product is selected. Please select a product."));
+        return;
+    }
+    MainController *controller = MainController::instance();
+    {
+        insertDeleteEntriesDialog dialog(dataDefId, m_currentAssortmentId, m_assortmentIdColumn, *m_pCurrentArticle,
+                                         &controller->articleListModel(), &controller->assortmentCache());
+        dialog.exec();
+    }
+    listProxy()->clearChecked();
+    reloadArticleList();
+}
+
+void MainWindow::tableViewDoubleClicked(const QString &dataDefId)
+{
+    static const QStringList referenceLists{QStringLiteral("KOMPONENTEN"), QStringLiteral("CROSS_SELLING"),
+                                            QStringLiteral("CROSSSELLING"), QStringLiteral("ZUBEHOER"),
+                                            QStringLiteral("ZUBEHOEREAN"), QStringLiteral("HAUPTARTIKEL")};
+    if (referenceLists.contains(dataDefId.toUpper()))
+        insertDeleteEntries(dataDefId);
 }

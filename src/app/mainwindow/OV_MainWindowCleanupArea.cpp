@@ -8,6 +8,7 @@
 #include "datastate/OV_ConsistencyCheck_Thread.h"
 #include "db/ORV_Db_Controller.h"
 #include "gui/datastate/CleanUpAllProductsDialog.h"
+#include "gui/datastate/CleanupSelectedProductsListsDialog.h"
 #include "gui/users/OV_RightsGuard.h"
 #include "ui_MainWindow.h"
 
@@ -153,6 +154,19 @@ void OV_MainWindowCleanupArea::cleanUpAllLists()
     CleanUpAllProductsDialog dialog(&controller->assortmentModel(), &controller->languageFilterModel(), window());
     dialog.setWindowFlag(Qt::Window, true);
     dialog.exec();
+}
+
+void OV_MainWindowCleanupArea::cleanUpSelectedLists()
+{
+    const QList<QUuid> ids = window()->selectedArticleIds();
+    if (ids.isEmpty())
+        return;
+    CleanupSelectedProductsListsDialog dialog(window());
+    dialog.setWindowFlag(Qt::Window, true);
+    dialog.setArticleIds(ids);
+    dialog.exec();
+    // The list shows what is stored now.
+    window()->reloadArticleList();
 }
 
 void OV_MainWindowCleanupArea::cleanUpClassificationProperties()

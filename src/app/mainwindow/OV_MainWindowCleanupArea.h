@@ -1,7 +1,8 @@
 #pragma once
 // The clean-up jobs of the Functions menu: outdated prices, the lists of
 // all products, the classification foreign properties and the consistency
-// check, each run off the main thread behind a progress dialog.
+// check, each run off the main thread behind a progress dialog; and the
+// lists of the selected products from the article list's context menu.
 
 #include "app/mainwindow/OV_MainWindowArea.h"
 
@@ -22,6 +23,9 @@ public:
 
     void cleanPrices();
     void cleanUpAllLists();
+    // "Clean up lists" of the articles selected in the article list; the
+    // list is read again afterwards.
+    void cleanUpSelectedLists();
     // Asked first; the progress dialog cannot be cancelled or closed.
     void cleanUpClassificationProperties();
     void classificationCleanupFinished(QList<QString> success, QList<QString> errorsDeleting);

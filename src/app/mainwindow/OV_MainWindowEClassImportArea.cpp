@@ -3,9 +3,12 @@
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
 
+#include "classsystem/OV_ClassSystemManager.h"
 #include "classsystem/OV_ClassificationAttribute_2.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
+#include "gui/eclass/OV_eClass_Import_XML.h"
+#include "gui/users/OV_RightsGuard.h"
 #include "import/eclass/OV_eClassImport.h"
 #include "ui_MainWindow.h"
 
@@ -47,6 +50,7 @@ OV_MainWindowEClassImportArea::OV_MainWindowEClassImportArea(MainWindow *window)
     : OV_MainWindowArea(window)
 {
     handle(window->form()->actionImport_eClass, &OV_MainWindowEClassImportArea::importEClass);
+    handle(window->form()->action_eClass_XML_Import, &OV_MainWindowEClassImportArea::importDictionary);
 }
 
 void OV_MainWindowEClassImportArea::importEClass()
@@ -137,4 +141,14 @@ bool OV_MainWindowEClassImportArea::importEClassFile(const QString &fileName)
     box.setDetailedText(outcome.second.errorText);
     box.exec();
     return false;
+}
+
+void OV_MainWindowEClassImportArea::importDictionary()
+{
+    if (!OV_RightsGuard::allowed(window(), OV_AccessRights::Scope::DataModel))
+        return;
+    OV_eClass_Import_XML dialog(nullptr);
+    dialog.exec();
+    OV_ClassSystemManager::instance()->forgetClassSystems();
+    window()->showCurrentArticleAgain();
 }

@@ -5,12 +5,15 @@
 #include "gui/import/ImportLogDialog.h"
 #include "gui/import/OV_ImportProgressDialog.h"
 #include "import/OV_ImportXMLController.h"
+#include "import/partner/CorvanaXMLImport.h"
 #include "ui_MainWindow.h"
 #include "xml/Xsd_Info.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QStatusBar>
 
 OV_MainWindowImportArea::OV_MainWindowImportArea(MainWindow *window)
     : OV_MainWindowArea(window)
@@ -83,4 +86,16 @@ void MainWindow::on_actionxml_triggered()
 void MainWindow::importXmlFiles(const QStringList &files)
 {
     area<OV_MainWindowImportArea>()->importXmlFiles(files);
+}
+
+void OV_MainWindowImportArea::applyPartnerMapping()
+{
+    const CorvanaMappingStart start = CorvanaXMLImport::discoverMapping();
+    window()->form()->action_Corvana->setVisible(start.found());
+    if (start.problems.isEmpty())
+        return;
+    auto *label = new QLabel(start.problems.join(QStringLiteral("; ")), window());
+    label->setObjectName(QStringLiteral("partnerMappingProblems"));
+    label->setToolTip(start.problems.join(QLatin1Char('\n')));
+    window()->statusBar()->addWidget(label);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Functions / Import / XML: one exchange-XML file on the import thread with
 // a progress dialog that can abort it; Configuration / Import Log: the one
-// import log window.
+// import log window; the partner import's mapping file at start-up.
 
 #include "app/mainwindow/OV_MainWindowArea.h"
 
@@ -22,6 +22,9 @@ public:
     void chooseXmlFiles();
     // Imports the first of the files and remembers its folder.
     void importXmlFiles(const QStringList &files);
+    // Shows action_Corvana when "iv.json" is found; a broken or incomplete
+    // file is named in the status bar.
+    void applyPartnerMapping();
 
 private:
     QPointer<QDialog> m_importLog;

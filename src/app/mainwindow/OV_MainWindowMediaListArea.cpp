@@ -2,10 +2,15 @@
 
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
+#include "core/OV_PictureReader.h"
+#include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
 #include "gui/articlelist/SelectAssortment.h"
+#include "gui/editor/ORVUi.h"
+#include "gui/editor/OV_ItemObject.h"
+#include "gui/media/ImportImageDialog.h"
 #include "media/OV_ImportMediaController.h"
 #include "media/OV_MediaFileLists.h"
 #include "ui_MainWindow.h"
@@ -14,11 +19,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QSqlDatabase>
+#include <QTimer>
+#include <QUrl>
 #include <QtConcurrent>
 
 namespace {
@@ -185,4 +194,122 @@ void OV_MainWindowMediaListArea::refreshAssortmentImages()
                                          controller->clientId(), controller->importMediaController().currentMediaPath(),
                                          assortmentId));
     progress->show();
+}
+
+// ---- pictures added to the editor's media list ----
+
+namespace {
+
+const QString mainWindowMediaListName = QStringLiteral("Medien");
+
+// The picture extensions whose siblings are added, in this order.
+const QStringList &mainWindowPictureExtensions()
+{
+    static const QStringList extensions{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                        QStringLiteral("svg"), QStringLiteral("eps"), QStringLiteral("gif"),
+                                        QStringLiteral("tif")};
+    return extensions;
+}
+
+QAbstractItemModel *mainWindowMediaListModel()
+{
+    const int number = OV_DataObjectManager::instance()->dataDefNo(mainWindowMediaListName);
+    return number < 0 ? nullptr : MainController::instance()->ui().itemObject().modelForDataDefNo(number);
+}
+
+} // namespace
+
+void OV_MainWindowMediaListArea::addSiblingImageFiles(QStringList &files)
+{
+    const QStringList &extensions = mainWindowPictureExtensions();
+    QStringList collected;
+    for (const QString &file : std::as_const(files)) {
+        const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot < 0 ? QString() : file.mid(dot + 1);
+        if (extension.isEmpty() || !extensions.contains(extension))
+            continue;
+        for (const QString &other : extensions) {
+            if (other == extension)
+                continue;
+            const QString candidate =
+                QString(file).replace(QLatin1Char('.') + extension, QLatin1Char('.') + other);
+            if (QFileInfo::exists(candidate) && !collected.contains(candidate))
+                collected.append(candidate);
+        }
+    }
+    files.append(collected);
+}
+
+void OV_MainWindowMediaListArea::addImages()
+{
+    QString folder = OV_PathSettings::instance()->value(OV_PathSettings::LocalImportPath).toString();
+    if (folder.isEmpty())
+        folder = QDir::currentPath();
+    const QString filter =
+        MainWindow::tr("Images")
+        + QStringLiteral(" (*.jpg *.jpeg *.png *.svg *.eps *.avi *.gif *.mpg *.mpeg *.pdf *.tif *.mov *.mp4)");
+    QStringList files = QFileDialog::getOpenFileNames(window(), MainWindow::tr("Import images"), folder, filter);
+    if (files.isEmpty())
+        return;
+    addSiblingImageFiles(files);
+    QList<QUrl> urls;
+    for (const QString &file : std::as_const(files))
+        urls.append(QUrl(file, QUrl::TolerantMode));
+    openImageImport(takenMediaFiles(urls));
+}
+
+void OV_MainWindowMediaListArea::dropOnPicture(const QMimeData *pMimeData)
+{
+    if (pMimeData && pMimeData->hasUrls())
+        openImageImport(pMimeData->urls());
+}
+
+void OV_MainWindowMediaListArea::dropOnList(const QString &dataDefId, const QMimeData *pMimeData)
+{
+    if (dataDefId != mainWindowMediaListName || !pMimeData || !pMimeData->hasUrls())
+        return;
+    openImageImport(takenMediaFiles(pMimeData->urls()));
+}
+
+QList<QUrl> OV_MainWindowMediaListArea::takenMediaFiles(const QList<QUrl> &urls)
+{
+    // Media of the button's filter that are no pictures are taken as they
+    // are; a file named as a picture must read as one.
+    static const QStringList otherMedia{QStringLiteral("eps"), QStringLiteral("avi"), QStringLiteral("mpg"),
+                                        QStringLiteral("mpeg"), QStringLiteral("pdf"), QStringLiteral("mov"),
+                                        QStringLiteral("mp4")};
+    QList<QUrl> taken;
+    QStringList refused;
+    for (const QUrl &url : urls) {
+        // The button hands over paths as URLs without a scheme.
+        const QString path = url.isLocalFile() ? url.toLocalFile() : url.scheme().isEmpty() ? url.path() : QString();
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        const bool media = !path.isEmpty() && QFileInfo(path).isFile() && otherMedia.contains(suffix);
+        if (media || (!path.isEmpty() && OV_PictureReader::header(path).isValid()))
+            taken.append(url);
+        else
+            refused.append(!path.isEmpty() ? QFileInfo(path).fileName() : url.toDisplayString());
+    }
+    if (!refused.isEmpty())
+        QMessageBox::warning(window(), MainWindow::tr("Add Images"),
+                             MainWindow::tr("Not a picture:\n%1").arg(refused.join(QLatin1Char('\n'))));
+    return taken;
+}
+
+void OV_MainWindowMediaListArea::openImageImport(const QList<QUrl> &urls)
+{
+    QAbstractItemModel *target = mainWindowMediaListModel();
+    if (!target || urls.isEmpty())
+        return;
+    QPointer<ImportImageDialog> dialog = new ImportImageDialog(window());
+    connect(dialog, &ImportImageDialog::refreshMedienVerwendung, window(), &MainWindow::refreshMedienVerwendung);
+    dialog->setTargetModel(target);
+    dialog->importItems(urls);
+    // Run after the drop or the button's click has returned.
+    QTimer::singleShot(50, window(), [dialog] {
+        if (!dialog)
+            return;
+        dialog->exec();
+        delete dialog.data();
+    });
 }

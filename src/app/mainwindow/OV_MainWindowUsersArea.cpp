@@ -1,5 +1,6 @@
 #include "app/mainwindow/OV_MainWindowUsersArea.h"
 
+#include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
 #include "gui/users/OV_ClientsDialog.h"
 #include "gui/users/OV_RightsGuard.h"
@@ -8,6 +9,9 @@
 #include "gui/users/OV_UserDialog.h"
 #include "gui/users/OV_UserGroupDialog.h"
 #include "ui_MainWindow.h"
+
+#include <QLabel>
+#include <QStatusBar>
 
 namespace {
 
@@ -60,4 +64,35 @@ void OV_MainWindowUsersArea::editUserGroups()
 void OV_MainWindowUsersArea::editScopes()
 {
     runAdministrationDialog<OV_ScopeDialog>(window());
+}
+
+void OV_MainWindowUsersArea::guardActions()
+{
+    Ui::MainWindow *ui = window()->form();
+    OV_AccessRights *rights = OV_AccessRights::instance();
+    using Scope = OV_AccessRights::Scope;
+    for (QAction *action : {ui->actionUser_X_Client, ui->actionUser, ui->actionUsergroup, ui->actionScopes,
+                            ui->actionManage_languages, ui->actionClient})
+        OV_RightsGuard::guardAction(action, Scope::Administration);
+    // The profile editors open for everyone; their write controls are guarded.
+    for (QAction *action : {ui->actionReplace, ui->actionMassdata_change, ui->actionCleanPrices,
+                            ui->actionClean_up_classification_properties, ui->actionClean_up_lists_all_products})
+        OV_RightsGuard::guardAction(action, Scope::BulkChanges);
+    for (QAction *action : {ui->actionDataTypes, ui->actionTable_Definitions, ui->actionManage_codes,
+                            ui->action_eClass_XML_Import, ui->actionImport_ECLASS_rules})
+        OV_RightsGuard::guardAction(action, Scope::DataModel);
+    auto *note = new QLabel(window());
+    note->setObjectName(QStringLiteral("lbAccessRights"));
+    window()->statusBar()->addPermanentWidget(note);
+    const auto showNote = [rights, note] {
+        note->setText(rights->inForceAtRefresh() ? QString() : MainWindow::tr("Access rights are not set up"));
+    };
+    connect(rights, &OV_AccessRights::changed, note, showNote);
+    connect(MainController::instance(), &MainController::dbConnetedSignal, note, [rights](bool ok) {
+        if (ok)
+            rights->refresh();
+    });
+    if (MainController::instance()->isConnected())
+        rights->refresh();
+    showNote();
 }

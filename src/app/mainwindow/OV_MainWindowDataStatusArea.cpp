@@ -1,23 +1,17 @@
-// The data status: of an assortment, of given articles and after package
-// changes in the editor, calculated on a worker with a connection of its
-// own; and the clean-up of the selected articles' lists.
+#include "app/mainwindow/OV_MainWindowDataStatusArea.h"
 
 #include "app/MainController.h"
-#include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/OV_MainWindowCleanupArea.h"
-
 #include "articlelist/OV_ArticleCache.h"
 #include "articlelist/OV_ArticleListItemCache.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_BaseArticleExtraction.h"
-
 #include "core/items/Orvelo_Artikel.h"
 #include "datastate/OV_DataStateArticle.h"
 #include "datastate/OV_DataStateRules.h"
 #include "datastate/OV_DataStatusCheck.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
-#include "gui/datastate/CleanupSelectedProductsListsDialog.h"
 #include "gui/datastate/DataStatusProgressDialog.h"
 #include "ui_MainWindow.h"
 
@@ -136,65 +130,67 @@ bool dataStatusOutOfDate(const Orvelo_Artikel &article)
     return !calculated.isValid() || calculated < article.lastChanged();
 }
 
-} // namespace
-
-void MainWindow::cleanUpSelectedProductsLists()
+OV_ArticleListTreeModel *listModel()
 {
-    const QList<QUuid> ids = selectedArticleIds();
-    if (ids.isEmpty())
-        return;
-    CleanupSelectedProductsListsDialog dialog(this);
-    dialog.setWindowFlag(Qt::Window, true);
-    dialog.setArticleIds(ids);
-    dialog.exec();
-    // The list shows what is stored now.
-    reloadArticleList();
+    return &MainController::instance()->articleListModel();
 }
 
-bool MainWindow::dataStatusAvailable() const
+} // namespace
+
+
+OV_MainWindowDataStatusArea::OV_MainWindowDataStatusArea(MainWindow *window)
+    : OV_MainWindowArea(window)
+{
+    handle(window->form()->actionAssortment_Data_Status, &OV_MainWindowDataStatusArea::runAssortment);
+}
+
+bool OV_MainWindowDataStatusArea::available() const
 {
     MainController *controller = MainController::instance();
     if (!ORV_Db_Controller::instance()->calcDataStatus())
         return false;
-    return m_currentAssortmentId == controller->poolAssortmentId() || controller->showPoolFirst();
+    return window()->currentAssortmentId() == controller->poolAssortmentId() || controller->showPoolFirst();
 }
 
-void MainWindow::updateDataStatusActions()
+void OV_MainWindowDataStatusArea::updateActions()
 {
-    const bool available = dataStatusAvailable();
-    const int column = int(m_viewFields.indexOf(QStringLiteral("PFLEGESTATUS")));
+    Ui::MainWindow *ui = window()->form();
+    const bool offered = available();
+    const int column = int(window()->viewFields().indexOf(QStringLiteral("PFLEGESTATUS")));
     if (column >= 0)
-        ui->tvArticles->setColumnHidden(column, !available);
+        ui->tvArticles->setColumnHidden(column, !offered);
     QAction *run = ui->actionAssortment_Data_Status;
-    if (!available) {
+    if (!offered) {
         run->setEnabled(false);
-        run->setToolTip(tr("Data Status calculation for the selected assortment not activated"));
-    } else if (m_viewHasDataStatusColumn) {
+        run->setToolTip(MainWindow::tr("Data Status calculation for the selected assortment not activated"));
+    } else if (window()->viewHasDataStatusColumn()) {
         run->setEnabled(true);
-        run->setToolTip(tr("Update data status of all the products of the selected assortment"));
+        run->setToolTip(MainWindow::tr("Update data status of all the products of the selected assortment"));
     } else {
         run->setEnabled(false);
-        run->setToolTip(tr("Your view has to have the pflegestatus column to see the result!"));
+        run->setToolTip(MainWindow::tr("Your view has to have the pflegestatus column to see the result!"));
     }
     ui->actionFilter_Data_Status->setEnabled(run->isEnabled());
 }
 
-void MainWindow::on_actionAssortment_Data_Status_triggered()
+void OV_MainWindowDataStatusArea::runAssortment()
 {
-    const QString title = tr("Orvelo Itemvault - Assortment data status calculation");
+    const QString title = MainWindow::tr("Orvelo Itemvault - Assortment data status calculation");
     ORV_Db_Controller *db = ORV_Db_Controller::instance();
-    if (!dataStatusAvailable()) {
-        QMessageBox::critical(this, title, tr("Data Status calculation for the selected assortment is not activated"));
+    if (!available()) {
+        QMessageBox::critical(window(), title,
+                              MainWindow::tr("Data Status calculation for the selected assortment is not activated"));
         return;
     }
-    if (!m_viewHasDataStatusColumn) {
-        QMessageBox::critical(this, title, tr("Your view has to have the pflegestatus column to see the result!"));
+    if (!window()->viewHasDataStatusColumn()) {
+        QMessageBox::critical(window(), title,
+                              MainWindow::tr("Your view has to have the pflegestatus column to see the result!"));
         return;
     }
-    QMessageBox ask(QMessageBox::Question, tr("Calculate Data status"), tr("Do you want to calculate data status?"),
-                    QMessageBox::Abort, this);
-    QPushButton *all = ask.addButton(tr("All articles"), QMessageBox::ActionRole);
-    QPushButton *changed = ask.addButton(tr("Only changed"), QMessageBox::ActionRole);
+    QMessageBox ask(QMessageBox::Question, MainWindow::tr("Calculate Data status"),
+                    MainWindow::tr("Do you want to calculate data status?"), QMessageBox::Abort, window());
+    QPushButton *all = ask.addButton(MainWindow::tr("All articles"), QMessageBox::ActionRole);
+    QPushButton *changed = ask.addButton(MainWindow::tr("Only changed"), QMessageBox::ActionRole);
     ask.setDefaultButton(all);
     ask.exec();
     if (ask.clickedButton() != all && ask.clickedButton() != changed)
@@ -202,24 +198,25 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
     const bool onlyChanged = ask.clickedButton() == changed;
 
     MainController *controller = MainController::instance();
-    DataStatusProgressDialog *messages = dataStatusMessages(this);
+    DataStatusProgressDialog *messages = dataStatusMessages(window());
 
-    const QList<Orvelo_Artikel> articles = collectDataStatusArticles(
+    const QList<Orvelo_Artikel> articles = collectArticles(
         onlyChanged ? OV_BaseArticleExtraction::ChangedArticles : OV_BaseArticleExtraction::AllArticles);
     if (articles.isEmpty()) {
         messages->deleteLater();
-        QMessageBox::information(this, tr("Calculate Data Status"), tr("No articles found for data status update"));
+        QMessageBox::information(window(), MainWindow::tr("Calculate Data Status"),
+                                 MainWindow::tr("No articles found for data status update"));
         return;
     }
     messages->show();
 
     QProgressDialog *progress = OV_MainWindowCleanupArea::jobProgress(
-        this, tr("Calculating the data status of %1 articles...").arg(articles.size()));
+        window(), MainWindow::tr("Calculating the data status of %1 articles...").arg(articles.size()));
     auto cancel = std::make_shared<std::atomic_bool>(false);
-    progress->setCancelButton(new QPushButton(tr("Cancel"), progress));
+    progress->setCancelButton(new QPushButton(MainWindow::tr("Cancel"), progress));
     connect(progress, &QProgressDialog::canceled, progress, [cancel, progress] {
         *cancel = true;
-        progress->setLabelText(tr("Stopping after the current chunk..."));
+        progress->setLabelText(MainWindow::tr("Stopping after the current chunk..."));
         progress->show();
     });
     const QString version = OV_DataStatusCheck::clientMainVersion(db->connection(), QUuid(), db->clientId());
@@ -231,18 +228,18 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
         if (progressPointer)
             progressPointer->close();
         if (!run.error.isEmpty()) {
-            QMessageBox::critical(this, tr("Error"), run.error);
+            QMessageBox::critical(window(), MainWindow::tr("Error"), run.error);
             return;
         }
         const QHash<QUuid, int> &states = run.states;
         const qsizetype failed = std::count_if(states.cbegin(), states.cend(), [](int state) { return state < 0; });
-        QString text = tr("The data status of %1 articles was calculated.").arg(states.size() - failed);
+        QString text = MainWindow::tr("The data status of %1 articles was calculated.").arg(states.size() - failed);
         if (failed > 0)
-            text += QLatin1Char('\n') + tr("%1 articles could not be saved.").arg(failed);
+            text += QLatin1Char('\n') + MainWindow::tr("%1 articles could not be saved.").arg(failed);
         if (*cancel)
-            text += QLatin1Char('\n') + tr("The calculation was cancelled.");
-        QMessageBox::information(this, tr("Calculate Data Status"), text);
-        reloadArticleList();
+            text += QLatin1Char('\n') + MainWindow::tr("The calculation was cancelled.");
+        QMessageBox::information(window(), MainWindow::tr("Calculate Data Status"), text);
+        window()->reloadArticleList();
     });
     const auto showProgress = [progressPointer](OV_DataStatusCheck &check) {
         QObject::connect(&check, &OV_DataStatusCheck::setMaximum, &check, [progressPointer](int maximum) {
@@ -252,34 +249,37 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
             QMetaObject::invokeMethod(progressPointer, "setValue", Qt::QueuedConnection, Q_ARG(int, value));
         }, Qt::DirectConnection);
     };
-    DataStatusJob job{db->connection(), version, m_currentAssortmentId, m_classificationResults, cancel, controller};
+    DataStatusJob job{db->connection(), version, window()->currentAssortmentId(),
+                      m_classificationResults, cancel, controller};
     watcher->setFuture(QtConcurrent::run([job, articles, showProgress] {
         return runDataStatusCheck(job, articles, showProgress, false);
     }));
     progress->exec();
 }
 
-QList<Orvelo_Artikel> MainWindow::collectDataStatusArticles(int mode)
+QList<Orvelo_Artikel> OV_MainWindowDataStatusArea::collectArticles(int mode)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     MainController *controller = MainController::instance();
     OV_BaseArticleExtraction extraction;
-    connect(&extraction, &OV_BaseArticleExtraction::startedBA, this, &MainWindow::startedBA);
-    connect(&extraction, &OV_BaseArticleExtraction::progressTextChangedBA, this, &MainWindow::progressTextChangedBA);
-    connect(&extraction, &OV_BaseArticleExtraction::doneBA, this, &MainWindow::doneBA);
-    connect(&extraction, &OV_BaseArticleExtraction::articleDataStatusInfoMsg, this,
+    connect(&extraction, &OV_BaseArticleExtraction::startedBA, window(), &MainWindow::startedBA);
+    connect(&extraction, &OV_BaseArticleExtraction::progressTextChangedBA, window(),
+            &MainWindow::progressTextChangedBA);
+    connect(&extraction, &OV_BaseArticleExtraction::doneBA, window(), &MainWindow::doneBA);
+    connect(&extraction, &OV_BaseArticleExtraction::articleDataStatusInfoMsg, window(),
             &MainWindow::articleDataStatusInfoMsg);
-    connect(&extraction, &OV_BaseArticleExtraction::articleDataStatusErrorMsg, this,
+    connect(&extraction, &OV_BaseArticleExtraction::articleDataStatusErrorMsg, window(),
             &MainWindow::articleDataStatusErrorMsg);
     const QUuid poolId = controller->poolAssortmentId();
-    const QList<Orvelo_Artikel> articles = extraction.baseArticles(m_currentAssortmentId, poolId, mode);
-    extraction.classification(articles, m_currentAssortmentId, poolId);
+    const QList<Orvelo_Artikel> articles = extraction.baseArticles(window()->currentAssortmentId(), poolId, mode);
+    extraction.classification(articles, window()->currentAssortmentId(), poolId);
     m_classificationResults = extraction.baseArticleClassification();
     return articles;
 }
 
-void MainWindow::mergeClassificationResults(ClassificationResults &into, const ClassificationResults &from)
+void OV_MainWindowDataStatusArea::mergeClassificationResults(ClassificationResults &into,
+                                                             const ClassificationResults &from)
 {
     for (auto article = from.cbegin(); article != from.cend(); ++article) {
         auto known = into.find(article.key());
@@ -295,28 +295,28 @@ void MainWindow::mergeClassificationResults(ClassificationResults &into, const C
     }
 }
 
-void MainWindow::singleArticlePsResult(ClassificationResults articleClassificationHash)
+void OV_MainWindowDataStatusArea::mergeSingleArticleResult(const ClassificationResults &articleClassificationHash)
 {
     if (!m_classificationResults.isEmpty())
         mergeClassificationResults(m_classificationResults, articleClassificationHash);
 }
 
-void MainWindow::updateDataStatus(QList<Orvelo_Artikel> articles, QString eClassMainVersion)
+void OV_MainWindowDataStatusArea::updateArticles(QList<Orvelo_Artikel> articles, QString eClassMainVersion)
 {
     if (articles.isEmpty())
         return;
     MainController *controller = MainController::instance();
     if (articles.size() > 1) {
-        dataStatusMessages(this)->show();
+        dataStatusMessages(window())->show();
     }
-    ++m_dataStatusRuns;
+    ++m_runs;
     auto *watcher = new QFutureWatcher<DataStatusRun>(this);
     connect(watcher, &QFutureWatcher<DataStatusRun>::finished, this, [this, watcher] {
         const DataStatusRun run = watcher->result();
         watcher->deleteLater();
-        --m_dataStatusRuns;
+        --m_runs;
         if (!run.error.isEmpty()) {
-            QMessageBox::critical(this, tr("Error"), run.error);
+            QMessageBox::critical(window(), MainWindow::tr("Error"), run.error);
             return;
         }
         QList<Orvelo_Artikel> saved;
@@ -324,15 +324,16 @@ void MainWindow::updateDataStatus(QList<Orvelo_Artikel> articles, QString eClass
             if (run.states.value(article.id(), -1) >= 0)
                 saved << article;
         }
-        applyDataStatus(saved);
-        singleArticlePsResult(run.tested);
+        applyStates(saved);
+        mergeSingleArticleResult(run.tested);
     });
-    const DataStatusJob job{ORV_Db_Controller::instance()->connection(), eClassMainVersion, m_currentAssortmentId,
-                            m_classificationResults, std::make_shared<std::atomic_bool>(false), controller};
+    const DataStatusJob job{ORV_Db_Controller::instance()->connection(), eClassMainVersion,
+                            window()->currentAssortmentId(), m_classificationResults,
+                            std::make_shared<std::atomic_bool>(false), controller};
     watcher->setFuture(QtConcurrent::run([job, articles] { return runDataStatusCheck(job, articles, {}, true); }));
 }
 
-void MainWindow::applyDataStatus(const QList<Orvelo_Artikel> &articles)
+void OV_MainWindowDataStatusArea::applyStates(const QList<Orvelo_Artikel> &articles)
 {
     if (articles.isEmpty())
         return;
@@ -356,65 +357,67 @@ void MainWindow::applyDataStatus(const QList<Orvelo_Artikel> &articles)
     }
 }
 
-void MainWindow::updateSelectedDataStatus()
+void OV_MainWindowDataStatusArea::updateSelected()
 {
-    if (!m_viewHasDataStatusColumn || !dataStatusAvailable())
+    if (!window()->viewHasDataStatusColumn() || !available())
         return;
     OV_ArticleCache &cache = MainController::instance()->articleCache();
     QList<Orvelo_Artikel> articles;
-    for (const QUuid &id : selectedArticleIds()) {
+    for (const QUuid &id : window()->selectedArticleIds()) {
         const Orvelo_Artikel *article = cache.article(id);
         if (article && !article->id().isNull() && dataStatusOutOfDate(*article))
             articles << *article;
     }
-    updateDataStatus(articles, eClassMainVersion());
+    updateArticles(articles, window()->eClassMainVersion());
 }
 
-void MainWindow::articleBAandVPEChanged(QString val)
+void OV_MainWindowDataStatusArea::packageChanged(QString val)
 {
-    if (!dataStatusAvailable() || !m_pCurrentArticle)
+    const Orvelo_Artikel *current = window()->currentArticle();
+    if (!available() || !current)
         return;
     if (val.isEmpty()) {
-        articleDataChangedWhenInactiv();
+        updateCurrentWhenOutOfDate();
         return;
     }
     MainController *controller = MainController::instance();
     OV_DataStateArticle reset;
     reset.setDbConnection(ORV_Db_Controller::instance()->connection());
     QList<Orvelo_Artikel> changed;
-    if (m_currentAssortmentId == controller->poolAssortmentId()) {
-        const QString ean = m_pCurrentArticle->ean();
+    if (window()->currentAssortmentId() == controller->poolAssortmentId()) {
+        const QString ean = current->ean();
         reset.resetArticleStatesByEan(ean, QUuid());
         Orvelo_Artikel_Db_Object::instance()->select(changed, {ean}, Orvelo_Artikel_Db_Object::WhereEan);
-    } else if (const Orvelo_Artikel *cached = controller->articleCache().article(m_currentArticleId);
+    } else if (const Orvelo_Artikel *cached = controller->articleCache().article(window()->currentArticleId());
                cached && !cached->id().isNull()) {
         Orvelo_Artikel copy = *cached;
         reset.resetArticleState(copy);
         changed << copy;
     }
-    applyDataStatus(changed);
+    applyStates(changed);
 }
 
-void MainWindow::articleDataChangedWhenInactiv()
+void OV_MainWindowDataStatusArea::updateCurrentWhenOutOfDate()
 {
-    if (!dataStatusAvailable() || !m_pCurrentArticle || !dataStatusOutOfDate(*m_pCurrentArticle))
+    const Orvelo_Artikel *current = window()->currentArticle();
+    if (!available() || !current || !dataStatusOutOfDate(*current))
         return;
     MainController *controller = MainController::instance();
     const QUuid poolId = controller->poolAssortmentId();
     QList<Orvelo_Artikel> articles;
-    if (m_currentAssortmentId != poolId) {
-        const Orvelo_Artikel *cached = controller->articleCache().article(m_currentArticleId);
+    if (window()->currentAssortmentId() != poolId) {
+        const Orvelo_Artikel *cached = controller->articleCache().article(window()->currentArticleId());
         if (cached && !cached->id().isNull())
             articles << *cached;
     } else {
         // In the pool: the articles with its EAN in the other assortments.
         QList<Orvelo_Artikel> sameEan;
-        Orvelo_Artikel_Db_Object::instance()->select(sameEan, {m_pCurrentArticle->ean()},
+        Orvelo_Artikel_Db_Object::instance()->select(sameEan, {current->ean()},
                                                      Orvelo_Artikel_Db_Object::WhereEan);
         for (const Orvelo_Artikel &article : std::as_const(sameEan)) {
             if (article.assortmentId() != poolId)
                 articles << article;
         }
     }
-    updateDataStatus(articles, eClassMainVersion());
+    updateArticles(articles, window()->eClassMainVersion());
 }

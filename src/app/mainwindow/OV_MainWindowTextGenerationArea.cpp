@@ -1,9 +1,7 @@
-// Texts from the classification: auto text for the current article (editor
-// action 12) and bulk text for the marked articles (action 13).
-
-#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/OV_MainWindowTextGenerationArea.h"
 
 #include "app/MainController.h"
+#include "app/mainwindow/MainWindow.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "classsystem/OV_ClassificationTextCreator.h"
 #include "core/datadef/OV_DataObjectManager.h"
@@ -11,8 +9,6 @@
 #include "core/items/OV_UiParameter.h"
 #include "core/items/OV_UiParameterSet.h"
 #include "core/items/Orvelo_Artikel.h"
-#include "datastate/OV_DataStatusCheck.h"
-#include "db/ORV_Db_Controller.h"
 #include "gui/classsystem/OV_Text_Generating_Dialog.h"
 #include "gui/classsystem/creatingTextChoiceDialog.h"
 #include "gui/editor/ORVUi.h"
@@ -88,24 +84,23 @@ QString controlIdFor(const QString &dataDefId, const QString &type)
 
 } // namespace
 
-QString MainWindow::eClassMainVersion() const
+OV_MainWindowTextGenerationArea::OV_MainWindowTextGenerationArea(MainWindow *window)
+    : OV_MainWindowArea(window)
 {
-    MainController *controller = MainController::instance();
-    return OV_DataStatusCheck::clientMainVersion(ORV_Db_Controller::instance()->connection(), QUuid(),
-                                                 controller->clientId());
 }
 
-bool MainWindow::refuseWithoutMainVersion(const QString &mainVersion)
+bool OV_MainWindowTextGenerationArea::refuseWithoutMainVersion(const QString &mainVersion)
 {
     if (!mainVersion.isEmpty())
         return false;
-    QMessageBox::critical(this, tr("Error"),
-                          tr("Creating text error because of the not set eClass main Version. Please set eClass main "
-                             "Version under Client settings up."));
+    QMessageBox::critical(window(), MainWindow::tr("Error"),
+                          MainWindow::tr("Creating text error because of the not set eClass main Version. Please "
+                                         "set eClass main Version under Client settings up."));
     return true;
 }
 
-void MainWindow::autoCreateText(const QString &dataDefId, OV_DataDefinitionParameterList *pParamList, QWidget *pWidget)
+void OV_MainWindowTextGenerationArea::autoCreateText(const QString &dataDefId,
+                                                     OV_DataDefinitionParameterList *pParamList, QWidget *pWidget)
 {
     const OrveloItem *article = MainController::instance()->ui().itemObject().article();
     if (!article)
@@ -114,10 +109,10 @@ void MainWindow::autoCreateText(const QString &dataDefId, OV_DataDefinitionParam
     const int languageId = parameter ? parameter->value().toInt() : -1;
     const QString parameterId = parameter ? parameter->id() : QString();
     const QString heading = storedHeading(*article, languageId);
-    const QString mainVersion = eClassMainVersion();
+    const QString mainVersion = window()->eClassMainVersion();
     if (refuseWithoutMainVersion(mainVersion))
         return;
-    creatingTextChoiceDialog dialog(this);
+    creatingTextChoiceDialog dialog(window());
     dialog.setTextType(textTypeOf(dataDefId));
     dialog.setWindowFlags(Qt::Window);
     const QStringList chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedTextTypes() : QStringList();
@@ -125,9 +120,10 @@ void MainWindow::autoCreateText(const QString &dataDefId, OV_DataDefinitionParam
                         heading, parameterId, pWidget);
 }
 
-void MainWindow::applyGeneratedTexts(QStringList types, const QString &dataDefId, const QString &mainVersion,
-                                     const QUuid &articleId, int languageId, QString heading,
-                                     const QString &parameterId, QWidget *pWidget)
+void OV_MainWindowTextGenerationArea::applyGeneratedTexts(QStringList types, const QString &dataDefId,
+                                                          const QString &mainVersion, const QUuid &articleId,
+                                                          int languageId, QString heading, const QString &parameterId,
+                                                          QWidget *pWidget)
 {
     OV_ClassificationTextCreator *creator = MainController::instance()->classificationTextCreator();
     const OV_ItemObject &binding = MainController::instance()->ui().itemObject();
@@ -169,27 +165,28 @@ void MainWindow::applyGeneratedTexts(QStringList types, const QString &dataDefId
     }
 }
 
-void MainWindow::bulkCreateTexts(const QString &dataDefId)
+void OV_MainWindowTextGenerationArea::bulkCreateTexts(const QString &dataDefId)
 {
     MainController *controller = MainController::instance();
-    const QList<QUuid> ids = listProxy()->checkedArticleIds();
+    const QList<QUuid> ids = controller->articleListProxyModel().checkedArticleIds();
     if (ids.isEmpty()) {
-        QMessageBox::information(this, tr("No product(s) selected"), tr("No product(s) were selected!"));
+        QMessageBox::information(window(), MainWindow::tr("No product(s) selected"),
+                                 MainWindow::tr("No product(s) were selected!"));
         return;
     }
-    const QString mainVersion = eClassMainVersion();
+    const QString mainVersion = window()->eClassMainVersion();
     if (refuseWithoutMainVersion(mainVersion))
         return;
-    const bool overwrite = QMessageBox::question(this, tr("Override all manual edited"),
-                                                 tr("Do you want to override all manual edited texts?"),
+    const bool overwrite = QMessageBox::question(window(), MainWindow::tr("Override all manual edited"),
+                                                 MainWindow::tr("Do you want to override all manual edited texts?"),
                                                  QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
     QList<Orvelo_Artikel> articles;
     for (const QUuid &id : ids)
         if (const Orvelo_Artikel *article = controller->articleCache().article(id); !article->id().isNull())
             articles.append(*article);
-    OV_Text_Generating_Dialog dialog(articles, mainVersion, overwrite, this, textTypeOf(dataDefId));
+    OV_Text_Generating_Dialog dialog(articles, mainVersion, overwrite, window(), textTypeOf(dataDefId));
     dialog.setLanguageModel(&controller->languageFilterModel());
     dialog.exec();
-    reloadArticleList();
+    window()->reloadArticleList();
 }

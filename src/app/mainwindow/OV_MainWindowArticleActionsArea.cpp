@@ -1,12 +1,10 @@
-// The article list's context menu and the deletion and recovery of the
-// selected articles.
-
-#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/OV_MainWindowArticleActionsArea.h"
 
 #include "app/MainController.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/OV_MainWindowCleanupArea.h"
 #include "articlelist/OV_ArticleCache.h"
 #include "articlelist/OV_ArticleDeletion.h"
-#include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "gui/articlelist/DeleteArticlesDlg.h"
@@ -14,10 +12,8 @@
 #include "gui/articlelist/addArticleDialog.h"
 #include "gui/articlelist/selectAssortmentAddArticleDialog.h"
 #include "gui/shoppreview/ShopPreviewDialog.h"
-
 #include "ui_MainWindow.h"
 
-#include <QCheckBox>
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -62,38 +58,34 @@ QString restoreTitle()
     return MainWindow::tr("Orvelo Itemvault - restore products");
 }
 
-} // namespace
-
-// ---- selection ----
-
-QModelIndexList MainWindow::selectedListRows() const
+OV_ArticleListTreeModel *listModel()
 {
-    QModelIndexList rows;
-    for (const QModelIndex &index : ui->tvArticles->selectionModel()->selectedRows(0))
-        rows << listProxy()->mapToSource(index);
-    return rows;
+    return &MainController::instance()->articleListModel();
 }
 
-QList<QUuid> MainWindow::selectedArticleIds() const
+OV_ArticleListTreeProxyModel *listProxy()
 {
-    QList<QUuid> ids;
-    for (const QModelIndex &row : selectedListRows()) {
-        const QUuid id = row.data(OV_ArticleListItem::FieldId).toUuid();
-        if (!id.isNull() && !ids.contains(id))
-            ids << id;
-    }
-    return ids;
+    return &MainController::instance()->articleListProxyModel();
+}
+
+} // namespace
+
+OV_MainWindowArticleActionsArea::OV_MainWindowArticleActionsArea(MainWindow *window)
+    : OV_MainWindowArea(window)
+{
 }
 
 // ---- context menu ----
 
-QMenu *MainWindow::buildArticleContextMenu()
+QMenu *OV_MainWindowArticleActionsArea::buildContextMenu() const
 {
+    const Ui::MainWindow *ui = window()->form();
     auto *menu = new QMenu;
     for (const ArticleMenuItem &item : articleMenuItems) {
         if (item.separatorBefore)
             menu->addSeparator();
-        QAction *action = menu->addAction(item.translated ? tr(item.text) : QString::fromLatin1(item.text));
+        QAction *action =
+            menu->addAction(item.translated ? MainWindow::tr(item.text) : QString::fromLatin1(item.text));
         action->setData(item.entry);
     }
     const QList<QAction *> actions = menu->actions();
@@ -104,87 +96,90 @@ QMenu *MainWindow::buildArticleContextMenu()
         }
         return static_cast<QAction *>(nullptr);
     };
-    entryAction(MenuShopPreview)->setEnabled(ui->tvArticles->selectionModel()->selectedRows(0).size() == 1);
+    entryAction(MainWindow::MenuShopPreview)
+        ->setEnabled(ui->tvArticles->selectionModel()->selectedRows(0).size() == 1);
     // A deleted current article disables its editor: adding and deleting
     // wait until editing is enabled again.
     const bool editable = ui->ArtikelTab->isEnabled();
-    entryAction(MenuAddToAssortment)->setEnabled(editable);
-    entryAction(MenuDelete)->setEnabled(editable);
-    entryAction(MenuCleanUpLists)->setEnabled(editable);
-    entryAction(MenuEClassMigration)->setEnabled(editable);
-    entryAction(MenuEnableEdit)->setEnabled(!editable);
+    entryAction(MainWindow::MenuAddToAssortment)->setEnabled(editable);
+    entryAction(MainWindow::MenuDelete)->setEnabled(editable);
+    entryAction(MainWindow::MenuCleanUpLists)->setEnabled(editable);
+    entryAction(MainWindow::MenuEClassMigration)->setEnabled(editable);
+    entryAction(MainWindow::MenuEnableEdit)->setEnabled(!editable);
     // One selected row of a view with the status column, calculated here.
-    QAction *dataStatus = entryAction(MenuUpdateDataStatus);
-    const bool dataStatusOffered = m_viewHasDataStatusColumn && dataStatusAvailable()
+    QAction *dataStatus = entryAction(MainWindow::MenuUpdateDataStatus);
+    const bool dataStatusOffered = window()->viewHasDataStatusColumn() && window()->dataStatusAvailable()
         && ui->tvArticles->selectionModel()->selectedRows(0).size() == 1;
     dataStatus->setEnabled(dataStatusOffered);
-    dataStatus->setToolTip(dataStatusOffered ? tr("Update data status of the product")
-                                             : tr("Your view has to have the pflegestatus column to see the result!"));
+    dataStatus->setToolTip(dataStatusOffered
+                               ? MainWindow::tr("Update data status of the product")
+                               : MainWindow::tr("Your view has to have the pflegestatus column to see the result!"));
     return menu;
 }
 
-void MainWindow::ShowAddDeleteProductContextMenu(const QPoint &pos)
+void OV_MainWindowArticleActionsArea::showContextMenu(const QPoint &pos)
 {
-    std::unique_ptr<QMenu> menu(buildArticleContextMenu());
-    if (QAction *chosen = menu->exec(ui->tvArticles->mapToGlobal(pos))) {
+    std::unique_ptr<QMenu> menu(buildContextMenu());
+    if (QAction *chosen = menu->exec(window()->form()->tvArticles->mapToGlobal(pos))) {
         const int entry = chosen->data().toInt();
         // The list clean-up without a selected row and the preview without
         // one row with an id do nothing at all.
-        if (entry == MenuCleanUpLists && selectedArticleIds().isEmpty())
+        if (entry == MainWindow::MenuCleanUpLists && window()->selectedArticleIds().isEmpty())
             return;
-        if (entry == MenuShopPreview && !singleSelectedArticle())
+        if (entry == MainWindow::MenuShopPreview && !singleSelectedArticle())
             return;
-        runArticleMenuEntry(entry);
+        runMenuEntry(entry);
     }
     if (!listModel()->isLoading())
-        showArticleCount();
+        window()->showArticleCount();
 }
 
-void MainWindow::runArticleMenuEntry(int entry)
+void OV_MainWindowArticleActionsArea::runMenuEntry(int entry)
 {
+    Ui::MainWindow *ui = window()->form();
     switch (entry) {
-    case MenuAddToAssortment:
+    case MainWindow::MenuAddToAssortment:
         addSelectedToAssortment();
         break;
-    case MenuDelete:
+    case MainWindow::MenuDelete:
         deleteArticles();
         break;
-    case MenuRecover:
+    case MainWindow::MenuRecover:
         restoreSelectedProducts();
         break;
-    case MenuEnableEdit:
+    case MainWindow::MenuEnableEdit:
         ui->ArtikelTab->setEnabled(true);
         break;
-    case MenuCleanUpLists:
-        cleanUpSelectedProductsLists();
+    case MainWindow::MenuCleanUpLists:
+        window()->area<OV_MainWindowCleanupArea>()->cleanUpSelectedLists();
         break;
-    case MenuEClassMigration:
-        startMigrationForMarked();
+    case MainWindow::MenuEClassMigration:
+        window()->startMigrationForMarked();
         break;
-    case MenuExportSelectedCsv:
-        exportSelectedRowsCsv();
+    case MainWindow::MenuExportSelectedCsv:
+        window()->exportSelectedRowsCsv();
         break;
-    case MenuUpdateDataStatus:
-        updateSelectedDataStatus();
+    case MainWindow::MenuUpdateDataStatus:
+        window()->updateSelectedDataStatus();
         break;
-    case MenuShopPreview:
+    case MainWindow::MenuShopPreview:
         showShopPreview();
         break;
-    case MenuMarkSelected:
+    case MainWindow::MenuMarkSelected:
         listProxy()->checkIndexes(ui->tvArticles->selectionModel()->selectedIndexes());
         break;
-    case MenuMarkShown:
+    case MainWindow::MenuMarkShown:
         ui->tvArticles->selectAll();
         listProxy()->checkIndexes(ui->tvArticles->selectionModel()->selectedIndexes());
         ui->tvArticles->clearSelection();
         break;
-    case MenuUnmarkAll:
+    case MainWindow::MenuUnmarkAll:
         listProxy()->clearChecked();
         break;
-    case MenuExpandAll:
+    case MainWindow::MenuExpandAll:
         ui->tvArticles->expandAll();
         break;
-    case MenuCollapseAll:
+    case MainWindow::MenuCollapseAll:
         ui->tvArticles->collapseAll();
         break;
     default:
@@ -193,18 +188,18 @@ void MainWindow::runArticleMenuEntry(int entry)
     ui->tvArticles->viewport()->update();
 }
 
-bool MainWindow::singleSelectedArticle() const
+bool OV_MainWindowArticleActionsArea::singleSelectedArticle() const
 {
-    const QModelIndexList rows = selectedListRows();
+    const QModelIndexList rows = window()->selectedListRows();
     return rows.size() == 1 && !rows.first().data(OV_ArticleListItem::FieldId).toUuid().isNull();
 }
 
-void MainWindow::showShopPreview()
+void OV_MainWindowArticleActionsArea::showShopPreview()
 {
     if (!singleSelectedArticle())
         return;
-    const QUuid id = selectedListRows().first().data(OV_ArticleListItem::FieldId).toUuid();
-    ShopPreviewDialog dialog(this);
+    const QUuid id = window()->selectedListRows().first().data(OV_ArticleListItem::FieldId).toUuid();
+    ShopPreviewDialog dialog(window());
     dialog.setWindowFlag(Qt::Window);
     dialog.setArticleCache(&MainController::instance()->articleCache());
     dialog.setMediaController(&MainController::instance()->importMediaController());
@@ -212,11 +207,11 @@ void MainWindow::showShopPreview()
     dialog.exec();
 }
 
-void MainWindow::addSelectedToAssortment()
+void OV_MainWindowArticleActionsArea::addSelectedToAssortment()
 {
-    const QModelIndexList rows = selectedListRows();
-    if (QMessageBox::question(this, tr("Orvelo Itemvault - add product(s) to assortment"),
-                              tr("Do you really want to add the %1 selected product(s) to an assortment?")
+    const QModelIndexList rows = window()->selectedListRows();
+    if (QMessageBox::question(window(), MainWindow::tr("Orvelo Itemvault - add product(s) to assortment"),
+                              MainWindow::tr("Do you really want to add the %1 selected product(s) to an assortment?")
                                   .arg(rows.size()))
         != QMessageBox::Yes)
         return;
@@ -230,146 +225,134 @@ void MainWindow::addSelectedToAssortment()
     }
     if (articles.isEmpty())
         return;
-    selectAssortmentAddArticleDialog dialog(this);
+    selectAssortmentAddArticleDialog dialog(window());
     dialog.setWindowFlags(Qt::Window);
     dialog.setAssortmentModel(&MainController::instance()->assortmentProxyModel());
     dialog.setArticles(articles);
     connect(&dialog, &selectAssortmentAddArticleDialog::articlesAdded, this,
-            [this](QUuid assortmentId) { listModel()->dropCachedTree(assortmentId); });
+            [](QUuid assortmentId) { listModel()->dropCachedTree(assortmentId); });
     dialog.exec();
 }
 
 // ---- new article ----
 
-void MainWindow::on_addArticle_btn_clicked()
+void OV_MainWindowArticleActionsArea::addArticle()
 {
-    addArticleDialog dialog(this);
+    addArticleDialog dialog(window());
     dialog.setWindowFlags(Qt::Window);
-    dialog.setAssortmentId(m_currentAssortmentId);
+    dialog.setAssortmentId(window()->currentAssortmentId());
     // Every cached tree may hold the pool article's old state.
-    connect(&dialog, &addArticleDialog::articleAdded, this, [this](QUuid assortmentId) {
+    connect(&dialog, &addArticleDialog::articleAdded, this, [](QUuid assortmentId) {
         listModel()->clearTreeCache();
         listModel()->loadAssortment(assortmentId);
     });
     dialog.exec();
     if (!listModel()->isLoading())
-        showArticleCount();
+        window()->showArticleCount();
 }
 
 // ---- deletion ----
 
-void MainWindow::on_deleteArticle_btn_clicked()
+void OV_MainWindowArticleActionsArea::deleteArticles()
 {
-    deleteArticles();
-}
-
-void MainWindow::deleteArticles()
-{
-    const QList<QUuid> ids = selectedArticleIds();
+    const QList<QUuid> ids = window()->selectedArticleIds();
     if (ids.isEmpty()) {
-        QMessageBox::critical(this, tr("Orvelo Itemvault - Delete product(s)"),
-                              tr("Please choose product(s) to delete."));
+        QMessageBox::critical(window(), MainWindow::tr("Orvelo Itemvault - Delete product(s)"),
+                              MainWindow::tr("Please choose product(s) to delete."));
         return;
     }
     QMessageBox box(QMessageBox::Question, deleteTitle(),
-                    tr("Do you really want to delete the %1 selected product(s)?")
-                        .arg(ui->tvArticles->selectionModel()->selectedRows(0).size()),
-                    QMessageBox::NoButton, this);
-    QPushButton *flag = box.addButton(tr("Set delete flag"), QMessageBox::ActionRole);
-    QPushButton *remove = box.addButton(tr("Permanently delete"), QMessageBox::AcceptRole);
-    QPushButton *cancel = box.addButton(tr("Cancel"), QMessageBox::NoRole);
+                    MainWindow::tr("Do you really want to delete the %1 selected product(s)?")
+                        .arg(window()->form()->tvArticles->selectionModel()->selectedRows(0).size()),
+                    QMessageBox::NoButton, window());
+    QPushButton *flag = box.addButton(MainWindow::tr("Set delete flag"), QMessageBox::ActionRole);
+    QPushButton *remove = box.addButton(MainWindow::tr("Permanently delete"), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(MainWindow::tr("Cancel"), QMessageBox::NoRole);
     box.setDefaultButton(cancel);
     box.exec();
     if (box.clickedButton() == flag) {
         setDeleteFlagOn(ids);
     } else if (box.clickedButton() == remove
-               && QMessageBox::question(this, tr("Delete"), tr("Are you sure?\nThis cannot be undone!"))
+               && QMessageBox::question(window(), MainWindow::tr("Delete"),
+                                        MainWindow::tr("Are you sure?\nThis cannot be undone!"))
                       == QMessageBox::Yes) {
         deletePermanently(ids);
     }
 }
 
-bool MainWindow::confirmDependants(const QList<QUuid> &ids)
+bool OV_MainWindowArticleActionsArea::confirmDependants(const QList<QUuid> &ids)
 {
     DeleteArticlesDlg dialog;
-    m_articleListModel.setFieldList(m_viewFields);
-    dialog.setModel(&m_articleListModel);
-    dialog.setAssortmentColumn(m_assortmentDelegateColumn, m_pAssortmentDelegate);
-    m_articleListModel.loadByBaseArticleIds(ids);
+    m_dependants.setFieldList(window()->viewFields());
+    dialog.setModel(&m_dependants);
+    dialog.setAssortmentColumn(window()->assortmentColumn(), window()->assortmentColumnDelegate());
+    m_dependants.loadByBaseArticleIds(ids);
     return dialog.exec() == QDialog::Accepted;
 }
 
-void MainWindow::setDeleteFlagOn(const QList<QUuid> &ids)
+void OV_MainWindowArticleActionsArea::setDeleteFlagOn(const QList<QUuid> &ids)
 {
     if (!confirmDependants(ids))
         return;
     OV_ArticleDeletion deletion;
     const OV_ArticleOpResult result = deletion.setDeleteFlag(ids);
     if (!result.ok) {
-        QMessageBox::critical(this, deleteTitle(), tr("Nothing was deleted: %1").arg(result.error));
+        QMessageBox::critical(window(), deleteTitle(), MainWindow::tr("Nothing was deleted: %1").arg(result.error));
         return;
     }
-    followDeletion(result.ids, false);
-    QMessageBox::information(this, deleteTitle(),
-                             tr("%1 product(s) flagged as deleted.").arg(result.ids.size()));
+    window()->followDeletion(result.ids, false);
+    QMessageBox::information(window(), deleteTitle(),
+                             MainWindow::tr("%1 product(s) flagged as deleted.").arg(result.ids.size()));
 }
 
-void MainWindow::deletePermanently(const QList<QUuid> &ids)
+void OV_MainWindowArticleActionsArea::deletePermanently(const QList<QUuid> &ids)
 {
     OV_ArticleDeletion deletion;
     const OV_ArticleOpResult result = deletion.deletePermanently(ids);
     if (result.blockedBaseArticles > 0)
-        QMessageBox::information(this, tr("Not deleted"),
+        QMessageBox::information(window(), MainWindow::tr("Not deleted"),
                                  OV_ArticleDeletion::blockedMessage(result.blockedBaseArticles));
     if (!result.ok) {
         if (result.blockedBaseArticles == 0)
-            QMessageBox::critical(this, deleteTitle(), tr("Nothing was deleted: %1").arg(result.error));
+            QMessageBox::critical(window(), deleteTitle(),
+                                  MainWindow::tr("Nothing was deleted: %1").arg(result.error));
         return;
     }
-    followDeletion(result.ids, true);
-    QMessageBox::information(this, deleteTitle(), tr("%1 product(s) deleted.").arg(result.ids.size()));
-}
-
-void MainWindow::followDeletion(const QList<QUuid> &ids, bool permanently)
-{
-    OV_ArticleDeletion deletion;
-    const bool lift = ui->deletedArticle_rb->isChecked() || ui->rbRestorableArticle->isChecked();
-    if (!deletion.applyToList(ids, permanently, *listModel(), &MainController::instance()->articleCache(), lift))
-        modelError(deletion.lastError(), QString(), -1);
-    if (ids.contains(m_currentArticleId))
-        setEditorArticle(nullptr);
-    showArticleCount();
+    window()->followDeletion(result.ids, true);
+    QMessageBox::information(window(), deleteTitle(), MainWindow::tr("%1 product(s) deleted.").arg(result.ids.size()));
 }
 
 // ---- recovery ----
 
-void MainWindow::restoreSelectedProducts()
+void OV_MainWindowArticleActionsArea::restoreSelectedProducts()
 {
-    const QList<QUuid> ids = selectedArticleIds();
+    const QList<QUuid> ids = window()->selectedArticleIds();
     OV_ArticleCache &cache = MainController::instance()->articleCache();
     int recoverable = 0;
     for (const QUuid &id : ids) {
         const Orvelo_Artikel *article = cache.article(id);
         if (article && !article->id().isNull()
-            && OV_ArticleDeletion::isRecoverable(*article, m_currentAssortmentGhKatalog))
+            && OV_ArticleDeletion::isRecoverable(*article, window()->currentAssortmentGhKatalog()))
             ++recoverable;
     }
     if (recoverable == 0) {
-        QMessageBox::critical(this, restoreTitle(), OV_ArticleDeletion::nothingToRestoreMessage());
+        QMessageBox::critical(window(), restoreTitle(), OV_ArticleDeletion::nothingToRestoreMessage());
         return;
     }
-    if (QMessageBox::question(this, restoreTitle(), tr("Restore %1 selected products?").arg(recoverable))
+    if (QMessageBox::question(window(), restoreTitle(), MainWindow::tr("Restore %1 selected products?").arg(recoverable))
         != QMessageBox::Yes)
         return;
     OV_ArticleDeletion deletion;
-    const OV_ArticleOpResult result = deletion.recover(ids, m_currentAssortmentGhKatalog);
+    const OV_ArticleOpResult result = deletion.recover(ids, window()->currentAssortmentGhKatalog());
     if (!result.ok) {
-        QMessageBox::critical(this, restoreTitle(),
-                              result.nothingToDo ? OV_ArticleDeletion::nothingToRestoreMessage()
-                                                 : tr("Error while executing the SQL: %1").arg(result.error));
+        QMessageBox::critical(window(), restoreTitle(),
+                              result.nothingToDo
+                                  ? OV_ArticleDeletion::nothingToRestoreMessage()
+                                  : MainWindow::tr("Error while executing the SQL: %1").arg(result.error));
         return;
     }
     cache.removeArticles(result.ids);
-    reloadArticleList();
-    QMessageBox::information(this, restoreTitle(), tr("%1 product(s) restored.").arg(result.ids.size()));
+    window()->reloadArticleList();
+    QMessageBox::information(window(), restoreTitle(),
+                             MainWindow::tr("%1 product(s) restored.").arg(result.ids.size()));
 }
