@@ -158,12 +158,16 @@ private:
     bool runOnce(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &row);
     // Whether the list holds at least half of the assortment's articles.
     bool coversAssortment(qsizetype listSize);
+    // Whether the findings of the assortment (an id in the driver's form)
+    // are read by reading each detail table through.
+    bool readsTablesThrough(const QVariant &assortment);
     bool saveStates(const QList<Orvelo_Artikel *> &chunk, const QHash<QUuid, int> &states, const QDateTime &now);
     Orvelo_Artikel_Db_Object *articleTable();
     void message(const QString &ean, const QString &text);
 
     QUuid m_assortmentId;
     QUuid m_wholeAssortment; // set: the run reads the assortment's rows at once
+    bool m_readsTables = false; // ... by reading the detail tables through
     QString m_mainVersion;
     Orvelo_DB_Connection m_connection;
     QList<Orvelo_Artikel> m_articles;
