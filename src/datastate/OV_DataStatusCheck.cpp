@@ -399,7 +399,12 @@ void OV_DataStatusCheck::checkAssortment()
     }
     if (m_mainVersion.isEmpty())
         message(m_assortmentId.toString(), QStringLiteral("eClass main version is not set. "));
+    // The list is the run's own copy, read by no one after the run: its
+    // articles do not take the new values (each would copy all its values
+    // away from the caller's article first).
+    m_keepValues = false;
     calculate(m_articles);
+    m_keepValues = true;
     emit progressTextChanged(tr("End Assortment DataState check"));
     emit result(m_classIdPassed, m_propertiesPassed, m_textsPassed, m_mediaPassed);
     emit done();
@@ -1097,8 +1102,10 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const Ch
         states.insert(id, status);
         if (!needsSaving(*article, status))
             continue;
-        article->setValue(OV_DataStateRules::articleStateFieldId, status);
-        article->setValue(OV_DataStateRules::lastCalculationFieldId, now);
+        if (m_keepValues) {
+            article->setValue(OV_DataStateRules::articleStateFieldId, status);
+            article->setValue(OV_DataStateRules::lastCalculationFieldId, now);
+        }
         changed.append(article);
     }
     if (changed.isEmpty())

@@ -168,6 +168,7 @@ private:
     QUuid m_assortmentId;
     QUuid m_wholeAssortment; // set: the run reads the assortment's rows at once
     bool m_readsTables = false; // ... by reading the detail tables through
+    bool m_keepValues = true;   // the articles calculated take their new values
     QString m_mainVersion;
     Orvelo_DB_Connection m_connection;
     QList<Orvelo_Artikel> m_articles;
