@@ -37,7 +37,14 @@ struct OV_DataStatusCheck::ChunkFindings
     QSet<QUuid> classIdMain;  // a qualifying row in the main version
     QHash<QUuid, std::pair<QUuid, QString>> firstMain; // first row (by Id) of the main version: Id, GroupId
     QSet<QUuid> hasClassification;                     // any classification row
-    QHash<std::pair<QUuid, QUuid>, QSet<QString>> valuedCodes; // (article, classification) -> codes
+    // (article, classification) -> codes, each once (a few: a list, not a set)
+    QHash<std::pair<QUuid, QUuid>, QList<QString>> valuedCodes;
+    void addValued(const QUuid &article, const QUuid &classification, const QString &code)
+    {
+        QList<QString> &codes = valuedCodes[{article, classification}];
+        if (!codes.contains(code))
+            codes.append(code);
+    }
     QSet<QUuid> mediaTexts;
     QHash<QUuid, OV_DataStateRules::ImageFindings> images;
     QSet<QUuid> freeTexts;
@@ -719,6 +726,16 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
     // Read through the tables: the main version's classification rows of
     // the articles read, by row Id (filled by the first part).
     QHash<QUuid, QUuid> mainClassifications;
+    if (throughTables) {
+        // About a row of each kind per article: made once at that size.
+        const qsizetype articles = f.known.size();
+        for (QSet<QUuid> *set : {&f.hasClassification, &f.classIdBase, &f.classIdMain, &f.mediaTexts, &f.freeTexts})
+            set->reserve(articles);
+        f.firstMain.reserve(articles);
+        f.valuedCodes.reserve(articles);
+        f.images.reserve(articles);
+        mainClassifications.reserve(articles);
+    }
     const auto counted = [&counting](const QVariant &value, QUuid &id) {
         id = OV_SqlDialect::variantToUuid(value);
         return counting.contains(id);
@@ -790,7 +807,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                                       const auto owner = mainClassifications.constFind(classification);
                                       if (owner == mainClassifications.cend() || !counting.contains(owner.value()))
                                           return;
-                                      f.valuedCodes[{owner.value(), classification}].insert(q.value(1).toString());
+                                      f.addValued(owner.value(), classification, q.value(1).toString());
                                   });
             }
             return run(on,
@@ -804,7 +821,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                            QUuid id;
                            if (q.value(3).toString().isEmpty() || !counted(q.value(0), id))
                                return;
-                           f.valuedCodes[{id, OV_SqlDialect::variantToUuid(q.value(1))}].insert(q.value(2).toString());
+                           f.addValued(id, OV_SqlDialect::variantToUuid(q.value(1)), q.value(2).toString());
                        });
         },
         // The types counted, not filtered: a server's range plan over every
