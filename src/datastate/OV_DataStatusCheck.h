@@ -4,9 +4,11 @@
 // checkArticles() tests article by article with OV_DataStateArticle.
 // calculate() / checkAssortment() give the same states for many articles at
 // once: each of the five tests is one statement per slice of article ids
-// (the articles and their base articles, prepared once per run), the states
-// are saved per chunk in one transaction with history rows. calculateArticleIds() is the entry point
-// for callers outside the user interface (imports).
+// (the articles and their base articles, prepared once per run), or one
+// statement per test for a whole assortment (on SQLite, when it holds most
+// of the articles, each detail table read through); the states are saved
+// per chunk in one transaction with history rows. calculateArticleIds() is
+// the entry point for callers outside the user interface (imports).
 
 #include "core/items/Orvelo_Artikel.h"
 #include "db/Orvelo_DB_Connection.h"
