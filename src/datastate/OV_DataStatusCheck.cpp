@@ -37,7 +37,14 @@ struct OV_DataStatusCheck::ChunkFindings
     QSet<QUuid> classIdMain;  // a qualifying row in the main version
     QHash<QUuid, std::pair<QUuid, QString>> firstMain; // first row (by Id) of the main version: Id, GroupId
     QSet<QUuid> hasClassification;                     // any classification row
-    QHash<std::pair<QUuid, QUuid>, QSet<QString>> valuedCodes; // (article, classification) -> codes
+    // (article, classification) -> codes, each once (a few: a list, not a set)
+    QHash<std::pair<QUuid, QUuid>, QList<QString>> valuedCodes;
+    void addValued(const QUuid &article, const QUuid &classification, const QString &code)
+    {
+        QList<QString> &codes = valuedCodes[{article, classification}];
+        if (!codes.contains(code))
+            codes.append(code);
+    }
     QSet<QUuid> mediaTexts;
     QHash<QUuid, OV_DataStateRules::ImageFindings> images;
     QSet<QUuid> freeTexts;
@@ -222,6 +229,31 @@ bool needsSaving(const Orvelo_Artikel &article, int status)
     return !calculated.isValid() || calculated < changed;
 }
 
+// Whether SQLite orders a before b: NULL, numbers, texts, blobs, the
+// last two by their bytes.
+bool sqliteLess(const QVariant &a, const QVariant &b)
+{
+    const auto rank = [](const QVariant &v) {
+        if (v.isNull())
+            return 0;
+        switch (v.typeId()) {
+        case QMetaType::QByteArray:
+            return 3;
+        case QMetaType::QString:
+            return 2;
+        default:
+            return 1;
+        }
+    };
+    const int left = rank(a);
+    const int right = rank(b);
+    if (left != right)
+        return left < right;
+    if (left == 1)
+        return a.toDouble() < b.toDouble();
+    return a.toByteArray() < b.toByteArray();
+}
+
 } // namespace
 
 OV_DataStatusCheck::OV_DataStatusCheck() = default;
@@ -374,7 +406,12 @@ void OV_DataStatusCheck::checkAssortment()
     }
     if (m_mainVersion.isEmpty())
         message(m_assortmentId.toString(), QStringLiteral("eClass main version is not set. "));
+    // The list is the run's own copy, read by no one after the run: its
+    // articles do not take the new values (each would copy all its values
+    // away from the caller's article first).
+    m_keepValues = false;
     calculate(m_articles);
+    m_keepValues = true;
     emit progressTextChanged(tr("End Assortment DataState check"));
     emit result(m_classIdPassed, m_propertiesPassed, m_textsPassed, m_mediaPassed);
     emit done();
@@ -527,6 +564,7 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
     // Every article of the assortment read at once; the articles of a chunk
     // outside it (and their bases) by their ids.
     const bool whole = !m_wholeAssortment.isNull();
+    m_readsTables = whole && readsTablesThrough(prepared().id(m_wholeAssortment));
     ChunkFindings assortmentFindings;
     bool assortmentRead = whole && readFindings({}, assortmentFindings, prepared().id(m_wholeAssortment));
     std::unique_ptr<FindingsReader> reader;
@@ -595,7 +633,24 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
                                       QStringLiteral("updateArticleDataState(...)"), tr("no up-to-date articles found"));
     // The statements go with the run.
     m_prepared.reset();
+    m_readsTables = false;
     return states;
+}
+
+bool OV_DataStatusCheck::readsTablesThrough(const QVariant &assortment)
+{
+    // On SQLite a table read through costs about a tenth of looking each of
+    // its articles up: worth it while the assortment holds half the table.
+    if (m_connection.dialectKind() != OV_SqlDialect::Sqlite)
+        return false;
+    const QString table = prepared().dialect.quote(articleTable()->tableName());
+    QSqlQuery query(m_connection.database());
+    query.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM %1 WHERE AssortmentId = ?), (SELECT COUNT(*) FROM %1)")
+                      .arg(table));
+    query.bindValue(0, assortment);
+    if (!query.exec() || !query.next())
+        return false;
+    return query.value(0).toLongLong() * 2 >= query.value(1).toLongLong();
 }
 
 int OV_DataStatusCheck::idsPerStatement(Orvelo_DB_Connection &connection, qsizetype otherValues)
@@ -637,6 +692,10 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
         return on.runOnce(sql.arg(QStringLiteral("select Id from Article where AssortmentId=?")),
                           before + QVariantList {assortment} + after, row);
     };
+    // An assortment of most of the table's articles on SQLite: each detail
+    // table read through once, the rows of other articles skipped here
+    // (an index look-up per article cost about ten times as much).
+    const bool throughTables = !assortment.isNull() && m_readsTables;
     const QVariant empty = p.value(QString(QLatin1String("")));
     const QString base = OV_DataStateRules::baseClassSystem;
     const QString main = m_mainVersion;
@@ -664,6 +723,19 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
         return false;
     // Read only from here on, by every part.
     const QSet<QUuid> &counting = unpacked;
+    // Read through the tables: the main version's classification rows of
+    // the articles read, by row Id (filled by the first part).
+    QHash<QUuid, QUuid> mainClassifications;
+    if (throughTables) {
+        // About a row of each kind per article: made once at that size.
+        const qsizetype articles = f.known.size();
+        for (QSet<QUuid> *set : {&f.hasClassification, &f.classIdBase, &f.classIdMain, &f.mediaTexts, &f.freeTexts})
+            set->reserve(articles);
+        f.firstMain.reserve(articles);
+        f.valuedCodes.reserve(articles);
+        f.images.reserve(articles);
+        mainClassifications.reserve(articles);
+    }
     const auto counted = [&counting](const QVariant &value, QUuid &id) {
         id = OV_SqlDialect::variantToUuid(value);
         return counting.contains(id);
@@ -686,25 +758,58 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
         // first row of the main version (by Id), and the class id test,
         // whose systems the server compares as the single tests do.
         [&](OV_DataStatusCheck &on) {
-            return run(on,
-                       QStringLiteral("select ArticleId, Id, GroupId, System, "
-                                      "case when System=? then 1 else 0 end, case when System=? then 1 else 0 end "
-                                      "from Classification where ArticleId in (%1) order by ArticleId, Id"),
-                       {baseValue, mainValue}, {}, [&](QSqlQuery &q) {
-                           const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
-                           f.hasClassification.insert(id);
-                           const QString groupId = q.value(2).toString();
-                           if (q.value(3).toString() == main && !f.firstMain.contains(id))
-                               f.firstMain.insert(id, {OV_SqlDialect::variantToUuid(q.value(1)), groupId});
-                           if (!counting.contains(id) || !OV_DataStateRules::qualifiesAsClassId(groupId))
-                               return;
-                           if (q.value(4).toInt() == 1)
-                               f.classIdBase.insert(id);
-                           if (q.value(5).toInt() == 1 && !main.isEmpty())
-                               f.classIdMain.insert(id);
-                       });
+            // Through the table the rows come in no order: the first row of
+            // the main version is the one of the lowest Id.
+            QHash<QUuid, QVariant> firstMainKey;
+            const auto row = [&](QSqlQuery &q) {
+                const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
+                if (throughTables && !f.known.contains(id))
+                    return;
+                f.hasClassification.insert(id);
+                const QString groupId = q.value(2).toString();
+                if (q.value(3).toString() == main) {
+                    bool first = !f.firstMain.contains(id);
+                    if (throughTables) {
+                        const auto lowest = firstMainKey.constFind(id);
+                        first = lowest == firstMainKey.cend() || sqliteLess(q.value(1), lowest.value());
+                        if (first)
+                            firstMainKey.insert(id, q.value(1));
+                    }
+                    if (first)
+                        f.firstMain.insert(id, {OV_SqlDialect::variantToUuid(q.value(1)), groupId});
+                }
+                if (throughTables && q.value(5).toInt() == 1)
+                    mainClassifications.insert(OV_SqlDialect::variantToUuid(q.value(1)), id);
+                if (!counting.contains(id) || !OV_DataStateRules::qualifiesAsClassId(groupId))
+                    return;
+                if (q.value(4).toInt() == 1)
+                    f.classIdBase.insert(id);
+                if (q.value(5).toInt() == 1 && !main.isEmpty())
+                    f.classIdMain.insert(id);
+            };
+            const QString columns = QStringLiteral("select ArticleId, Id, GroupId, System, case when System=? then 1 "
+                                                   "else 0 end, case when System=? then 1 else 0 end from Classification");
+            if (throughTables)
+                return on.runOnce(columns, {baseValue, mainValue}, row);
+            return run(on, columns + QStringLiteral(" where ArticleId in (%1) order by ArticleId, Id"),
+                       {baseValue, mainValue}, {}, row);
         },
         [&](OV_DataStatusCheck &on) {
+            if (throughTables) {
+                // The classification rows of the main version came with the
+                // part before (run first on SQLite): the values by their
+                // attribute's classification.
+                return on.runOnce(QStringLiteral("select ca.InternalClassId, ca.AttributeId from AttributesValues av "
+                                                 "cross join ClassificationAttributes ca on ca.Id=av.InternalAttrId "
+                                                 "where length(av.Value)>0"),
+                                  {}, [&](QSqlQuery &q) {
+                                      const QUuid classification = OV_SqlDialect::variantToUuid(q.value(0));
+                                      const auto owner = mainClassifications.constFind(classification);
+                                      if (owner == mainClassifications.cend() || !counting.contains(owner.value()))
+                                          return;
+                                      f.addValued(owner.value(), classification, q.value(1).toString());
+                                  });
+            }
             return run(on,
                        QStringLiteral("select Classification.ArticleId, ClassificationAttributes.InternalClassId, "
                                       "AttributeId, Value from Classification inner Join ClassificationAttributes on "
@@ -716,12 +821,31 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                            QUuid id;
                            if (q.value(3).toString().isEmpty() || !counted(q.value(0), id))
                                return;
-                           f.valuedCodes[{id, OV_SqlDialect::variantToUuid(q.value(1))}].insert(q.value(2).toString());
+                           f.addValued(id, OV_SqlDialect::variantToUuid(q.value(1)), q.value(2).toString());
                        });
         },
         // The types counted, not filtered: a server's range plan over every
         // id and type costs more than the few other rows of an article.
         [&](OV_DataStatusCheck &on) {
+            if (throughTables) {
+                // The four types of each article as bits; "+" keeps SQLite
+                // off the indexes of the language and the text group.
+                QHash<QUuid, int> found;
+                const bool ok = on.runOnce(
+                    QStringLiteral("select ArticleId, TextTypeId from Texts where +LanguageId=? and +TextGroupId=? "
+                                   "and +TextTypeId in(?,?,?,?) and Text!=''"),
+                    textValues, [&](QSqlQuery &q) {
+                        QUuid id;
+                        const auto type = std::find(types.cbegin(), types.cend(), q.value(1).toInt());
+                        if (type != types.cend() && counted(q.value(0), id))
+                            found[id] |= 1 << (type - types.cbegin());
+                    });
+                for (auto it = found.cbegin(); it != found.cend(); ++it) {
+                    if (it.value() == (1 << types.size()) - 1)
+                        f.mediaTexts.insert(it.key());
+                }
+                return ok;
+            }
             return run(on,
                        QStringLiteral("select Texts.ArticleId from Texts where Texts.ArticleId in (%1) and "
                                       "Texts.LanguageId=? and Texts.TextGroupId=? and Texts.Text!='' "
@@ -734,45 +858,61 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                        });
         },
         [&](OV_DataStatusCheck &on) {
-            return run(on,
-                       QStringLiteral("select Medien.ArticleId, Medien.DOKUMENTART, Medien.DOKUMENTTYP from Medien where "
-                                      "Medien.ArticleId in (%1) and (Medien.QUELLE IS NOT NULL and  Medien.QUELLE!='')"),
-                       {}, {}, [&](QSqlQuery &q) {
-                           QUuid id;
-                           if (!counted(q.value(0), id))
-                               return;
-                           QString kind = q.value(1).toString();
-                           QString type = q.value(2).toString();
-                           if (loose) {
-                               while (kind.endsWith(QLatin1Char(' ')))
-                                   kind.chop(1);
-                               while (type.endsWith(QLatin1Char(' ')))
-                                   type.chop(1);
-                               kind = kind.toUpper();
-                               type = type.toUpper();
-                           }
-                           const int index = OV_DataStateRules::imageKindIndex(kind, type);
-                           if (index >= 0)
-                               f.images[id].set(index);
-                       });
+            const QString select =
+                QStringLiteral("select Medien.ArticleId, Medien.DOKUMENTART, Medien.DOKUMENTTYP from Medien where ");
+            const QString source = QStringLiteral("(Medien.QUELLE IS NOT NULL and  Medien.QUELLE!='')");
+            const auto row = [&](QSqlQuery &q) {
+                QUuid id;
+                if (!counted(q.value(0), id))
+                    return;
+                QString kind = q.value(1).toString();
+                QString type = q.value(2).toString();
+                if (loose) {
+                    while (kind.endsWith(QLatin1Char(' ')))
+                        kind.chop(1);
+                    while (type.endsWith(QLatin1Char(' ')))
+                        type.chop(1);
+                    kind = kind.toUpper();
+                    type = type.toUpper();
+                }
+                const int index = OV_DataStateRules::imageKindIndex(kind, type);
+                if (index >= 0)
+                    f.images[id].set(index);
+            };
+            if (throughTables)
+                return on.runOnce(select + source, {}, row);
+            return run(on, select + QStringLiteral("Medien.ArticleId in (%1) and ") + source, {}, {}, row);
         },
         [&](OV_DataStatusCheck &on) {
+            const auto row = [&](QSqlQuery &q) {
+                QUuid id;
+                if (counted(q.value(0), id))
+                    f.freeTexts.insert(id);
+            };
+            const QString freeText = QStringLiteral("(MedienVerwendung.FREITEXT IS NOT NULL and MedienVerwendung.FREITEXT!='')");
+            if (throughTables) {
+                // Every usage row, its medium looked up by its key.
+                return on.runOnce(QStringLiteral("select MedienVerwendung.ArticleId from MedienVerwendung CROSS JOIN Medien "
+                                                 "ON MedienVerwendung.ArticleId=Medien.ArticleId and "
+                                                 "Medien.Sequence = MedienVerwendung.MedienSeq where Medien.DOKUMENTART=? "
+                                                 "and MedienVerwendung.LanguageId=? and ")
+                                      + freeText,
+                                  freeTextValues, row);
+            }
             return run(on,
                        QStringLiteral("select Medien.ArticleId from Medien INNER JOIN MedienVerwendung ON "
                                       "MedienVerwendung.ArticleId=Medien.ArticleId and "
                                       "Medien.Sequence = MedienVerwendung.MedienSeq where Medien.ArticleId in (%1) and "
-                                      "Medien.DOKUMENTART=? and MedienVerwendung.LanguageId=? and "
-                                      "(MedienVerwendung.FREITEXT IS NOT NULL and MedienVerwendung.FREITEXT!='')"),
-                       {}, freeTextValues, [&](QSqlQuery &q) {
-                           QUuid id;
-                           if (counted(q.value(0), id))
-                               f.freeTexts.insert(id);
-                       });
+                                      "Medien.DOKUMENTART=? and MedienVerwendung.LanguageId=? and ")
+                           + freeText,
+                       {}, freeTextValues, row);
         },
     };
     // A whole assortment's statements side by side on a server, the
     // longest (the values, the classifications, the media) taken first.
-    const int helpers = assortment.isNull() ? 0 : parallelReaders(int(parts.size()));
+    // Read through the tables (SQLite only) the values need the
+    // classifications read before them.
+    const int helpers = assortment.isNull() || throughTables ? 0 : parallelReaders(int(parts.size()));
     return runParts(parts, helpers > 0 ? QList<int> {1, 0, 3, 4, 2} : QList<int> {0, 1, 2, 3, 4}, helpers);
 }
 
@@ -979,8 +1119,10 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const Ch
         states.insert(id, status);
         if (!needsSaving(*article, status))
             continue;
-        article->setValue(OV_DataStateRules::articleStateFieldId, status);
-        article->setValue(OV_DataStateRules::lastCalculationFieldId, now);
+        if (m_keepValues) {
+            article->setValue(OV_DataStateRules::articleStateFieldId, status);
+            article->setValue(OV_DataStateRules::lastCalculationFieldId, now);
+        }
         changed.append(article);
     }
     if (changed.isEmpty())

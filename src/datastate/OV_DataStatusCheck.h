@@ -4,9 +4,11 @@
 // checkArticles() tests article by article with OV_DataStateArticle.
 // calculate() / checkAssortment() give the same states for many articles at
 // once: each of the five tests is one statement per slice of article ids
-// (the articles and their base articles, prepared once per run), the states
-// are saved per chunk in one transaction with history rows. calculateArticleIds() is the entry point
-// for callers outside the user interface (imports).
+// (the articles and their base articles, prepared once per run), or one
+// statement per test for a whole assortment (on SQLite, when it holds most
+// of the articles, each detail table read through); the states are saved
+// per chunk in one transaction with history rows. calculateArticleIds() is
+// the entry point for callers outside the user interface (imports).
 
 #include "core/items/Orvelo_Artikel.h"
 #include "db/Orvelo_DB_Connection.h"
@@ -158,12 +160,17 @@ private:
     bool runOnce(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &row);
     // Whether the list holds at least half of the assortment's articles.
     bool coversAssortment(qsizetype listSize);
+    // Whether the findings of the assortment (an id in the driver's form)
+    // are read by reading each detail table through.
+    bool readsTablesThrough(const QVariant &assortment);
     bool saveStates(const QList<Orvelo_Artikel *> &chunk, const QHash<QUuid, int> &states, const QDateTime &now);
     Orvelo_Artikel_Db_Object *articleTable();
     void message(const QString &ean, const QString &text);
 
     QUuid m_assortmentId;
     QUuid m_wholeAssortment; // set: the run reads the assortment's rows at once
+    bool m_readsTables = false; // ... by reading the detail tables through
+    bool m_keepValues = true;   // the articles calculated take their new values
     QString m_mainVersion;
     Orvelo_DB_Connection m_connection;
     QList<Orvelo_Artikel> m_articles;

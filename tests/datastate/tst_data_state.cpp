@@ -360,7 +360,78 @@ private Q_SLOTS:
         checkState(id, mainVersion, package ? 0 : 15);
     }
 
+    // The assortment run gives each case the state the run by ids gives,
+    // when it reads the detail tables through (its assortment holds most
+    // of the articles) and when it reads them by the assortment's ids (the
+    // other assortment holds more). The other assortment's articles pass
+    // every test; their rows count for none of the case's articles.
+    void assortmentRunReadingTables_data() { statusBits_data(); }
+    void assortmentRunReadingTables() { checkAssortmentRun(1); }
+    void assortmentRunByIds_data() { statusBits_data(); }
+    void assortmentRunByIds() { checkAssortmentRun(3); }
+
 private:
+    // The case of the current statusBits row in the pool, others articles
+    // of every bit in another assortment; the assortment run over the
+    // case's articles gives the case's article the expected state, as the
+    // run by ids does.
+    void checkAssortmentRun(int others)
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, withBase);
+        QFETCH(bool, ownOuter);
+        QFETCH(bool, baseOuter);
+        QFETCH(QStringList, classifications);
+        QFETCH(QStringList, values);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, media);
+        QFETCH(QStringList, usages);
+        QFETCH(int, expected);
+        const QUuid id = build(withBase, ownOuter, baseOuter, classifications, values, texts, media, usages);
+        const QUuid shop = db.addAssortment(db.clientId, QStringLiteral("4012345000017"));
+        for (int i = 0; i < others; ++i) {
+            const QUuid other = db.addArticle(shop, QStringLiteral("40123450001%1").arg(i, 2, 10, QLatin1Char('0')));
+            // One row a system (on a server the case of its name does not count).
+            const QUuid base = db.addClassification(other, baseSystem, drillClass);
+            const QUuid main = version.compare(baseSystem, Qt::CaseInsensitive) == 0
+                                   ? base
+                                   : db.addClassification(other, version, drillClass);
+            db.addValue(main, p1, QStringLiteral("12 mm"));
+            db.addValue(main, p2, QStringLiteral("Messing"));
+            for (int type : OV_DataStateRules::mediaTextTypes())
+                db.addText(other, db.germanId, 20, type, QStringLiteral("Text %1").arg(type));
+            db.addMedium(other, 1, QStringLiteral("KMZ"), QStringLiteral("PNG"));
+            db.addMedium(other, 2, QStringLiteral("HLO"), QStringLiteral("SVG"));
+            db.addUsage(other, 1, db.germanId, QStringLiteral("Seitenansicht"));
+        }
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+
+        QString error;
+        QHash<QUuid, int> byIds;
+        QVERIFY2(OV_DataStatusCheck::calculateArticleIds(db.connection, version, {id}, &error, &byIds), qPrintable(error));
+        QCOMPARE(byIds.value(id, -2), expected);
+        QVERIFY(BackendFixture::exec(db.connection.database(),
+                                     QStringLiteral("UPDATE %1 SET PFLEGESTATUS = NULL").arg(db.sqlTable(QStringLiteral("Article"))))
+                    .isEmpty());
+
+        OV_DataStatusCheck check;
+        check.setDbConnection(db.connection);
+        check.setEClassMainVersion(version);
+        check.setAssortmentId(pool);
+        check.setArticleList({load(id)});
+        QSignalSpy result(&check, &OV_DataStatusCheck::result);
+        check.checkAssortment();
+        QVERIFY2(check.lastError().isEmpty(), qPrintable(check.lastError()));
+        QCOMPARE(result.size(), 1);
+        QCOMPARE(storedState(id).toInt(), expected);
+        const QList<QVariant> &passed = result.first();
+        const int reported = (passed.at(0).value<QHash<QUuid, QList<QString>>>().contains(id) ? 1 : 0)
+                             | (passed.at(1).value<QList<QUuid>>().contains(id) ? 2 : 0)
+                             | (passed.at(2).value<QList<QUuid>>().contains(id) ? 4 : 0)
+                             | (passed.at(3).value<QList<QUuid>>().contains(id) ? 8 : 0);
+        QCOMPARE(reported, expected);
+    }
+
     // The article's state worked out alone and in a batch: both give
     // expected and store it with a history row.
     void checkState(const QUuid &id, const QString &version, int expected)
