@@ -45,9 +45,9 @@ void MainWindow::exportSelectedRowsCsv()
         text += QLatin1Char('\n');
     }
 
-    QString error;
-    if (!saveFileContent(path, text.toUtf8(), &error)) {
-        QMessageBox::critical(this, tr("Error open file"), tr("Error trying to open file:\n%1").arg(error));
+    const OV_Result<> saved = saveFileContent(path, text.toUtf8());
+    if (!saved) {
+        QMessageBox::critical(this, tr("Error open file"), tr("Error trying to open file:\n%1").arg(saved.errorMessage()));
         return;
     }
     QMessageBox::information(this, tr("Done"), tr("Export finished!"));
