@@ -119,10 +119,9 @@ OV_Result<> OV_ClassSystemManager::importCodeListFile(const QString &filePath)
     const QString storedVersion = highestVersion(listTable->select({}, -1));
     if (lists.isEmpty())
         return OV_ResultError(tr("No valid codelist json file!"));
-    QString versionError;
-    const std::optional<int> order = OV_VersionRule::compare(fileVersion, storedVersion, &versionError);
+    const OV_Result<int> order = OV_VersionRule::compare(fileVersion, storedVersion);
     if (!order)
-        return OV_ResultError(QStringLiteral("import codelist error : ") + versionError);
+        return OV_ResultError(QStringLiteral("import codelist error : ") + order.errorMessage());
     if (*order < 0)
         return OV_ResultError(
             tr("The version %1 of the json is lower then the db version %2").arg(fileVersion, storedVersion));

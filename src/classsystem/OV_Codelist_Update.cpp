@@ -111,10 +111,9 @@ OV_Result<> OV_Codelist_Update::importFile(const QString &path) const
     // is never newer than anything stored.
     const QString &fileVersion = file->version;
     const QString reference = versionTextOrZero(Version);
-    QString versionError;
-    const std::optional<int> order = OV_VersionRule::compare(fileVersion, reference, &versionError);
+    const OV_Result<int> order = OV_VersionRule::compare(fileVersion, reference);
     if (!order)
-        return OV_ResultError(tr("The codelist file %1 has no valid version: %2").arg(path, versionError));
+        return OV_ResultError(tr("The codelist file %1 has no valid version: %2").arg(path, order.errorMessage()));
     if (*order <= 0)
         return {};
 

@@ -67,9 +67,11 @@ bool OV_CmdValidationReport::write(const QString &logDirectory, const QString &f
         return false;
     }
     const QString wanted = OV_PathHelper::childPath(dirPath, fileName);
-    QString why;
     // A taken name gets a suffix; no report replaces another.
-    const QString path = wanted.isEmpty() ? QString() : OV_PathHelper::writeNewFile(wanted, csv(findings), &why);
+    const OV_Result<QString> written
+        = wanted.isEmpty() ? OV_Result<QString>(QString()) : OV_PathHelper::writeNewFile(wanted, csv(findings));
+    const QString path = written.value_or(QString());
+    const QString why = written.errorMessage();
     if (path.isEmpty()) {
         *error = QStringLiteral("Can not open file : %1").arg(dirPath + QLatin1Char('/') + fileName)
             + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')'));

@@ -18,66 +18,59 @@
 #include <windows.h>
 #endif
 
-QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algorithm, QString *errorText)
+QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algorithm)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (errorText)
-            *errorText = file.errorString();
+    if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
-    }
-    return fileChecksum(file, algorithm, errorText);
-}
-
-QByteArray fileChecksum(QFileDevice &file, QCryptographicHash::Algorithm algorithm, QString *errorText)
-{
-    QCryptographicHash hash(algorithm);
-    // Read in blocks: media files may be large.
-    if (!hash.addData(&file) || file.error() != QFileDevice::NoError) {
-        if (errorText)
-            *errorText = file.errorString();
-        return QByteArray();
-    }
-    return hash.result();
+    return fileChecksum(file, algorithm).value_or(QByteArray());
 }
 
 namespace {
 
-bool failed(QFileDevice &file, QString *errorText)
+OV_Error failure(const QFileDevice &file)
 {
-    if (errorText)
-        *errorText = file.errorString();
-    return false;
+    return OV_ResultError(file.errorString());
 }
 
 } // namespace
 
-bool saveFileContent(const QString &path, const QByteArray &data, QString *errorText)
+OV_Result<QByteArray> fileChecksum(QFileDevice &file, QCryptographicHash::Algorithm algorithm)
 {
-    return saveFileContent(
-        path, [&data](QIODevice &device) { return device.write(data) == data.size(); }, errorText);
+    QCryptographicHash hash(algorithm);
+    // Read in blocks: media files may be large.
+    if (!hash.addData(&file) || file.error() != QFileDevice::NoError)
+        return failure(file);
+    return hash.result();
 }
 
-bool saveFileContent(const QString &path, const std::function<bool(QIODevice &device)> &write, QString *errorText)
+OV_Result<> saveFileContent(const QString &path, const QByteArray &data)
+{
+    return saveFileContent(path, [&data](QIODevice &device) { return device.write(data) == data.size(); });
+}
+
+OV_Result<> saveFileContent(const QString &path, const std::function<bool(QIODevice &device)> &write)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir()) {
         QFile device(path);
         if (!device.open(QIODevice::WriteOnly) || !write(device) || !device.flush())
-            return failed(device, errorText);
-        return true;
+            return failure(device);
+        return {};
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return failed(file, errorText);
+        return failure(file);
     // Qt 6.4's commit does not see a failed flush (a file size limit, a full
     // disk): flush first and check.
     if (!write(file) || !flushFile(file)) {
-        failed(file, errorText);
+        const OV_Error error = failure(file);
         file.cancelWriting();
-        return false;
+        return error;
     }
-    return file.commit() || failed(file, errorText);
+    if (!file.commit())
+        return failure(file);
+    return {};
 }
 
 bool flushFile(QFileDevice &file)

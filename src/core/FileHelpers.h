@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QString>
@@ -8,26 +10,24 @@
 #include <functional>
 
 // The raw digest (not hex text) of a file's whole content; empty when the
-// file cannot be opened or read. errorText, when given, receives the reason.
-QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algorithm,
-                        QString *errorText = nullptr);
+// file cannot be opened or read.
+QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algorithm);
 class QFileDevice;
 class QIODevice;
 // The same for a file opened for reading, read from its current position
-// to its end.
-QByteArray fileChecksum(QFileDevice &file, QCryptographicHash::Algorithm algorithm, QString *errorText = nullptr);
+// to its end; the file's error when it cannot be read.
+OV_Result<QByteArray> fileChecksum(QFileDevice &file, QCryptographicHash::Algorithm algorithm);
 
 // Writes data as the whole content of the file at path. A regular file (or
 // a new one) is replaced only when the data is completely written: the data
 // goes to a temporary file beside it that then takes its name, so a failed
 // write leaves the former file as it was. A device or pipe is written
-// directly (it cannot be replaced). errorText receives the reason of a
-// failure.
-bool saveFileContent(const QString &path, const QByteArray &data, QString *errorText = nullptr);
+// directly (it cannot be replaced). A failure carries the file's error
+// text.
+OV_Result<> saveFileContent(const QString &path, const QByteArray &data);
 // The same with the content written in pieces by write(device): false from
 // it (a failed write) fails the save.
-bool saveFileContent(const QString &path, const std::function<bool(QIODevice &device)> &write,
-                     QString *errorText = nullptr);
+OV_Result<> saveFileContent(const QString &path, const std::function<bool(QIODevice &device)> &write);
 
 
 // Flushes the file. A short write (a disk that filled up) leaves Qt 6.4

@@ -242,11 +242,9 @@ QString caseInsensitiveMatch(const QString &path)
     return dir.filePath(found);
 }
 
-bool refuse(QString *problem, const QString &text)
+OV_Error noFreeName(const QString &path)
 {
-    if (problem)
-        *problem = text;
-    return false;
+    return OV_ResultError(QStringLiteral("no free file name for %1").arg(path));
 }
 
 } // namespace pathhelper
@@ -320,7 +318,7 @@ QString childPath(const QString &folder, const QString &fileName)
     return isInside(folder, path) ? path : QString();
 }
 
-QString claimNewFile(const QString &path, QString *error)
+OV_Result<QString> claimNewFile(const QString &path)
 {
     constexpr int attempts = 1000;
     for (int n = 1; n <= attempts; ++n) {
@@ -328,15 +326,10 @@ QString claimNewFile(const QString &path, QString *error)
         QFile file(candidate);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return candidate;
-        if (!file.exists()) {
-            if (error)
-                *error = file.errorString();
-            return QString();
-        }
+        if (!file.exists())
+            return OV_ResultError(file.errorString());
     }
-    if (error)
-        *error = QStringLiteral("no free file name for %1").arg(path);
-    return QString();
+    return pathhelper::noFreeName(path);
 }
 
 namespace {
@@ -354,25 +347,28 @@ bool linksUnsupported(const std::error_code &ec)
            || ec == std::errc::too_many_links || ec == std::errc::permission_denied;
 }
 
-QString claimAndRename(const QString &from, const QString &path, QString *error)
+OV_Error systemError(const std::error_code &ec)
 {
-    const QString claimed = claimNewFile(path, error);
-    if (claimed.isEmpty())
-        return QString();
+    return OV_ResultError(QString::fromStdString(ec.message()));
+}
+
+OV_Result<QString> claimAndRename(const QString &from, const QString &path)
+{
+    const OV_Result<QString> claimed = claimNewFile(path);
+    if (!claimed)
+        return claimed;
     std::error_code ec;
-    std::filesystem::rename(fsPath(from), fsPath(claimed), ec);
+    std::filesystem::rename(fsPath(from), fsPath(*claimed), ec);
     if (ec) {
-        QFile::remove(claimed);
-        if (error)
-            *error = QString::fromStdString(ec.message());
-        return QString();
+        QFile::remove(*claimed);
+        return systemError(ec);
     }
     return claimed;
 }
 
 } // namespace
 
-QString placeNewFile(const QString &from, const QString &path, QString *error, bool keepFrom)
+OV_Result<QString> placeNewFile(const QString &from, const QString &path, bool keepFrom)
 {
     constexpr int attempts = 1000;
     for (int n = 1; n <= attempts; ++n) {
@@ -388,26 +384,19 @@ QString placeNewFile(const QString &from, const QString &path, QString *error, b
         if (ec == std::errc::file_exists)
             continue;
         if (linksUnsupported(ec))
-            return claimAndRename(from, path, error);
-        if (error)
-            *error = QString::fromStdString(ec.message());
-        return QString();
+            return claimAndRename(from, path);
+        return systemError(ec);
     }
-    if (error)
-        *error = QStringLiteral("no free file name for %1").arg(path);
-    return QString();
+    return pathhelper::noFreeName(path);
 }
 
-QString writeNewFile(const QString &path, const QByteArray &data, QString *error)
+OV_Result<QString> writeNewFile(const QString &path, const QByteArray &data)
 {
     QTemporaryFile pending(pendingFileTemplate(path));
-    if (!pending.open() || pending.write(data) != data.size() || !flushFile(pending)) {
-        if (error)
-            *error = pending.errorString();
-        return QString();
-    }
+    if (!pending.open() || pending.write(data) != data.size() || !flushFile(pending))
+        return OV_ResultError(pending.errorString());
     pending.close();
-    return placeNewFile(pending.fileName(), path, error);
+    return placeNewFile(pending.fileName(), path);
 }
 
 bool isPlainFileName(const QString &name)
@@ -448,14 +437,10 @@ bool isWebSource(const QString &source)
     return source.startsWith(QLatin1String("http"));
 }
 
-QString mediaFile(const QString &mediaFolder, const QString &source, QString *problem, MediaFileUse use)
+OV_Result<QString> mediaFile(const QString &mediaFolder, const QString &source, MediaFileUse use)
 {
-    if (problem)
-        problem->clear();
-    if (mediaFolder.isEmpty()) {
-        pathhelper::refuse(problem, QStringLiteral("no media folder"));
-        return QString();
-    }
+    if (mediaFolder.isEmpty())
+        return OV_ResultError(QStringLiteral("no media folder"));
     QString name;
     if (isWebSource(source)) {
         name = QUrl(source).fileName(QUrl::FullyDecoded);
@@ -464,10 +449,8 @@ QString mediaFile(const QString &mediaFolder, const QString &source, QString *pr
         if (name.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
             name = QUrl(name).toLocalFile();
     }
-    if (name.isEmpty() || QFileInfo(name).fileName().isEmpty()) {
-        pathhelper::refuse(problem, QStringLiteral("no file name in the media source \"%1\"").arg(source));
-        return QString();
-    }
+    if (name.isEmpty() || QFileInfo(name).fileName().isEmpty())
+        return OV_ResultError(QStringLiteral("no file name in the media source \"%1\"").arg(source));
     const QString folder = QDir::cleanPath(mediaFolder);
     const QString slashedFolder = QDir::cleanPath(pathhelper::slashed(mediaFolder));
     const bool holdsFolder = name.startsWith(folder + QLatin1Char('/')) || name.startsWith(slashedFolder + QLatin1Char('/'));
@@ -475,10 +458,9 @@ QString mediaFile(const QString &mediaFolder, const QString &source, QString *pr
     const QString path = holdsFolder ? name : (separated ? mediaFolder : mediaFolder + QLatin1Char('/')) + name;
     const QString cleaned = QDir::cleanPath(holdsFolder ? path : slashedFolder + QLatin1Char('/') + name);
     if (cleaned == slashedFolder || !isInside(slashedFolder, cleaned)) {
-        pathhelper::refuse(problem,
-                           QStringLiteral("the media source \"%1\" leaves the media folder %2").arg(source, mediaFolder));
         qCInfo(pathhelper::lcMediaPath).noquote() << "Refused: the media source" << source << "leaves" << mediaFolder;
-        return QString();
+        return OV_ResultError(
+            QStringLiteral("the media source \"%1\" leaves the media folder %2").arg(source, mediaFolder));
     }
     if (use == MediaFileUse::ExistingFile && !QFileInfo::exists(path)) {
         const QString match = pathhelper::caseInsensitiveMatch(path);

@@ -3,6 +3,8 @@
 // a file): each name part is cleaned so that it cannot leave its folder or
 // name a device, and a joined path is checked to stay inside its folder.
 
+#include "core/items/OV_Result.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -55,20 +57,20 @@ QString childPath(const QString &folder, const QString &fileName);
 // Claims a new file at path: when the name is taken, "-2", "-3", ... go
 // before the extension (the complete suffix after the first dot of the file
 // name is kept). The file is created empty, so a second caller gets another
-// name. Empty when no name could be claimed; error tells why.
-QString claimNewFile(const QString &path, QString *error = nullptr);
+// name. The name claimed, or why no name could be claimed.
+OV_Result<QString> claimNewFile(const QString &path);
 // Gives the complete file at from the name path, or the first free name
 // claimNewFile would give, without replacing a file: the name appears only
 // with the whole content (a hard link, then from removed), so a crash
 // never leaves an empty claimed name. A file system without hard links gets
-// the name claimed and from renamed over it. The name given, or empty
-// (error tells why; from is kept). With keepFrom, a linked from stays as a
-// second name of the file until the caller removes it.
-QString placeNewFile(const QString &from, const QString &path, QString *error = nullptr, bool keepFrom = false);
+// the name claimed and from renamed over it. The name given, or why it
+// failed (from is kept). With keepFrom, a linked from stays as a second
+// name of the file until the caller removes it.
+OV_Result<QString> placeNewFile(const QString &from, const QString &path, bool keepFrom = false);
 // The data written to a pending file beside path (see FileHelpers), then
-// placed with placeNewFile. The path given, or empty on failure (error
-// tells why; the pending file is removed).
-QString writeNewFile(const QString &path, const QByteArray &data, QString *error = nullptr);
+// placed with placeNewFile. The path given, or why it failed (the pending
+// file is removed).
+OV_Result<QString> writeNewFile(const QString &path, const QByteArray &data);
 
 // A file name from data: not empty, no folder part, no "." or ".." (no
 // leading dot), no ":", control or format characters, at most 255 bytes.
@@ -86,10 +88,10 @@ bool isWebSource(const QString &source);
 // folder, a source already holding the folder as it is. A name that is not
 // there exactly but matches one file of its folder apart from case gives
 // that file (logged); a file about to be written (NewFile) skips that
-// search. Empty, with problem set, without a folder or name and for a source
-// that would leave the folder.
+// search. The problem without a folder or name and for a source that would
+// leave the folder.
 enum class MediaFileUse { ExistingFile, NewFile };
-QString mediaFile(const QString &mediaFolder, const QString &source, QString *problem = nullptr,
-                  MediaFileUse use = MediaFileUse::ExistingFile);
+OV_Result<QString> mediaFile(const QString &mediaFolder, const QString &source,
+                             MediaFileUse use = MediaFileUse::ExistingFile);
 
 } // namespace OV_PathHelper

@@ -324,31 +324,20 @@ bool cutOffJpeg(QIODevice *device)
     return scan < 0 || bytes.indexOf("\xff\xd9", scan) < 0;
 }
 
-QImage decode(QImageReader &reader, QString *error, const QSize &scaledTo)
+OV_Result<QImage> decode(QImageReader &reader, const QSize &scaledTo)
 {
-    if (cutOffJpeg(reader.device())) {
-        if (error)
-            *error = tr("the picture file is cut off");
-        return QImage();
-    }
+    if (cutOffJpeg(reader.device()))
+        return OV_ResultError(tr("the picture file is cut off"));
     const int limitMb = OV_PictureReader::allocationLimitMb();
     const OV_PictureReader::Header h = inspect(reader, scaledTo, limitMb);
-    if (!h.isValid()) {
-        if (error)
-            *error = h.error;
-        return QImage();
-    }
+    if (!h.isValid())
+        return OV_ResultError(h.error);
     QImageReader::setAllocationLimit(limitMb);
     if (scaledTo.isValid() && !scaledTo.isEmpty())
         reader.setScaledSize(h.size.scaled(scaledTo, Qt::KeepAspectRatio));
     QImage image = reader.read();
-    if (image.isNull()) {
-        if (error)
-            *error = reader.errorString();
-        return image;
-    }
-    if (error)
-        error->clear();
+    if (image.isNull())
+        return OV_ResultError(reader.errorString());
     return image;
 }
 
@@ -402,21 +391,18 @@ Header header(QIODevice *device)
     return picturereader::inspect(reader, QSize(), allocationLimitMb());
 }
 
-QImage read(const QString &path, QString *error, const QSize &scaledTo)
+OV_Result<QImage> read(const QString &path, const QSize &scaledTo)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return QImage();
-    }
-    return read(&file, error, scaledTo);
+    if (!file.open(QIODevice::ReadOnly))
+        return OV_ResultError(file.errorString());
+    return read(&file, scaledTo);
 }
 
-QImage read(QIODevice *device, QString *error, const QSize &scaledTo)
+OV_Result<QImage> read(QIODevice *device, const QSize &scaledTo)
 {
     QImageReader reader(device);
-    return picturereader::decode(reader, error, scaledTo);
+    return picturereader::decode(reader, scaledTo);
 }
 
 } // namespace OV_PictureReader

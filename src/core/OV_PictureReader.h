@@ -4,6 +4,8 @@
 // the header; a picture whose decoded form would exceed the allocation limit
 // is refused before it is decoded.
 
+#include "core/items/OV_Result.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -48,8 +50,8 @@ Header header(const QString &path);
 Header header(QIODevice *device);
 
 // The picture, scaled to fit scaledTo when that is valid (keeping its
-// aspect ratio); a null image with error set when it cannot be read.
-QImage read(const QString &path, QString *error = nullptr, const QSize &scaledTo = QSize());
-QImage read(QIODevice *device, QString *error = nullptr, const QSize &scaledTo = QSize());
+// aspect ratio); why it cannot be read.
+OV_Result<QImage> read(const QString &path, const QSize &scaledTo = QSize());
+OV_Result<QImage> read(QIODevice *device, const QSize &scaledTo = QSize());
 
 } // namespace OV_PictureReader

@@ -29,24 +29,20 @@ bool isVersion(const QString &text)
     return versionrule::parse(text).has_value();
 }
 
-std::optional<int> compare(const QString &a, const QString &b, QString *error)
+OV_Result<int> compare(const QString &a, const QString &b)
 {
     const std::optional<QVersionNumber> left = versionrule::parse(a);
     const std::optional<QVersionNumber> right = versionrule::parse(b);
-    if (!left || !right) {
-        if (error)
-            *error = QCoreApplication::translate("OV_VersionRule", "\"%1\" is no version number (expected digits "
-                                                                   "separated by dots, e.g. 6.2)")
-                         .arg(left ? b : a);
-        return std::nullopt;
-    }
+    if (!left || !right)
+        return OV_ResultError(QCoreApplication::translate("OV_VersionRule", "\"%1\" is no version number (expected "
+                                                                            "digits separated by dots, e.g. 6.2)")
+                                  .arg(left ? b : a));
     return QVersionNumber::compare(*left, *right);
 }
 
-bool isNewer(const QString &a, const QString &b, QString *error)
+bool isNewer(const QString &a, const QString &b)
 {
-    const std::optional<int> result = compare(a, b, error);
-    return result && *result > 0;
+    return compare(a, b).value_or(0) > 0;
 }
 
 } // namespace OV_VersionRule

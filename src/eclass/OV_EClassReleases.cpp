@@ -26,7 +26,7 @@ bool releaseBefore(const OV_ClassSystem &a, const OV_ClassSystem &b)
     const int nb = releaseNumber(b);
     if (na != nb)
         return na < nb;
-    const std::optional<int> order = OV_VersionRule::compare(a.version(), b.version());
+    const OV_Result<int> order = OV_VersionRule::compare(a.version(), b.version());
     if (order && *order != 0)
         return *order < 0;
     return a.name() < b.name();

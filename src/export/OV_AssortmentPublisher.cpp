@@ -584,10 +584,10 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
     QString placed;
     QString pending;
     if (hasFile) {
-        QString error;
-        placed = OV_PathHelper::placeNewFile(settings.pendingFile, settings.outputFile, &error, true);
+        const OV_Result<QString> moved = OV_PathHelper::placeNewFile(settings.pendingFile, settings.outputFile, true);
+        placed = moved.value_or(QString());
         if (placed.isEmpty()) {
-            fail(tr("Can not move %1 to %2: %3").arg(settings.pendingFile, settings.outputFile, error));
+            fail(tr("Can not move %1 to %2: %3").arg(settings.pendingFile, settings.outputFile, moved.errorMessage()));
             transaction->rollback();
             QFile::remove(settings.pendingFile);
             settings.pendingFile.clear();

@@ -581,9 +581,9 @@ void OV_GroupSystemCSVImport::writeErrorLog()
     QByteArray content;
     for (const QString &line : std::as_const(m_errors))
         content += line.toUtf8() + '\n';
-    QString failure;
-    if (!saveFileContent(path, content, &failure)) {
-        qDebug() << "Could not create errlog: " << failure;
+    const OV_Result<> saved = saveFileContent(path, content);
+    if (!saved) {
+        qDebug() << "Could not create errlog: " << saved.errorMessage();
         emit errorLogFile(errorSummary(), QString());
         return;
     }

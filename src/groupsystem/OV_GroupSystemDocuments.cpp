@@ -47,11 +47,7 @@ OV_Result<QString> copyBeside(const QString &source, const QString &target)
     if (!flushFile(pending))
         return OV_ResultError(writeFailureText(pending, target));
     pending.close();
-    QString error;
-    const QString placed = OV_PathHelper::placeNewFile(pending.fileName(), target, &error);
-    if (placed.isEmpty())
-        return OV_ResultError(error);
-    return placed;
+    return OV_PathHelper::placeNewFile(pending.fileName(), target);
 }
 
 bool samePath(const QString &a, const QString &b)
@@ -117,10 +113,11 @@ OV_Result<StoredFile> storeFile(const QString &mediaFolder, const QString &sourc
 {
     StoredFile stored;
     const QString name = QFileInfo(source).fileName();
-    QString problem;
-    const QString target = OV_PathHelper::mediaFile(mediaFolder, name, &problem, OV_PathHelper::MediaFileUse::NewFile);
-    if (target.isEmpty())
-        return OV_ResultError(text("Can not copy file %1 into the media folder %2: %3").arg(source, mediaFolder, problem));
+    const OV_Result<QString> found = OV_PathHelper::mediaFile(mediaFolder, name, OV_PathHelper::MediaFileUse::NewFile);
+    if (!found)
+        return OV_ResultError(
+            text("Can not copy file %1 into the media folder %2: %3").arg(source, mediaFolder, found.errorMessage()));
+    const QString &target = *found;
     const QString sourceSum = checksum(source);
     if (sourceSum.isEmpty())
         return OV_ResultError(text("Can not read file %1").arg(source));

@@ -49,10 +49,10 @@ void OV_GroupMapExport::exportGroupMap()
         return;
     Q_EMIT itemsProcessed(3);
     Q_EMIT sendLabel(tr("Writing to file..."));
-    QString reason;
-    if (!saveFileContent(m_params.filePath, (m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
-                         &reason)) {
-        Q_EMIT error(tr("Cannot open file %1!Error:\n%2").arg(m_params.filePath, reason));
+    const OV_Result<> saved
+        = saveFileContent(m_params.filePath, (m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!saved) {
+        Q_EMIT error(tr("Cannot open file %1!Error:\n%2").arg(m_params.filePath, saved.errorMessage()));
         return;
     }
     Q_EMIT itemsProcessed(4);

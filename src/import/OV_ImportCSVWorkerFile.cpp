@@ -837,8 +837,12 @@ void OV_ImportCSVWorker::writeDeletedProductsLog(const QList<Orvelo_Artikel> &ar
         content += article.ean().toUtf8() + '\n';
     const QString path = OV_PathHelper::childPath(folder, name);
     QString error;
-    if (!path.isEmpty() && QDir().mkpath(folder) && !OV_PathHelper::writeNewFile(path, content, &error).isEmpty())
-        return;
+    if (!path.isEmpty() && QDir().mkpath(folder)) {
+        const OV_Result<QString> written = OV_PathHelper::writeNewFile(path, content);
+        if (written)
+            return;
+        error = written.errorMessage();
+    }
     setJobError(jobId(), OV_Error(tr("Failed to open file\n\"%1\".\nError:%2")
                                       .arg(path.isEmpty() ? QDir(folder).filePath(name) : path, error),
                                   QString(), OV_Error::WorkerErrorCode));

@@ -80,8 +80,7 @@ QString settlePendingLogs(Orvelo_DB_Connection &connection, const QString &folde
             const QStringList paths = line.split(QLatin1Char('\t'));
             if (paths.size() != 2 || !QFile::exists(paths.at(0)) || !isStrayPendingFile(paths.at(0)))
                 continue;
-            QString error;
-            if (!OV_PathHelper::placeNewFile(paths.at(0), paths.at(1), &error).isEmpty() && placed)
+            if (OV_PathHelper::placeNewFile(paths.at(0), paths.at(1)).ok() && placed)
                 ++*placed;
         }
         run.setValue(int(G::FieldPendingLogs), QVariant());

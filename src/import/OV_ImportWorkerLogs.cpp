@@ -96,8 +96,11 @@ QString OV_ImportWorker::writeLogFile(const QString &folder, const QString &file
     QString error;
     const QString path = OV_PathHelper::childPath(folder, fileName);
     QString written;
-    if (!path.isEmpty() && QDir().mkpath(folder))
-        written = OV_PathHelper::writeNewFile(path, content, &error);
+    if (!path.isEmpty() && QDir().mkpath(folder)) {
+        const OV_Result<QString> placed = OV_PathHelper::writeNewFile(path, content);
+        written = placed.value_or(QString());
+        error = placed.errorMessage();
+    }
     if (written.isEmpty()) {
         const QString shown = path.isEmpty() ? QDir(folder).filePath(fileName) : path;
         const QString text = error.isEmpty() ? tr("can not write to logfile : %1").arg(shown)
@@ -130,7 +133,9 @@ QString OV_ImportWorker::closeLogFile(QTemporaryFile *file, const QString &targe
     QString placed;
     if (flushFile(*file)) {
         file->close();
-        placed = OV_PathHelper::placeNewFile(file->fileName(), target, &error);
+        const OV_Result<QString> moved = OV_PathHelper::placeNewFile(file->fileName(), target);
+        placed = moved.value_or(QString());
+        error = moved.errorMessage();
     } else {
         error = file->errorString();
     }

@@ -58,7 +58,7 @@ OV_ArticleProductImage::Result OV_ArticleProductImage::generate(const QUuid &art
     }
     const QString source = main->value(Orvelo_Medien::FieldQuelle).toString();
     result.detail = source;
-    const QString file = OV_PathHelper::mediaFile(m_mediaFolder, source);
+    const QString file = OV_PathHelper::mediaFile(m_mediaFolder, source).value_or(QString());
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
         result.outcome = PictureMissing;
         return result;

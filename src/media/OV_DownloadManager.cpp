@@ -222,15 +222,16 @@ OV_DownloadManager::Step OV_DownloadManager::startItem(Entry entry)
     m_fileName = named.isEmpty() ? first.fileName() : named;
     if (m_sourceText.contains(youtubeHost))
         return Skipped;
-    QString problem;
-    m_savePath = OV_PathHelper::mediaFile(m_mediaFolder, m_fileName, &problem, OV_PathHelper::MediaFileUse::NewFile);
+    const OV_Result<QString> target
+        = OV_PathHelper::mediaFile(m_mediaFolder, m_fileName, OV_PathHelper::MediaFileUse::NewFile);
+    m_savePath = target.value_or(QString());
     if (m_doneSources.contains(m_sourceText) && !m_queue.isEmpty() && !m_savePath.isEmpty()) {
         ++m_succeeded;
         markDownloaded(m_current, m_savePath);
         return Skipped;
     }
     if (m_savePath.isEmpty()) {
-        failItem(problem);
+        failItem(target.errorMessage());
         return Skipped;
     }
     if (!webScheme(url)) {
@@ -469,7 +470,7 @@ QString OV_DownloadManager::writeReport()
     QByteArray data = (tr("Filename") + separator + tr("Successful") + separator + tr("Error")).toUtf8() + '\n';
     for (const QString &line : std::as_const(m_reportLines))
         data += line.toUtf8() + '\n';
-    if (!saveFileContent(path, data))
+    if (!saveFileContent(path, data).ok())
         return QString();
     m_lastReport = path;
     return path;

@@ -156,7 +156,7 @@ QString OV_ImportMediaController::localMediaPath(const QString &source) const
     const QString folder = currentMediaPath();
     if (folder.isEmpty())
         return QString();
-    return OV_PathHelper::mediaFile(folder, source);
+    return OV_PathHelper::mediaFile(folder, source).value_or(QString());
 }
 
 QString OV_ImportMediaController::mediaTargetPath(const QString &name) const
@@ -164,7 +164,7 @@ QString OV_ImportMediaController::mediaTargetPath(const QString &name) const
     const QString folder = currentMediaPath();
     if (folder.isEmpty())
         return QString();
-    return OV_PathHelper::mediaFile(folder, name, nullptr, OV_PathHelper::MediaFileUse::NewFile);
+    return OV_PathHelper::mediaFile(folder, name, OV_PathHelper::MediaFileUse::NewFile).value_or(QString());
 }
 
 bool OV_ImportMediaController::checkMediaPath()

@@ -165,10 +165,11 @@ QImage OV_LIB_Import_Orvelo_Pictures::productImage(const QImage &picture)
 bool OV_LIB_Import_Orvelo_Pictures::copyPicture(const QString &sourceName, const QString &targetName,
                                                 const QString &sourceDir, const QString &targetDir, QFile &file)
 {
-    QString problem;
-    const QString source = OV_PathHelper::isWebSource(sourceName)
-        ? QString()
-        : OV_PathHelper::mediaFile(sourceDir, sourceName, &problem);
+    const OV_Result<QString> found = OV_PathHelper::isWebSource(sourceName)
+        ? OV_Result<QString>(QString())
+        : OV_PathHelper::mediaFile(sourceDir, sourceName);
+    const QString problem = found.errorMessage();
+    const QString source = found.value_or(QString());
     const QString target = OV_PathHelper::childPath(targetDir, pictureSlashed(targetName));
     if (source.isEmpty() || target.isEmpty()) {
         qInfo().noquote() << QStringLiteral("Image %1 is not inside its folder").arg(source.isEmpty() ? sourceName : targetName)
@@ -181,13 +182,13 @@ bool OV_LIB_Import_Orvelo_Pictures::copyPicture(const QString &sourceName, const
         qInfo().noquote() << QStringLiteral("Image %1 can not be read: %2").arg(sourceName, file.errorString());
         return false;
     }
-    QString error;
-    const QImage picture = OV_PictureReader::read(&file, &error);
+    const OV_Result<QImage> read = OV_PictureReader::read(&file);
     file.close();
-    if (picture.isNull()) {
-        qInfo().noquote() << QStringLiteral("Image %1 is a null image:").arg(sourceName) << error;
+    if (!read) {
+        qInfo().noquote() << QStringLiteral("Image %1 is a null image:").arg(sourceName) << read.errorMessage();
         return false;
     }
+    const QImage &picture = *read;
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
@@ -196,8 +197,9 @@ bool OV_LIB_Import_Orvelo_Pictures::copyPicture(const QString &sourceName, const
         qInfo().noquote() << QStringLiteral("Image %1 can not be converted: %2").arg(sourceName, writer.errorString());
         return false;
     }
-    if (!saveFileContent(target, jpeg, &error)) {
-        qInfo().noquote() << QStringLiteral("Image %1 can not be written: %2").arg(targetName, error);
+    const OV_Result<> saved = saveFileContent(target, jpeg);
+    if (!saved) {
+        qInfo().noquote() << QStringLiteral("Image %1 can not be written: %2").arg(targetName, saved.errorMessage());
         return false;
     }
     return true;

@@ -119,7 +119,8 @@ QString OV_MediaCheckController::splitSourcePath(const QString &source, QString 
         return source;
     // The media path rule places the file; a source that leaves the folder
     // names no file there.
-    const QString path = OV_PathHelper::mediaFile(folderPath, source, nullptr, OV_PathHelper::MediaFileUse::NewFile);
+    const QString path
+        = OV_PathHelper::mediaFile(folderPath, source, OV_PathHelper::MediaFileUse::NewFile).value_or(QString());
     if (path.isEmpty())
         return QString();
     const int cut = int(path.lastIndexOf(QLatin1Char('/')));
@@ -153,11 +154,11 @@ QString OV_MediaCheckController::resolve(const QString &relative, bool walked) c
     if (walked) {
         // The rule's path for a file about to be written is the one for an
         // existing file whenever that file exists.
-        path = OV_PathHelper::mediaFile(m_baseFolder, relative, nullptr, OV_PathHelper::MediaFileUse::NewFile);
+        path = OV_PathHelper::mediaFile(m_baseFolder, relative, OV_PathHelper::MediaFileUse::NewFile).value_or(QString());
         if (!path.isEmpty() && !m_walkedFiles.contains(QDir::cleanPath(path)))
-            path = OV_PathHelper::mediaFile(m_baseFolder, relative);
+            path = OV_PathHelper::mediaFile(m_baseFolder, relative).value_or(QString());
     } else {
-        path = OV_PathHelper::mediaFile(m_baseFolder, relative);
+        path = OV_PathHelper::mediaFile(m_baseFolder, relative).value_or(QString());
     }
     m_resolved.insert(relative, path);
     return path;
@@ -314,7 +315,9 @@ bool OV_MediaCheckController::fileChecksumText(QFile &file, QString &checksum, Q
             else
                 content->clear();
         } else {
-            digest = fileChecksum(file, QCryptographicHash::Md5, &error);
+            const OV_Result<QByteArray> read = fileChecksum(file, QCryptographicHash::Md5);
+            digest = read.value_or(QByteArray());
+            error = read.errorMessage();
         }
     }
     if (digest.isEmpty()) {
@@ -550,7 +553,7 @@ void OV_MediaCheckController::checkPngTransparency(QList<Orvelo_Medien> media)
         if (path.isEmpty() || !QFileInfo(path).isFile())
             continue;
         // A file that cannot be decoded counts as one without alpha channel.
-        if (!OV_PictureReader::read(path).hasAlphaChannel())
+        if (!OV_PictureReader::read(path).value_or(QImage()).hasAlphaChannel())
             m_pngWithoutTransparency.append(path);
     }
 }

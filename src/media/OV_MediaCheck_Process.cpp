@@ -384,9 +384,9 @@ QString OV_MediaCheck_Process::reportName(const Orvelo_Medien &medium)
 void OV_MediaCheck_Process::writeReport(OV_MediaCheckProcess_Result &result, const QString &path,
                                         const QByteArray &text)
 {
-    QString error;
-    if (!saveFileContent(path, text, &error)) {
-        result.writeErrors.append(QDir::toNativeSeparators(path) + QStringLiteral(": ") + error);
+    const OV_Result<> saved = saveFileContent(path, text);
+    if (!saved) {
+        result.writeErrors.append(QDir::toNativeSeparators(path) + QStringLiteral(": ") + saved.errorMessage());
         note(QStringLiteral("Report not written: ") + result.writeErrors.constLast());
     }
 }

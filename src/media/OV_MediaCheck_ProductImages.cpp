@@ -41,7 +41,7 @@ bool OV_MediaCheck_ProductImages::fileExists(const QString &source) const
 {
     if (m_fileCheck)
         return m_fileCheck(source, m_mediaFolder);
-    const QString path = OV_PathHelper::mediaFile(m_mediaFolder, source);
+    const QString path = OV_PathHelper::mediaFile(m_mediaFolder, source).value_or(QString());
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 

@@ -505,13 +505,12 @@ bool OV_ProfileExchange::exportProfile(const QUuid &profileId, const QString &fi
         return false;
     const QString name = parts.profile.value(QLatin1String("name")).toString();
     OV_ImportProfileStore store(m_connection);
-    QString error;
-    const bool saved = saveFileContent(
-        fileName, [&](QIODevice &device) { return writeText(parts, device, store); }, &error);
+    const OV_Result<> saved
+        = saveFileContent(fileName, [&](QIODevice &device) { return writeText(parts, device, store); });
     if (readFailed(store))
         return false;
     if (!saved)
-        return fail(tr("Error"), tr("Can't write file: %1").arg(fileName), error);
+        return fail(tr("Error"), tr("Can't write file: %1").arg(fileName), saved.errorMessage());
     m_title = tr("Export profile");
     m_message = tr("The import profile \"%1\" was exported to %2.").arg(name, fileName);
     return true;

@@ -92,13 +92,13 @@ void OV_Codelist_Downloader::fileDownloaded(QNetworkReply *pReply)
     const QByteArray body = pReply->readAll();
     // Written to a temporary file and renamed into place; a name already
     // taken (a download of the same second) gets "-2", "-3", ...
-    QString problem;
-    const QString saved = OV_PathHelper::writeNewFile(
-        QDir(m_folder).filePath(fileNameAt(QDateTime::currentDateTime())), body, &problem);
-    if (saved.isEmpty()) {
-        fail(tr("Could not create Codelist: %1").arg(problem));
+    const OV_Result<QString> written
+        = OV_PathHelper::writeNewFile(QDir(m_folder).filePath(fileNameAt(QDateTime::currentDateTime())), body);
+    if (!written) {
+        fail(tr("Could not create Codelist: %1").arg(written.errorMessage()));
         return;
     }
+    const QString &saved = *written;
     m_savedPath = saved;
     Q_EMIT downloaded(1);
     Q_EMIT done(saved);

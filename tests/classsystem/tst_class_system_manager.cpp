@@ -119,9 +119,9 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QCOMPARE(OV_VersionRule::isVersion(text), valid);
-        QString error;
-        const std::optional<int> result = OV_VersionRule::compare(text, QStringLiteral("1.0"), &error);
+        const OV_Result<int> result = OV_VersionRule::compare(text, QStringLiteral("1.0"));
         QCOMPARE(result.has_value(), valid);
+        const QString error = result.errorMessage();
         if (!valid)
             QVERIFY2(error.contains(QLatin1Char('"') + text.trimmed()) || text.isEmpty(), qPrintable(error));
     }

@@ -56,10 +56,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, hexDigest);
         const QString path = write(QStringLiteral("Grüße 🍺.bin"), content);
         QVERIFY(!path.isEmpty());
-        QString error = QStringLiteral("untouched");
-        const QByteArray digest = ::fileChecksum(path, algorithm, &error);
+        const QByteArray digest = ::fileChecksum(path, algorithm);
         QCOMPARE(digest.toHex(), hexDigest);   // raw bytes, not hex text
-        QCOMPARE(error, QStringLiteral("untouched"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const OV_Result<QByteArray> ofFile = ::fileChecksum(file, algorithm);
+        QVERIFY2(ofFile.ok(), qPrintable(ofFile.errorMessage()));
+        QCOMPARE(ofFile->toHex(), hexDigest);
     }
 
     void fileChecksumFailures_data()
@@ -72,10 +75,18 @@ private Q_SLOTS:
     void fileChecksumFailures()
     {
         QFETCH(QString, path);
-        QString error;
-        QVERIFY(::fileChecksum(path, QCryptographicHash::Md5, &error).isEmpty());
-        QVERIFY(!error.isEmpty());
         QVERIFY(::fileChecksum(path, QCryptographicHash::Md5).isEmpty());
+    }
+
+    // A file that cannot be read gives its error, not the digest of no bytes.
+    void fileChecksumOfUnreadableFile()
+    {
+        QFile file(m_dir.filePath(QStringLiteral("write-only.bin")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("abc") == 3);
+        const OV_Result<QByteArray> digest = ::fileChecksum(file, QCryptographicHash::Md5);
+        QVERIFY(!digest);
+        QVERIFY(!digest.errorMessage().isEmpty());
     }
 
     void saveFileContent_data()
@@ -101,9 +112,9 @@ private Q_SLOTS:
             file.write(former);
         }
         const QByteArray data("{\"Name\": \"Ærø\"}\n");
-        QString error;
-        QCOMPARE(::saveFileContent(path, data, &error), saved);
-        QCOMPARE(error.isEmpty(), saved);
+        const OV_Result<> result = ::saveFileContent(path, data);
+        QCOMPARE(result.ok(), saved);
+        QCOMPARE(result.errorMessage().isEmpty(), saved);
         if (saved) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -142,7 +153,7 @@ private Q_SLOTS:
                     return false;
             }
             return true;
-        });
+        }).ok();
         QCOMPARE(saved, failAt == -1);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -205,7 +216,7 @@ private Q_SLOTS:
         const QByteArray node = QFile::encodeName(dir.filePath(QStringLiteral("device")));
         if (::mknod(node.constData(), S_IFCHR | 0666, makedev(1, minor)) != 0)
             QSKIP("cannot make a device node here (needs root)");
-        QCOMPARE(::saveFileContent(QString::fromLocal8Bit(node), QByteArray(100, 'x')), saved);
+        QCOMPARE(::saveFileContent(QString::fromLocal8Bit(node), QByteArray(100, 'x')).ok(), saved);
         struct stat st{};
         QCOMPARE(::stat(node.constData(), &st), 0);
         QVERIFY(S_ISCHR(st.st_mode));

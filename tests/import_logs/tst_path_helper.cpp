@@ -186,11 +186,10 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("2026-01-02--03-04-05_Import.log"));
-        QString error;
-        QCOMPARE(OV_PathHelper::writeNewFile(path, "first", &error), path);
-        const QString second = OV_PathHelper::writeNewFile(path, "second", &error);
+        QCOMPARE(OV_PathHelper::writeNewFile(path, "first").value_or(QString()), path);
+        const QString second = OV_PathHelper::writeNewFile(path, "second").value_or(QString());
         QCOMPARE(second, dir.filePath(QStringLiteral("2026-01-02--03-04-05_Import-2.log")));
-        const QString third = OV_PathHelper::writeNewFile(path, "third", &error);
+        const QString third = OV_PathHelper::writeNewFile(path, "third").value_or(QString());
         QCOMPARE(third, dir.filePath(QStringLiteral("2026-01-02--03-04-05_Import-3.log")));
         QFile first(path);
         QVERIFY(first.open(QIODevice::ReadOnly));
@@ -208,14 +207,13 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("BMS_1.xml"));
-        QVERIFY(OV_PathHelper::writeNewFile(path, "stored") == path);
+        QVERIFY(OV_PathHelper::writeNewFile(path, "stored").value_or(QString()) == path);
         for (const bool keep : {false, true}) {
             const QString from = dir.filePath(keep ? QStringLiteral(".b.part") : QStringLiteral(".a.part"));
             QFile pending(from);
             QVERIFY(pending.open(QIODevice::WriteOnly) && pending.write("new") == 3);
             pending.close();
-            QString error;
-            const QString placed = OV_PathHelper::placeNewFile(from, path, &error, keep);
+            const QString placed = OV_PathHelper::placeNewFile(from, path, keep).value_or(QString());
             QCOMPARE(placed, dir.filePath(keep ? QStringLiteral("BMS_1-3.xml") : QStringLiteral("BMS_1-2.xml")));
             QCOMPARE(QFile::exists(from), keep);
             QFile file(placed);
@@ -231,9 +229,9 @@ private Q_SLOTS:
 
     void unwritableFolder()
     {
-        QString error;
-        QVERIFY(OV_PathHelper::writeNewFile(QStringLiteral("/proc/iv-no-such/x.log"), "x", &error).isEmpty());
-        QVERIFY(!error.isEmpty());
+        const OV_Result<QString> written = OV_PathHelper::writeNewFile(QStringLiteral("/proc/iv-no-such/x.log"), "x");
+        QVERIFY(!written);
+        QVERIFY(!written.errorMessage().isEmpty());
     }
 };
 

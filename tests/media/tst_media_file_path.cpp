@@ -66,14 +66,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, source);
         QFETCH(QString, expected);
-        QString problem;
-        const QString path = OV_PathHelper::mediaFile(m_media, source, &problem);
+        const OV_Result<QString> path = OV_PathHelper::mediaFile(m_media, source);
         if (expected.isEmpty()) {
-            QCOMPARE(path, QString());
-            QVERIFY(!problem.isEmpty());
+            QVERIFY(!path);
+            QVERIFY(!path.errorMessage().isEmpty());
         } else {
-            QCOMPARE(QDir::cleanPath(path), QDir::cleanPath(m_media + QLatin1Char('/') + expected));
-            QCOMPARE(problem, QString());
+            QVERIFY2(path.ok(), qPrintable(path.errorMessage()));
+            QCOMPARE(QDir::cleanPath(*path), QDir::cleanPath(m_media + QLatin1Char('/') + expected));
         }
     }
 
@@ -96,7 +95,7 @@ private Q_SLOTS:
         QString source = m_media + relative;
         if (windowsSlashes)
             source.replace(QLatin1Char('/'), QLatin1Char('\\'));
-        const QString path = OV_PathHelper::mediaFile(m_media, source);
+        const QString path = OV_PathHelper::mediaFile(m_media, source).value_or(QString());
         QCOMPARE(path, expected.isEmpty() ? QString() : m_media + QLatin1Char('/') + expected);
     }
 
@@ -104,19 +103,18 @@ private Q_SLOTS:
     // of its name exists.
     void newFileSkipsTheCaseSearch()
     {
-        const QString path = OV_PathHelper::mediaFile(m_media, QStringLiteral("sub/photo one.jpg"), nullptr,
-                                                      OV_PathHelper::MediaFileUse::NewFile);
+        const QString path = OV_PathHelper::mediaFile(m_media, QStringLiteral("sub/photo one.jpg"),
+                                                      OV_PathHelper::MediaFileUse::NewFile)
+                                 .value_or(QString());
         QCOMPARE(path, m_media + QStringLiteral("/sub/photo one.jpg"));
-        QCOMPARE(OV_PathHelper::mediaFile(m_media, QStringLiteral("../x.jpg"), nullptr,
-                                          OV_PathHelper::MediaFileUse::NewFile),
-                 QString());
+        QVERIFY(!OV_PathHelper::mediaFile(m_media, QStringLiteral("../x.jpg"), OV_PathHelper::MediaFileUse::NewFile));
     }
 
     void noFolderNoFile()
     {
-        QString problem;
-        QCOMPARE(OV_PathHelper::mediaFile(QString(), QStringLiteral("top.png"), &problem), QString());
-        QVERIFY(!problem.isEmpty());
+        const OV_Result<QString> path = OV_PathHelper::mediaFile(QString(), QStringLiteral("top.png"));
+        QVERIFY(!path);
+        QVERIFY(!path.errorMessage().isEmpty());
     }
 
     void webSource_data()

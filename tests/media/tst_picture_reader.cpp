@@ -186,10 +186,11 @@ private Q_SLOTS:
             QCOMPARE(h.format, format);
             QCOMPARE(h.size, size);
         }
-        QString error;
-        const QImage image = OV_PictureReader::read(path, &error);
+        const OV_Result<QImage> read = OV_PictureReader::read(path);
+        const QImage image = read.value_or(QImage());
         QCOMPARE(!image.isNull(), readable);
-        QCOMPARE(error.isEmpty(), readable);
+        QCOMPARE(read.ok(), readable);
+        QCOMPARE(read.errorMessage().isEmpty(), readable);
         if (readable) {
             QVERIFY(h.isValid());
             QCOMPARE(image.size(), size);
@@ -274,13 +275,12 @@ private Q_SLOTS:
         QSettings settings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
         settings.setValue(QLatin1String(OV_PictureReader::allocationLimitKey), 4);
         settings.sync();
-        QString error;
-        QVERIFY(OV_PictureReader::read(path, &error).isNull());
+        const QString error = OV_PictureReader::read(path).errorMessage();
         QVERIFY2(error.contains(QLatin1String("4 MB")), qPrintable(error));
         QVERIFY(!OV_PictureReader::header(path).isValid());
         settings.setValue(QLatin1String(OV_PictureReader::allocationLimitKey), 5);
         settings.sync();
-        QCOMPARE(OV_PictureReader::read(path, &error).size(), QSize(1100, 1000));
+        QCOMPARE(OV_PictureReader::read(path).value_or(QImage()).size(), QSize(1100, 1000));
         settings.remove(QLatin1String(OV_PictureReader::allocationLimitKey));
         QCOMPARE(OV_PictureReader::allocationLimitMb(), OV_PictureReader::defaultAllocationLimitMb);
     }
@@ -296,12 +296,11 @@ private Q_SLOTS:
             settings.sync();
         };
         setLimit(4);
-        QString error;
         {
             const OV_PictureReader::LimitScope scope;
             setLimit(5);
             QCOMPARE(OV_PictureReader::allocationLimitMb(), 4);
-            QVERIFY(OV_PictureReader::read(path, &error).isNull());
+            const QString error = OV_PictureReader::read(path).errorMessage();
             QVERIFY2(error.contains(QLatin1String("4 MB")), qPrintable(error));
             QVERIFY(!OV_PictureReader::header(path).isValid());
             {
@@ -317,7 +316,7 @@ private Q_SLOTS:
             QCOMPARE(otherThread, 5);
         }
         QCOMPARE(OV_PictureReader::allocationLimitMb(), 5);
-        QCOMPARE(OV_PictureReader::read(path, &error).size(), QSize(1100, 1000));
+        QCOMPARE(OV_PictureReader::read(path).value_or(QImage()).size(), QSize(1100, 1000));
         settings.remove(QLatin1String(OV_PictureReader::allocationLimitKey));
         settings.sync();
         QCOMPARE(OV_PictureReader::allocationLimitMb(), OV_PictureReader::defaultAllocationLimitMb);
@@ -339,10 +338,9 @@ private Q_SLOTS:
         QFETCH(QSize, expected);
         QBuffer buffer(&bytes);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
-        QString error;
-        const QImage image = OV_PictureReader::read(&buffer, &error, box);
-        QVERIFY2(!image.isNull(), qPrintable(error));
-        QCOMPARE(image.size(), expected);
+        const OV_Result<QImage> image = OV_PictureReader::read(&buffer, box);
+        QVERIFY2(image.ok(), qPrintable(image.errorMessage()));
+        QCOMPARE(image->size(), expected);
     }
 };
 

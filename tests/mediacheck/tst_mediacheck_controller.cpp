@@ -114,7 +114,7 @@ private Q_SLOTS:
         QFETCH(QString, folder);
         QFETCH(QString, relative);
         QFETCH(QString, expected);
-        QCOMPARE(OV_PathHelper::mediaFile(folder, relative), expected);
+        QCOMPARE(OV_PathHelper::mediaFile(folder, relative).value_or(QString()), expected);
     }
 
     void mediaFileName_data()

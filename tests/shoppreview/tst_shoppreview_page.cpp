@@ -145,7 +145,7 @@ class TestShopPreviewPage : public QObject
         p.setArticle(article, nullptr);
         p.setLanguageIds({{QStringLiteral("de"), 1}, {QStringLiteral("en"), 2}, {QStringLiteral("fr"), 3}});
         const QString folder = mediaFolder();
-        p.setMediaPath([folder](const QString &source) { return OV_PathHelper::mediaFile(folder, source); });
+        p.setMediaPath([folder](const QString &source) { return OV_PathHelper::mediaFile(folder, source).value_or(QString()); });
         return p;
     }
 

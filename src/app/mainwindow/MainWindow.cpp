@@ -177,7 +177,10 @@ bool MainWindow::saveUiState(const QString &path, const QJsonArray &treeViews, c
     QJsonObject root;
     root.insert(QStringLiteral("TreeViews"), treeViews);
     root.insert(QStringLiteral("TableViews"), tableViews);
-    return saveFileContent(path, QJsonDocument(root).toJson(), errorText);
+    const OV_Result<> saved = saveFileContent(path, QJsonDocument(root).toJson());
+    if (!saved && errorText)
+        *errorText = saved.errorMessage();
+    return saved.ok();
 }
 
 MainWindow::MainWindow(const QString &connectionText, QWidget *parent)

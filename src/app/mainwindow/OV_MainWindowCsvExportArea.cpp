@@ -61,10 +61,10 @@ void OV_MainWindowCsvExportArea::exportSelectedRows()
         text += QLatin1Char('\n');
     }
 
-    QString error;
-    if (!saveFileContent(path, text.toUtf8(), &error)) {
+    const OV_Result<> saved = saveFileContent(path, text.toUtf8());
+    if (!saved) {
         QMessageBox::critical(window(), MainWindow::tr("Error open file"),
-                              MainWindow::tr("Error trying to open file:\n%1").arg(error));
+                              MainWindow::tr("Error trying to open file:\n%1").arg(saved.errorMessage()));
         return;
     }
     QMessageBox::information(window(), MainWindow::tr("Done"), MainWindow::tr("Export finished!"));

@@ -1313,7 +1313,7 @@ void OrveloItem::fromJson(const QJsonObject &object)
 // A failed write leaves the former file as it was (saveFileContent).
 bool OrveloItem::saveToFile(const QString &path) const
 {
-    return saveFileContent(path, QJsonDocument(toJson()).toJson(QJsonDocument::Indented));
+    return saveFileContent(path, QJsonDocument(toJson()).toJson(QJsonDocument::Indented)).ok();
 }
 
 QJsonArray OrveloItem::listToJson(const QList<OrveloItem> &items)

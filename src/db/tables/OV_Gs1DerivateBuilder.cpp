@@ -123,7 +123,7 @@ bool OV_Gs1DerivateBuilder::isInsideMediaDir(const QString &name)
 
 QString OV_Gs1DerivateBuilder::mediaFilePath(const QString &name, OV_PathHelper::MediaFileUse use) const
 {
-    return OV_PathHelper::mediaFile(m_mediaDir, name, nullptr, use);
+    return OV_PathHelper::mediaFile(m_mediaDir, name, use).value_or(QString());
 }
 
 bool OV_Gs1DerivateBuilder::namesAccepted(const QString &downloaded, const QString &gs1) const

@@ -238,9 +238,9 @@ void FormEditTableDefItems::on_btSaveConfigToFile_clicked()
     if (fileName.isEmpty())
         return;
     const QJsonObject object{{QStringLiteral("sqlTables"), m_model.document()}};
-    QString error;
-    if (!saveFileContent(fileName, QJsonDocument(object).toJson(QJsonDocument::Indented), &error))
-        QMessageBox::critical(this, tr("Save table def "), error);
+    const OV_Result<> saved = saveFileContent(fileName, QJsonDocument(object).toJson(QJsonDocument::Indented));
+    if (!saved)
+        QMessageBox::critical(this, tr("Save table def "), saved.errorMessage());
 }
 
 void FormEditTableDefItems::on_btLoadConfigFromfile_clicked()

@@ -120,5 +120,8 @@ bool OV_TranslationCreator::writeTs(const QString &path, const QMap<QString, QLi
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    return saveFileContent(path, bytes, error);
+    const OV_Result<> saved = saveFileContent(path, bytes);
+    if (!saved && error)
+        *error = saved.errorMessage();
+    return saved.ok();
 }

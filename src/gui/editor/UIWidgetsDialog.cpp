@@ -475,9 +475,10 @@ void UIWidgetsDialog::on_btSaveLayout_clicked()
         return;
     const QJsonDocument document(OV_UiEntry::toJson(m_uiModel->rootEntry()));
     // A failed write leaves the former file as it was.
-    QString error;
-    if (!saveFileContent(fileName, document.toJson(QJsonDocument::Indented), &error))
-        QMessageBox::critical(this, QStringLiteral("error"), tr("can not open file: %1 ").arg(fileName) + error);
+    const OV_Result<> saved = saveFileContent(fileName, document.toJson(QJsonDocument::Indented));
+    if (!saved)
+        QMessageBox::critical(this, QStringLiteral("error"),
+                              tr("can not open file: %1 ").arg(fileName) + saved.errorMessage());
 }
 
 void UIWidgetsDialog::on_btLoadLayout_clicked()

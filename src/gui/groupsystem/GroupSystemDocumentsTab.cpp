@@ -136,7 +136,7 @@ QString GroupSystemDocumentsTab::previewFile(const QString &source) const
         return QString();
     if (QFileInfo(source).isFile())
         return source;
-    const QString local = OV_PathHelper::mediaFile(mediaFolder(), source);
+    const QString local = OV_PathHelper::mediaFile(mediaFolder(), source).value_or(QString());
     return QFileInfo(local).isFile() ? local : QString();
 }
 
@@ -152,7 +152,9 @@ void GroupSystemDocumentsTab::currentChangedMediaTV(const QModelIndex &current)
         const OV_PictureReader::Header header = OV_PictureReader::header(path);
         const QSize size = header.isValid() ? header.size : QSize(0, 0);
         m_resolution->setText(tr("Resolution : %1").arg(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
-        const QImage image = header.isValid() ? OV_PictureReader::read(path, nullptr, m_image->size() - QSize(4, 4)) : QImage();
+        const QImage image = header.isValid()
+                                 ? OV_PictureReader::read(path, m_image->size() - QSize(4, 4)).value_or(QImage())
+                                 : QImage();
         m_image->setPixmap(QPixmap::fromImage(image));
     }
     m_descriptionCount->setText(tr("%1 of 255").arg(OV_TextLength::characterCount(documentText(row, "Description"))));

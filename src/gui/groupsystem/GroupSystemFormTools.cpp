@@ -186,9 +186,10 @@ void GroupSystemFormTools::writeTemplates(const QString &folder)
         {entries, entriesTemplate(m_form->textPanes()->languageCodes())},
         {documents, OV_GroupSystemCsvReader::GroupSystemDocumentsCsvHeader}};
     for (const auto &[path, line] : files) {
-        QString error;
-        if (!saveFileContent(path, line.toUtf8(), &error)) {
-            QMessageBox::critical(m_form, tr("Error"), tr("Could not open file \"%1\"!\nError:%2").arg(path, error));
+        const OV_Result<> saved = saveFileContent(path, line.toUtf8());
+        if (!saved) {
+            QMessageBox::critical(m_form, tr("Error"),
+                                  tr("Could not open file \"%1\"!\nError:%2").arg(path, saved.errorMessage()));
             return;
         }
     }

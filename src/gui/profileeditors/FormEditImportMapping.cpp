@@ -576,7 +576,7 @@ void FormEditImportMapping::on_btExportMapping_clicked()
     if (path.isEmpty())
         return;
     const QByteArray json = QJsonDocument(editedMapping().writeJson()).toJson(QJsonDocument::Indented);
-    if (!saveFileContent(path, json)) {
+    if (!saveFileContent(path, json).ok()) {
         QMessageBox::critical(this, tr("export"), tr("can not open file %1 for writing!").arg(path));
         return;
     }

@@ -59,10 +59,7 @@ QByteArray OV_eClassValueFile::csvContent(const QList<QStringList> &lines)
 
 OV_Result<> OV_eClassValueFile::saveCsv(const QString &fileName, const QList<QStringList> &lines)
 {
-    QString error;
-    if (!saveFileContent(fileName, csvContent(lines), &error))
-        return OV_ResultError(error);
-    return {};
+    return saveFileContent(fileName, csvContent(lines));
 }
 
 QString OV_eClassValueFile::propertyCode(const QString &irdi)
