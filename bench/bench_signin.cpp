@@ -43,7 +43,7 @@ template <class Item, class Table> bool link(Table *table, const QUuid &first, c
 // N users, the last one "admin" with a stored form of the usual strength.
 bool prepare(ORV_Db_Controller &controller, int n, QUuid *admin)
 {
-    if (!OV_AccessRights::seedScopes().isEmpty())
+    if (!OV_AccessRights::seedScopes())
         return false;
     QList<OV_UserDefinition> users;
     const QString weak = OV_UserDefinition::hashPassword(password, 1000);

@@ -494,9 +494,9 @@ void MainController::cancelStart()
 
 void MainController::seedAccessScopes()
 {
-    const QString error = OV_AccessRights::seedScopes();
-    if (!error.isEmpty())
-        startError(-1, error);
+    const OV_Result<> seeded = OV_AccessRights::seedScopes();
+    if (!seeded)
+        startError(-1, seeded.errorMessage());
 }
 
 void MainController::updateFilter()

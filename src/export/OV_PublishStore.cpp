@@ -155,7 +155,7 @@ QString OV_PublishStore::finish(const OV_PublishSettings &settings, Marks &marks
         error = statesTable().lastError();
     // After the articles' states: the media publication updates those.
     if (error.isEmpty())
-        error = settings.mediaPublication.record(statesTable());
+        error = settings.mediaPublication.record(statesTable()).errorMessage();
     // A row an earlier slice inserted gets its final values.
     if (error.isEmpty() && (storedBefore || !m_actionStored))
         error = storeAction(action);

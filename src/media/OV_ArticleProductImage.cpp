@@ -63,7 +63,7 @@ OV_ArticleProductImage::Result OV_ArticleProductImage::generate(const QUuid &art
         result.outcome = PictureMissing;
         return result;
     }
-    const QString prefix = OV_LIB_Import_Orvelo_Pictures::clientPrefix(m_connection, m_clientId);
+    const QString prefix = OV_LIB_Import_Orvelo_Pictures::clientPrefix(m_connection, m_clientId).value_or(QString());
     if (prefix.isEmpty()) {
         result.outcome = NoPrefix;
         return result;

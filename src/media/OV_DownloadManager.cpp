@@ -143,29 +143,29 @@ void OV_DownloadManager::dropOutput()
     m_output.reset();
 }
 
-bool OV_DownloadManager::openOutput(QString *error)
+OV_Result<> OV_DownloadManager::openOutput()
 {
     const QString pattern = pendingFileTemplate(m_savePath);
+    QString error;
     for (int tries = 0; tries < 8; ++tries) {
         const QString unique = QString::number(++m_pendingCounter, 36)
                                + QString::number(QRandomGenerator::global()->generate() % 1679616u, 36);
         m_output = std::make_unique<QFile>(QString(pattern).replace(QLatin1String("XXXXXX"), unique));
         if (m_output->open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return true;
-        if (error)
-            *error = m_output->errorString();
+            return {};
+        error = m_output->errorString();
         if (m_output->exists())
             continue;
         break;
     }
     m_output.reset();
-    return false;
+    return OV_ResultError(error);
 }
 
-QString OV_DownloadManager::commitOutput()
+OV_Result<> OV_DownloadManager::commitOutput()
 {
     if (!m_output->flush())
-        return m_output->errorString();
+        return OV_ResultError(m_output->errorString());
     m_output->close();
     // Like a file saved in place: a replaced file keeps its permissions.
     const QFileInfo old(m_savePath);
@@ -177,10 +177,10 @@ QString OV_DownloadManager::commitOutput()
     if (error) {
         m_output->remove();
         m_output.reset();
-        return QString::fromLocal8Bit(error.message().c_str());
+        return OV_ResultError(QString::fromLocal8Bit(error.message().c_str()));
     }
     m_output.reset();
-    return QString();
+    return {};
 }
 
 void OV_DownloadManager::startNextDownload(bool skipFinish)
@@ -240,12 +240,12 @@ OV_DownloadManager::Step OV_DownloadManager::startItem(Entry entry)
     }
     m_current.secure = m_current.secure || url.scheme() == QLatin1String("https");
     QDir().mkpath(QFileInfo(m_savePath).absolutePath());
-    QString openError;
-    if (!openOutput(&openError)) {
+    const OV_Result<> opened = openOutput();
+    if (!opened) {
         std::fprintf(stderr, "Problem opening save file '%s' for download '%s': %s\n",
                      qPrintable(QDir::toNativeSeparators(m_savePath)),
-                     shownUrl(url).toLocal8Bit().constData(), qPrintable(openError));
-        failItem(openError);
+                     shownUrl(url).toLocal8Bit().constData(), qPrintable(opened.errorMessage()));
+        failItem(opened.errorMessage());
         return Skipped;
     }
     QNetworkRequest request(url);
@@ -316,7 +316,7 @@ void OV_DownloadManager::onReplyFinished(QNetworkReply *reply)
         return;
     }
     if (m_replyError.isEmpty())
-        m_replyError = commitOutput();
+        m_replyError = commitOutput().errorMessage();
     if (!m_replyError.isEmpty()) {
         std::fprintf(stderr, "Failed: %s\n", m_replyError.toLocal8Bit().constData());
         dropOutput();

@@ -10,6 +10,7 @@
 // listed with their reason; a semicolon-separated report goes to the
 // system folder. One manager serves one run.
 
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Medien.h"
 
 #include <QHash>
@@ -103,9 +104,9 @@ private:
     void abortCurrent();
     void dropOutput();
     // A new pending file beside the save path, open for writing.
-    bool openOutput(QString *error);
-    // Closes the pending file and renames it over the target; the error text.
-    QString commitOutput();
+    OV_Result<> openOutput();
+    // Closes the pending file and renames it over the target.
+    OV_Result<> commitOutput();
     void addReportLine(const QString &result, const QString &error);
 
     QNetworkAccessManager m_network;

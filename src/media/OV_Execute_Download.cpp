@@ -30,7 +30,7 @@ bool isWebSourceText(const QString &text)
     return web.match(text).hasMatch();
 }
 
-QString saveOn(Orvelo_DB_Connection &connection, const QList<Orvelo_Medien> &media)
+OV_Result<> saveOn(Orvelo_DB_Connection &connection, const QList<Orvelo_Medien> &media)
 {
     Orvelo_Medien_DB_Object table;
     table.setConnection(connection);
@@ -58,7 +58,7 @@ QString saveOn(Orvelo_DB_Connection &connection, const QList<Orvelo_Medien> &med
             }
         }
         return {};
-    }).errorMessage();
+    });
 }
 
 } // namespace executedownload
@@ -73,27 +73,27 @@ OV_Execute_Download::~OV_Execute_Download()
     delete m_manager;
 }
 
-QString OV_Execute_Download::saveMedia(const QList<Orvelo_Medien> &media)
+OV_Result<> OV_Execute_Download::saveMedia(const QList<Orvelo_Medien> &media)
 {
     if (media.isEmpty())
-        return QString();
+        return {};
     Orvelo_DB_Connection &main = ORV_Db_Controller::instance()->connection();
     if (QThread::currentThread() == QCoreApplication::instance()->thread())
         return saveOn(main, media);
     // A worker thread saves on a connection of its own.
-    QString error;
+    OV_Result<> saved;
     QString name;
     {
         Orvelo_DB_Connection own(main);
         name = own.cloneConnection();
         if (name.isEmpty())
-            return own.lastError();
-        error = saveOn(own, media);
+            return OV_ResultError(own.lastError());
+        saved = saveOn(own, media);
         QSqlDatabase clone = QSqlDatabase::database(name, false);
         clone.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return error;
+    return saved;
 }
 
 QList<Orvelo_Medien> OV_Execute_Download::download(const QList<Orvelo_Medien> &media, QObject *progress)
@@ -137,10 +137,10 @@ QList<Orvelo_Medien> OV_Execute_Download::download(const QList<Orvelo_Medien> &m
     if (!m_cancelled)
         m_manager->writeReport();
     const QList<Orvelo_Medien> fetched = m_manager->downloadedMedia();
-    const QString saveError = saveMedia(fetched);
-    if (!saveError.isEmpty()) {
-        const QString message =
-            QStringLiteral("Orvelo_Medien_DB_Object insert / update failed: ") + saveError + QStringLiteral("\r\n");
+    const OV_Result<> saved = saveMedia(fetched);
+    if (!saved) {
+        const QString message = QStringLiteral("Orvelo_Medien_DB_Object insert / update failed: ")
+                                + saved.errorMessage() + QStringLiteral("\r\n");
         qCInfo(lcDownloadJob).noquote() << message;
         Q_EMIT error(message);
     }

@@ -6,6 +6,7 @@
 // and, optionally, a canceled() signal, such as a QProgressDialog) follows
 // it. Cancel ends the wait; what was fetched until then is saved.
 
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Medien.h"
 
 #include <QHash>
@@ -37,8 +38,8 @@ public:
     bool wasCancelled() const { return m_cancelled; }
 
     // Saves the media rows by key in one transaction on the connection of
-    // the calling thread; the error text, empty on success.
-    static QString saveMedia(const QList<Orvelo_Medien> &media);
+    // the calling thread.
+    static OV_Result<> saveMedia(const QList<Orvelo_Medien> &media);
 
 public Q_SLOTS:
     // From any thread.

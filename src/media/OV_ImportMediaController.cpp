@@ -515,7 +515,7 @@ bool OV_ImportMediaController::recordPublication()
     if (m_publication.isEmpty())
         return true;
     OV_TransactionScope scope(activeConnection());
-    const QString error = scope.ok() ? m_publication.record(*publishStateTable()) : scope.lastError();
+    const QString error = scope.ok() ? m_publication.record(*publishStateTable()).errorMessage() : scope.lastError();
     if (!error.isEmpty())
         scope.fail();
     if (scope.end())

@@ -1,6 +1,7 @@
 #include "media/OV_KmzToOrveloTask.h"
 
 #include "core/items/Orvelo_Artikel.h"
+#include "db/OV_TableFailure.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 
@@ -25,40 +26,39 @@ bool OV_KmzToOrveloTask::execute(QString &error)
         error = QCoreApplication::translate("OV_KmzToOrveloTask", "could not open a database connection");
         return false;
     }
-    const bool ok = run(*own, error);
+    const OV_Result<> done = run(*own);
     QSqlDatabase::database(cloneName, false).close();
     own.reset();
     QSqlDatabase::removeDatabase(cloneName);
-    return ok;
+    if (!done)
+        error = done.errorMessage();
+    return done.ok();
 }
 
-bool OV_KmzToOrveloTask::run(const Orvelo_DB_Connection &connection, QString &error)
+OV_Result<> OV_KmzToOrveloTask::run(const Orvelo_DB_Connection &connection)
 {
     emitLogLine(QStringLiteral("Loading all base products:\n"));
     Orvelo_Assortment_Db_Object assortments;
     assortments.setConnection(connection);
     const QUuid pool = assortments.poolAssortmentId(m_clientId);
-    if (pool.isNull()) {
-        error = QCoreApplication::translate("OV_KmzToOrveloTask", "The client has no POOL assortment.");
-        return false;
-    }
+    if (pool.isNull())
+        return OV_ResultError(QCoreApplication::translate("OV_KmzToOrveloTask", "The client has no POOL assortment."));
     Orvelo_Artikel_Db_Object articleTable;
     articleTable.setConnection(connection);
     Orvelo_Artikel_Db_Object::ArticleList articles;
-    if (!articleTable.selectArticles(articles, pool, false)) {
-        error = articleTable.lastError();
-        return false;
-    }
+    if (!articleTable.selectArticles(articles, pool, false))
+        return OV_TableFailure(articleTable);
     m_products = int(articles.size());
     emitLogLine(QStringLiteral("%1 products found").arg(m_products));
     QList<QUuid> ids;
     for (const Orvelo_Artikel &article : std::as_const(articles))
         ids.append(article.id());
     QList<Orvelo_Medien> media;
-    if (!OV_MediaCheck_ProductImages::loadMediaOf(connection, ids, media, &error))
-        return false;
+    const OV_Result<> loaded = OV_MediaCheck_ProductImages::loadMediaOf(connection, ids, media);
+    if (!loaded)
+        return loaded;
     if (isCancelled())
-        return false;
+        return OV_ResultError(QString());
 
     OV_MediaCheck_ProductImages images;
     images.setDbConnection(connection);
@@ -86,9 +86,7 @@ bool OV_KmzToOrveloTask::run(const Orvelo_DB_Connection &connection, QString &er
     for (const QString &line : std::as_const(images.failedImages))
         emitLogLine(QStringLiteral("not generated: ") + line);
     emitProgressValue(100, true);
-    if (!images.errors.isEmpty()) {
-        error = images.errors.join(QLatin1Char('\n'));
-        return false;
-    }
-    return true;
+    if (!images.errors.isEmpty())
+        return OV_ResultError(images.errors.join(QLatin1Char('\n')));
+    return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/OV_MediaCheck_ProductImages.h"
+#include "core/items/OV_Result.h"
 #include "media/OV_WorkerTask.h"
 
 #include <QString>
@@ -25,7 +26,8 @@ protected:
     bool execute(QString &error) override;
 
 private:
-    bool run(const Orvelo_DB_Connection &connection, QString &error);
+    // A cancelled run fails without a text (the base names the cancel).
+    OV_Result<> run(const Orvelo_DB_Connection &connection);
 
     Orvelo_DB_Connection m_connection;
     QUuid m_clientId;

@@ -5,6 +5,7 @@
 #include "core/OV_PictureReader.h"
 #include "core/items/Orvelo_Client.h"
 #include "core/items/Orvelo_Medien.h"
+#include "db/OV_TableFailure.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
@@ -205,17 +206,14 @@ bool OV_LIB_Import_Orvelo_Pictures::copyPicture(const QString &sourceName, const
     return true;
 }
 
-QString OV_LIB_Import_Orvelo_Pictures::clientPrefix(const Orvelo_DB_Connection &connection, const QUuid &clientId,
-                                                   QString *error)
+OV_Result<QString> OV_LIB_Import_Orvelo_Pictures::clientPrefix(const Orvelo_DB_Connection &connection,
+                                                               const QUuid &clientId)
 {
     Orvelo_Client_Db_Object clients;
     clients.setConnection(connection);
     QList<Orvelo_Client> rows;
-    if (!clients.select(rows, {clientId}, Orvelo_Client_Db_Object::ById)) {
-        if (error)
-            *error = clients.lastError();
-        return QString();
-    }
+    if (!clients.select(rows, {clientId}, Orvelo_Client_Db_Object::ById))
+        return OV_TableFailure(clients);
     return rows.isEmpty() ? QString() : rows.first().value(Orvelo_Client::FieldPrefix).toString();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Medien.h"
 #include "db/Orvelo_DB_Connection.h"
 
@@ -83,9 +84,8 @@ public:
     // The picture scaled and flattened as copyPicture writes it.
     static QImage productImage(const QImage &picture);
     // The prefix of the client's numbered pictures; empty for an unknown
-    // client and when the client cannot be read (error set then).
-    static QString clientPrefix(const Orvelo_DB_Connection &connection, const QUuid &clientId,
-                                QString *error = nullptr);
+    // client.
+    static OV_Result<QString> clientPrefix(const Orvelo_DB_Connection &connection, const QUuid &clientId);
 
     // The client whose POOL assortment takes the pictures.
     void setClientId(const QUuid &clientId) { m_clientId = clientId; }

@@ -3,6 +3,7 @@
 
 #include "core/OV_PathHelper.h"
 #include "core/items/Orvelo_Artikel.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
@@ -163,9 +164,9 @@ QList<QStringList> OV_LIB_Import_Orvelo_Pictures::importPictures(const EanTable 
         ids.append(article.id());
     }
     QList<Orvelo_Medien> rows;
-    QString failure;
-    if (!OV_MediaCheck_ProductImages::loadMediaOf(media.connection(), ids, rows, &failure)) {
-        error(QStringLiteral("Can not read the media: ") + failure);
+    const OV_Result<> loaded = OV_MediaCheck_ProductImages::loadMediaOf(media.connection(), ids, rows);
+    if (!loaded) {
+        error(QStringLiteral("Can not read the media: ") + loaded.errorMessage());
         return {};
     }
     QHash<QUuid, QList<Orvelo_Medien>> mediaByArticle;
@@ -272,26 +273,21 @@ bool OV_LIB_Import_Orvelo_Pictures::saveImport(const QList<QStringList> &written
     if (inserts.isEmpty() && updates.isEmpty())
         return true;
     Orvelo_Medien_DB_Object &media = mediaTable();
-    QString failure;
-    {
-        OV_TransactionScope scope(media.connection());
+    const OV_Result<> saved = OV_TransactionScope::run(media.connection(), [&]() -> OV_Result<> {
         for (const Orvelo_Medien &row : std::as_const(deletions)) {
-            if (failure.isEmpty() && !media.deleteRecords(row))
-                failure = media.lastError();
+            if (!media.deleteRecords(row))
+                return OV_TableFailure(media);
         }
-        if (failure.isEmpty() && !inserts.isEmpty() && !media.insertMulti(inserts))
-            failure = media.lastError();
-        if (failure.isEmpty() && !updates.isEmpty() && !media.update(updates))
-            failure = media.lastError();
-        if (!failure.isEmpty())
-            scope.fail();
-        if (!scope.end() && failure.isEmpty())
-            failure = scope.lastError();
-    }
-    if (failure.isEmpty())
+        if (!inserts.isEmpty() && !media.insertMulti(inserts))
+            return OV_TableFailure(media);
+        if (!updates.isEmpty() && !media.update(updates))
+            return OV_TableFailure(media);
+        return {};
+    });
+    if (saved)
         return true;
     for (const QString &path : std::as_const(newPictures))
         QFile::remove(path);
-    error(QStringLiteral("Insert / Update error:\n\n") + failure);
+    error(QStringLiteral("Insert / Update error:\n\n") + saved.errorMessage());
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "core/OV_PathHelper.h"
 #include "core/items/Orvelo_Client.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
@@ -82,8 +83,8 @@ bool OV_MediaCheck_ProductImages::collectKmzMainImages(const QList<Orvelo_Medien
     return !kmzByArticle.isEmpty();
 }
 
-bool OV_MediaCheck_ProductImages::loadMediaOf(const Orvelo_DB_Connection &connection, const QList<QUuid> &articleIds,
-                                              QList<Orvelo_Medien> &out, QString *error)
+OV_Result<> OV_MediaCheck_ProductImages::loadMediaOf(const Orvelo_DB_Connection &connection,
+                                                     const QList<QUuid> &articleIds, QList<Orvelo_Medien> &out)
 {
     QVariantList ids;
     for (const QUuid &id : articleIds)
@@ -93,20 +94,18 @@ bool OV_MediaCheck_ProductImages::loadMediaOf(const Orvelo_DB_Connection &connec
     for (qsizetype from = 0; from < ids.size(); from += Orvelo_Artikel_Db_Object::keyChunk) {
         const QVariantList chunk = ids.mid(from, Orvelo_Artikel_Db_Object::keyChunk);
         if (!table.selectByValues(out, {{QStringLiteral("ArticleId"), chunk}}, int(chunk.size()),
-                                  Orvelo_Medien_DB_Object::WhereArticle)) {
-            *error = table.lastError();
-            return false;
-        }
+                                  Orvelo_Medien_DB_Object::WhereArticle))
+            return OV_TableFailure(table);
     }
-    return true;
+    return {};
 }
 
 void OV_MediaCheck_ProductImages::loadMaxSequences(const QList<QUuid> &articleIds)
 {
     QList<Orvelo_Medien> rows;
-    QString error;
-    if (!loadMediaOf(m_connection, articleIds, rows, &error))
-        fail(QString(), QStringLiteral("Can not read the media sequences: ") + error);
+    const OV_Result<> loaded = loadMediaOf(m_connection, articleIds, rows);
+    if (!loaded)
+        fail(QString(), QStringLiteral("Can not read the media sequences: ") + loaded.errorMessage());
     QHash<QUuid, int> highest;
     for (const Orvelo_Medien &row : std::as_const(rows)) {
         int &value = highest[row.articleId()];
@@ -233,19 +232,14 @@ void OV_MediaCheck_ProductImages::saveRows(QList<Made> &made, QList<Orvelo_Medie
         return;
     Orvelo_Medien_DB_Object table;
     table.setConnection(m_connection);
-    QString error;
-    {
-        OV_TransactionScope scope(m_connection);
+    const OV_Result<> saved = OV_TransactionScope::run(m_connection, [&]() -> OV_Result<> {
         if (!inserts.isEmpty() && !table.insertMulti(inserts))
-            error = table.lastError();
-        if (error.isEmpty() && !updates.isEmpty() && !table.update(updates))
-            error = table.lastError();
-        if (!error.isEmpty())
-            scope.fail();
-        if (!scope.end() && error.isEmpty())
-            error = scope.lastError();
-    }
-    if (error.isEmpty()) {
+            return OV_TableFailure(table);
+        if (!updates.isEmpty() && !table.update(updates))
+            return OV_TableFailure(table);
+        return {};
+    });
+    if (saved) {
         for (const Made &entry : std::as_const(made))
             createdImages.append(QStringLiteral("%1 from %2").arg(entry.picture, entry.source));
         counts.created += int(made.size());
@@ -253,7 +247,7 @@ void OV_MediaCheck_ProductImages::saveRows(QList<Made> &made, QList<Orvelo_Medie
         Q_EMIT logOutput(QStringLiteral("generated Orvelo images saved successfully in DB."));
         return;
     }
-    fail(QString(), QStringLiteral("Error ") + error);
+    fail(QString(), QStringLiteral("Error ") + saved.errorMessage());
     // A new picture without its row would take a number nothing records.
     for (const Made &entry : std::as_const(made)) {
         if (!entry.replaced)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Medien.h"
 #include "db/Orvelo_DB_Connection.h"
 
@@ -46,10 +47,10 @@ public:
     // source is no web address) and its product-format image.
     static bool collectKmzMainImages(const QList<Orvelo_Medien> &media, MediaByArticle &kmzByArticle,
                                      MediaByArticle &orveloByArticle);
-    // Appends the media rows of the articles to out; false (error set) when
-    // a read fails.
-    static bool loadMediaOf(const Orvelo_DB_Connection &connection, const QList<QUuid> &articleIds,
-                            QList<Orvelo_Medien> &out, QString *error);
+    // Appends the media rows of the articles to out (the chunks read so far
+    // when a read fails).
+    static OV_Result<> loadMediaOf(const Orvelo_DB_Connection &connection, const QList<QUuid> &articleIds,
+                                   QList<Orvelo_Medien> &out);
 
     void setDbConnection(const Orvelo_DB_Connection &connection);
     void setClientId(const QUuid &clientId) { m_clientId = clientId; }

@@ -42,9 +42,10 @@ int mediaListsIdChunk(Orvelo_DB_Connection &connection)
     return efficient > 0 ? qMin(efficient, limit) : limit;
 }
 
-QString mediaListsFailed(const QSqlQuery &query)
+OV_Error mediaListsFailed(const QSqlQuery &query)
 {
-    return QStringLiteral("Failed executing this sql:\n%1\n%2").arg(query.lastQuery(), query.lastError().text());
+    return OV_ResultError(
+        QStringLiteral("Failed executing this sql:\n%1\n%2").arg(query.lastQuery(), query.lastError().text()));
 }
 
 } // namespace
@@ -86,10 +87,9 @@ QStringList readFileList(QIODevice &device)
     return names;
 }
 
-QList<MediaKey> listedRows(Orvelo_DB_Connection &connection, const QUuid &assortmentId, const DeleteList &list,
-                           QString *error)
+OV_Result<QList<MediaKey>> listedRows(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
+                                      const DeleteList &list)
 {
-    error->clear();
     QSqlDatabase &db = connection.database();
     // The assortment's articles and their base articles.
     QList<QUuid> ids;
@@ -97,15 +97,11 @@ QList<MediaKey> listedRows(Orvelo_DB_Connection &connection, const QUuid &assort
     {
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!query.prepare(QStringLiteral("SELECT Id, BaseArticleId FROM Article WHERE AssortmentId = ?"))) {
-            *error = mediaListsFailed(query);
-            return {};
-        }
+        if (!query.prepare(QStringLiteral("SELECT Id, BaseArticleId FROM Article WHERE AssortmentId = ?")))
+            return mediaListsFailed(query);
         query.addBindValue(mediaListsUuid(connection, assortmentId));
-        if (!query.exec()) {
-            *error = mediaListsFailed(query);
-            return {};
-        }
+        if (!query.exec())
+            return mediaListsFailed(query);
         while (query.next()) {
             for (int column : {0, 1}) {
                 const QUuid id = OV_SqlDialect::variantToUuid(query.value(column));
@@ -127,16 +123,12 @@ QList<MediaKey> listedRows(Orvelo_DB_Connection &connection, const QUuid &assort
         query.setForwardOnly(true);
         if (!query.prepare(QStringLiteral("SELECT a.Id, a.EAN, m.QUELLE, m.%1 FROM Article a INNER JOIN Medien m "
                                           "ON a.Id = m.ArticleId WHERE a.Id IN (%2)")
-                               .arg(mediaListsSequence(connection), marks.join(QLatin1Char(','))))) {
-            *error = mediaListsFailed(query);
-            return {};
-        }
+                               .arg(mediaListsSequence(connection), marks.join(QLatin1Char(',')))))
+            return mediaListsFailed(query);
         for (qsizetype i = from; i < from + count; ++i)
             query.addBindValue(mediaListsUuid(connection, ids.at(i)));
-        if (!query.exec()) {
-            *error = mediaListsFailed(query);
-            return {};
-        }
+        if (!query.exec())
+            return mediaListsFailed(query);
         while (query.next()) {
             const QUuid id = OV_SqlDialect::variantToUuid(query.value(0));
             if (id.isNull())
@@ -152,28 +144,25 @@ QList<MediaKey> listedRows(Orvelo_DB_Connection &connection, const QUuid &assort
     return rows;
 }
 
-QString deleteRows(Orvelo_DB_Connection &connection, const QList<MediaKey> &rows)
+OV_Result<> deleteRows(Orvelo_DB_Connection &connection, const QList<MediaKey> &rows)
 {
-    OV_TransactionScope scope(connection);
-    QSqlQuery query(connection.database());
-    QString error;
-    if (!query.prepare(QStringLiteral("DELETE FROM Medien WHERE ArticleId = ? AND %1 = ?").arg(mediaListsSequence(connection))))
-        error = mediaListsFailed(query);
-    for (qsizetype i = 0; error.isEmpty() && i < rows.size(); ++i) {
-        query.addBindValue(mediaListsUuid(connection, rows.at(i).articleId));
-        query.addBindValue(rows.at(i).sequence);
-        if (!query.exec())
-            error = mediaListsFailed(query);
-    }
-    if (!error.isEmpty())
-        scope.fail();
-    if (!scope.end() && error.isEmpty())
-        error = scope.lastError();
-    return error;
+    return OV_TransactionScope::run(connection, [&]() -> OV_Result<> {
+        QSqlQuery query(connection.database());
+        if (!query.prepare(
+                QStringLiteral("DELETE FROM Medien WHERE ArticleId = ? AND %1 = ?").arg(mediaListsSequence(connection))))
+            return mediaListsFailed(query);
+        for (const MediaKey &row : rows) {
+            query.addBindValue(mediaListsUuid(connection, row.articleId));
+            query.addBindValue(row.sequence);
+            if (!query.exec())
+                return mediaListsFailed(query);
+        }
+        return {};
+    });
 }
 
-MarkResult markListedSources(Orvelo_DB_Connection &connection, const QUuid &clientId, const QStringList &names,
-                             const QDateTime &time)
+OV_Result<MarkResult> markListedSources(Orvelo_DB_Connection &connection, const QUuid &clientId,
+                                        const QStringList &names, const QDateTime &time)
 {
     MarkResult result;
     QSqlDatabase &db = connection.database();
@@ -184,15 +173,11 @@ MarkResult markListedSources(Orvelo_DB_Connection &connection, const QUuid &clie
         if (!query.prepare(QStringLiteral("SELECT m.ArticleId, m.%1, m.QUELLE FROM Medien m INNER JOIN Article a "
                                           "ON a.Id = m.ArticleId INNER JOIN Assortments s ON s.Id = a.AssortmentId "
                                           "WHERE s.ClientId = ?")
-                               .arg(mediaListsSequence(connection)))) {
-            result.error = mediaListsFailed(query);
-            return result;
-        }
+                               .arg(mediaListsSequence(connection))))
+            return mediaListsFailed(query);
         query.addBindValue(mediaListsUuid(connection, clientId));
-        if (!query.exec()) {
-            result.error = mediaListsFailed(query);
-            return result;
-        }
+        if (!query.exec())
+            return mediaListsFailed(query);
         while (query.next())
             rowsBySource[query.value(2).toString()].append(
                 {OV_SqlDialect::variantToUuid(query.value(0)), query.value(1).toInt()});
@@ -207,27 +192,26 @@ MarkResult markListedSources(Orvelo_DB_Connection &connection, const QUuid &clie
     }
     if (marked.isEmpty())
         return result;
-    OV_TransactionScope scope(connection);
-    QSqlQuery update(db);
-    if (!update.prepare(
-            QStringLiteral("UPDATE Medien SET Changed = ? WHERE ArticleId = ? AND %1 = ?").arg(mediaListsSequence(connection))))
-        result.error = mediaListsFailed(update);
-    const QVariant stamp = OV_SqlValue::toSql(QVariant(time), QMetaType::QDateTime,
-                                              OV_SqlDialect::dialect(connection.dialectKind()),
-                                              OV_SqlDriver(connection.driverName()));
-    for (qsizetype i = 0; result.error.isEmpty() && i < marked.size(); ++i) {
-        update.addBindValue(stamp);
-        update.addBindValue(mediaListsUuid(connection, marked.at(i).articleId));
-        update.addBindValue(marked.at(i).sequence);
-        if (!update.exec())
-            result.error = mediaListsFailed(update);
-    }
-    if (!result.error.isEmpty())
-        scope.fail();
-    if (!scope.end() && result.error.isEmpty())
-        result.error = scope.lastError();
-    if (result.error.isEmpty())
-        result.marked = int(marked.size());
+    const OV_Result<> updated = OV_TransactionScope::run(connection, [&]() -> OV_Result<> {
+        QSqlQuery update(db);
+        if (!update.prepare(QStringLiteral("UPDATE Medien SET Changed = ? WHERE ArticleId = ? AND %1 = ?")
+                                .arg(mediaListsSequence(connection))))
+            return mediaListsFailed(update);
+        const QVariant stamp = OV_SqlValue::toSql(QVariant(time), QMetaType::QDateTime,
+                                                  OV_SqlDialect::dialect(connection.dialectKind()),
+                                                  OV_SqlDriver(connection.driverName()));
+        for (const MediaKey &row : std::as_const(marked)) {
+            update.addBindValue(stamp);
+            update.addBindValue(mediaListsUuid(connection, row.articleId));
+            update.addBindValue(row.sequence);
+            if (!update.exec())
+                return mediaListsFailed(update);
+        }
+        return {};
+    });
+    if (!updated)
+        return updated.error();
+    result.marked = int(marked.size());
     return result;
 }
 

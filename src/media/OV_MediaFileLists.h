@@ -3,6 +3,8 @@
 // among an assortment's articles, and the rows of a client whose source a
 // file list names, marked as changed.
 
+#include "core/items/OV_Result.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -41,22 +43,21 @@ struct MediaKey
 // listed and every row whose source is listed; two columns, the rows whose
 // article's EAN is in the first column and whose source is in the second.
 // Article ids are bound in statements of at most the dialect's bound-value
-// limit. Error text in *error.
-QList<MediaKey> listedRows(Orvelo_DB_Connection &connection, const QUuid &assortmentId, const DeleteList &list,
-                           QString *error);
-// Deletes the rows in one transaction; the error text, empty on success.
-QString deleteRows(Orvelo_DB_Connection &connection, const QList<MediaKey> &rows);
+// limit.
+OV_Result<QList<MediaKey>> listedRows(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
+                                      const DeleteList &list);
+// Deletes the rows in one transaction.
+OV_Result<> deleteRows(Orvelo_DB_Connection &connection, const QList<MediaKey> &rows);
 
 struct MarkResult
 {
     int marked = 0;
     int notFound = 0;
-    QString error;
 };
 // Sets "Changed" to the time on every media row of the client's articles
 // whose source is one of the names, in one transaction; names without a
 // row are counted as not found.
-MarkResult markListedSources(Orvelo_DB_Connection &connection, const QUuid &clientId, const QStringList &names,
-                             const QDateTime &time);
+OV_Result<MarkResult> markListedSources(Orvelo_DB_Connection &connection, const QUuid &clientId,
+                                        const QStringList &names, const QDateTime &time);
 
 } // namespace OV_MediaFileLists

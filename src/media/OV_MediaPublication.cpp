@@ -24,13 +24,13 @@ constexpr int StatesOfChannelAndAssortment = 3;
 
 } // namespace
 
-QString OV_MediaPublication::record(OV_ArticlePublishState_Db_Object &table) const
+OV_Result<> OV_MediaPublication::record(OV_ArticlePublishState_Db_Object &table) const
 {
     if (isEmpty())
-        return QString();
+        return {};
     QList<OrveloItem> states;
     if (!table.select(states, {channelId, assortmentId}, StatesOfChannelAndAssortment))
-        return OV_TableFailure(table, QStringLiteral("The publish states could not be read")).message();
+        return OV_TableFailure(table, QStringLiteral("The publish states could not be read"));
     QHash<QUuid, OrveloItem> published;
     for (const OrveloItem &state : std::as_const(states))
         published.insert(OV_UuidValue::read(state.value(PublicationArticleId)), state);
@@ -54,11 +54,11 @@ QString OV_MediaPublication::record(OV_ArticlePublishState_Db_Object &table) con
         }
     }
     const auto failed = [&table] {
-        return OV_TableFailure(table, QStringLiteral("The media publication could not be recorded")).message();
+        return OV_TableFailure(table, QStringLiteral("The media publication could not be recorded"));
     };
     if (!newRows.isEmpty() && !table.insertMulti(newRows, -1, {}))
         return failed();
     if (!changedRows.isEmpty() && !table.updateWithHistory(changedRows, QUuid::createUuid()))
         return failed();
-    return QString();
+    return {};
 }

@@ -3,6 +3,8 @@
 // reached the target folder, recorded in their publish states on a channel
 // (MediaPublishAction 20 and the run's time).
 
+#include "core/items/OV_Result.h"
+
 #include <QDateTime>
 #include <QSet>
 #include <QString>
@@ -24,7 +26,6 @@ struct OV_MediaPublication
     // Writes the publication through the table, on its connection and
     // inside the caller's transaction: the channel's states of the
     // assortment are read there; an article with one gets it updated (with
-    // history, under a new change id), one without gets a new row. Empty,
-    // else the error.
-    QString record(OV_ArticlePublishState_Db_Object &table) const;
+    // history, under a new change id), one without gets a new row.
+    OV_Result<> record(OV_ArticlePublishState_Db_Object &table) const;
 };

@@ -76,7 +76,7 @@ QNetworkReply *ORVConnect::send(const QUrl &url, const QList<std::pair<QByteArra
     connect(reply, &QNetworkReply::redirected, reply, [reply, origin](const QUrl &target) {
         const QUrl resolved = reply->url().resolved(target);
         if (ORVConnectSettings::sameOrigin(resolved, origin)
-            && ORVConnectSettings::refusedUrlReason(resolved).isEmpty())
+            && ORVConnectSettings::allowedUrl(resolved).ok())
             Q_EMIT reply->redirectAllowed();
         else
             reply->abort();
@@ -93,15 +93,15 @@ QNetworkReply *ORVConnect::send(const QUrl &url, const QList<std::pair<QByteArra
 
 QNetworkReply *ORVConnect::get(const QString &path, const QHash<QByteArray, QByteArray> &headers)
 {
-    const QString problem = m_settings.problem();
-    if (!problem.isEmpty()) {
-        refuse(problem);
+    const OV_Result<> usable = m_settings.usable();
+    if (!usable) {
+        refuse(usable.errorMessage());
         return nullptr;
     }
     const QUrl url = QUrl::fromUserInput(m_settings.baseUrl + path);
-    const QString refused = ORVConnectSettings::refusedUrlReason(url);
-    if (!refused.isEmpty() || !ORVConnectSettings::sameOrigin(url, QUrl(m_settings.baseUrl))) {
-        refuse(refused.isEmpty() ? tr("The path %1 leaves the web service.").arg(path) : refused);
+    const OV_Result<> allowed = ORVConnectSettings::allowedUrl(url);
+    if (!allowed || !ORVConnectSettings::sameOrigin(url, QUrl(m_settings.baseUrl))) {
+        refuse(allowed ? tr("The path %1 leaves the web service.").arg(path) : allowed.errorMessage());
         return nullptr;
     }
     QList<std::pair<QByteArray, QByteArray>> raw{
@@ -118,9 +118,9 @@ QNetworkReply *ORVConnect::get(const QString &path, const QHash<QByteArray, QByt
 QNetworkReply *ORVConnect::getWithToken(const QString &address)
 {
     const QUrl url = QUrl::fromUserInput(address);
-    const QString refused = ORVConnectSettings::refusedUrlReason(url);
-    if (!refused.isEmpty()) {
-        refuse(refused);
+    const OV_Result<> allowed = ORVConnectSettings::allowedUrl(url);
+    if (!allowed) {
+        refuse(allowed.errorMessage());
         return nullptr;
     }
     QList<std::pair<QByteArray, QByteArray>> raw{{QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-cache")}};

@@ -30,22 +30,23 @@ bool ORVConnectSettings::isApiKey(const QString &text)
     return form.match(text).hasMatch();
 }
 
-QString ORVConnectSettings::problem() const
+OV_Result<> ORVConnectSettings::usable() const
 {
     if (baseUrl.isEmpty())
-        return QStringLiteral("The web-service address (%1/BaseUrl) is not set.").arg(group());
-    const QUrl url(baseUrl, QUrl::StrictMode);
-    const QString refused = refusedUrlReason(url);
-    if (!refused.isEmpty())
-        return refused;
+        return OV_ResultError(QStringLiteral("The web-service address (%1/BaseUrl) is not set.").arg(group()));
+    const OV_Result<> allowed = allowedUrl(QUrl(baseUrl, QUrl::StrictMode));
+    if (!allowed)
+        return allowed;
     if (!baseUrl.endsWith(QLatin1Char('/')))
-        return QStringLiteral("The web-service address %1 does not end with \"/\".").arg(baseUrl);
+        return OV_ResultError(QStringLiteral("The web-service address %1 does not end with \"/\".").arg(baseUrl));
     if (!isApiKey(apiKey))
-        return QStringLiteral("The API key (%1/ApiKey) must be 40 upper-case hexadecimal characters.").arg(group());
+        return OV_ResultError(
+            QStringLiteral("The API key (%1/ApiKey) must be 40 upper-case hexadecimal characters.").arg(group()));
     if (!scramblerKey.isEmpty() && !OV_TextCipher::isWellFormedKey(scramblerKey))
-        return QStringLiteral("The scrambler key (%1/ScramblerKey) must be 16 lower-case hexadecimal characters.")
-            .arg(group());
-    return QString();
+        return OV_ResultError(
+            QStringLiteral("The scrambler key (%1/ScramblerKey) must be 16 lower-case hexadecimal characters.")
+                .arg(group()));
+    return {};
 }
 
 bool ORVConnectSettings::isLoopbackHost(const QString &host)
@@ -56,17 +57,17 @@ bool ORVConnectSettings::isLoopbackHost(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
-QString ORVConnectSettings::refusedUrlReason(const QUrl &url)
+OV_Result<> ORVConnectSettings::allowedUrl(const QUrl &url)
 {
     if (!url.isValid() || url.host().isEmpty())
-        return QStringLiteral("The address %1 is not valid.").arg(url.toDisplayString());
+        return OV_ResultError(QStringLiteral("The address %1 is not valid.").arg(url.toDisplayString()));
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
-        return QString();
+        return {};
     if (scheme == QLatin1String("http") && isLoopbackHost(url.host()))
-        return QString();
-    return QStringLiteral("The address %1 is refused: only https addresses are allowed.")
-        .arg(url.toDisplayString(QUrl::RemoveUserInfo));
+        return {};
+    return OV_ResultError(QStringLiteral("The address %1 is refused: only https addresses are allowed.")
+                              .arg(url.toDisplayString(QUrl::RemoveUserInfo)));
 }
 
 bool ORVConnectSettings::sameOrigin(const QUrl &a, const QUrl &b)

@@ -15,6 +15,8 @@
 // Addresses are accepted only over https; plain http only to the loopback
 // host (a service on the same machine).
 
+#include "core/items/OV_Result.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -35,13 +37,13 @@ public:
     // Reads the settings store.
     static ORVConnectSettings load();
 
-    // Empty when the settings can be used; otherwise what is wrong.
-    QString problem() const;
+    // Success when the settings can be used; otherwise what is wrong.
+    OV_Result<> usable() const;
     static bool isApiKey(const QString &text);
 
-    // Empty when a request may go to the address: https, or http to the
+    // Success when a request may go to the address: https, or http to the
     // loopback host. Otherwise the reason it is refused.
-    static QString refusedUrlReason(const QUrl &url);
+    static OV_Result<> allowedUrl(const QUrl &url);
     static bool isLoopbackHost(const QString &host);
     // Scheme, host and port (the scheme's default port when none is given)
     // are the same.

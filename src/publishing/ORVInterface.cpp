@@ -3,6 +3,7 @@
 #include "core/shell/OV_Logger.h"
 #include "core/shell/OV_ServerEnvironment.h"
 #include "core/shell/OV_TextCipher.h"
+#include "db/OV_TableFailure.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
 #include "publishing/ORVConnectSettings.h"
 #include "publishing/ORVInterfacePlugin.h"
@@ -56,37 +57,32 @@ void ORVInterface::setEnvironmentSecrets(const QString &stage, const QString &pr
     m_productionSecret = production;
 }
 
-bool ORVInterface::storeToken(const QString &token, const QDateTime &expiry)
+OV_Result<> ORVInterface::storeToken(const QString &token, const QDateTime &expiry)
 {
-    m_lastStoreError.clear();
     Orvelo_Client_Db_Object *clients = Orvelo_Client_Db_Object::instance();
     QList<Orvelo_Client> rows;
-    if (!clients->select(rows, {}, -2, 1)) {
-        m_lastStoreError = clients->lastError();
-        return false;
-    }
+    if (!clients->select(rows, {}, -2, 1))
+        return OV_TableFailure(*clients);
     if (rows.isEmpty())
-        return true;
+        return {};
     const OV_TextCipher *cipher = OV_TextCipher::instance();
     const QString enciphered = cipher->encrypt(token);
-    if (!token.isEmpty() && enciphered.isEmpty()) {
-        // Never stored in plain text.
-        m_lastStoreError = cipher->isValid() ? tr("The refresh token could not be enciphered.") : cipher->error();
-        return false;
-    }
+    // Never stored in plain text.
+    if (!token.isEmpty() && enciphered.isEmpty())
+        return OV_ResultError(cipher->isValid() ? tr("The refresh token could not be enciphered.") : cipher->error());
     Orvelo_Client first = rows.first();
     first.setValue(int(Orvelo_Client::FieldRefreshTokenExpireDate), expiry);
     first.setValue(int(Orvelo_Client::FieldRefreshToken), enciphered);
-    if (!clients->update(QList<Orvelo_Client>{first}, -1)) {
-        m_lastStoreError = clients->lastError();
-        return false;
-    }
-    return true;
+    if (!clients->update(QList<Orvelo_Client>{first}, -1))
+        return OV_TableFailure(*clients);
+    return {};
 }
 
 void ORVInterface::init_success(const QString &token, const QDateTime &expiry)
 {
-    if (!storeToken(token, expiry))
+    const OV_Result<> stored = storeToken(token, expiry);
+    m_lastStoreError = stored.errorMessage();
+    if (!stored)
         OV_Logger::writeInternalLog(OV_Logger::Startup, OV_Logger::Heartbeat_Error,
                                     QStringLiteral("Heartbeat token not stored: ") + m_lastStoreError, true);
     if (m_plugin) {

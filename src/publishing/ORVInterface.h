@@ -6,6 +6,8 @@
 // slots run only when a deployment hands it a plug-in object (setPlugin) and
 // connects that object's signals.
 
+#include "core/items/OV_Result.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QNetworkReply>
@@ -77,7 +79,7 @@ Q_SIGNALS:
 
 private:
     ORVInterface();
-    bool storeToken(const QString &token, const QDateTime &expiry);
+    OV_Result<> storeToken(const QString &token, const QDateTime &expiry);
 
     QStringList m_connectionTexts;
     QVariantMap m_connectionMap;

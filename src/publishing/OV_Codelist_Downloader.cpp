@@ -50,9 +50,9 @@ void OV_Codelist_Downloader::start(const QString &address)
         return;
     }
     const QUrl url = QUrl::fromUserInput(address);
-    const QString refused = ORVConnectSettings::refusedUrlReason(url);
-    if (!refused.isEmpty()) {
-        fail(tr("Error: %1").arg(refused));
+    const OV_Result<> allowed = ORVConnectSettings::allowedUrl(url);
+    if (!allowed) {
+        fail(tr("Error: %1").arg(allowed.errorMessage()));
         return;
     }
     m_request = QNetworkRequest(url);
@@ -62,7 +62,7 @@ void OV_Codelist_Downloader::start(const QString &address)
     m_reply = m_manager->get(m_request);
     QNetworkReply *reply = m_reply;
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
-        if (ORVConnectSettings::refusedUrlReason(reply->url().resolved(target)).isEmpty())
+        if (ORVConnectSettings::allowedUrl(reply->url().resolved(target)))
             Q_EMIT reply->redirectAllowed();
         else
             reply->abort();

@@ -4,6 +4,7 @@
 #include "core/Uuid.h"
 #include "core/items/OV_GroupItem.h"
 #include "core/items/OV_GroupMap.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_AssortmentSync_Db_Object.h"
@@ -512,16 +513,14 @@ void Orvelo_Sync_Manager::finishAssortment()
     loadNextAssortment();
 }
 
-bool Orvelo_Sync_Manager::storeArticles(QList<Orvelo_Artikel> &articles, QString &failure)
+OV_Result<> Orvelo_Sync_Manager::storeArticles(QList<Orvelo_Artikel> &articles)
 {
     // Stored articles of the same EANs take the new values; each detail list
     // the answer brings replaces the stored one, as an import that replaces
     // details does.
     QList<Orvelo_Artikel> stored;
-    if (!m_articleTable->selectByArticleEans(articles, stored, m_currentAssortmentId, true)) {
-        failure = m_articleTable->lastError();
-        return false;
-    }
+    if (!m_articleTable->selectByArticleEans(articles, stored, m_currentAssortmentId, true))
+        return OV_TableFailure(*m_articleTable);
     QHash<QString, Orvelo_Artikel> existing;
     for (const Orvelo_Artikel &article : std::as_const(stored))
         existing.insert(article.ean(), article);
@@ -534,15 +533,16 @@ bool Orvelo_Sync_Manager::storeArticles(QList<Orvelo_Artikel> &articles, QString
         m_currentAssortmentId, &existing, articles, OrveloItem::OptionReplaceDetails, nullptr, nullptr);
     // The articles, their detail rows and their items done: all or nothing.
     OV_TransactionScope scope(m_ownConnection);
+    OV_Result<> saved;
     if (!toSave.isEmpty() && !m_articleTable->saveArticles(toSave))
-        failure = m_articleTable->lastError();
+        saved = OV_TableFailure(*m_articleTable);
     else if (!setArticlesDone(articles))
-        failure = m_itemsTable->lastError();
-    if (!failure.isEmpty())
+        saved = OV_TableFailure(*m_itemsTable);
+    if (!saved)
         scope.fail();
-    if (!scope.end() && failure.isEmpty())
-        failure = scope.lastError().isEmpty() ? tr("transaction failed") : scope.lastError();
-    return failure.isEmpty();
+    if (!scope.end() && saved)
+        saved = OV_ResultError(scope.lastError().isEmpty() ? tr("transaction failed") : scope.lastError());
+    return saved;
 }
 
 bool Orvelo_Sync_Manager::loadNextArticleFinished(QNetworkReply *pReply)
@@ -575,9 +575,9 @@ bool Orvelo_Sync_Manager::loadNextArticleFinished(QNetworkReply *pReply)
     }
     if (!openTables())
         return false;
-    QString failure;
-    if (!storeArticles(reader.articleList, failure)) {
-        reportError(ArticleStoreError, tr("changed article read error : %1").arg(failure));
+    const OV_Result<> stored = storeArticles(reader.articleList);
+    if (!stored) {
+        reportError(ArticleStoreError, tr("changed article read error : %1").arg(stored.errorMessage()));
         return false;
     }
     for (const Orvelo_Artikel &article : std::as_const(reader.articleList)) {

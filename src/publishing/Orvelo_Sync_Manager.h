@@ -18,6 +18,7 @@
 // when none is going; requestStop ends the run at its next step.
 
 #include "core/items/ORV_BusinessRelation.h"
+#include "core/items/OV_Result.h"
 #include "core/items/OV_AssortmentSync.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Assortment.h"
@@ -151,8 +152,8 @@ private:
     void continueAssortment();
     void finishAssortment();
     // Stores the articles of one answer with their detail lists and marks
-    // their items done in one transaction; false with the reason.
-    bool storeArticles(QList<Orvelo_Artikel> &articles, QString &failure);
+    // their items done in one transaction.
+    OV_Result<> storeArticles(QList<Orvelo_Artikel> &articles);
     bool requestMedia(const std::shared_ptr<MediaJob> &job);
     QString mediaFolder(const MediaJob &job) const;
     void saveMedia(const MediaJob &job, const QByteArray &bytes);

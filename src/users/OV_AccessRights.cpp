@@ -7,6 +7,7 @@
 #include "core/items/OV_UserXUsergroup.h"
 #include "core/items/OV_UsergroupXscopes.h"
 #include "db/ORV_Db_Controller.h"
+#include "db/OV_TableFailure.h"
 #include "db/tables/OV_Scope_Db_Object.h"
 #include "db/tables/OV_UserGroups_X_Scope_Db_Object.h"
 #include "db/tables/OV_User_Db_Object.h"
@@ -34,16 +35,14 @@ const QString &unknownUserForm()
     return form;
 }
 
-template <class Item, class Table> bool readPairs(Table *table, QList<Pair> *out, QString *error)
+template <class Item, class Table> OV_Result<> readPairs(Table *table, QList<Pair> *out)
 {
     QList<Item> rows;
-    if (!table->select(rows, QVariantList())) {
-        *error = table->lastError();
-        return false;
-    }
+    if (!table->select(rows, QVariantList()))
+        return OV_TableFailure(*table);
     for (const Item &row : std::as_const(rows))
         out->append({row.value(356).toUuid(), row.value(357).toUuid()});
-    return true;
+    return {};
 }
 
 // The administration tables as one read sees them.
@@ -55,25 +54,24 @@ struct RightsSnapshot
     QList<Pair> userGroups;    // user, group
     QList<Pair> groupScopes;   // group, scope
 
-    bool read(QString *error)
+    OV_Result<> read()
     {
         auto *userTable = OV_User_Db_Object::instance();
-        if (!userTable->select(users, QVariantList())) {
-            *error = userTable->lastError();
-            return false;
-        }
+        if (!userTable->select(users, QVariantList()))
+            return OV_TableFailure(*userTable);
         auto *scopeTable = OV_Scope_Db_Object::instance();
         QList<OV_ScopeDefinition> scopes;
-        if (!scopeTable->select(scopes, QVariantList())) {
-            *error = scopeTable->lastError();
-            return false;
-        }
+        if (!scopeTable->select(scopes, QVariantList()))
+            return OV_TableFailure(*scopeTable);
         for (const OV_ScopeDefinition &scope : std::as_const(scopes))
             scopeNames.insert(scope.value(OV_ScopeDefinition::FieldId).toUuid(),
                               scope.value(OV_ScopeDefinition::FieldName).toString());
-        return readPairs<OV_UserXClient>(OV_User_X_Clients_Db_Object::instance(), &userClients, error)
-            && readPairs<OV_UserXUsergroup>(OV_User_X_UserGroups_Db_Object::instance(), &userGroups, error)
-            && readPairs<OV_UsergroupXscopes>(OV_UserGroups_X_Scope_Db_Object::instance(), &groupScopes, error);
+        OV_Result<> pairs = readPairs<OV_UserXClient>(OV_User_X_Clients_Db_Object::instance(), &userClients);
+        if (pairs)
+            pairs = readPairs<OV_UserXUsergroup>(OV_User_X_UserGroups_Db_Object::instance(), &userGroups);
+        if (pairs)
+            pairs = readPairs<OV_UsergroupXscopes>(OV_UserGroups_X_Scope_Db_Object::instance(), &groupScopes);
+        return pairs;
     }
 
     QSet<QString> held(const QUuid &userId) const
@@ -190,7 +188,7 @@ QString OV_AccessRights::signInRefusedText()
     return trRights("Unknown user name or wrong password.");
 }
 
-QString OV_AccessRights::seedScopes()
+OV_Result<> OV_AccessRights::seedScopes()
 {
     static const char *const descriptions[] = {
         QT_TRANSLATE_NOOP("OV_AccessRights", "Users, user groups, scopes, clients, languages and client settings"),
@@ -202,7 +200,7 @@ QString OV_AccessRights::seedScopes()
     auto *table = OV_Scope_Db_Object::instance();
     QList<OV_ScopeDefinition> stored;
     if (!table->select(stored, QVariantList()))
-        return table->lastError();
+        return OV_TableFailure(*table);
     QSet<QString> names;
     for (const OV_ScopeDefinition &scope : std::as_const(stored))
         names.insert(scope.value(OV_ScopeDefinition::FieldName).toString());
@@ -217,9 +215,7 @@ QString OV_AccessRights::seedScopes()
         scope.setValue(OV_ScopeDefinition::FieldDescription, QString::fromLatin1(descriptions[i]));
         missing.append(scope);
     }
-    if (missing.isEmpty() || table->insertMulti(10, missing))
-        return QString();
-    return table->lastError();
+    return OV_TableResult(missing.isEmpty() || table->insertMulti(10, missing), *table);
 }
 
 QUuid OV_AccessRights::clientId() const
@@ -230,17 +226,16 @@ QUuid OV_AccessRights::clientId() const
 bool OV_AccessRights::inForce() const
 {
     RightsSnapshot snapshot;
-    QString error;
-    return snapshot.read(&error) && snapshot.administered(clientId());
+    return snapshot.read() && snapshot.administered(clientId());
 }
 
 OV_AccessRights::SignIn OV_AccessRights::signIn(const QString &userName, const QString &password, QString *message)
 {
     RightsSnapshot snapshot;
-    QString error;
-    if (!snapshot.read(&error)) {
+    const OV_Result<> read = snapshot.read();
+    if (!read) {
         if (message)
-            *message = error;
+            *message = read.errorMessage();
         return SignIn::Failed;
     }
     const OV_UserDefinition *found = nullptr;
@@ -284,57 +279,60 @@ bool OV_AccessRights::may(Scope scope) const
     return !m_inForce || m_held.contains(scopeName(scope));
 }
 
-QString OV_AccessRights::require(Scope scope) const
+OV_Result<> OV_AccessRights::require(Scope scope) const
 {
     RightsSnapshot snapshot;
-    QString error;
-    if (!snapshot.read(&error))
-        return error;
+    const OV_Result<> read = snapshot.read();
+    if (!read)
+        return read;
     if (!snapshot.administered(clientId()))
-        return QString();
+        return {};
     const bool held = !m_user.isNull() && snapshot.linked(m_user, clientId())
         && snapshot.held(m_user).contains(scopeName(scope));
-    return held ? QString() : refusalText(scope);
+    if (held)
+        return {};
+    return OV_ResultError(refusalText(scope));
 }
 
-QString OV_AccessRights::changeRefusal(const Change &change) const
+OV_Result<> OV_AccessRights::checkChange(const Change &change) const
 {
     RightsSnapshot snapshot;
-    QString error;
-    if (!snapshot.read(&error))
-        return error;
+    const OV_Result<> read = snapshot.read();
+    if (!read)
+        return read;
     if (change.kind == Change::DeleteScope && isBuiltInScopeName(snapshot.scopeNames.value(change.first)))
-        return trRights("The built-in scope \"%1\" cannot be deleted.").arg(snapshot.scopeNames.value(change.first));
+        return OV_ResultError(
+            trRights("The built-in scope \"%1\" cannot be deleted.").arg(snapshot.scopeNames.value(change.first)));
     if (!snapshot.administered(clientId()))
-        return QString();
+        return {};
     snapshot.apply(change);
     if (snapshot.administered(clientId()))
-        return QString();
-    return trRights("No user of this client would hold \"%1\" any more.").arg(scopeName(Scope::Administration));
+        return {};
+    return OV_ResultError(
+        trRights("No user of this client would hold \"%1\" any more.").arg(scopeName(Scope::Administration)));
 }
 
-QString OV_AccessRights::scopeNameRefusal(const QUuid &scopeId, const QString &name) const
+OV_Result<> OV_AccessRights::checkScopeName(const QUuid &scopeId, const QString &name) const
 {
     RightsSnapshot snapshot;
-    QString error;
-    if (!snapshot.read(&error))
-        return error;
+    const OV_Result<> read = snapshot.read();
+    if (!read)
+        return read;
     const QString stored = snapshot.scopeNames.value(scopeId);
     if (!scopeId.isNull() && isBuiltInScopeName(stored)) {
         if (stored == name)
-            return QString();
-        return trRights("The built-in scope \"%1\" cannot be renamed.").arg(stored);
+            return {};
+        return OV_ResultError(trRights("The built-in scope \"%1\" cannot be renamed.").arg(stored));
     }
     if (isBuiltInScopeName(name))
-        return trRights("The name \"%1\" belongs to a built-in scope.").arg(name.trimmed());
-    return QString();
+        return OV_ResultError(trRights("The name \"%1\" belongs to a built-in scope.").arg(name.trimmed()));
+    return {};
 }
 
 void OV_AccessRights::refresh()
 {
     RightsSnapshot snapshot;
-    QString error;
-    const bool read = snapshot.read(&error);
+    const bool read = snapshot.read().ok();
     // An unreadable state keeps the rights in force: nothing is offered.
     m_inForce = !read || snapshot.administered(clientId());
     m_held = read && !m_user.isNull() && snapshot.linked(m_user, clientId()) ? snapshot.held(m_user) : QSet<QString>();

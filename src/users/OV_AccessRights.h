@@ -6,11 +6,13 @@
 // change the tables.
 //
 // Guarding an operation:
-//     const QString refusal = OV_AccessRights::instance()->require(OV_AccessRights::Scope::DataModel);
-//     if (!refusal.isEmpty())
-//         return refusal; // nothing written
+//     const OV_Result<> allowed = OV_AccessRights::instance()->require(OV_AccessRights::Scope::DataModel);
+//     if (!allowed)
+//         return allowed; // nothing written
 // may() answers from the state read at the last refresh (for enabling
 // actions); require() reads the tables again before a write.
+
+#include "core/items/OV_Result.h"
 
 #include <QList>
 #include <QObject>
@@ -47,8 +49,8 @@ public:
     // The text of an unknown user name or a wrong password (one for both).
     static QString signInRefusedText();
 
-    // Inserts the built-in scopes "Scope" lacks; the error text.
-    static QString seedScopes();
+    // Inserts the built-in scopes "Scope" lacks.
+    static OV_Result<> seedScopes();
 
     // The client the rights are checked for: the connected one unless set.
     QUuid clientId() const;
@@ -67,17 +69,18 @@ public:
     // force or the signed-in user held the scope.
     bool may(Scope scope) const;
     bool inForceAtRefresh() const { return m_inForce; }
-    // Reads the tables again: empty when the signed-in user may do it now,
-    // else the refusal (or the read error).
-    QString require(Scope scope) const;
+    // Reads the tables again: success when the signed-in user may do it
+    // now, else the refusal (or the read error).
+    OV_Result<> require(Scope scope) const;
 
-    // Why the change may not be written (empty when it may): built-in
+    // Success when the change may be written, else why not: built-in
     // scopes are not deleted, and no change leaves the client without a
     // user holding "Administration" once one held it.
-    QString changeRefusal(const Change &change) const;
-    // Why the scope (null id: a new one) may not take the name: a built-in
-    // scope keeps its name, and no other scope takes a built-in one.
-    QString scopeNameRefusal(const QUuid &scopeId, const QString &name) const;
+    OV_Result<> checkChange(const Change &change) const;
+    // Success when the scope (null id: a new one) may take the name, else
+    // why not: a built-in scope keeps its name, and no other scope takes a
+    // built-in one.
+    OV_Result<> checkScopeName(const QUuid &scopeId, const QString &name) const;
 
     // Reads the rights again and tells the guards (changed()).
     void refresh();

@@ -66,15 +66,15 @@ QString clientCodeOf(const QString &name)
     return code.toUpper().left(clientCodeLength);
 }
 
-QString deleteRefusal(const Orvelo_Client &client, const QUuid &currentClientId)
+OV_Result<> checkDelete(const Orvelo_Client &client, const QUuid &currentClientId)
 {
     if (client.id().isNull())
-        return trClientAdmin("No client is selected.");
+        return OV_ResultError(trClientAdmin("No client is selected."));
     if (client.id() == currentClientId)
-        return trClientAdmin("The client in use cannot be deleted.");
+        return OV_ResultError(trClientAdmin("The client in use cannot be deleted."));
     if (client.value(Orvelo_Client::FieldClientId).toString().compare(defaultClientCode(), Qt::CaseInsensitive) == 0)
-        return trClientAdmin("The client \"%1\" cannot be deleted.").arg(defaultClientCode());
-    return QString();
+        return OV_ResultError(trClientAdmin("The client \"%1\" cannot be deleted.").arg(defaultClientCode()));
+    return {};
 }
 
 int linkedUserCount(const QUuid &clientId)
@@ -84,7 +84,7 @@ int linkedUserCount(const QUuid &clientId)
     return ok ? count : -1;
 }
 
-bool deleteCounts(const QUuid &clientId, DeleteCounts *counts, QString *error)
+OV_Result<DeleteCounts> deleteCounts(const QUuid &clientId)
 {
     auto *clients = Orvelo_Client_Db_Object::instance();
     OV_ArticleStatements sql(*clients);
@@ -99,28 +99,24 @@ bool deleteCounts(const QUuid &clientId, DeleteCounts *counts, QString *error)
     const bool ok = count(Orvelo_Assortment_Db_Object::instance()->tableName(), ofClient(sql), &result.assortments)
                     && count(Orvelo_Artikel_Db_Object::instance()->tableName(), ofClientsAssortments(sql), &result.articles)
                     && count(OV_ExportProfiles_DB_Object::instance()->tableName(), ofClient(sql), &result.exportProfiles);
-    result.users = ok ? linkedUserCount(clientId) : -1;
-    if (!ok || result.users < 0) {
-        if (error)
-            *error = clients->lastError();
-        return false;
-    }
-    *counts = result;
-    return true;
+    if (!ok)
+        return OV_TableFailure(*clients);
+    result.users = linkedUserCount(clientId);
+    if (result.users < 0)
+        return OV_TableFailure(*OV_User_X_Clients_Db_Object::instance());
+    return result;
 }
 
-QString deleteClient(const QUuid &clientId, bool *deleted)
+OV_Result<bool> deleteClient(const QUuid &clientId)
 {
-    if (deleted)
-        *deleted = false;
-    QString refusal = OV_AccessRights::instance()->require(OV_AccessRights::Scope::Administration);
-    if (refusal.isEmpty())
-        refusal = OV_AccessRights::instance()->changeRefusal({OV_AccessRights::Change::DeleteClient, clientId, QUuid()});
-    if (!refusal.isEmpty())
-        return refusal;
+    OV_Result<> allowed = OV_AccessRights::instance()->require(OV_AccessRights::Scope::Administration);
+    if (allowed)
+        allowed = OV_AccessRights::instance()->checkChange({OV_AccessRights::Change::DeleteClient, clientId, QUuid()});
+    if (!allowed)
+        return allowed.error();
     auto *clients = Orvelo_Client_Db_Object::instance();
     bool found = false;
-    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> OV_Result<> {
+    const OV_Result<> done = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> OV_Result<> {
         QList<Orvelo_Client> rows;
         if (!clients->select(rows, {QVariant::fromValue(clientId)}, 0))
             return OV_TableFailure(*clients);
@@ -136,11 +132,11 @@ QString deleteClient(const QUuid &clientId, bool *deleted)
             removed = OV_DependantDelete::run(*clients, clients->tableName(),
                                               sql.quote(QStringLiteral("Id")) + QStringLiteral(" = ?"), values);
         return removed;
-    }).errorMessage();
-    if (deleted)
-        *deleted = error.isEmpty() && found;
+    });
     OV_AccessRights::instance()->refresh();
-    return error;
+    if (!done)
+        return done.error();
+    return found;
 }
 
 } // namespace OV_ClientAdmin

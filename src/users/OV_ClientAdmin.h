@@ -2,6 +2,7 @@
 // Client rows as the administration dialogs change them: the code a new
 // client gets, and the checks and writes of a client's delete.
 
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Client.h"
 
 #include <QString>
@@ -17,9 +18,9 @@ QString defaultClientCode();
 // "North star" -> "NORTHSTAR": blanks removed, upper case, cut to the column.
 QString clientCodeOf(const QString &name);
 
-// Why the client may not be deleted (empty when it may): none chosen, the
+// Success when the client may be deleted, else why not: none chosen, the
 // current client, the default client.
-QString deleteRefusal(const Orvelo_Client &client, const QUuid &currentClientId);
+OV_Result<> checkDelete(const Orvelo_Client &client, const QUuid &currentClientId);
 // How many users are linked to the client; -1 when it could not be read.
 int linkedUserCount(const QUuid &clientId);
 
@@ -31,14 +32,12 @@ struct DeleteCounts
     int users = 0;
     int exportProfiles = 0;
 };
-// The counts; false (with *error) when a count could not be read.
-bool deleteCounts(const QUuid &clientId, DeleteCounts *counts, QString *error);
+OV_Result<DeleteCounts> deleteCounts(const QUuid &clientId);
 
 // Deletes, in one transaction, the client's row with its assortments and
 // their articles, the import profiles of those assortments, its export
 // profiles, its user links and every row the table definitions make depend
-// on these. The error text, empty on success (also when no row matched: see
-// *deleted).
-QString deleteClient(const QUuid &clientId, bool *deleted = nullptr);
+// on these. Whether a row matched.
+OV_Result<bool> deleteClient(const QUuid &clientId);
 
 } // namespace OV_ClientAdmin

@@ -19,6 +19,8 @@
 
 #include <QCoreApplication>
 
+#include <functional>
+
 namespace {
 
 QString trUserAdmin(const char *text)
@@ -51,21 +53,20 @@ bool scopeAssignments(const QUuid &scopeId, QList<OV_UsergroupXscopes> *assignme
 // Writes or removes one link row of the table; nothing when it is stored
 // as asked.
 template <class Item, class Table>
-QString writeLink(Table *table, const QUuid &first, const QUuid &second, bool on)
+OV_Result<> writeLink(Table *table, const QUuid &first, const QUuid &second, bool on)
 {
     Item link;
     link.setValue(356, first);
     link.setValue(357, second);
     QList<Item> all;
     if (!table->select(all, QVariantList()))
-        return table->lastError();
+        return OV_TableFailure(*table);
     bool stored = false;
     for (const Item &row : std::as_const(all))
         stored = stored || (row.value(356).toUuid() == first && row.value(357).toUuid() == second);
     if (stored == on)
-        return QString();
-    const bool written = on ? table->insertItem(link) : table->deleteRecords(link, -1);
-    return written ? QString() : table->lastError();
+        return {};
+    return OV_TableResult(on ? table->insertItem(link) : table->deleteRecords(link, -1), *table);
 }
 
 OV_AccessRights::Change unlinkChange(OV_UserAdmin::Link link, const QUuid &first, const QUuid &second)
@@ -82,150 +83,170 @@ OV_AccessRights::Change unlinkChange(OV_UserAdmin::Link link, const QUuid &first
     return {C::DropGroupScope, first, second};
 }
 
-// The refusal of a change that may take "Administration" from the client's
-// last holder, after the right to change anything.
-QString guardedChange(const OV_AccessRights::Change &change)
+// The right to change anything, then whether the change may take
+// "Administration" from the client's last holder.
+OV_Result<> guardedChange(const OV_AccessRights::Change &change)
 {
-    const QString refusal = OV_UserAdmin::administrationRefusal();
-    return refusal.isEmpty() ? OV_AccessRights::instance()->changeRefusal(change) : refusal;
+    const OV_Result<> allowed = OV_UserAdmin::requireAdministration();
+    return allowed ? OV_AccessRights::instance()->checkChange(change) : allowed;
+}
+
+// The right to change anything, then whether the scope may take the name.
+OV_Result<> scopeNameAllowed(const QUuid &scopeId, const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return OV_ResultError(trUserAdmin("A scope needs a name."));
+    const OV_Result<> allowed = OV_UserAdmin::requireAdministration();
+    return allowed ? OV_AccessRights::instance()->checkScopeName(scopeId, name) : allowed;
+}
+
+// The right to change anything, then whether the user may have the name.
+OV_Result<> userNameAllowed(const OV_UserDefinition &user)
+{
+    const OV_Result<> allowed = OV_UserAdmin::requireAdministration();
+    return allowed ? OV_UserAdmin::checkUserName(user.userName(), user.id()) : allowed;
+}
+
+OV_Result<> hashedPassword(OV_UserDefinition &user, const QString &password)
+{
+    if (user.setPassword(password))
+        return {};
+    return OV_ResultError(trUserAdmin("The password could not be hashed; nothing was saved."));
+}
+
+// Runs the delete in one transaction: whether a row went (found tells),
+// the rights refreshed after it.
+OV_Result<bool> deleteFound(const std::function<OV_Result<>(bool *found)> &work)
+{
+    bool found = false;
+    const OV_Result<> done = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(),
+                                                      [&]() { return work(&found); });
+    OV_AccessRights::instance()->refresh();
+    if (!done)
+        return done.error();
+    return found;
 }
 
 } // namespace
 
 namespace OV_UserAdmin {
 
-QString administrationRefusal()
+OV_Result<> requireAdministration()
 {
     return OV_AccessRights::instance()->require(OV_AccessRights::Scope::Administration);
 }
 
-QString setLink(Link link, const QUuid &first, const QUuid &second, bool on)
+OV_Result<> setLink(Link link, const QUuid &first, const QUuid &second, bool on)
 {
-    const QString refusal = on ? administrationRefusal() : guardedChange(unlinkChange(link, first, second));
-    if (!refusal.isEmpty())
-        return refusal;
-    QString error;
+    const OV_Result<> allowed = on ? requireAdministration() : guardedChange(unlinkChange(link, first, second));
+    if (!allowed)
+        return allowed;
+    OV_Result<> written;
     switch (link) {
     case Link::UserClient:
-        error = writeLink<OV_UserXClient>(OV_User_X_Clients_Db_Object::instance(), first, second, on);
+        written = writeLink<OV_UserXClient>(OV_User_X_Clients_Db_Object::instance(), first, second, on);
         break;
     case Link::UserGroup:
-        error = writeLink<OV_UserXUsergroup>(OV_User_X_UserGroups_Db_Object::instance(), first, second, on);
+        written = writeLink<OV_UserXUsergroup>(OV_User_X_UserGroups_Db_Object::instance(), first, second, on);
         break;
     case Link::GroupScope:
-        error = writeLink<OV_UsergroupXscopes>(OV_UserGroups_X_Scope_Db_Object::instance(), first, second, on);
+        written = writeLink<OV_UsergroupXscopes>(OV_UserGroups_X_Scope_Db_Object::instance(), first, second, on);
         break;
     }
     OV_AccessRights::instance()->refresh();
-    return error;
+    return written;
 }
 
-QString saveScope(const OV_ScopeDefinition &scope)
+OV_Result<> saveScope(const OV_ScopeDefinition &scope)
 {
-    const QUuid id = scope.value(OV_ScopeDefinition::FieldId).toUuid();
-    const QString name = scope.value(OV_ScopeDefinition::FieldName).toString();
-    if (name.trimmed().isEmpty())
-        return trUserAdmin("A scope needs a name.");
-    QString refusal = administrationRefusal();
-    if (refusal.isEmpty())
-        refusal = OV_AccessRights::instance()->scopeNameRefusal(id, name);
-    if (!refusal.isEmpty())
-        return refusal;
+    const OV_Result<> allowed = scopeNameAllowed(scope.value(OV_ScopeDefinition::FieldId).toUuid(),
+                                                 scope.value(OV_ScopeDefinition::FieldName).toString());
+    if (!allowed)
+        return allowed;
     auto *scopes = OV_Scope_Db_Object::instance();
-    return scopes->update(QList<OV_ScopeDefinition>{scope}, -1) ? QString() : scopes->lastError();
+    return OV_TableResult(scopes->update(QList<OV_ScopeDefinition>{scope}, -1), *scopes);
 }
 
-QString addScope(OV_ScopeDefinition scope)
+OV_Result<> addScope(OV_ScopeDefinition scope)
 {
-    const QString name = scope.value(OV_ScopeDefinition::FieldName).toString();
-    if (name.trimmed().isEmpty())
-        return trUserAdmin("A scope needs a name.");
-    QString refusal = administrationRefusal();
-    if (refusal.isEmpty())
-        refusal = OV_AccessRights::instance()->scopeNameRefusal(QUuid(), name);
-    if (!refusal.isEmpty())
-        return refusal;
+    const OV_Result<> allowed = scopeNameAllowed(QUuid(), scope.value(OV_ScopeDefinition::FieldName).toString());
+    if (!allowed)
+        return allowed;
     scope.setValue(OV_ScopeDefinition::FieldId, createUuid(1));
     auto *scopes = OV_Scope_Db_Object::instance();
-    return scopes->insertMulti(10, QList<OV_ScopeDefinition>{scope}) ? QString() : scopes->lastError();
+    return OV_TableResult(scopes->insertMulti(10, QList<OV_ScopeDefinition>{scope}), *scopes);
 }
 
-QString userNameRefusal(const QString &userName, const QUuid &ownId)
+OV_Result<> checkUserName(const QString &userName, const QUuid &ownId)
 {
     if (userName.trimmed().isEmpty())
-        return trUserAdmin("A user needs a user name.");
+        return OV_ResultError(trUserAdmin("A user needs a user name."));
     auto *users = OV_User_Db_Object::instance();
     QList<OV_UserDefinition> all;
     if (!users->select(all, QVariantList()))
-        return users->lastError();
+        return OV_TableFailure(*users);
     for (const OV_UserDefinition &user : std::as_const(all))
         if (user.id() != ownId && user.userName().compare(userName, Qt::CaseInsensitive) == 0)
-            return trUserAdmin("The user name \"%1\" is taken.").arg(userName);
-    return QString();
+            return OV_ResultError(trUserAdmin("The user name \"%1\" is taken.").arg(userName));
+    return {};
 }
 
-QString userGroupNameRefusal(const QString &name)
+OV_Result<> checkUserGroupName(const QString &name)
 {
     if (name.trimmed().isEmpty())
-        return trUserAdmin("A user group needs a name.");
+        return OV_ResultError(trUserAdmin("A user group needs a name."));
     auto *groups = OV_UserGroups_Db_Object::instance();
     QList<Orvelo_UserGroup> all;
     if (!groups->select(all, QVariantList()))
-        return groups->lastError();
+        return OV_TableFailure(*groups);
     for (const Orvelo_UserGroup &group : std::as_const(all))
         if (group.value(Orvelo_UserGroup::FieldName).toString().trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-            return trUserAdmin("A user group named \"%1\" exists already.").arg(name.trimmed());
-    return QString();
+            return OV_ResultError(trUserAdmin("A user group named \"%1\" exists already.").arg(name.trimmed()));
+    return {};
 }
 
-QString saveUser(OV_UserDefinition *user, const QString &password)
+OV_Result<> saveUser(OV_UserDefinition *user, const QString &password)
 {
     OV_UserDefinition written = *user;
-    QString refusal = administrationRefusal();
-    if (refusal.isEmpty())
-        refusal = userNameRefusal(written.userName(), written.id());
-    if (!refusal.isEmpty())
-        return refusal;
-    if (!password.isEmpty() && !written.setPassword(password))
-        return trUserAdmin("The password could not be hashed; nothing was saved.");
+    OV_Result<> ready = userNameAllowed(written);
+    if (ready && !password.isEmpty())
+        ready = hashedPassword(written, password);
+    if (!ready)
+        return ready;
     auto *users = OV_User_Db_Object::instance();
     if (!users->update(QList<OV_UserDefinition>{written}, -1))
-        return users->lastError();
+        return OV_TableFailure(*users);
     *user = written;
-    return QString();
+    return {};
 }
 
-QString addUser(OV_UserDefinition user, const QString &password)
+OV_Result<> addUser(OV_UserDefinition user, const QString &password)
 {
     if (password.isEmpty())
-        return trUserAdmin("A user needs a password.");
+        return OV_ResultError(trUserAdmin("A user needs a password."));
     user.setId(createUuid(1));
-    QString refusal = administrationRefusal();
-    if (refusal.isEmpty())
-        refusal = userNameRefusal(user.userName(), user.id());
-    if (!refusal.isEmpty())
-        return refusal;
-    if (!user.setPassword(password))
-        return trUserAdmin("The password could not be hashed; nothing was saved.");
+    OV_Result<> ready = userNameAllowed(user);
+    if (ready)
+        ready = hashedPassword(user, password);
+    if (!ready)
+        return ready;
     auto *users = OV_User_Db_Object::instance();
-    return users->insertMulti(10, QList<OV_UserDefinition>{user}) ? QString() : users->lastError();
+    return OV_TableResult(users->insertMulti(10, QList<OV_UserDefinition>{user}), *users);
 }
 
-QString deleteUser(const QUuid &userId, bool *deleted)
+OV_Result<bool> deleteUser(const QUuid &userId)
 {
-    *deleted = false;
-    const QString refusal = guardedChange({OV_AccessRights::Change::DeleteUser, userId, QUuid()});
-    if (!refusal.isEmpty())
-        return refusal;
+    const OV_Result<> allowed = guardedChange({OV_AccessRights::Change::DeleteUser, userId, QUuid()});
+    if (!allowed)
+        return allowed.error();
     auto *users = OV_User_Db_Object::instance();
-    bool found = false;
-    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> OV_Result<> {
+    return deleteFound([&](bool *found) -> OV_Result<> {
         QList<OV_UserDefinition> rows;
         if (!users->select(rows, QVariantList()))
             return OV_TableFailure(*users);
         for (const OV_UserDefinition &row : std::as_const(rows))
-            found = found || row.id() == userId;
-        if (!found)
+            *found = *found || row.id() == userId;
+        if (!*found)
             return {};
         OV_Result<> links = deleteLinksOfUser(OV_User_X_Clients_Db_Object::instance(), userId);
         if (links)
@@ -235,27 +256,22 @@ QString deleteUser(const QUuid &userId, bool *deleted)
         OV_UserDefinition key;
         key.setId(userId);
         return OV_TableResult(users->deleteRecords(key, -1), *users);
-    }).errorMessage();
-    *deleted = error.isEmpty() && found;
-    OV_AccessRights::instance()->refresh();
-    return error;
+    });
 }
 
-QString deleteUserGroup(const QUuid &groupId, bool *deleted)
+OV_Result<bool> deleteUserGroup(const QUuid &groupId)
 {
-    *deleted = false;
-    const QString refusal = guardedChange({OV_AccessRights::Change::DeleteGroup, groupId, QUuid()});
-    if (!refusal.isEmpty())
-        return refusal;
+    const OV_Result<> allowed = guardedChange({OV_AccessRights::Change::DeleteGroup, groupId, QUuid()});
+    if (!allowed)
+        return allowed.error();
     auto *groups = OV_UserGroups_Db_Object::instance();
-    bool found = false;
-    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> OV_Result<> {
+    return deleteFound([&](bool *found) -> OV_Result<> {
         QList<Orvelo_UserGroup> rows;
         if (!groups->select(rows, QVariantList()))
             return OV_TableFailure(*groups);
         for (const Orvelo_UserGroup &row : std::as_const(rows))
-            found = found || row.value(Orvelo_UserGroup::FieldId).toUuid() == groupId;
-        if (!found)
+            *found = *found || row.value(Orvelo_UserGroup::FieldId).toUuid() == groupId;
+        if (!*found)
             return {};
         auto *memberships = OV_User_X_UserGroups_Db_Object::instance();
         QList<OV_UserXUsergroup> all;
@@ -271,10 +287,7 @@ QString deleteUserGroup(const QUuid &groupId, bool *deleted)
         Orvelo_UserGroup key;
         key.setValue(Orvelo_UserGroup::FieldId, groupId);
         return OV_TableResult(groups->deleteRecords(key, -1), *groups);
-    }).errorMessage();
-    *deleted = error.isEmpty() && found;
-    OV_AccessRights::instance()->refresh();
-    return error;
+    });
 }
 
 int scopeHolderCount(const QUuid &scopeId)
@@ -284,26 +297,24 @@ int scopeHolderCount(const QUuid &scopeId)
     return int(assignments.size());
 }
 
-QString deleteScopeRefusal(const QUuid &scopeId)
+OV_Result<> checkScopeDelete(const QUuid &scopeId)
 {
     return guardedChange({OV_AccessRights::Change::DeleteScope, scopeId, QUuid()});
 }
 
-QString deleteScope(const QUuid &scopeId, bool *deleted)
+OV_Result<bool> deleteScope(const QUuid &scopeId)
 {
-    *deleted = false;
-    const QString refusal = deleteScopeRefusal(scopeId);
-    if (!refusal.isEmpty())
-        return refusal;
+    const OV_Result<> allowed = checkScopeDelete(scopeId);
+    if (!allowed)
+        return allowed.error();
     auto *scopes = OV_Scope_Db_Object::instance();
-    bool found = false;
-    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> OV_Result<> {
+    return deleteFound([&](bool *found) -> OV_Result<> {
         QList<OV_ScopeDefinition> rows;
         if (!scopes->select(rows, QVariantList()))
             return OV_TableFailure(*scopes);
         for (const OV_ScopeDefinition &row : std::as_const(rows))
-            found = found || row.value(OV_ScopeDefinition::FieldId).toUuid() == scopeId;
-        if (!found)
+            *found = *found || row.value(OV_ScopeDefinition::FieldId).toUuid() == scopeId;
+        if (!*found)
             return {};
         auto *links = OV_UserGroups_X_Scope_Db_Object::instance();
         QList<OV_UsergroupXscopes> assignments;
@@ -315,10 +326,7 @@ QString deleteScope(const QUuid &scopeId, bool *deleted)
         OV_ScopeDefinition key;
         key.setValue(OV_ScopeDefinition::FieldId, scopeId);
         return OV_TableResult(scopes->deleteRecords(key, -1), *scopes);
-    }).errorMessage();
-    *deleted = error.isEmpty() && found;
-    OV_AccessRights::instance()->refresh();
-    return error;
+    });
 }
 
 } // namespace OV_UserAdmin

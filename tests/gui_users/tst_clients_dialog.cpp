@@ -866,9 +866,10 @@ private Q_SLOTS:
                  qPrintable(user.boxes.at(7)));
         QCOMPARE(user.boxes.at(8), user.boxes.at(7));
         QCOMPARE(user.boxes.last(), QStringLiteral("Deleting Scope|Scope succesfull deleted"));
-        bool deleted = false;
-        QCOMPARE(OV_UserAdmin::deleteScope(scopeNamed(QStringLiteral("Import")).value(OV_ScopeDefinition::FieldId).toUuid(), &deleted), QString());
-        QVERIFY(deleted);
+        const OV_Result<bool> deleted =
+            OV_UserAdmin::deleteScope(scopeNamed(QStringLiteral("Import")).value(OV_ScopeDefinition::FieldId).toUuid());
+        QCOMPARE(deleted.errorMessage(), QString());
+        QVERIFY(*deleted);
     }
 
     // A built-in scope is refused at once: no question before the refusal,

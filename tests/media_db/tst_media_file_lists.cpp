@@ -7,6 +7,7 @@
 #include "DataStateDb.h"
 #include "TestMain.h"
 
+#include "db/OV_TransactionScope.h"
 #include "media/OV_MediaFileLists.h"
 
 #include <QBuffer>
@@ -132,14 +133,13 @@ private Q_SLOTS:
         QFETCH(QStringList, deleted);
         const QStringList before = storedRows();
         const OV_MediaFileLists::DeleteList list = OV_MediaFileLists::readDeleteList(*listFile(file, this));
-        QString error;
-        const QList<OV_MediaFileLists::MediaKey> rows =
-            OV_MediaFileLists::listedRows(db.connection, searched, list, &error);
-        QCOMPARE(error, QString());
-        QCOMPARE(rows.size(), deleted.size());
+        const OV_Result<QList<OV_MediaFileLists::MediaKey>> rows =
+            OV_MediaFileLists::listedRows(db.connection, searched, list);
+        QCOMPARE(rows.errorMessage(), QString());
+        QCOMPARE(rows->size(), deleted.size());
         // Finding them deletes nothing.
         QCOMPARE(storedRows(), before);
-        QCOMPARE(OV_MediaFileLists::deleteRows(db.connection, rows), QString());
+        QCOMPARE(OV_MediaFileLists::deleteRows(db.connection, *rows).errorMessage(), QString());
         QStringList expected = before;
         for (const QString &row : std::as_const(deleted))
             QVERIFY2(expected.removeOne(row), qPrintable(row));
@@ -150,14 +150,47 @@ private Q_SLOTS:
     void failedDeleteRollsBack()
     {
         const QStringList before = storedRows();
-        QString error;
         const auto rows = OV_MediaFileLists::listedRows(
-            db.connection, searched, OV_MediaFileLists::readDeleteList(*listFile("4000001\n", this)), &error);
-        QCOMPARE(rows.size(), 2);
+            db.connection, searched, OV_MediaFileLists::readDeleteList(*listFile("4000001\n", this)));
+        QCOMPARE(rows.errorMessage(), QString());
+        QCOMPARE(rows->size(), 2);
         QCOMPARE(refuseDeleteOf(QStringLiteral("geteilt.jpg"), true), QString());
-        const QString failed = OV_MediaFileLists::deleteRows(db.connection, rows);
+        const OV_Result<> failed = OV_MediaFileLists::deleteRows(db.connection, *rows);
         QCOMPARE(refuseDeleteOf(QStringLiteral("geteilt.jpg"), false), QString());
-        QVERIFY2(failed.contains(QLatin1String("delete refused")), qPrintable(failed));
+        QVERIFY(!failed);
+        QVERIFY2(failed.errorMessage().contains(QLatin1String("delete refused")), qPrintable(failed.errorMessage()));
+        QCOMPARE(storedRows(), before);
+    }
+
+    // Called inside a transaction that already failed, the writes are rolled
+    // back with it and say so.
+    void writeInFailedTransactionFails_data()
+    {
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("delete list") << false;
+        QTest::newRow("file list") << true;
+    }
+    void writeInFailedTransactionFails()
+    {
+        QFETCH(bool, mark);
+        const QStringList before = storedRows();
+        const auto rows = OV_MediaFileLists::listedRows(
+            db.connection, searched, OV_MediaFileLists::readDeleteList(*listFile("4000001\n", this)));
+        QCOMPARE(rows->size(), 2);
+        QString failure;
+        {
+            OV_TransactionScope outer(db.connection);
+            outer.fail();
+            if (mark) {
+                const auto marked = OV_MediaFileLists::markListedSources(
+                    db.connection, db.clientId, {QStringLiteral("eins.jpg")}, QDateTime::currentDateTimeUtc());
+                failure = marked ? QStringLiteral("success") : marked.errorMessage();
+            } else {
+                const OV_Result<> deleted = OV_MediaFileLists::deleteRows(db.connection, *rows);
+                failure = deleted ? QStringLiteral("success") : deleted.errorMessage();
+            }
+        }
+        QCOMPARE(failure, QStringLiteral("The changes were rolled back"));
         QCOMPARE(storedRows(), before);
     }
 
@@ -179,11 +212,10 @@ private Q_SLOTS:
         }
         QCOMPARE(db.insertMany(QStringLiteral("Article"), many), QString());
         QCOMPARE(db.insertMany(QStringLiteral("Medien"), media), QString());
-        QString error;
         const auto rows = OV_MediaFileLists::listedRows(
-            db.connection, searched, OV_MediaFileLists::readDeleteList(*listFile("geteilt.jpg\n", this)), &error);
-        QCOMPARE(error, QString());
-        QCOMPARE(rows.size(), 2 + media.size());
+            db.connection, searched, OV_MediaFileLists::readDeleteList(*listFile("geteilt.jpg\n", this)));
+        QCOMPARE(rows.errorMessage(), QString());
+        QCOMPARE(rows->size(), 2 + media.size());
     }
 
     void fileListMarksTheClientsRows_data()
@@ -206,11 +238,11 @@ private Q_SLOTS:
         QFETCH(int, notFound);
         const QDateTime now(QDate(2026, 12, 19), QTime(23, 0, 0), Qt::UTC);
         const QStringList names = OV_MediaFileLists::readFileList(*listFile(file, this));
-        const OV_MediaFileLists::MarkResult result =
+        const OV_Result<OV_MediaFileLists::MarkResult> result =
             OV_MediaFileLists::markListedSources(db.connection, db.clientId, names, now);
-        QCOMPARE(result.error, QString());
-        QCOMPARE(result.marked, marked.size());
-        QCOMPARE(result.notFound, notFound);
+        QCOMPARE(result.errorMessage(), QString());
+        QCOMPARE(result->marked, marked.size());
+        QCOMPARE(result->notFound, notFound);
         QStringList changed;
         for (auto it = articles.cbegin(); it != articles.cend(); ++it) {
             QSqlQuery query(db.connection.database());

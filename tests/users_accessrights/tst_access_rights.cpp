@@ -261,12 +261,12 @@ private Q_SLOTS:
                                      QStringLiteral("Data model"),     QStringLiteral("Export setup"),
                                      QStringLiteral("Import setup"),   QStringLiteral("Maintenance")};
         QCOMPARE(scopeNames(), builtIn);
-        QCOMPARE(OV_AccessRights::seedScopes(), QString());
+        QCOMPARE(OV_AccessRights::seedScopes().errorMessage(), QString());
         QCOMPARE(scopeNames(), builtIn);
         OV_ScopeDefinition key;
         key.setValue(OV_ScopeDefinition::FieldId, scopeId(QStringLiteral("Maintenance")));
         QVERIFY(OV_Scope_Db_Object::instance()->deleteRecords(key, -1));
-        QCOMPARE(OV_AccessRights::seedScopes(), QString());
+        QCOMPARE(OV_AccessRights::seedScopes().errorMessage(), QString());
         QCOMPARE(scopeNames(), builtIn);
     }
 
@@ -303,7 +303,7 @@ private Q_SLOTS:
         QVERIFY(!rights->inForceAtRefresh());
         for (Scope scope : OV_AccessRights::scopes()) {
             QVERIFY(rights->may(scope));
-            QCOMPARE(rights->require(scope), QString());
+            QCOMPARE(rights->require(scope).errorMessage(), QString());
         }
         QVERIFY(OV_SignInDialog::signInAfterConnect(window.get()));
         QCOMPARE(accessNote(), QStringLiteral("Access rights are not set up"));
@@ -311,13 +311,14 @@ private Q_SLOTS:
         // Allowed writes go through: a scope with a new name.
         OV_ScopeDefinition scope;
         scope.setValue(OV_ScopeDefinition::FieldName, QStringLiteral("Reporting"));
-        QCOMPARE(OV_UserAdmin::addScope(scope), QString());
+        QCOMPARE(OV_UserAdmin::addScope(scope).errorMessage(), QString());
     }
 
     // Linking root (an "Administration" holder) puts the rights in force.
     void linkingAnAdministratorSetsUp()
     {
-        QCOMPARE(OV_UserAdmin::setLink(OV_UserAdmin::Link::UserClient, users.value(QStringLiteral("root")), client, true),
+        QCOMPARE(OV_UserAdmin::setLink(OV_UserAdmin::Link::UserClient, users.value(QStringLiteral("root")), client, true)
+                     .errorMessage(),
                  QString());
         QVERIFY(rights->inForce());
         QVERIFY(rights->inForceAtRefresh());
@@ -325,7 +326,7 @@ private Q_SLOTS:
         // Nobody has signed in in this session: every scope is refused.
         for (Scope scope : OV_AccessRights::scopes()) {
             QVERIFY(!rights->may(scope));
-            QCOMPARE(rights->require(scope), OV_AccessRights::refusalText(scope));
+            QCOMPARE(rights->require(scope).errorMessage(), OV_AccessRights::refusalText(scope));
         }
     }
 
@@ -359,7 +360,7 @@ private Q_SLOTS:
             if (OV_AccessRights::scopeName(candidate) == scope)
                 asked = candidate;
         QCOMPARE(rights->may(asked), allowed);
-        QCOMPARE(rights->require(asked).isEmpty(), allowed);
+        QCOMPARE(rights->require(asked).ok(), allowed);
         // The menu entries each scope guards.
         const QHash<Scope, QStringList> guarded = {
             {Scope::Administration,
@@ -580,17 +581,17 @@ private Q_SLOTS:
         const QString refusal = OV_AccessRights::refusalText(Scope::Administration);
         OV_UserDefinition user;
         user.setUserName(QStringLiteral("mallory"));
-        QCOMPARE(OV_UserAdmin::addUser(user, password), refusal);
+        QCOMPARE(OV_UserAdmin::addUser(user, password).errorMessage(), refusal);
         QCOMPARE(OV_UserAdmin::setLink(OV_UserAdmin::Link::UserGroup, users.value(QStringLiteral("dora")),
-                                       groups.value(QStringLiteral("Admins")), true), refusal);
-        bool deleted = true;
-        QCOMPARE(OV_UserAdmin::deleteUser(users.value(QStringLiteral("nils")), &deleted), refusal);
-        QVERIFY(!deleted);
+                                       groups.value(QStringLiteral("Admins")), true)
+                     .errorMessage(),
+                 refusal);
+        QCOMPARE(OV_UserAdmin::deleteUser(users.value(QStringLiteral("nils"))).errorMessage(), refusal);
         OV_UserDefinition nils;
         nils.setId(users.value(QStringLiteral("nils")));
         nils.setUserName(QStringLiteral("nils"));
-        QCOMPARE(OV_UserAdmin::saveUser(&nils, QStringLiteral("new one")), refusal);
-        QCOMPARE(OV_ClientAdmin::deleteClient(QUuid::createUuid(), &deleted), refusal);
+        QCOMPARE(OV_UserAdmin::saveUser(&nils, QStringLiteral("new one")).errorMessage(), refusal);
+        QCOMPARE(OV_ClientAdmin::deleteClient(QUuid::createUuid()).errorMessage(), refusal);
         QCOMPARE(allLinks(), before);
         // The dialog's own check before it opens.
         bool boxShown = false;
@@ -721,7 +722,7 @@ private Q_SLOTS:
         for (const OV_UserDefinition &user : OV_User_Db_Object::instance()->select(QVariantList()))
             if (user.id() == users.value(QStringLiteral("olga")))
                 olga = user;
-        QCOMPARE(OV_UserAdmin::saveUser(&olga, password), QString());
+        QCOMPARE(OV_UserAdmin::saveUser(&olga, password).errorMessage(), QString());
         QCOMPARE(int(rights->signIn(QStringLiteral("olga"), password)), int(SignIn::SignedIn));
     }
 
@@ -785,41 +786,40 @@ private Q_SLOTS:
         const QUuid admins = groups.value(QStringLiteral("Admins"));
         const QUuid scope = scopeId(administration);
         const int before = allLinks();
-        bool deleted = true;
         QString error;
         OV_ScopeDefinition renamed;
         switch (change) {
         case 0:
-            error = OV_UserAdmin::setLink(OV_UserAdmin::Link::UserClient, root, client, false);
+            error = OV_UserAdmin::setLink(OV_UserAdmin::Link::UserClient, root, client, false).errorMessage();
             break;
         case 1:
-            error = OV_UserAdmin::setLink(OV_UserAdmin::Link::UserGroup, root, admins, false);
+            error = OV_UserAdmin::setLink(OV_UserAdmin::Link::UserGroup, root, admins, false).errorMessage();
             break;
         case 2:
-            error = OV_UserAdmin::setLink(OV_UserAdmin::Link::GroupScope, admins, scope, false);
+            error = OV_UserAdmin::setLink(OV_UserAdmin::Link::GroupScope, admins, scope, false).errorMessage();
             break;
         case 3:
-            error = OV_UserAdmin::deleteUser(root, &deleted);
+            error = OV_UserAdmin::deleteUser(root).errorMessage();
             break;
         case 4:
-            error = OV_UserAdmin::deleteUserGroup(admins, &deleted);
+            error = OV_UserAdmin::deleteUserGroup(admins).errorMessage();
             break;
         case 5:
-            error = OV_UserAdmin::deleteScope(scope, &deleted);
+            error = OV_UserAdmin::deleteScope(scope).errorMessage();
             break;
         case 6:
             renamed.setValue(OV_ScopeDefinition::FieldId, scope);
             renamed.setValue(OV_ScopeDefinition::FieldName, QStringLiteral("Admin"));
-            error = OV_UserAdmin::saveScope(renamed);
+            error = OV_UserAdmin::saveScope(renamed).errorMessage();
             break;
         default:
             renamed.setValue(OV_ScopeDefinition::FieldName, QStringLiteral("data MODEL"));
-            error = OV_UserAdmin::addScope(renamed);
+            error = OV_UserAdmin::addScope(renamed).errorMessage();
         }
         QCOMPARE(error, refusal);
         QCOMPARE(allLinks(), before);
         QCOMPARE(scopeId(administration), scope);
-        QVERIFY(rights->require(Scope::Administration).isEmpty());
+        QVERIFY(rights->require(Scope::Administration).ok());
     }
 
     // With a second holder the first may go; the second then is the last.
@@ -829,17 +829,36 @@ private Q_SLOTS:
         QVERIFY(join(QStringLiteral("nils"), QStringLiteral("Admins")));
         const QUuid root = users.value(QStringLiteral("root"));
         const QUuid nils = users.value(QStringLiteral("nils"));
-        QCOMPARE(OV_UserAdmin::setLink(OV_UserAdmin::Link::UserClient, root, client, false), QString());
+        QCOMPARE(OV_UserAdmin::setLink(OV_UserAdmin::Link::UserClient, root, client, false).errorMessage(), QString());
         // root is no longer linked: its rights go at once.
         QVERIFY(!rights->may(Scope::Administration));
         QVERIFY(signInAs(QStringLiteral("nils")));
         QVERIFY(rights->may(Scope::Administration));
-        QCOMPARE(OV_UserAdmin::setLink(OV_UserAdmin::Link::UserGroup, nils, groups.value(QStringLiteral("Admins")), false),
+        QCOMPARE(OV_UserAdmin::setLink(OV_UserAdmin::Link::UserGroup, nils, groups.value(QStringLiteral("Admins")), false)
+                     .errorMessage(),
                  QStringLiteral("No user of this client would hold \"Administration\" any more."));
-        QCOMPARE(OV_UserAdmin::setLink(OV_UserAdmin::Link::UserClient, root, client, true), QString());
-        QCOMPARE(OV_UserAdmin::setLink(OV_UserAdmin::Link::UserGroup, nils, groups.value(QStringLiteral("Admins")), false),
+        QCOMPARE(OV_UserAdmin::setLink(OV_UserAdmin::Link::UserClient, root, client, true).errorMessage(), QString());
+        QCOMPARE(OV_UserAdmin::setLink(OV_UserAdmin::Link::UserGroup, nils, groups.value(QStringLiteral("Admins")), false)
+                     .errorMessage(),
                  QString());
         QVERIFY(!rights->may(Scope::Administration));
+    }
+
+    // The counts a client's delete asks about fail with the failure of the
+    // table that could not be read.
+    void deleteCountsNameTheUnreadTable()
+    {
+        QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        const QString links = fixture.dialect().quote(QStringLiteral("User_X_Clients"));
+        const QString away = fixture.dialect().quote(QStringLiteral("User_X_Clients_away"));
+        const OV_Result<OV_ClientAdmin::DeleteCounts> before = OV_ClientAdmin::deleteCounts(client);
+        QCOMPARE(before.errorMessage(), QString());
+        QVERIFY(before->users > 0);
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(links, away)), QString());
+        const OV_Result<OV_ClientAdmin::DeleteCounts> counted = OV_ClientAdmin::deleteCounts(client);
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(away, links)), QString());
+        QVERIFY(!counted);
+        QVERIFY2(counted.errorMessage().contains(QLatin1String("User_X_Clients")), qPrintable(counted.errorMessage()));
     }
 };
 

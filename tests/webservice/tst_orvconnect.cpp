@@ -364,7 +364,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, address);
         QFETCH(bool, allowed);
-        QCOMPARE(ORVConnectSettings::refusedUrlReason(QUrl(address)).isEmpty(), allowed);
+        QCOMPARE(ORVConnectSettings::allowedUrl(QUrl(address)).ok(), allowed);
         if (allowed)
             return;
         ORVConnectSettings settings = settingsFor(service);

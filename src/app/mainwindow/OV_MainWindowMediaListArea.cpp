@@ -76,13 +76,13 @@ void OV_MainWindowMediaListArea::deleteListedImages()
         return;
     }
     Orvelo_DB_Connection &connection = ORV_Db_Controller::instance()->connection();
-    QString error;
-    const QList<OV_MediaFileLists::MediaKey> rows =
-        OV_MediaFileLists::listedRows(connection, assortmentId, list, &error);
-    if (!error.isEmpty()) {
-        QMessageBox::critical(window(), MainWindow::tr("Failed sql"), error);
+    const OV_Result<QList<OV_MediaFileLists::MediaKey>> listed =
+        OV_MediaFileLists::listedRows(connection, assortmentId, list);
+    if (!listed) {
+        QMessageBox::critical(window(), MainWindow::tr("Failed sql"), listed.errorMessage());
         return;
     }
+    const QList<OV_MediaFileLists::MediaKey> &rows = listed.value();
     if (rows.isEmpty()) {
         QMessageBox::information(window(), MainWindow::tr("Deleted images"),
                                  MainWindow::tr("No media of the list were found."));
@@ -92,9 +92,9 @@ void OV_MainWindowMediaListArea::deleteListedImages()
                               MainWindow::tr("Delete %n media rows?", nullptr, int(rows.size())))
         != QMessageBox::Yes)
         return;
-    error = OV_MediaFileLists::deleteRows(connection, rows);
-    if (!error.isEmpty()) {
-        QMessageBox::critical(window(), MainWindow::tr("Failed sql"), error);
+    const OV_Result<> deleted = OV_MediaFileLists::deleteRows(connection, rows);
+    if (!deleted) {
+        QMessageBox::critical(window(), MainWindow::tr("Failed sql"), deleted.errorMessage());
         return;
     }
     QMessageBox::information(window(), MainWindow::tr("Deleted images"), MainWindow::tr("Deleted images"));
@@ -118,12 +118,13 @@ void OV_MainWindowMediaListArea::markListedImages()
         return;
     }
     ORV_Db_Controller *db = ORV_Db_Controller::instance();
-    const OV_MediaFileLists::MarkResult result =
+    const OV_Result<OV_MediaFileLists::MarkResult> markedRows =
         OV_MediaFileLists::markListedSources(db->connection(), db->clientId(), names, QDateTime::currentDateTime());
-    if (!result.error.isEmpty()) {
-        QMessageBox::critical(window(), MainWindow::tr("Error: "), result.error);
+    if (!markedRows) {
+        QMessageBox::critical(window(), MainWindow::tr("Error: "), markedRows.errorMessage());
         return;
     }
+    const OV_MediaFileLists::MarkResult &result = markedRows.value();
     if (result.marked == 0) {
         QMessageBox::information(window(), MainWindow::tr("Info: "), MainWindow::tr("No images to be updated."));
         return;

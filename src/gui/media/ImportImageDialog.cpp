@@ -339,49 +339,48 @@ QList<Orvelo_Medienverwendung> ImportImageDialog::usagesToWrite(const Orvelo_Med
     return written;
 }
 
-QString ImportImageDialog::importPicture(OV_MediaObjectModel *target, int row, bool *wroteUsages)
+OV_Result<> ImportImageDialog::importPicture(OV_MediaObjectModel *target, int row, bool *wroteUsages)
 {
     OV_ImportMediaController *media = controller();
     const Orvelo_Medien untouched = m_imageModel.rows.at(row);
     Orvelo_Medien working = untouched;
     working.detach();
     if (!media)
-        return tr("General error while importing new media: %1").arg(tr("no media folder"));
+        return OV_ResultError(tr("General error while importing new media: %1").arg(tr("no media folder")));
     const QString copied = media->mediaTargetPath(fileNameOfUrl(untouched.value(Orvelo_Medien::FieldQuelle).toUrl()));
     const bool existedBefore = !copied.isEmpty() && QFileInfo::exists(copied);
     if (!media->copyMediaFile(working, true))
-        return tr("General error while importing new media: %1").arg(media->errors().join(QStringLiteral("\r\n")));
+        return OV_ResultError(
+            tr("General error while importing new media: %1").arg(media->errors().join(QStringLiteral("\r\n"))));
     for (int field : {int(FieldStatus), int(FieldSkip), int(FieldRowToken), 375, 376})
         working.setValue(field, QVariant());
 
-    QString error;
+    const QString source = untouched.value(Orvelo_Medien::FieldQuelle).toUrl().toString();
+    QString reportedError;
     const QMetaObject::Connection reported = connect(target, &OV_ItemModelBase::error, this,
-                                                     [&error](const QString &text) { error = text; });
-    OV_TransactionScope scope(target->dbObject->connection());
-    bool inserted = target->insertRow(0, working, true);
-    if (!inserted) {
-        if (error.isEmpty())
-            error = tr("The media row of %1 could not be written").arg(untouched.value(Orvelo_Medien::FieldQuelle).toUrl().toString());
-        scope.fail();
-    } else {
+                                                     [&reportedError](const QString &text) { reportedError = text; });
+    bool inserted = false;
+    const OV_Result<> written = OV_TransactionScope::run(target->dbObject->connection(), [&]() -> OV_Result<> {
+        inserted = target->insertRow(0, working, true);
+        if (!inserted)
+            return OV_ResultError(reportedError.isEmpty() ? tr("The media row of %1 could not be written").arg(source)
+                                                          : reportedError);
         const Orvelo_Medien &stored = target->rows.first();
         const QList<Orvelo_Medienverwendung> usages = usagesToWrite(
             untouched, stored.value(Orvelo_Medien::FieldArticleId).toUuid(), stored.value(Orvelo_Medien::FieldSequence).toInt());
-        if (!usages.isEmpty()) {
-            Orvelo_MedienVerwendung_Db_Object table;
-            table.setConnection(target->dbObject->connection());
-            if (table.insert(usages, -1)) {
-                *wroteUsages = true;
-            } else {
-                error = tr("Couldn't import MedienVerwendungen of image %1. %2")
-                            .arg(untouched.value(Orvelo_Medien::FieldQuelle).toUrl().toString(), table.lastError());
-                scope.fail();
-            }
-        }
-    }
+        if (usages.isEmpty())
+            return {};
+        Orvelo_MedienVerwendung_Db_Object table;
+        table.setConnection(target->dbObject->connection());
+        if (!table.insert(usages, -1))
+            return OV_ResultError(
+                tr("Couldn't import MedienVerwendungen of image %1. %2").arg(source, table.lastError()));
+        *wroteUsages = true;
+        return {};
+    });
     disconnect(reported);
-    if (scope.end())
-        return QString();
+    if (written)
+        return written;
     // Nothing of the picture stays: its row leaves the list, a file it
     // brought into the media folder is removed.
     *wroteUsages = false;
@@ -389,7 +388,7 @@ QString ImportImageDialog::importPicture(OV_MediaObjectModel *target, int row, b
         target->resetRows(target->rows.mid(1));
     if (!existedBefore && !copied.isEmpty())
         QFile::remove(copied);
-    return error.isEmpty() ? scope.lastError() : error;
+    return written;
 }
 
 void ImportImageDialog::on_btImport_clicked()
@@ -406,13 +405,13 @@ void ImportImageDialog::on_btImport_clicked()
         if (m_imageModel.rows.at(row).value(FieldSkip).toBool())
             continue;
         bool usages = false;
-        const QString error = importPicture(target, row, &usages);
+        const OV_Result<> imported = importPicture(target, row, &usages);
         anyUsages = anyUsages || usages;
-        if (error.isEmpty()) {
+        if (imported) {
             done.append(row);
         } else {
-            failures.append(error);
-            m_imageModel.item(row)->setValue(FieldStatus, error);
+            failures.append(imported.errorMessage());
+            m_imageModel.item(row)->setValue(FieldStatus, imported.errorMessage());
         }
     }
     // The imported pictures leave the list: what stays can be imported again.

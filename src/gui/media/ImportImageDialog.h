@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Medien.h"
 #include "core/items/Orvelo_Medienverwendung.h"
 #include "models/OV_ItemModel.h"
@@ -89,8 +90,9 @@ private:
     // The picture's usages to write, numbered; messages name the invalid
     // and the duplicate languages.
     QList<Orvelo_Medienverwendung> usagesToWrite(const Orvelo_Medien &row, const QUuid &articleId, int mediaSequence);
-    // Copy, media row and usages of one picture; the error text, empty on success.
-    QString importPicture(OV_MediaObjectModel *target, int row, bool *wroteUsages);
+    // Copy, media row and usages of one picture, the row and usages in one
+    // transaction.
+    OV_Result<> importPicture(OV_MediaObjectModel *target, int row, bool *wroteUsages);
     void critical(const QString &title, const QString &text);
 
     QPointer<QAbstractItemModel> m_targetModel;

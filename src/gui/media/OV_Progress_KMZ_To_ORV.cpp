@@ -22,6 +22,7 @@ bool clientHasPrefix()
 {
     return !OV_LIB_Import_Orvelo_Pictures::clientPrefix(Orvelo_Client_Db_Object::instance()->connection(),
                                                        ORV_Db_Controller::instance()->clientId())
+                .value_or(QString())
                 .isEmpty();
 }
 

@@ -54,10 +54,10 @@ void ManageLanguageDialog::on_tvLanguages_clicked(const QModelIndex &index)
     if (source.column() != 0)
         return;
     const bool activate = source.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    const QString refusal = OV_AccessRights::instance()->require(OV_AccessRights::Scope::Administration);
-    if (!refusal.isEmpty()) {
+    const OV_Result<> allowed = OV_AccessRights::instance()->require(OV_AccessRights::Scope::Administration);
+    if (!allowed) {
         loadLanguages(); // the box shows the stored state again
-        QMessageBox::information(this, tr("Error updating language"), refusal);
+        QMessageBox::information(this, tr("Error updating language"), allowed.errorMessage());
         return;
     }
     m_languages.setData(source, activate, KQ_Language::FieldActive);

@@ -2,6 +2,7 @@
 
 #include "core/Uuid.h"
 #include "core/items/Orvelo_Client.h"
+#include "db/OV_TableFailure.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
 #include "gui/users/OV_UserFields.h"
 #include "users/OV_ClientAdmin.h"
@@ -62,12 +63,14 @@ void OV_Client_Add_Dialog::on_ok_btn_clicked()
     client.setValue(Orvelo_Client::FieldName, name);
     client.setValue(Orvelo_Client::FieldLogoId, m_logo->text());
     client.setValue(Orvelo_Client::FieldDescription, m_description->toPlainText());
-    const QString refusal = OV_UserAdmin::administrationRefusal();
     auto *clients = Orvelo_Client_Db_Object::instance();
-    if (refusal.isEmpty() && clients->insertMulti(10, QList<Orvelo_Client>{client}))
+    OV_Result<> added = OV_UserAdmin::requireAdministration();
+    if (added)
+        added = OV_TableResult(clients->insertMulti(10, QList<Orvelo_Client>{client}), *clients);
+    if (added)
         QMessageBox::information(this, tr("Add Client"), tr("Client succesfull added"));
     else
-        QMessageBox::critical(this, tr("Error adding client"), refusal.isEmpty() ? clients->lastError() : refusal);
+        QMessageBox::critical(this, tr("Error adding client"), added.errorMessage());
 }
 
 void OV_Client_Add_Dialog::on_cancel_btn_clicked()

@@ -175,11 +175,12 @@ void OV_ClientsDialog::on_Clients_tv_clicked(const QModelIndex &index)
         return;
     const bool checked = m_clients.data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
     // Only a change is written: the box already shows the stored link.
-    const QString error = OV_UserAdmin::setLink(OV_UserAdmin::Link::UserClient, m_user.id(), m_client.id(), checked);
-    if (!error.isEmpty()) {
+    const OV_Result<> linked =
+        OV_UserAdmin::setLink(OV_UserAdmin::Link::UserClient, m_user.id(), m_client.id(), checked);
+    if (!linked) {
         setClientChecked(index.row(), !checked);
         QMessageBox::information(this, tr("Error updating user client"),
-                                 tr("The link could not be written: %1").arg(error));
+                                 tr("The link could not be written: %1").arg(linked.errorMessage()));
     }
 }
 
@@ -192,17 +193,18 @@ void OV_ClientsDialog::on_add_btn_clicked()
 
 void OV_ClientsDialog::on_delete_btn_clicked()
 {
-    const QString refusal = OV_ClientAdmin::deleteRefusal(m_client, ORV_Db_Controller::instance()->clientId());
-    if (!refusal.isEmpty()) {
-        QMessageBox::information(this, tr("Deleting Client"), refusal);
+    const OV_Result<> allowed = OV_ClientAdmin::checkDelete(m_client, ORV_Db_Controller::instance()->clientId());
+    if (!allowed) {
+        QMessageBox::information(this, tr("Deleting Client"), allowed.errorMessage());
         return;
     }
-    OV_ClientAdmin::DeleteCounts counts;
-    QString countError;
-    if (!OV_ClientAdmin::deleteCounts(m_client.id(), &counts, &countError)) {
-        QMessageBox::critical(this, tr("Deleting Client"), tr("The client's rows could not be read: %1").arg(countError));
+    const OV_Result<OV_ClientAdmin::DeleteCounts> counted = OV_ClientAdmin::deleteCounts(m_client.id());
+    if (!counted) {
+        QMessageBox::critical(this, tr("Deleting Client"),
+                              tr("The client's rows could not be read: %1").arg(counted.errorMessage()));
         return;
     }
+    const OV_ClientAdmin::DeleteCounts &counts = counted.value();
     const QString question =
         tr("Delete the client \"%1\"? Its %2 assortment(s) with %3 article(s), its links to %4 user(s) "
            "and its %5 export profile(s) go with it.")
@@ -211,13 +213,12 @@ void OV_ClientsDialog::on_delete_btn_clicked()
                  QString::number(counts.exportProfiles));
     if (QMessageBox::question(this, tr("Deleting Client"), question) != QMessageBox::Yes)
         return;
-    bool deleted = false;
-    const QString error = OV_ClientAdmin::deleteClient(m_client.id(), &deleted);
-    if (!error.isEmpty()) {
-        QMessageBox::critical(this, tr("error"), tr("delete Client entry failed , error : %1").arg(error));
+    const OV_Result<bool> deleted = OV_ClientAdmin::deleteClient(m_client.id());
+    if (!deleted) {
+        QMessageBox::critical(this, tr("error"), tr("delete Client entry failed , error : %1").arg(deleted.errorMessage()));
         return;
     }
-    if (deleted)
+    if (*deleted)
         QMessageBox::information(this, tr("Deleting Client"), tr("Client succesfull deleted"));
     refresh();
 }

@@ -134,10 +134,10 @@ void guardView(QAbstractItemView *view, OV_AccessRights::Scope scope)
 
 bool allowed(QWidget *parent, OV_AccessRights::Scope scope)
 {
-    const QString refusal = OV_AccessRights::instance()->require(scope);
-    if (refusal.isEmpty())
+    const OV_Result<> allowed = OV_AccessRights::instance()->require(scope);
+    if (allowed)
         return true;
-    QMessageBox::warning(parent, QCoreApplication::translate("OV_RightsGuard", "Access rights"), refusal);
+    QMessageBox::warning(parent, QCoreApplication::translate("OV_RightsGuard", "Access rights"), allowed.errorMessage());
     return false;
 }
 

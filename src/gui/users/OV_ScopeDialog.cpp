@@ -139,12 +139,12 @@ void OV_ScopeDialog::saveScope()
     if (scope.value(OV_ScopeDefinition::FieldName) == m_scope.value(OV_ScopeDefinition::FieldName)
         && scope.value(OV_ScopeDefinition::FieldDescription) == m_scope.value(OV_ScopeDefinition::FieldDescription))
         return;
-    const QString error = OV_UserAdmin::saveScope(scope);
-    if (error.isEmpty()) {
+    const OV_Result<> saved = OV_UserAdmin::saveScope(scope);
+    if (saved) {
         m_scope = scope;
     } else {
         m_name->setText(m_scope.value(OV_ScopeDefinition::FieldName).toString());
-        QMessageBox::critical(this, tr("Error updating Scope"), error);
+        QMessageBox::critical(this, tr("Error updating Scope"), saved.errorMessage());
     }
     loadScopes();
 }
@@ -168,9 +168,9 @@ void OV_ScopeDialog::on_pushButton_Delete_clicked()
     if (scopeId.isNull())
         return;
     // A scope that may not go is refused before the question.
-    const QString refusal = OV_UserAdmin::deleteScopeRefusal(scopeId);
-    if (!refusal.isEmpty()) {
-        QMessageBox::information(this, tr("Deleting Scope"), refusal);
+    const OV_Result<> allowed = OV_UserAdmin::checkScopeDelete(scopeId);
+    if (!allowed) {
+        QMessageBox::information(this, tr("Deleting Scope"), allowed.errorMessage());
         return;
     }
     const QString question = tr("Delete the scope \"%1\"? Its assignments to %n user group(s) go with it.", nullptr,
@@ -178,13 +178,12 @@ void OV_ScopeDialog::on_pushButton_Delete_clicked()
                                  .arg(m_scope.value(OV_ScopeDefinition::FieldName).toString());
     if (QMessageBox::question(this, tr("Deleting Scope"), question) != QMessageBox::Yes)
         return;
-    bool deleted = false;
-    const QString error = OV_UserAdmin::deleteScope(scopeId, &deleted);
-    if (!error.isEmpty()) {
-        QMessageBox::critical(this, tr("error"), tr("delete scope entry failed , error : %1").arg(error));
+    const OV_Result<bool> deleted = OV_UserAdmin::deleteScope(scopeId);
+    if (!deleted) {
+        QMessageBox::critical(this, tr("error"), tr("delete scope entry failed , error : %1").arg(deleted.errorMessage()));
         return;
     }
-    if (deleted)
+    if (*deleted)
         QMessageBox::information(this, tr("Deleting Scope"), tr("Scope succesfull deleted"));
     refresh();
 }
@@ -232,11 +231,11 @@ void OV_ScopeAddDeleteDialog::on_pb_Ok_clicked()
     OV_ScopeDefinition scope;
     scope.setValue(OV_ScopeDefinition::FieldName, m_name->text());
     scope.setValue(OV_ScopeDefinition::FieldDescription, m_description->toPlainText());
-    const QString error = OV_UserAdmin::addScope(scope);
-    if (error.isEmpty())
+    const OV_Result<> added = OV_UserAdmin::addScope(scope);
+    if (added)
         QMessageBox::information(this, tr("Add Scope"), tr("Scope succesfull added"));
     else
-        QMessageBox::critical(this, tr("Error adding Scope"), error);
+        QMessageBox::critical(this, tr("Error adding Scope"), added.errorMessage());
 }
 
 void OV_ScopeAddDeleteDialog::on_cancel_btn_clicked()

@@ -155,11 +155,11 @@ void OV_UserDialog::on_Usergroups_lv_clicked(const QModelIndex &index)
         return;
     const QUuid groupId = m_groups.item(index.row())->value(Orvelo_UserGroup::FieldId).toUuid();
     const bool checked = m_groups.data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
-    const QString error = OV_UserAdmin::setLink(OV_UserAdmin::Link::UserGroup, m_user.id(), groupId, checked);
-    if (!error.isEmpty()) {
+    const OV_Result<> linked = OV_UserAdmin::setLink(OV_UserAdmin::Link::UserGroup, m_user.id(), groupId, checked);
+    if (!linked) {
         m_groups.setData(index, !checked, Qt::EditRole);
         QMessageBox::information(this, tr("Error updating user"),
-                                 tr("The membership could not be written: %1").arg(error));
+                                 tr("The membership could not be written: %1").arg(linked.errorMessage()));
     }
 }
 
@@ -178,13 +178,12 @@ void OV_UserDialog::on_pushB_Delete_clicked()
                                  .arg(m_user.userName());
     if (QMessageBox::question(this, tr("Deleting User"), question) != QMessageBox::Yes)
         return;
-    bool deleted = false;
-    const QString error = OV_UserAdmin::deleteUser(m_user.id(), &deleted);
-    if (!error.isEmpty()) {
-        QMessageBox::critical(this, tr("error"), tr("delete user entry failed , error : %1").arg(error));
+    const OV_Result<bool> deleted = OV_UserAdmin::deleteUser(m_user.id());
+    if (!deleted) {
+        QMessageBox::critical(this, tr("error"), tr("delete user entry failed , error : %1").arg(deleted.errorMessage()));
         return;
     }
-    if (deleted)
+    if (*deleted)
         QMessageBox::information(this, tr("Deleting User"), tr("User succesfull deleted"));
     refresh();
 }

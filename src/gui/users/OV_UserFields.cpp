@@ -50,9 +50,10 @@ bool OV_UserFields::save(OV_UserDefinition *user, QWidget *parent) const
         return false;
     OV_UserDefinition edited = *user;
     applyTo(&edited);
-    const QString error = OV_UserAdmin::saveUser(&edited, password->text());
-    if (!error.isEmpty()) {
-        QMessageBox::critical(parent, QCoreApplication::translate("OV_UserFields", "Error updating user"), error);
+    const OV_Result<> saved = OV_UserAdmin::saveUser(&edited, password->text());
+    if (!saved) {
+        QMessageBox::critical(parent, QCoreApplication::translate("OV_UserFields", "Error updating user"),
+                              saved.errorMessage());
         return false;
     }
     *user = edited;

@@ -2,6 +2,7 @@
 
 #include "core/Uuid.h"
 #include "core/items/OV_UsergroupXscopes.h"
+#include "db/OV_TableFailure.h"
 #include "db/tables/OV_Scope_Db_Object.h"
 #include "db/tables/OV_UserGroups_Db_Object.h"
 #include "db/tables/OV_UserGroups_X_Scope_Db_Object.h"
@@ -165,11 +166,11 @@ void OV_UserGroupDialog::on_Scopes_lv_clicked(const QModelIndex &index)
         return;
     const QUuid scopeId = m_scopes.item(index.row())->value(OV_ScopeDefinition::FieldId).toUuid();
     const bool checked = m_scopes.data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
-    const QString error = OV_UserAdmin::setLink(OV_UserAdmin::Link::GroupScope, groupId, scopeId, checked);
-    if (!error.isEmpty()) {
+    const OV_Result<> linked = OV_UserAdmin::setLink(OV_UserAdmin::Link::GroupScope, groupId, scopeId, checked);
+    if (!linked) {
         m_scopes.setData(index, !checked, Qt::EditRole);
         QMessageBox::information(this, tr("Error updating Usergroup"),
-                                 tr("The scope could not be assigned: %1").arg(error));
+                                 tr("The scope could not be assigned: %1").arg(linked.errorMessage()));
     }
 }
 
@@ -183,12 +184,14 @@ void OV_UserGroupDialog::saveUserGroup()
     if (group.value(Orvelo_UserGroup::FieldName) == m_group.value(Orvelo_UserGroup::FieldName)
         && group.value(Orvelo_UserGroup::FieldDescription) == m_group.value(Orvelo_UserGroup::FieldDescription))
         return;
-    const QString refusal = OV_UserAdmin::administrationRefusal();
     auto *groups = OV_UserGroups_Db_Object::instance();
-    if (refusal.isEmpty() && groups->update(QList<Orvelo_UserGroup>{group}, -1))
+    OV_Result<> saved = OV_UserAdmin::requireAdministration();
+    if (saved)
+        saved = OV_TableResult(groups->update(QList<Orvelo_UserGroup>{group}, -1), *groups);
+    if (saved)
         m_group = group;
     else
-        QMessageBox::critical(this, tr("Error updating usergroup"), refusal.isEmpty() ? groups->lastError() : refusal);
+        QMessageBox::critical(this, tr("Error updating usergroup"), saved.errorMessage());
     loadUserGroups();
 }
 
@@ -213,13 +216,13 @@ void OV_UserGroupDialog::on_pushButton_Delete_clicked()
                                  .arg(m_group.value(Orvelo_UserGroup::FieldName).toString());
     if (QMessageBox::question(this, tr("Deleting Usergroup"), question) != QMessageBox::Yes)
         return;
-    bool deleted = false;
-    const QString error = OV_UserAdmin::deleteUserGroup(groupIdOf(m_group), &deleted);
-    if (!error.isEmpty()) {
-        QMessageBox::critical(this, tr("error"), tr("delete usergroup entry failed , error : %1").arg(error));
+    const OV_Result<bool> deleted = OV_UserAdmin::deleteUserGroup(groupIdOf(m_group));
+    if (!deleted) {
+        QMessageBox::critical(this, tr("error"),
+                              tr("delete usergroup entry failed , error : %1").arg(deleted.errorMessage()));
         return;
     }
-    if (deleted)
+    if (*deleted)
         QMessageBox::information(this, tr("Deleting Usergroup"), tr("Usergroup succesfull deleted"));
     refresh();
 }
@@ -259,19 +262,21 @@ OV_Usergroup_Add_Dialog::OV_Usergroup_Add_Dialog(QWidget *parent)
 
 void OV_Usergroup_Add_Dialog::on_add_btn_clicked()
 {
-    const QString nameRefusal = OV_UserAdmin::userGroupNameRefusal(m_name->text());
-    if (!nameRefusal.isEmpty()) {
-        QMessageBox::critical(this, tr("Error adding usergroup"), nameRefusal);
+    const OV_Result<> nameAllowed = OV_UserAdmin::checkUserGroupName(m_name->text());
+    if (!nameAllowed) {
+        QMessageBox::critical(this, tr("Error adding usergroup"), nameAllowed.errorMessage());
         return;
     }
     Orvelo_UserGroup group;
     group.setValue(Orvelo_UserGroup::FieldId, createUuid(1));
     group.setValue(Orvelo_UserGroup::FieldName, m_name->text());
     group.setValue(Orvelo_UserGroup::FieldDescription, m_description->toPlainText());
-    const QString refusal = OV_UserAdmin::administrationRefusal();
     auto *groups = OV_UserGroups_Db_Object::instance();
-    if (refusal.isEmpty() && groups->insertMulti(10, QList<Orvelo_UserGroup>{group}))
+    OV_Result<> added = OV_UserAdmin::requireAdministration();
+    if (added)
+        added = OV_TableResult(groups->insertMulti(10, QList<Orvelo_UserGroup>{group}), *groups);
+    if (added)
         QMessageBox::information(this, tr("Add Usergroup"), tr("Usergroup succesfull added"));
     else
-        QMessageBox::critical(this, tr("Error adding usergroup"), refusal.isEmpty() ? groups->lastError() : refusal);
+        QMessageBox::critical(this, tr("Error adding usergroup"), added.errorMessage());
 }

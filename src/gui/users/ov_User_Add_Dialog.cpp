@@ -57,11 +57,11 @@ void ov_User_Add_Dialog::on_Add_btn_clicked()
 {
     OV_UserDefinition user;
     m_fields.applyTo(&user);
-    const QString error = OV_UserAdmin::addUser(user, m_fields.password->text());
-    if (error.isEmpty())
+    const OV_Result<> added = OV_UserAdmin::addUser(user, m_fields.password->text());
+    if (added)
         QMessageBox::information(this, tr("Add User"), tr("User succesfull added"));
     else
-        QMessageBox::critical(this, tr("Error adding user"), error);
+        QMessageBox::critical(this, tr("Error adding user"), added.errorMessage());
 }
 
 void ov_User_Add_Dialog::on_cancel_btn_clicked()
