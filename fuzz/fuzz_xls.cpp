@@ -60,19 +60,18 @@ bool sameCells(const OV_ExcelSheet &a, const OV_ExcelSheet &b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    OV_CompoundFileCheck::problem(bytes);
+    static_cast<void>(OV_CompoundFileCheck::check(bytes));
 
-    OV_XlsCellStream::Book book;
-    QString problem;
-    if (!OV_XlsCellStream::decode(QByteArray(OV_XlsCellStream::mark() + bytes.toByteArray()), book, &problem)
-        || !book.failure.isEmpty())
+    const OV_Result<OV_XlsCellStream::Book> decoded
+        = OV_XlsCellStream::decode(QByteArray(OV_XlsCellStream::mark() + bytes.toByteArray()));
+    if (!decoded || !decoded->failure.isEmpty())
         return 0;
-    OV_XlsCellStream::Book again;
-    if (!OV_XlsCellStream::decode(encode(book), again, &problem) || again.sheetNames != book.sheetNames
-        || again.sheets.size() != book.sheets.size())
+    const OV_XlsCellStream::Book &book = *decoded;
+    const OV_Result<OV_XlsCellStream::Book> again = OV_XlsCellStream::decode(encode(book));
+    if (!again || again->sheetNames != book.sheetNames || again->sheets.size() != book.sheets.size())
         abort();
     for (qsizetype i = 0; i < book.sheets.size(); ++i) {
-        if (!sameCells(book.sheets.at(i), again.sheets.at(i)))
+        if (!sameCells(book.sheets.at(i), again->sheets.at(i)))
             abort();
     }
     return 0;

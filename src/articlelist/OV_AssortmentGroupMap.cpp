@@ -2,6 +2,7 @@
 
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_UuidValue.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_Object.h"
 
@@ -16,68 +17,57 @@ GroupMapItemTable *groupMapTable(const QString &name)
     return dynamic_cast<GroupMapItemTable *>(OV_DataObjectManager::instance()->getDbObject(name));
 }
 
-bool groupMapFailure(const GroupMapItemTable *table, const QString &fallback, QString *error)
-{
-    if (error)
-        *error = table && !table->lastError().isEmpty() ? table->lastError() : fallback;
-    return false;
-}
-
 // The first group map of the group system, made when it has none.
-bool groupMapOfSystem(GroupMapItemTable *maps, const QUuid &groupSystemId, QUuid *groupMapId, QString *error)
+OV_Result<QUuid> groupMapOfSystem(GroupMapItemTable *maps, const QUuid &groupSystemId)
 {
     const OV_TableDef def = maps->tableDef();
     const int idField = def.fieldId(QStringLiteral("Id"));
     const int systemField = def.fieldId(QStringLiteral("GroupSystemId"));
     QList<OrveloItem> found;
     if (!maps->select(found, QVariantList{QVariant(groupSystemId)}, def.whereNumber(QStringLiteral("byGroupSystemId"))))
-        return groupMapFailure(maps, QStringLiteral("GroupMap: select failed"), error);
-    if (!found.isEmpty()) {
-        *groupMapId = OV_UuidValue::read(found.first().value(idField));
-        return true;
-    }
+        return OV_TableFailure(*maps, QStringLiteral("GroupMap: select failed"));
+    if (!found.isEmpty())
+        return OV_UuidValue::read(found.first().value(idField));
     OrveloItem map;
-    *groupMapId = QUuid::createUuid();
-    map.setValue(idField, *groupMapId);
+    const QUuid groupMapId = QUuid::createUuid();
+    map.setValue(idField, groupMapId);
     map.setValue(systemField, groupSystemId);
-    map.setValue(def.fieldId(QStringLiteral("Name")), groupMapId->toString(QUuid::WithoutBraces));
+    map.setValue(def.fieldId(QStringLiteral("Name")), groupMapId.toString(QUuid::WithoutBraces));
     if (!maps->insertItem(map))
-        return groupMapFailure(maps, QStringLiteral("GroupMap: insert failed"), error);
-    return true;
+        return OV_TableFailure(*maps, QStringLiteral("GroupMap: insert failed"));
+    return groupMapId;
 }
 
 } // namespace
 
-OV_AssortmentGroupMap::Outcome OV_AssortmentGroupMap::readGroupSystem(const QUuid &assortmentId,
-                                                                       QUuid *groupSystemId, QString *error)
+OV_Result<OV_AssortmentGroupMap::Link> OV_AssortmentGroupMap::readGroupSystem(const QUuid &assortmentId)
 {
     GroupMapItemTable *links = groupMapTable(QStringLiteral("AssortmentXGroupMap"));
     if (!links)
-        return Outcome::NoTable;
+        return Link{Outcome::NoTable, QUuid()};
     const OV_TableDef def = links->tableDef();
     QList<OrveloItem> rows;
-    if (!links->select(rows, QVariantList{QVariant(assortmentId)}, def.whereNumber(QStringLiteral("joinGroupMap")))) {
-        groupMapFailure(links, QStringLiteral("AssortmentXGroupMap: select failed"), error);
-        return Outcome::Failed;
-    }
+    if (!links->select(rows, QVariantList{QVariant(assortmentId)}, def.whereNumber(QStringLiteral("joinGroupMap"))))
+        return OV_TableFailure(*links, QStringLiteral("AssortmentXGroupMap: select failed"));
     if (rows.isEmpty())
-        return Outcome::NoLink;
-    *groupSystemId = OV_UuidValue::read(rows.first().value(def.fieldId(QStringLiteral("GroupMap.GroupSystemId"))));
-    return Outcome::Linked;
+        return Link{Outcome::NoLink, QUuid()};
+    return Link{Outcome::Linked,
+                OV_UuidValue::read(rows.first().value(def.fieldId(QStringLiteral("GroupMap.GroupSystemId"))))};
 }
 
-bool OV_AssortmentGroupMap::linkGroupSystem(const QUuid &assortmentId, const QUuid &groupSystemId, QString *error)
+OV_Result<> OV_AssortmentGroupMap::linkGroupSystem(const QUuid &assortmentId, const QUuid &groupSystemId)
 {
     GroupMapItemTable *maps = groupMapTable(QStringLiteral("GroupMap"));
     GroupMapItemTable *links = groupMapTable(QStringLiteral("AssortmentXGroupMap"));
     if (!maps || !links)
-        return groupMapFailure(nullptr, QStringLiteral("GroupMap and AssortmentXGroupMap must be declared"), error);
+        return OV_ResultError(QStringLiteral("GroupMap and AssortmentXGroupMap must be declared"));
     OV_TransactionScope scope(links->connection());
-    QUuid groupMapId;
-    if (!groupMapOfSystem(maps, groupSystemId, &groupMapId, error)) {
+    const OV_Result<QUuid> groupMap = groupMapOfSystem(maps, groupSystemId);
+    if (!groupMap) {
         scope.fail();
-        return false;
+        return groupMap.error();
     }
+    const QUuid groupMapId = *groupMap;
     const OV_TableDef def = links->tableDef();
     OrveloItem link;
     link.setValue(def.fieldId(QStringLiteral("AssortmentId")), assortmentId);
@@ -85,9 +75,9 @@ bool OV_AssortmentGroupMap::linkGroupSystem(const QUuid &assortmentId, const QUu
     QSqlQuery query(links->connection().database());
     if (!links->insertOrUpdate(query, {link}, -1, {})) {
         scope.fail();
-        return groupMapFailure(links, QStringLiteral("AssortmentXGroupMap: write failed"), error);
+        return OV_TableFailure(*links, QStringLiteral("AssortmentXGroupMap: write failed"));
     }
     if (!scope.end())
-        return groupMapFailure(nullptr, scope.lastError(), error);
-    return true;
+        return OV_ResultError(scope.lastError());
+    return {};
 }

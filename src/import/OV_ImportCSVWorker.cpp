@@ -551,7 +551,7 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
     QList<OV_ImportError> jobErrorList;
     setErrorList(&jobErrorList);
     // What a crashed run left in the log folder, before this run writes there.
-    const QString settled = OV_ImportRunRecord::settlePendingLogs(dbConnection(), currentLogFolder());
+    const QString settled = OV_ImportRunRecord::settlePendingLogs(dbConnection(), currentLogFolder()).errorMessage();
     if (!settled.isEmpty())
         qWarning().noquote() << "pending import logs could not be settled:" << settled;
     openImportLog(rows);

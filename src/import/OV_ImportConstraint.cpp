@@ -159,14 +159,11 @@ QJsonObject OV_ImportConstraintEntry::toJson() const
     return json;
 }
 
-bool OV_ImportConstraintEntry::readJson(const QJsonObject &json, QString *error)
+OV_Result<> OV_ImportConstraintEntry::readJson(const QJsonObject &json)
 {
     const QString name = json.value(QLatin1String("op")).toString();
-    if (!OV_ConstraintOperator::codes().contains(name)) {
-        if (error)
-            *error = importconstraint::tr("unknown constraint operator \"%1\"").arg(name);
-        return false;
-    }
+    if (!OV_ConstraintOperator::codes().contains(name))
+        return OV_ResultError(importconstraint::tr("unknown constraint operator \"%1\"").arg(name));
     OV_ImportConstraintEntry read;
     read.d->column = json.value(QLatin1String("column")).toInt(0);
     read.d->value = json.value(QLatin1String("value")).toVariant();
@@ -175,21 +172,21 @@ bool OV_ImportConstraintEntry::readJson(const QJsonObject &json, QString *error)
     for (const QJsonValue &v : json.value(QLatin1String("values")).toArray())
         read.d->values.insert(v.toString());
     d = read.d;
-    return true;
+    return {};
 }
 
-bool OV_ImportConstraintEntry::listFromJson(const QJsonArray &array, QList<OV_ImportConstraintEntry> &entries,
-                                            QString *error)
+OV_Result<> OV_ImportConstraintEntry::listFromJson(const QJsonArray &array, QList<OV_ImportConstraintEntry> &entries)
 {
     QList<OV_ImportConstraintEntry> read;
     for (const QJsonValue &v : array) {
         OV_ImportConstraintEntry entry;
-        if (!entry.readJson(v.toObject(), error))
-            return false;
+        const OV_Result<> entryRead = entry.readJson(v.toObject());
+        if (!entryRead)
+            return entryRead;
         read.append(entry);
     }
     entries.append(read);
-    return true;
+    return {};
 }
 
 QJsonArray OV_ImportConstraintEntry::listToJson(const QList<OV_ImportConstraintEntry> &entries)
@@ -252,7 +249,7 @@ bool OV_ImportConstraint::setValue(int fieldId, const QVariant &value)
     case FieldId: d->id = importconstraint::uuidOf(value); return true;
     case FieldName: d->name = value.toString(); return true;
     case FieldEntries: d->entries = value.value<QList<OV_ImportConstraintEntry>>(); return true;
-    case FieldJson: return appendConditionsJson(value.toByteArray());
+    case FieldJson: return appendConditionsJson(value.toByteArray()).ok();
     default: return false;
     }
 }
@@ -265,7 +262,7 @@ QByteArray OV_ImportConstraint::conditionsJson() const
     return QJsonDocument(json).toJson(QJsonDocument::Indented);
 }
 
-bool OV_ImportConstraint::appendConditionsJson(const QByteArray &bytes, QString *error)
+OV_Result<> OV_ImportConstraint::appendConditionsJson(const QByteArray &bytes)
 {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
@@ -273,17 +270,16 @@ bool OV_ImportConstraint::appendConditionsJson(const QByteArray &bytes, QString 
     QList<OV_ImportConstraintEntry> read;
     if (parseError.error != QJsonParseError::NoError) {
         message = importconstraint::tr("constraint read error : %1 !").arg(parseError.errorString());
-    } else if (!OV_ImportConstraintEntry::listFromJson(doc.object().value(QLatin1String("entries")).toArray(),
-                                                       read, &message)) {
-        message = importconstraint::tr("constraint \"%1\": %2").arg(d->name, message);
+    } else if (const OV_Result<> entries
+               = OV_ImportConstraintEntry::listFromJson(doc.object().value(QLatin1String("entries")).toArray(), read);
+               !entries) {
+        message = importconstraint::tr("constraint \"%1\": %2").arg(d->name, entries.errorMessage());
     } else {
         d->entries.append(read);
-        return true;
+        return {};
     }
     d->loadError = message;
-    if (error)
-        *error = message;
-    return false;
+    return OV_ResultError(message);
 }
 
 QJsonObject OV_ImportConstraint::toJson() const
@@ -295,36 +291,34 @@ QJsonObject OV_ImportConstraint::toJson() const
     return json;
 }
 
-bool OV_ImportConstraint::readJson(const QJsonObject &json, QString *error)
+OV_Result<> OV_ImportConstraint::readJson(const QJsonObject &json)
 {
     OV_ImportConstraint read;
     if (json.contains(QLatin1String("id")))
         read.d->id = QUuid(json.value(QLatin1String("id")).toString());
     read.d->name = json.value(QLatin1String("name")).toString();
     QList<OV_ImportConstraintEntry> entries;
-    QString message;
-    if (!OV_ImportConstraintEntry::listFromJson(json.value(QLatin1String("entries")).toArray(), entries, &message)) {
-        if (error)
-            *error = importconstraint::tr("constraint \"%1\": %2").arg(read.d->name, message);
-        return false;
-    }
+    const OV_Result<> entriesRead
+        = OV_ImportConstraintEntry::listFromJson(json.value(QLatin1String("entries")).toArray(), entries);
+    if (!entriesRead)
+        return OV_ResultError(importconstraint::tr("constraint \"%1\": %2").arg(read.d->name, entriesRead.errorMessage()));
     read.d->entries = entries;
     d = read.d;
-    return true;
+    return {};
 }
 
-bool OV_ImportConstraint::listFromJson(const QJsonArray &array, QList<OV_ImportConstraint> &constraints,
-                                       QString *error)
+OV_Result<> OV_ImportConstraint::listFromJson(const QJsonArray &array, QList<OV_ImportConstraint> &constraints)
 {
     QList<OV_ImportConstraint> read;
     for (const QJsonValue &v : array) {
         OV_ImportConstraint constraint;
-        if (!constraint.readJson(v.toObject(), error))
-            return false;
+        const OV_Result<> constraintRead = constraint.readJson(v.toObject());
+        if (!constraintRead)
+            return constraintRead;
         read.append(constraint);
     }
     constraints.append(read);
-    return true;
+    return {};
 }
 
 QJsonArray OV_ImportConstraint::listToJson(const QList<OV_ImportConstraint> &constraints)

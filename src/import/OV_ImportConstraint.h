@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "core/items/OrveloItem.h"
 
 #include <QByteArray>
@@ -51,13 +52,13 @@ public:
     QVariant value(int fieldId) const override;
 
     // The condition object of the stored and profile forms. Reading fails
-    // (with *error set) for a missing or unknown operator name.
+    // for a missing or unknown operator name.
     QJsonObject toJson() const override;
     // Leaves the condition as it was on failure.
-    bool readJson(const QJsonObject &json, QString *error);
-    void fromJson(const QJsonObject &json) override { readJson(json, nullptr); }
-    static bool listFromJson(const QJsonArray &array, QList<OV_ImportConstraintEntry> &entries,
-                             QString *error);
+    OV_Result<> readJson(const QJsonObject &json);
+    void fromJson(const QJsonObject &json) override { static_cast<void>(readJson(json)); }
+    // All or nothing: on the first failing element nothing is appended.
+    static OV_Result<> listFromJson(const QJsonArray &array, QList<OV_ImportConstraintEntry> &entries);
     static QJsonArray listToJson(const QList<OV_ImportConstraintEntry> &entries);
 
 private:
@@ -91,9 +92,9 @@ public:
 
     // The stored conditions (field 359). Reading appends the conditions to
     // those held; on a parse error or an unknown operator it changes
-    // nothing and returns false with *error set.
+    // nothing, keeps the message as loadError() and returns it.
     QByteArray conditionsJson() const;
-    bool appendConditionsJson(const QByteArray &json, QString *error = nullptr);
+    OV_Result<> appendConditionsJson(const QByteArray &json);
     // The last load error of field 359.
     QString loadError() const;
 
@@ -101,11 +102,10 @@ public:
     // readJson starts from a new constraint (new id) and leaves this one as
     // it was on failure.
     QJsonObject toJson() const override;
-    bool readJson(const QJsonObject &json, QString *error);
-    void fromJson(const QJsonObject &json) override { readJson(json, nullptr); }
+    OV_Result<> readJson(const QJsonObject &json);
+    void fromJson(const QJsonObject &json) override { static_cast<void>(readJson(json)); }
     // All or nothing: on the first failing element nothing is appended.
-    static bool listFromJson(const QJsonArray &array, QList<OV_ImportConstraint> &constraints,
-                             QString *error);
+    static OV_Result<> listFromJson(const QJsonArray &array, QList<OV_ImportConstraint> &constraints);
     static QJsonArray listToJson(const QList<OV_ImportConstraint> &constraints);
 
     static void registerMetaTypes();

@@ -1,5 +1,6 @@
 #include "import/OV_ImportMappingController.h"
 
+#include "db/OV_TableFailure.h"
 #include "db/tables/OV_ImportConstraint_Db_Object.h"
 #include "db/tables/OV_ImportReplaceList_Db_Object.h"
 
@@ -120,43 +121,37 @@ bool OV_ImportMappingController::constraint(const QUuid &id, OV_ImportConstraint
     return lookup<OV_ImportConstraint, OV_ImportConstraint_Db_Object>(m_constraints, id, out, connection, true);
 }
 
-bool OV_ImportMappingController::fail(const QString &text)
+bool OV_ImportMappingController::fail(QMutexLocker<QMutex> &locker, const OV_Error &failure)
 {
-    m_error = text;
+    m_error = failure.message();
+    const QString text = m_error;
+    locker.unlock();
+    emit error(text);
     return false;
 }
 
 template<typename Table, typename Item>
-bool OV_ImportMappingController::write(const Item &item, bool insert)
+OV_Result<> OV_ImportMappingController::write(const Item &item, bool insert)
 {
     Table table;
     table.setConnection(m_connection);
     const QList<OrveloItem> rows{mappingcontroller::toRow(item)};
-    const bool ok = insert ? table.insert(rows) : table.update(rows, -1);
-    if (!ok)
-        return fail(table.lastError());
-    return true;
+    return OV_TableResult(insert ? table.insert(rows) : table.update(rows, -1), table);
 }
 
 template<typename Table>
-bool OV_ImportMappingController::remove(const QUuid &id)
+OV_Result<> OV_ImportMappingController::remove(const QUuid &id)
 {
     Table table;
     table.setConnection(m_connection);
-    if (!table.deleteRecords(Table::WhereById, {{int(Table::FieldId), QVariant(id)}}))
-        return fail(table.lastError());
-    return true;
+    return OV_TableResult(table.deleteRecords(Table::WhereById, {{int(Table::FieldId), QVariant(id)}}), table);
 }
 
 bool OV_ImportMappingController::addReplaceList(const OV_ImportReplaceList &list)
 {
     QMutexLocker locker(&m_lock);
-    if (!write<OV_ImportReplaceList_Db_Object>(list, true)) {
-        const QString text = m_error;
-        locker.unlock();
-        emit error(text);
-        return false;
-    }
+    if (const OV_Result<> done = write<OV_ImportReplaceList_Db_Object>(list, true); !done)
+        return fail(locker, done.error());
     // A lookup of the id before the add remembered nothing; a stale entry
     // of a deleted list with the same id must not stay.
     m_lists.remove(list.id());
@@ -169,12 +164,8 @@ bool OV_ImportMappingController::addReplaceList(const OV_ImportReplaceList &list
 bool OV_ImportMappingController::updateReplaceList(const OV_ImportReplaceList &list)
 {
     QMutexLocker locker(&m_lock);
-    if (!write<OV_ImportReplaceList_Db_Object>(list, false)) {
-        const QString text = m_error;
-        locker.unlock();
-        emit error(text);
-        return false;
-    }
+    if (const OV_Result<> done = write<OV_ImportReplaceList_Db_Object>(list, false); !done)
+        return fail(locker, done.error());
     m_lists.remove(list.id());
     return true;
 }
@@ -182,12 +173,8 @@ bool OV_ImportMappingController::updateReplaceList(const OV_ImportReplaceList &l
 bool OV_ImportMappingController::deleteReplaceList(const QUuid &id)
 {
     QMutexLocker locker(&m_lock);
-    if (!remove<OV_ImportReplaceList_Db_Object>(id)) {
-        const QString text = m_error;
-        locker.unlock();
-        emit error(text);
-        return false;
-    }
+    if (const OV_Result<> done = remove<OV_ImportReplaceList_Db_Object>(id); !done)
+        return fail(locker, done.error());
     m_lists.remove(id);
     m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
                                 [&id](const OV_ImportReplaceList &row) { return row.id() == id; }),
@@ -205,12 +192,8 @@ bool OV_ImportMappingController::saveConstraint(const OV_ImportConstraint &const
     QList<OrveloItem> rows;
     const bool stored = table.select(rows, QVariantList{QVariant(constraint.id())}, OV_ImportConstraint_Db_Object::WhereById)
                         && !rows.isEmpty();
-    if (!write<OV_ImportConstraint_Db_Object>(constraint, !stored)) {
-        const QString text = m_error;
-        locker.unlock();
-        emit error(text);
-        return false;
-    }
+    if (const OV_Result<> done = write<OV_ImportConstraint_Db_Object>(constraint, !stored); !done)
+        return fail(locker, done.error());
     m_constraints.remove(constraint.id());
     return true;
 }
@@ -218,12 +201,8 @@ bool OV_ImportMappingController::saveConstraint(const OV_ImportConstraint &const
 bool OV_ImportMappingController::deleteConstraint(const QUuid &id)
 {
     QMutexLocker locker(&m_lock);
-    if (!remove<OV_ImportConstraint_Db_Object>(id)) {
-        const QString text = m_error;
-        locker.unlock();
-        emit error(text);
-        return false;
-    }
+    if (const OV_Result<> done = remove<OV_ImportConstraint_Db_Object>(id); !done)
+        return fail(locker, done.error());
     m_constraints.remove(id);
     return true;
 }

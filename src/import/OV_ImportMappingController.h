@@ -11,6 +11,7 @@
 // A caller on another thread than the controller's connection passes a
 // connection of its own thread for the loads.
 
+#include "core/items/OV_Result.h"
 #include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "import/OV_ImportConstraint.h"
@@ -19,6 +20,7 @@
 #include <QCache>
 #include <QList>
 #include <QMutex>
+#include <QMutexLocker>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -82,10 +84,11 @@ private:
     bool lookup(QCache<QUuid, std::optional<Item>> &cache, const QUuid &id, Item *out,
                 Orvelo_DB_Connection *connection, bool rememberAbsent);
     template<typename Table, typename Item>
-    bool write(const Item &item, bool insert);
+    OV_Result<> write(const Item &item, bool insert);
     template<typename Table>
-    bool remove(const QUuid &id);
-    bool fail(const QString &text);
+    OV_Result<> remove(const QUuid &id);
+    // Keeps the failure as lastError() and emits error() after unlocking.
+    bool fail(QMutexLocker<QMutex> &locker, const OV_Error &failure);
 
     mutable QMutex m_lock;
     Orvelo_DB_Connection m_connection;

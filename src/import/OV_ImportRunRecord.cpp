@@ -3,6 +3,7 @@
 #include "core/FileHelpers.h"
 #include "core/OV_PathHelper.h"
 #include "core/items/OrveloItem.h"
+#include "db/OV_TableFailure.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "db/tables/OV_ImportLog_Db_Object.h"
 
@@ -33,16 +34,14 @@ QString interruptedReason()
     return QCoreApplication::translate("OV_ImportRunRecord", "interrupted: the process ended before the run finished");
 }
 
-QString markInterrupted(Orvelo_DB_Connection &connection, int *marked)
+OV_Result<int> markInterrupted(Orvelo_DB_Connection &connection)
 {
     using G = OV_ImportLog_Db_Object;
-    if (marked)
-        *marked = 0;
     G table;
     table.setConnection(connection);
     QList<OrveloItem> open;
     if (!table.select(open, {hostName(), false}, G::WhereOpenOnHost))
-        return table.lastError();
+        return OV_TableFailure(table);
     QList<OrveloItem> ended;
     const QDateTime now = QDateTime::currentDateTime();
     for (OrveloItem &run : open) {
@@ -54,22 +53,19 @@ QString markInterrupted(Orvelo_DB_Connection &connection, int *marked)
         ended.append(run);
     }
     if (!ended.isEmpty() && !table.update(ended))
-        return table.lastError();
-    if (marked)
-        *marked = int(ended.size());
-    return QString();
+        return OV_TableFailure(table);
+    return int(ended.size());
 }
 
-QString settlePendingLogs(Orvelo_DB_Connection &connection, const QString &folder, int *placed)
+OV_Result<int> settlePendingLogs(Orvelo_DB_Connection &connection, const QString &folder)
 {
     using G = OV_ImportLog_Db_Object;
-    if (placed)
-        *placed = 0;
+    int placed = 0;
     G table;
     table.setConnection(connection);
     QList<OrveloItem> named;
     if (!table.select(named, {hostName()}, G::WherePendingLogsOnHost))
-        return table.lastError();
+        return OV_TableFailure(table);
     QList<OrveloItem> settled;
     for (OrveloItem &run : named) {
         const QVariant id = run.value(int(G::FieldProcessId));
@@ -80,17 +76,17 @@ QString settlePendingLogs(Orvelo_DB_Connection &connection, const QString &folde
             const QStringList paths = line.split(QLatin1Char('\t'));
             if (paths.size() != 2 || !QFile::exists(paths.at(0)) || !isStrayPendingFile(paths.at(0)))
                 continue;
-            if (OV_PathHelper::placeNewFile(paths.at(0), paths.at(1)).ok() && placed)
-                ++*placed;
+            if (OV_PathHelper::placeNewFile(paths.at(0), paths.at(1)).ok())
+                ++placed;
         }
         run.setValue(int(G::FieldPendingLogs), QVariant());
         settled.append(run);
     }
     if (!settled.isEmpty() && !table.update(settled))
-        return table.lastError();
+        return OV_TableFailure(table);
     if (!folder.isEmpty())
         removeStrayPendingFiles(folder);
-    return QString();
+    return placed;
 }
 
 } // namespace OV_ImportRunRecord

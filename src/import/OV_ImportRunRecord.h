@@ -3,6 +3,8 @@
 // repair at each start: a run of this host whose process is gone is marked
 // interrupted, with an end time and the reason.
 
+#include "core/items/OV_Result.h"
+
 #include <QString>
 
 class Orvelo_DB_Connection;
@@ -15,14 +17,13 @@ QString hostName();
 bool processGone(int processId);
 // The reason a repaired run is given.
 QString interruptedReason();
-// Marks the open runs of this host whose process is gone; the error text,
-// empty on success. *marked gets their number.
-QString markInterrupted(Orvelo_DB_Connection &connection, int *marked = nullptr);
+// Marks the open runs of this host whose process is gone; their number.
+OV_Result<int> markInterrupted(Orvelo_DB_Connection &connection);
 
 // After a crash: the change logs that a stored block names (its run's
 // process gone from this host) are put in place; the other stray pending
-// files of folder (of blocks never stored) are removed. The error text,
-// empty on success; *placed gets the number of logs put in place.
-QString settlePendingLogs(Orvelo_DB_Connection &connection, const QString &folder, int *placed = nullptr);
+// files of folder (of blocks never stored) are removed. The number of logs
+// put in place.
+OV_Result<int> settlePendingLogs(Orvelo_DB_Connection &connection, const QString &folder);
 
 } // namespace OV_ImportRunRecord

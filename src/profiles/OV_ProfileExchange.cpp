@@ -721,10 +721,10 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
     if (!early)
         OV_ImportReplaceList::listFromJson(document.value(QLatin1String("fieldMapping")).toArray(), lists);
     QList<OV_ImportConstraint> constraints;
-    QString error;
-    if (!OV_ImportConstraint::listFromJson(document.value(QLatin1String("constraints")).toArray(), constraints,
-                                           &error))
-        return refuse(tr("Error while importing profile: %1").arg(error));
+    if (const OV_Result<> constraintsRead
+        = OV_ImportConstraint::listFromJson(document.value(QLatin1String("constraints")).toArray(), constraints);
+        !constraintsRead)
+        return refuse(tr("Error while importing profile: %1").arg(constraintsRead.errorMessage()));
     QList<Orvelo_Assortment> assortments;
     Orvelo_Assortment::listFromJson(document.value(QLatin1String("assortments")).toArray(), assortments);
 

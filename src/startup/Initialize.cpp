@@ -45,7 +45,7 @@ void initialize()
     // Import runs of this host whose process is gone (killed, power lost)
     // are marked interrupted at each connect.
     ORV_Db_Controller::setSchemaReadyStep(QStringLiteral("interrupted-imports"), [](ORV_Db_Controller &db) {
-        return OV_ImportRunRecord::markInterrupted(db.connection());
+        return OV_ImportRunRecord::markInterrupted(db.connection()).errorMessage();
     });
 }
 

@@ -88,9 +88,9 @@ private Q_SLOTS:
             run.setValue(G::FieldEndDateTime, end);
         QVERIFY2(logs.insertItem(run), qPrintable(logs.lastError()));
 
-        int count = -1;
-        QCOMPARE(OV_ImportRunRecord::markInterrupted(tables.connection, &count), QString());
-        QCOMPARE(count, marked ? 1 : 0);
+        const OV_Result<int> first = OV_ImportRunRecord::markInterrupted(tables.connection);
+        QVERIFY2(first.ok(), qPrintable(first.errorMessage()));
+        QCOMPARE(*first, marked ? 1 : 0);
         const QList<OrveloItem> stored = logs.select({id});
         QCOMPARE(stored.size(), 1);
         const OrveloItem &row = stored.first();
@@ -103,8 +103,9 @@ private Q_SLOTS:
             QVERIFY(row.value(G::FieldEndReason).toString().isEmpty());
         }
         // A second start finds nothing more to mark.
-        QCOMPARE(OV_ImportRunRecord::markInterrupted(tables.connection, &count), QString());
-        QCOMPARE(count, 0);
+        const OV_Result<int> second = OV_ImportRunRecord::markInterrupted(tables.connection);
+        QVERIFY2(second.ok(), qPrintable(second.errorMessage()));
+        QCOMPARE(*second, 0);
     }
 };
 

@@ -215,7 +215,7 @@ private slots:
         const QString file = path(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))
                                   + QStringLiteral(".xls"));
         QVERIFY(writeFile(file, bytes));
-        QCOMPARE(OV_CompoundFileCheck::problem(bytes).isEmpty(), false);
+        QVERIFY(!OV_CompoundFileCheck::check(bytes).ok());
         expectUnreadable(file, reason);
         expectValidRead();
     }
@@ -246,7 +246,7 @@ private slots:
              {QStringLiteral("Workbook"), workbook},
              {QStringLiteral("\x05DocumentSummaryInformation"), QByteArray(300, 'd')}},
             sectorShift, fatSectors);
-        QCOMPARE(OV_CompoundFileCheck::problem(file), QString());
+        QCOMPARE(OV_CompoundFileCheck::check(file).errorMessage(), QString());
         QCOMPARE(CompoundFileBuilder::stream(file, QStringLiteral("Workbook")), workbook);
 
         // The import reads it as the fixture.
@@ -281,7 +281,7 @@ private slots:
         QByteArray file = CompoundFileBuilder::build({{QStringLiteral("\x05SummaryInformation"), QByteArray(200, 's')},
                                                       {QStringLiteral("Workbook"), QByteArray(4096, 'w')}},
                                                      9, fatSectors);
-        QCOMPARE(OV_CompoundFileCheck::problem(file), QString());
+        QCOMPARE(OV_CompoundFileCheck::check(file).errorMessage(), QString());
         const qsizetype miniFat = sectorAt(get32(file, 0x3C));
         switch (change) {
         case 0: // the small stream's second mini sector back to its first
@@ -300,7 +300,9 @@ private slots:
             put32(file, 0x48, 0);
             break;
         }
-        QVERIFY2(OV_CompoundFileCheck::problem(file).contains(reason), qPrintable(OV_CompoundFileCheck::problem(file)));
+        const OV_Result<> checked = OV_CompoundFileCheck::check(file);
+        QVERIFY(!checked.ok());
+        QVERIFY2(checked.errorMessage().contains(reason), qPrintable(checked.errorMessage()));
     }
 
     // The reader process fails: each way gives the file's error and the
@@ -413,9 +415,9 @@ private slots:
         }));
         stream += OV_XlsCellStream::end();
 
-        OV_XlsCellStream::Book book;
-        QString problem;
-        QVERIFY2(OV_XlsCellStream::decode(stream, book, &problem), qPrintable(problem));
+        const OV_Result<OV_XlsCellStream::Book> decoded = OV_XlsCellStream::decode(stream);
+        QVERIFY2(decoded.ok(), qPrintable(decoded.errorMessage()));
+        const OV_XlsCellStream::Book &book = *decoded;
         QCOMPARE(book.sheetNames, (QStringList{"Artikel", ""}));
         QCOMPARE(book.sheets.size(), 2);
         QCOMPARE(sheetTexts(book.sheets.at(0)), sheetTexts(sheet));
@@ -425,8 +427,7 @@ private slots:
         QCOMPARE(book.sheets.at(1).lastRow(), book.sheets.at(1).firstRow());
 
         for (qsizetype n = 0; n < stream.size(); ++n)
-            QVERIFY2(!OV_XlsCellStream::decode(stream.left(n), book, &problem), qPrintable(QString::number(n)));
-        QVERIFY(book.sheetNames.isEmpty() && book.sheets.isEmpty());
+            QVERIFY2(!OV_XlsCellStream::decode(stream.left(n)).ok(), qPrintable(QString::number(n)));
     }
 
     void cellStreamDamage_data()
@@ -470,22 +471,21 @@ private slots:
     {
         QFETCH(QByteArray, records);
         QFETCH(QString, problem);
-        OV_XlsCellStream::Book book;
-        QString why;
-        QVERIFY(!OV_XlsCellStream::decode(QByteArray(OV_XlsCellStream::mark() + records), book, &why));
-        QCOMPARE(why, problem);
-        QVERIFY(book.sheetNames.isEmpty() && book.sheets.isEmpty() && book.failure.isEmpty());
+        const OV_Result<OV_XlsCellStream::Book> decoded
+            = OV_XlsCellStream::decode(QByteArray(OV_XlsCellStream::mark() + records));
+        QVERIFY(!decoded.ok());
+        QCOMPARE(decoded.errorMessage(), problem);
     }
 
     // The reader's own failure after its sheet list: the whole book fails
     // with its text.
     void cellStreamFailure()
     {
-        OV_XlsCellStream::Book book;
-        QString why;
         const QByteArray stream(OV_XlsCellStream::mark() + OV_XlsCellStream::begin({QStringLiteral("A")}) + "S"
                                 + OV_XlsCellStream::failure(QStringLiteral("worksheet 0 has too many cells")));
-        QVERIFY(OV_XlsCellStream::decode(stream, book, &why));
+        const OV_Result<OV_XlsCellStream::Book> decoded = OV_XlsCellStream::decode(stream);
+        QVERIFY2(decoded.ok(), qPrintable(decoded.errorMessage()));
+        const OV_XlsCellStream::Book &book = *decoded;
         QCOMPARE(book.failure, QStringLiteral("worksheet 0 has too many cells"));
         QVERIFY(book.sheetNames.isEmpty() && book.sheets.isEmpty());
     }

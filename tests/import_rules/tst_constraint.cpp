@@ -131,10 +131,9 @@ private slots:
 
         const QJsonArray array = OV_ImportConstraint::listToJson({constraint});
         QList<OV_ImportConstraint> read;
-        QString error;
-        QVERIFY(OV_ImportConstraint::listFromJson(QJsonDocument::fromJson(QJsonDocument(array).toJson()).array(), read,
-                                                  &error));
-        QVERIFY(error.isEmpty());
+        const OV_Result<> listRead
+            = OV_ImportConstraint::listFromJson(QJsonDocument::fromJson(QJsonDocument(array).toJson()).array(), read);
+        QVERIFY2(listRead.ok(), qPrintable(listRead.errorMessage()));
         QCOMPARE(read.size(), 1);
         QCOMPARE(read.at(0).id(), constraint.id());
         QCOMPARE(read.at(0).name(), constraint.name());
@@ -187,10 +186,11 @@ private slots:
         QJsonObject element = doc.object();
         element.insert("name", "c");
         QList<OV_ImportConstraint> read;
-        QString error;
-        QVERIFY(!OV_ImportConstraint::listFromJson(QJsonArray{QJsonObject{{"name", "ok"}}, element}, read, &error));
+        const OV_Result<> listRead
+            = OV_ImportConstraint::listFromJson(QJsonArray{QJsonObject{{"name", "ok"}}, element}, read);
+        QVERIFY(!listRead.ok());
         QVERIFY(read.isEmpty());
-        QVERIFY2(error.contains(message), qPrintable(error));
+        QVERIFY2(listRead.errorMessage().contains(message), qPrintable(listRead.errorMessage()));
     }
 
     void fieldIds()

@@ -151,16 +151,14 @@ void FormEditAssortments::currentAssortmentChanged(const QModelIndex &current, c
 
 void FormEditAssortments::loadGroupSystem()
 {
-    QUuid groupSystemId;
-    QString failure;
-    const OV_AssortmentGroupMap::Outcome outcome =
-        OV_AssortmentGroupMap::readGroupSystem(m_currentAssortmentId, &groupSystemId, &failure);
-    if (outcome == OV_AssortmentGroupMap::Outcome::NoTable)
-        return;
-    if (outcome == OV_AssortmentGroupMap::Outcome::Failed) {
-        showDbError(failure);
+    const OV_Result<OV_AssortmentGroupMap::Link> link = OV_AssortmentGroupMap::readGroupSystem(m_currentAssortmentId);
+    if (!link) {
+        showDbError(link.errorMessage());
         return;
     }
+    const OV_AssortmentGroupMap::Outcome outcome = link->outcome;
+    if (outcome == OV_AssortmentGroupMap::Outcome::NoTable)
+        return;
     OV_GroupSystemModel *systems = m_models.groupSystems;
     if (!systems)
         return;
@@ -173,7 +171,7 @@ void FormEditAssortments::loadGroupSystem()
     }
     if (systems->hasPlaceholder())
         systems->removeRow(0);
-    ui->cbGroupSystem->setCurrentIndex(systems->rowOf(groupSystemId));
+    ui->cbGroupSystem->setCurrentIndex(systems->rowOf(link->groupSystemId));
 }
 
 void FormEditAssortments::on_btAddAssortment_clicked()
@@ -281,9 +279,9 @@ void FormEditAssortments::on_cbGroupSystem_activated(int index)
         QMessageBox::information(this, tr("Select a assortment"), tr("Please select a assortment!"));
         return;
     }
-    QString failure;
-    if (!OV_AssortmentGroupMap::linkGroupSystem(m_currentAssortmentId, systems->idAt(index), &failure))
-        showDbError(failure);
+    const OV_Result<> linked = OV_AssortmentGroupMap::linkGroupSystem(m_currentAssortmentId, systems->idAt(index));
+    if (!linked)
+        showDbError(linked.errorMessage());
 }
 
 void FormEditAssortments::on_cbSupplier_activated(int index)

@@ -55,12 +55,10 @@ void GroupMapExportDialog::on_cbAssortment_currentIndexChanged(int index)
 {
     if (index < 0)
         return;
-    QUuid groupSystemId;
-    QString problem;
     // Without a group map the box keeps its entry.
-    if (OV_AssortmentGroupMap::readGroupSystem(currentAssortmentId(), &groupSystemId, &problem)
-        == OV_AssortmentGroupMap::Outcome::Linked)
-        ui->cbGroupSystem->setCurrentIndex(m_groupSystems->rowOf(groupSystemId));
+    const OV_Result<OV_AssortmentGroupMap::Link> link = OV_AssortmentGroupMap::readGroupSystem(currentAssortmentId());
+    if (link && link->outcome == OV_AssortmentGroupMap::Outcome::Linked)
+        ui->cbGroupSystem->setCurrentIndex(m_groupSystems->rowOf(link->groupSystemId));
 }
 
 QUuid GroupMapExportDialog::currentAssortmentId() const

@@ -63,8 +63,13 @@ void GroupMapImportDialog::on_cbAssortment_currentIndexChanged(int index)
     // The box shows the assortment's own group system, none without one.
     QUuid groupSystemId;
     QString problem;
-    if (index >= 0)
-        OV_AssortmentGroupMap::readGroupSystem(currentAssortmentId(), &groupSystemId, &problem);
+    if (index >= 0) {
+        const OV_Result<OV_AssortmentGroupMap::Link> link = OV_AssortmentGroupMap::readGroupSystem(currentAssortmentId());
+        if (!link)
+            problem = link.errorMessage();
+        else if (link->outcome == OV_AssortmentGroupMap::Outcome::Linked)
+            groupSystemId = link->groupSystemId;
+    }
     ui->cbGroupSystem->setCurrentIndex(groupSystemId.isNull() ? -1 : m_groupSystems->rowOf(groupSystemId));
     // The box follows the assortment and cannot be chosen: an empty box says why.
     QString hint;
@@ -113,10 +118,9 @@ void GroupMapImportDialog::on_pbImport_clicked()
         return;
     }
     // Only into the assortment's own group system.
-    QUuid ownSystem;
-    QString problem;
-    if (OV_AssortmentGroupMap::readGroupSystem(assortmentId, &ownSystem, &problem) != OV_AssortmentGroupMap::Outcome::Linked
-        || ownSystem != groupSystemId) {
+    const OV_Result<OV_AssortmentGroupMap::Link> own = OV_AssortmentGroupMap::readGroupSystem(assortmentId);
+    if (!own || own->outcome != OV_AssortmentGroupMap::Outcome::Linked || own->groupSystemId != groupSystemId) {
+        const QString problem = own.errorMessage();
         QMessageBox::information(this, tr("No group system"),
                                  problem.isEmpty()
                                      ? tr("This assortment does not have this group system assigned to!\nPlease first "

@@ -3,6 +3,7 @@
 #include "core/OV_TextLength.h"
 #include "core/items/OV_ClassSystem.h"
 #include "core/items/OV_EClassDefVersion.h"
+#include "core/items/OV_Result.h"
 #include "core/items/OrveloItem.h"
 #include "core/shell/OV_Constants.h"
 #include "db/OV_TableObjectOn.h"
@@ -145,16 +146,20 @@ public:
     // Writes the rows (with wholeStatements, those that fill whole
     // statements when the batch keeps a remainder); checkAll: rows already
     // stored are left out, or updated where the update column differs.
-    bool flush(bool checkAll, bool wholeStatements, QString &error)
+    OV_Result<> flush(bool checkAll, bool wholeStatements)
     {
         std::size_t count = m_rows.size();
         if (wholeStatements && m_keepsRemainder)
             count -= count % std::size_t(m_perStatement);
         if (count == 0)
-            return true;
+            return {};
         QHash<QUuid, QVariant> stored;
-        if (checkAll && !readStored(count, stored, error))
-            return false;
+        if (checkAll) {
+            OV_Result<QHash<QUuid, QVariant>> read = readStored(count);
+            if (!read)
+                return read.error();
+            stored = std::move(*read);
+        }
         Orvelo_DB_BaseObject::RowList fresh;
         Orvelo_DB_BaseObject::RowList changed;
         for (std::size_t i = 0; i < count; ++i) {
@@ -168,21 +173,25 @@ public:
         bool ok = m_table->insertMultiRows(m_perStatement, fresh, -1, {});
         if (ok && !changed.isEmpty())
             ok = m_table->updateListRows(changed, m_idWhere, {});
-        if (!ok) {
-            error = m_table->tableName() + QStringLiteral(": ") + m_table->lastError();
-            return false;
-        }
+        if (!ok)
+            return tableError();
         m_written += int(fresh.size() + changed.size());
         m_rows.erase(m_rows.begin(), m_rows.begin() + qsizetype(count));
         m_keys.clear();
         for (const OrveloItem &row : m_rows)
             m_keys.insert(row.value(idField).toUuid());
-        return true;
+        return {};
     }
 
 private:
+    // The table's last error, after its name.
+    OV_Error tableError() const
+    {
+        return OV_ResultError(m_table->tableName() + QStringLiteral(": ") + m_table->lastError());
+    }
+
     // Stored rows among the batch's ids: id -> the update column's value.
-    bool readStored(std::size_t count, QHash<QUuid, QVariant> &stored, QString &error)
+    OV_Result<QHash<QUuid, QVariant>> readStored(std::size_t count)
     {
         // Short IN lists: SQLite matches each placeholder against those before it.
         constexpr qsizetype idsPerSelect = 500;
@@ -199,14 +208,13 @@ private:
             QHash<QString, QVariantList> values{{QStringLiteral("Id"), ids}};
             for (qsizetype i = 1; i < where.size() && i - 1 < m_fixed.size(); ++i)
                 values.insert(where.at(i).fieldName, {m_fixed.at(i - 1)});
-            if (!m_table->selectRowsByValues(values, int(ids.size()), m_idWhere, sink)) {
-                error = m_table->tableName() + QStringLiteral(": ") + m_table->lastError();
-                return false;
-            }
+            if (!m_table->selectRowsByValues(values, int(ids.size()), m_idWhere, sink))
+                return tableError();
         }
+        QHash<QUuid, QVariant> stored;
         for (const OrveloItem &row : found)
             stored.insert(row.value(idField).toUuid(), m_updateColumn > 0 ? row.value(m_updateColumn) : QVariant());
-        return true;
+        return stored;
     }
 
     std::unique_ptr<Orvelo_DB_BaseObject> m_table;
@@ -275,7 +283,7 @@ private:
     bool writeVersion();
     bool writeGroups();
     bool flushAll(bool full);
-    bool flushWithReferences(DictBatch *batch, bool due, QString &error);
+    OV_Result<> flushWithReferences(DictBatch *batch, bool due);
     QUuid id(const QString &kind, const QString &element) const { return elementId(r.systemId, kind, element); }
     QUuid id(const QString &kind, QStringView element) const { return id(kind, element.toString()); }
     OrveloItem row(const QUuid &rowId) const
@@ -666,28 +674,30 @@ void OV_EClassDictionaryImport::Run::makeBatches()
 
 bool OV_EClassDictionaryImport::Run::flushAll(bool full)
 {
-    QString error;
     if (full) {
         for (const auto &b : m_batches) {
-            if (!b->flush(!r.newRelease, false, error))
-                return fail(error);
+            if (const OV_Result<> flushed = b->flush(!r.newRelease, false); !flushed)
+                return fail(flushed.errorMessage());
         }
         return writeGroups();
     }
     for (const auto &b : m_batches) {
-        if (b->size() >= q.m_batchRows && !flushWithReferences(b.get(), true, error))
-            return fail(error);
+        if (b->size() < q.m_batchRows)
+            continue;
+        if (const OV_Result<> flushed = flushWithReferences(b.get(), true); !flushed)
+            return fail(flushed.errorMessage());
     }
     return true;
 }
 
-bool OV_EClassDictionaryImport::Run::flushWithReferences(DictBatch *batch, bool due, QString &error)
+OV_Result<> OV_EClassDictionaryImport::Run::flushWithReferences(DictBatch *batch, bool due)
 {
     for (DictBatch *reference : batch->references()) {
-        if (!flushWithReferences(reference, false, error))
-            return false;
+        const OV_Result<> flushed = flushWithReferences(reference, false);
+        if (!flushed)
+            return flushed;
     }
-    return batch->flush(!r.newRelease, due, error);
+    return batch->flush(!r.newRelease, due);
 }
 
 void OV_EClassDictionaryImport::Run::addText(const QUuid &textId, const QString &text)

@@ -219,9 +219,10 @@ bool OV_eClassImport::importFile(const QString &fileName, OV_eClassImportResult 
 
     Q_EMIT progressTextChanged(tr("reading file ..."));
     Run run;
-    QString error;
-    if (!readRows(fileName, run.rows, error))
-        return fail(error);
+    OV_Result<QList<Row>> rows = readRows(fileName);
+    if (!rows)
+        return fail(rows.errorMessage());
+    run.rows = std::move(*rows);
     if (run.rows.isEmpty())
         return fail(tr("The file contains no data!!!"));
 
@@ -236,8 +237,8 @@ bool OV_eClassImport::importFile(const QString &fileName, OV_eClassImportResult 
     run.valueColumns = Run::Columns(run.values.get());
 
     Q_EMIT progressTextChanged(tr("looking up products ..."));
-    if (!load(run, error))
-        return fail(error);
+    if (const OV_Result<> loaded = load(run); !loaded)
+        return fail(loaded.errorMessage());
     QSet<QString> listed;
     for (const Row &row : std::as_const(run.rows)) {
         if (!row.gtin.isEmpty() && !run.articlesByGtin.contains(row.gtin) && !listed.contains(row.gtin)) {
@@ -250,38 +251,34 @@ bool OV_eClassImport::importFile(const QString &fileName, OV_eClassImportResult 
     const int rowCount = int(run.rows.size());
     Q_EMIT progressMaximum(rowCount);
     for (int i = 0; i < rowCount; ++i) {
-        if (!apply(run, run.rows.at(i), result, error))
-            return fail(error);
+        if (const OV_Result<> applied = apply(run, run.rows.at(i), result); !applied)
+            return fail(applied.errorMessage());
         if ((i + 1) % eclassimport::progressStep == 0)
             Q_EMIT progressValueChanged(i + 1);
     }
     Q_EMIT progressValueChanged(rowCount);
 
     Q_EMIT progressTextChanged(tr("writing values ..."));
-    bool written = false;
+    OV_Result<> written;
     {
         OV_TransactionScope scope(run.connection);
-        written = write(run, error);
+        written = write(run);
         if (!written)
             scope.fail();
-        if (!scope.end() && written) {
-            written = false;
-            error = tr("The transaction failed: %1").arg(scope.lastError());
-        }
+        if (!scope.end() && written)
+            written = OV_ResultError(tr("The transaction failed: %1").arg(scope.lastError()));
     }
     if (!written)
-        return fail(error);
+        return fail(written.errorMessage());
     result.updatedProducts = int(run.updatedArticles.size());
     return true;
 }
 
-bool OV_eClassImport::readRows(const QString &fileName, QList<Row> &rows, QString &error)
+OV_Result<QList<OV_eClassImport::Row>> OV_eClassImport::readRows(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = tr("The file \"%1\" could not be opened: %2").arg(fileName, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return OV_ResultError(tr("The file \"%1\" could not be opened: %2").arg(fileName, file.errorString()));
     const QByteArray bytes = file.readAll();
     // Without a byte-order mark: UTF-8 when the bytes are valid UTF-8,
     // else Windows-1252.
@@ -311,12 +308,11 @@ bool OV_eClassImport::readRows(const QString &fileName, QList<Row> &rows, QStrin
         }
         return true;
     }, &quoteLine);
-    if (!closed) {
-        error = tr("The quote opened in line %1 is not closed.").arg(quoteLine);
-        return false;
-    }
+    if (!closed)
+        return OV_ResultError(tr("The quote opened in line %1 is not closed.").arg(quoteLine));
+    QList<Row> rows;
     if (cells.isEmpty())
-        return true;
+        return rows;
 
     const QStringList header = cells.first();
     using F = OV_eClassValueFile::Column;
@@ -336,10 +332,8 @@ bool OV_eClassImport::readRows(const QString &fileName, QList<Row> &rows, QStrin
     const QList<std::pair<int, const char *>> required{
         {gtin, "\"GTIN\" (or \"EAN\")"}, {attribute, "\"AttributeId\" (or \"IRDI\")"}, {value, "\"Value\" (or \"Wert\")"}};
     for (const auto &[column, names] : required) {
-        if (column < 0) {
-            error = tr("The file has no column %1!").arg(QLatin1String(names));
-            return false;
-        }
+        if (column < 0)
+            return OV_ResultError(tr("The file has no column %1!").arg(QLatin1String(names)));
     }
 
     for (qsizetype i = 1; i < cells.size(); ++i) {
@@ -359,20 +353,16 @@ bool OV_eClassImport::readRows(const QString &fileName, QList<Row> &rows, QStrin
             rows.append(row);
             continue;
         }
-        if (row.gtin.isEmpty()) {
-            error = tr("Row %1: the GTIN is empty.").arg(row.number);
-            return false;
-        }
-        if (row.attributeId.isEmpty()) {
-            error = tr("Row %1: the attribute id is empty.").arg(row.number);
-            return false;
-        }
+        if (row.gtin.isEmpty())
+            return OV_ResultError(tr("Row %1: the GTIN is empty.").arg(row.number));
+        if (row.attributeId.isEmpty())
+            return OV_ResultError(tr("Row %1: the attribute id is empty.").arg(row.number));
         rows.append(row);
     }
-    return true;
+    return rows;
 }
 
-bool OV_eClassImport::load(Run &run, QString &error)
+OV_Result<> OV_eClassImport::load(Run &run)
 {
     QStringList gtins;
     QSet<QString> seen;
@@ -385,10 +375,8 @@ bool OV_eClassImport::load(Run &run, QString &error)
     Orvelo_Artikel_Db_Object articles;
     articles.setConnection(run.connection);
     QList<Orvelo_Artikel> found;
-    if (!articles.selectByEans(gtins, found, m_assortmentId, false)) {
-        error = tr("The products could not be read: %1").arg(articles.lastError());
-        return false;
-    }
+    if (!articles.selectByEans(gtins, found, m_assortmentId, false))
+        return OV_ResultError(tr("The products could not be read: %1").arg(articles.lastError()));
     QList<QUuid> articleIds;
     for (const Orvelo_Artikel &article : std::as_const(found)) {
         const QUuid id = OV_UuidValue::read(article.value(int(Orvelo_Artikel_Db_Object::FieldId)));
@@ -400,13 +388,6 @@ bool OV_eClassImport::load(Run &run, QString &error)
     }
 
     // The stored rows below the products, table by table.
-    const auto readBy = [&error](eclassimport::Table *table, const QString &column, const QList<QUuid> &keys,
-                                 const std::function<void(const OrveloItem &)> &take) {
-        const OV_Result<> read = OV_eClassValueFile::readByKeys(table, column, keys, take);
-        if (!read)
-            error = read.errorMessage();
-        return read.ok();
-    };
     const auto stored = [](const OrveloItem &item, const Run::Columns &columns) {
         Run::Record record;
         record.item = item;
@@ -414,32 +395,37 @@ bool OV_eClassImport::load(Run &run, QString &error)
         return record;
     };
     QList<QUuid> classIds;
-    if (!readBy(run.classes.get(), QStringLiteral("ArticleId"), articleIds, [&](const OrveloItem &item) {
+    const OV_Result<> classesRead = OV_eClassValueFile::readByKeys(
+        run.classes.get(), QStringLiteral("ArticleId"), articleIds, [&](const OrveloItem &item) {
             const Run::Record record = stored(item, run.classColumns);
             run.addClass(record);
             classIds.append(record.id);
-        }))
-        return false;
+        });
+    if (!classesRead)
+        return classesRead;
     QList<QUuid> attributeIds;
-    if (!readBy(run.attributes.get(), QStringLiteral("InternalClassId"), classIds, [&](const OrveloItem &item) {
+    const OV_Result<> attributesRead = OV_eClassValueFile::readByKeys(
+        run.attributes.get(), QStringLiteral("InternalClassId"), classIds, [&](const OrveloItem &item) {
             const Run::Record record = stored(item, run.attributeColumns);
             run.addAttribute(record);
             attributeIds.append(record.id);
-        }))
-        return false;
-    return readBy(run.values.get(), QStringLiteral("InternalAttrId"), attributeIds,
-                  [&](const OrveloItem &item) { run.addValue(stored(item, run.valueColumns)); });
+        });
+    if (!attributesRead)
+        return attributesRead;
+    return OV_eClassValueFile::readByKeys(
+        run.values.get(), QStringLiteral("InternalAttrId"), attributeIds,
+        [&](const OrveloItem &item) { run.addValue(stored(item, run.valueColumns)); });
 }
 
-bool OV_eClassImport::apply(Run &run, const Row &row, OV_eClassImportResult &result, QString &error)
+OV_Result<> OV_eClassImport::apply(Run &run, const Row &row, OV_eClassImportResult &result)
 {
     if (row.value.isEmpty()) {
         ++result.attributesWithoutValue;
-        return true;
+        return {};
     }
     const QList<QUuid> articleIds = run.articlesByGtin.value(row.gtin);
     if (articleIds.isEmpty())
-        return true;
+        return {};
 
     const QString language = row.language.isEmpty() ? m_defaultLanguage : row.language;
     const QList<std::tuple<const QString *, int, const char *>> checks{
@@ -451,13 +437,11 @@ bool OV_eClassImport::apply(Run &run, const Row &row, OV_eClassImportResult &res
         {&language, run.valueColumns.length("Language"), "Language"},
         {&row.value, run.valueColumns.length("Value"), "Value"}};
     for (const auto &[text, length, name] : checks) {
-        if (OV_TextLength::exceeds(*text, length)) {
-            error = tr("Row %1: the %2 of GTIN %3 is longer than %4 characters.")
-                        .arg(row.number)
-                        .arg(QLatin1String(name), row.gtin)
-                        .arg(length);
-            return false;
-        }
+        if (OV_TextLength::exceeds(*text, length))
+            return OV_ResultError(tr("Row %1: the %2 of GTIN %3 is longer than %4 characters.")
+                                      .arg(row.number)
+                                      .arg(QLatin1String(name), row.gtin)
+                                      .arg(length));
     }
     ++result.importedRows;
 
@@ -469,22 +453,18 @@ bool OV_eClassImport::apply(Run &run, const Row &row, OV_eClassImportResult &res
             for (int index : classes) {
                 if (!OV_eClassValueFile::isEclassSystem(run.text(run.classRecords.at(index), run.classColumns, "System")))
                     continue;
-                if (classIndex >= 0) {
-                    error = tr("Row %1: the product with GTIN %2 has several ECLASS classifications; "
-                               "the file has to name the class system (column \"System\").")
-                                .arg(row.number)
-                                .arg(row.gtin);
-                    return false;
-                }
+                if (classIndex >= 0)
+                    return OV_ResultError(tr("Row %1: the product with GTIN %2 has several ECLASS classifications; "
+                                             "the file has to name the class system (column \"System\").")
+                                              .arg(row.number)
+                                              .arg(row.gtin));
                 classIndex = index;
             }
-            if (classIndex < 0) {
-                error = tr("Row %1: the product with GTIN %2 has no ECLASS classification; "
-                           "the file has to name the class system (column \"System\").")
-                            .arg(row.number)
-                            .arg(row.gtin);
-                return false;
-            }
+            if (classIndex < 0)
+                return OV_ResultError(tr("Row %1: the product with GTIN %2 has no ECLASS classification; "
+                                         "the file has to name the class system (column \"System\").")
+                                          .arg(row.number)
+                                          .arg(row.gtin));
         } else {
             for (int index : classes) {
                 const QString system = run.text(run.classRecords.at(index), run.classColumns, "System");
@@ -495,13 +475,11 @@ bool OV_eClassImport::apply(Run &run, const Row &row, OV_eClassImportResult &res
             }
         }
         if (classIndex < 0) {
-            if (row.classCode.isEmpty()) {
-                error = tr("Row %1: the product with GTIN %2 has no class in %3; the file has to name it "
-                           "(column \"GroupId\").")
-                            .arg(row.number)
-                            .arg(row.gtin, row.system);
-                return false;
-            }
+            if (row.classCode.isEmpty())
+                return OV_ResultError(tr("Row %1: the product with GTIN %2 has no class in %3; the file has to "
+                                         "name it (column \"GroupId\").")
+                                          .arg(row.number)
+                                          .arg(row.gtin, row.system));
             Run::Record record = run.newRecord(QStringLiteral("Classification"), run.classColumns);
             run.set(record, run.classColumns, "ArticleId", articleId);
             run.set(record, run.classColumns, "System", row.system);
@@ -513,12 +491,10 @@ bool OV_eClassImport::apply(Run &run, const Row &row, OV_eClassImportResult &res
         Run::Record &classification = run.classRecords[classIndex];
         if (!row.classCode.isEmpty()) {
             const auto given = run.fileClass.constFind(classification.id);
-            if (given != run.fileClass.constEnd() && given.value() != row.classCode) {
-                error = tr("Row %1: GTIN %2 has the class %3 here and %4 in an earlier row.")
-                            .arg(row.number)
-                            .arg(row.gtin, row.classCode, given.value());
-                return false;
-            }
+            if (given != run.fileClass.constEnd() && given.value() != row.classCode)
+                return OV_ResultError(tr("Row %1: GTIN %2 has the class %3 here and %4 in an earlier row.")
+                                          .arg(row.number)
+                                          .arg(row.gtin, row.classCode, given.value()));
             run.fileClass.insert(classification.id, row.classCode);
             if (run.text(classification, run.classColumns, "GroupId") != row.classCode) {
                 run.set(classification, run.classColumns, "GroupId", row.classCode);
@@ -583,13 +559,13 @@ bool OV_eClassImport::apply(Run &run, const Row &row, OV_eClassImportResult &res
             }
         }
     }
-    return true;
+    return {};
 }
 
-bool OV_eClassImport::write(Run &run, QString &error)
+OV_Result<> OV_eClassImport::write(Run &run)
 {
     const QUuid changeId = createUuid(1);
-    const auto save = [&error, &changeId](eclassimport::Table *table, const QList<Run::Record> &records) {
+    const auto save = [&changeId](eclassimport::Table *table, const QList<Run::Record> &records) -> OV_Result<> {
         QList<OrveloItem> inserts;
         QList<OrveloItem> updates;
         for (const Run::Record &record : records) {
@@ -598,17 +574,20 @@ bool OV_eClassImport::write(Run &run, QString &error)
             else if (record.changed)
                 updates.append(record.item);
         }
-        if (!inserts.isEmpty() && !table->insertMulti(inserts)) {
-            error = tr("Writing into %1 failed: %2").arg(table->tableName(), table->lastError());
-            return false;
-        }
-        if (!updates.isEmpty() && !table->updateWithHistory(updates, changeId)) {
-            error = tr("Writing into %1 failed: %2").arg(table->tableName(), table->lastError());
-            return false;
-        }
-        return true;
+        const auto failed = [table] {
+            return OV_ResultError(tr("Writing into %1 failed: %2").arg(table->tableName(), table->lastError()));
+        };
+        if (!inserts.isEmpty() && !table->insertMulti(inserts))
+            return failed();
+        if (!updates.isEmpty() && !table->updateWithHistory(updates, changeId))
+            return failed();
+        return {};
     };
     // Parents before their children (foreign keys).
-    return save(run.classes.get(), run.classRecords) && save(run.attributes.get(), run.attributeRecords)
-           && save(run.values.get(), run.valueRecords);
+    OV_Result<> saved = save(run.classes.get(), run.classRecords);
+    if (saved)
+        saved = save(run.attributes.get(), run.attributeRecords);
+    if (saved)
+        saved = save(run.values.get(), run.valueRecords);
+    return saved;
 }

@@ -21,6 +21,7 @@
 // is counted and left out). The whole file is written in one transaction: a
 // failure leaves the database as it was.
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "import/eclass/OV_eClassImportResult.h"
 
@@ -59,10 +60,10 @@ private:
     struct Row;
     struct Run;
 
-    bool readRows(const QString &fileName, QList<Row> &rows, QString &error);
-    bool load(Run &run, QString &error);
-    bool apply(Run &run, const Row &row, OV_eClassImportResult &result, QString &error);
-    bool write(Run &run, QString &error);
+    OV_Result<QList<Row>> readRows(const QString &fileName);
+    OV_Result<> load(Run &run);
+    OV_Result<> apply(Run &run, const Row &row, OV_eClassImportResult &result);
+    OV_Result<> write(Run &run);
 
     QUuid m_assortmentId;
     Orvelo_DB_Connection m_connection;

@@ -27,22 +27,22 @@ class Checker
 public:
     explicit Checker(QByteArrayView data) : m_data(data) {}
 
-    QString run()
+    OV_Result<> run()
     {
-        QString problem = header();
-        if (problem.isEmpty())
-            problem = allocationTable();
-        if (problem.isEmpty())
-            problem = directory();
-        if (problem.isEmpty())
-            problem = miniTable();
-        if (problem.isEmpty())
-            problem = entries();
-        if (problem.isEmpty())
-            problem = tree();
-        if (problem.isEmpty() && !m_workbook)
-            problem = QStringLiteral("no Workbook or Book stream");
-        return problem;
+        OV_Result<> checked = header();
+        if (checked)
+            checked = allocationTable();
+        if (checked)
+            checked = directory();
+        if (checked)
+            checked = miniTable();
+        if (checked)
+            checked = entries();
+        if (checked)
+            checked = tree();
+        if (checked && !m_workbook)
+            checked = OV_ResultError(QStringLiteral("no Workbook or Book stream"));
+        return checked;
     }
 
 private:
@@ -60,31 +60,31 @@ private:
     }
     qint64 sectorOffset(quint32 sector) const { return (qint64(sector) + 1) * m_sectorBytes; }
 
-    QString header()
+    OV_Result<> header()
     {
         static const char signature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
         if (m_data.size() < 8 || memcmp(m_data.data(), signature, 8) != 0)
-            return QStringLiteral("not a compound file (no OLE2 signature)");
+            return OV_ResultError(QStringLiteral("not a compound file (no OLE2 signature)"));
         if (m_data.size() < HeaderBytes)
-            return QStringLiteral("the compound file header is cut off");
+            return OV_ResultError(QStringLiteral("the compound file header is cut off"));
         if (u16(0x1C) != 0xFFFE)
-            return QStringLiteral("unknown byte order mark");
+            return OV_ResultError(QStringLiteral("unknown byte order mark"));
         const int major = u16(0x1A);
         const int shift = u16(0x1E);
         if (!(major == 3 && shift == 9) && !(major == 4 && shift == 12))
-            return QStringLiteral("version %1 with a sector size of 2^%2 bytes").arg(major).arg(shift);
+            return OV_ResultError(QStringLiteral("version %1 with a sector size of 2^%2 bytes").arg(major).arg(shift));
         if (u16(0x20) != 6)
-            return QStringLiteral("a mini sector size of 2^%1 bytes").arg(u16(0x20));
+            return OV_ResultError(QStringLiteral("a mini sector size of 2^%1 bytes").arg(u16(0x20)));
         if (u32(0x38) != MiniCutoff)
-            return QStringLiteral("a mini stream cutoff of %1 bytes").arg(u32(0x38));
+            return OV_ResultError(QStringLiteral("a mini stream cutoff of %1 bytes").arg(u32(0x38)));
         m_version4 = major == 4;
         m_sectorBytes = qint64(1) << shift;
         if (m_data.size() < m_sectorBytes)
-            return QStringLiteral("the compound file header is cut off");
+            return OV_ResultError(QStringLiteral("the compound file header is cut off"));
         // Whole sectors after the header sector; a cut last sector is no sector.
         m_sectors = quint32(qMin<qint64>((m_data.size() - m_sectorBytes) / m_sectorBytes, 0xFFFFFFF0));
         m_owners = QList<quint32>(m_sectors, Free);
-        return QString();
+        return {};
     }
 
     // Marks sector as a table sector; false when it lies outside the file or
@@ -97,11 +97,12 @@ private:
         return true;
     }
 
-    QString allocationTable()
+    OV_Result<> allocationTable()
     {
         const quint32 fatSectors = u32(0x2C);
         if (fatSectors == 0 || fatSectors > m_sectors)
-            return QStringLiteral("%1 allocation table sectors in a file of %2 sectors").arg(fatSectors).arg(m_sectors);
+            return OV_ResultError(
+                QStringLiteral("%1 allocation table sectors in a file of %2 sectors").arg(fatSectors).arg(m_sectors));
         QList<quint32> fat;
         for (int i = 0; i < HeaderFatEntries && quint32(fat.size()) < fatSectors; ++i)
             fat.append(u32(0x4C + 4 * i));
@@ -112,7 +113,7 @@ private:
         const quint32 difatSectors = u32(0x48);
         for (quint32 n = 0; quint32(fat.size()) < fatSectors; ++n) {
             if (n >= difatSectors || !takeTableSector(difat))
-                return QStringLiteral("the DIFAT chain leaves the file, loops or ends early");
+                return OV_ResultError(QStringLiteral("the DIFAT chain leaves the file, loops or ends early"));
             const qint64 at = sectorOffset(difat);
             for (int i = 0; i < perSector && quint32(fat.size()) < fatSectors; ++i)
                 fat.append(u32(at + 4 * i));
@@ -122,60 +123,65 @@ private:
         m_fat.reserve(fat.size() * perFatSector);
         for (quint32 sector : std::as_const(fat)) {
             if (!takeTableSector(sector))
-                return QStringLiteral("an allocation table sector lies outside the file or is used twice");
+                return OV_ResultError(
+                    QStringLiteral("an allocation table sector lies outside the file or is used twice"));
             const qint64 at = sectorOffset(sector);
             for (qsizetype i = 0; i < perFatSector; ++i)
                 m_fat.append(u32(at + 4 * i));
         }
-        return QString();
+        return {};
     }
 
     // Follows a chain from start through table to its end mark. Each link
     // names a unit below the map's size that no chain holds yet; the units
     // are marked as owner's and appended to out.
-    static QString follow(quint32 start, const QList<quint32> &table, QList<quint32> &owners, quint32 owner,
-                          QList<quint32> &out, const QString &what)
+    static OV_Result<> follow(quint32 start, const QList<quint32> &table, QList<quint32> &owners, quint32 owner,
+                              QList<quint32> &out, const QString &what)
     {
         for (quint32 unit = start; unit != EndOfChain; unit = table.at(unit)) {
             if (unit >= quint32(owners.size()) || unit >= quint32(table.size()))
-                return QStringLiteral("the sector chain of %1 leaves the file").arg(what);
+                return OV_ResultError(QStringLiteral("the sector chain of %1 leaves the file").arg(what));
             if (owners.at(unit) == owner)
-                return QStringLiteral("the sector chain of %1 runs in a loop").arg(what);
+                return OV_ResultError(QStringLiteral("the sector chain of %1 runs in a loop").arg(what));
             if (owners.at(unit) != Free)
-                return QStringLiteral("the sector chain of %1 runs into another stream").arg(what);
+                return OV_ResultError(QStringLiteral("the sector chain of %1 runs into another stream").arg(what));
             owners[unit] = owner;
             out.append(unit);
         }
-        return QString();
+        return {};
     }
 
-    QString directory()
+    OV_Result<> directory()
     {
-        QString problem = follow(u32(0x30), m_fat, m_owners, Directory, m_directory, QStringLiteral("the directory"));
-        if (!problem.isEmpty())
-            return problem;
+        const OV_Result<> chain
+            = follow(u32(0x30), m_fat, m_owners, Directory, m_directory, QStringLiteral("the directory"));
+        if (!chain)
+            return chain;
         if (m_directory.isEmpty())
-            return QStringLiteral("an empty directory");
+            return OV_ResultError(QStringLiteral("an empty directory"));
         m_entries = quint32(qsizetype(m_directory.size()) * (m_sectorBytes / EntryBytes));
         if (type(0) != Root)
-            return QStringLiteral("the first directory entry is no root entry");
-        return QString();
+            return OV_ResultError(QStringLiteral("the first directory entry is no root entry"));
+        return {};
     }
 
-    QString miniTable()
+    OV_Result<> miniTable()
     {
         QList<quint32> sectors;
-        const QString problem = follow(u32(0x3C), m_fat, m_owners, MiniTable, sectors, QStringLiteral("the mini table"));
-        if (!problem.isEmpty())
-            return problem;
+        const OV_Result<> chain
+            = follow(u32(0x3C), m_fat, m_owners, MiniTable, sectors, QStringLiteral("the mini table"));
+        if (!chain)
+            return chain;
         if (quint32(sectors.size()) != u32(0x40))
-            return QStringLiteral("a mini table of %1 sectors where the header says %2").arg(sectors.size()).arg(u32(0x40));
+            return OV_ResultError(QStringLiteral("a mini table of %1 sectors where the header says %2")
+                                      .arg(sectors.size())
+                                      .arg(u32(0x40)));
         for (quint32 sector : std::as_const(sectors)) {
             const qint64 at = sectorOffset(sector);
             for (qint64 i = 0; i < m_sectorBytes / 4; ++i)
                 m_miniFat.append(u32(at + 4 * i));
         }
-        return QString();
+        return {};
     }
 
     qint64 entryOffset(quint32 index) const
@@ -191,31 +197,31 @@ private:
         return m_version4 ? u64(at) : u32(at);
     }
 
-    QString entryProblem(quint32 index, const QString &text) const
+    OV_Error entryProblem(quint32 index, const QString &text) const
     {
-        return QStringLiteral("directory entry %1 %2").arg(index).arg(text);
+        return OV_ResultError(QStringLiteral("directory entry %1 %2").arg(index).arg(text));
     }
 
     // The name: at most 32 UTF-16 units with its terminating zero counted.
-    QString nameProblem(quint32 index, QString *name) const
+    OV_Result<QString> entryName(quint32 index) const
     {
         const qint64 at = entryOffset(index);
         const quint16 bytes = u16(at + 0x40);
         if (bytes > NameBytes || bytes % 2 != 0)
             return entryProblem(index, QStringLiteral("has a name of %1 bytes").arg(bytes));
         if (bytes == 0)
-            return type(index) == Unused ? QString() : entryProblem(index, QStringLiteral("has no name"));
+            return type(index) == Unused ? OV_Result<QString>(QString())
+                                         : OV_Result<QString>(entryProblem(index, QStringLiteral("has no name")));
         const qsizetype units = bytes / 2 - 1;
         if (u16(at + 2 * units) != 0)
             return entryProblem(index, QStringLiteral("has an unterminated name"));
         QString text(units, Qt::Uninitialized);
         for (qsizetype i = 0; i < units; ++i)
             text[i] = QChar(u16(at + 2 * i));
-        *name = text;
-        return QString();
+        return text;
     }
 
-    QString entries()
+    OV_Result<> entries()
     {
         QList<quint32> miniOwners;
         for (quint32 i = 0; i < m_entries; ++i) {
@@ -224,10 +230,10 @@ private:
                 return entryProblem(i, QStringLiteral("has the unknown type %1").arg(kind));
             if (kind == Root && i != 0)
                 return entryProblem(i, QStringLiteral("is a second root entry"));
-            QString name;
-            QString problem = nameProblem(i, &name);
-            if (!problem.isEmpty())
-                return problem;
+            const OV_Result<QString> named = entryName(i);
+            if (!named)
+                return named.error();
+            const QString name = *named;
             if (kind == Unused)
                 continue;
             const qint64 at = entryOffset(i);
@@ -245,20 +251,21 @@ private:
                 continue;
             const quint32 start = u32(at + 0x74);
             QList<quint32> units;
+            OV_Result<> chain;
             const QString what = QStringLiteral("entry %1").arg(i);
             qint64 unitBytes = m_sectorBytes;
             if (kind == Root) {
-                problem = follow(start, m_fat, m_owners, MiniStream, units, what);
+                chain = follow(start, m_fat, m_owners, MiniStream, units, what);
                 m_miniSectors = quint32(qMin<quint64>((size + MiniSectorBytes - 1) / MiniSectorBytes, 0xFFFFFFF0));
                 miniOwners = QList<quint32>(m_miniSectors, Free);
             } else if (qint64(size) < MiniCutoff) {
-                problem = follow(start, m_miniFat, miniOwners, FirstEntryOwner + i, units, what);
+                chain = follow(start, m_miniFat, miniOwners, FirstEntryOwner + i, units, what);
                 unitBytes = MiniSectorBytes;
             } else {
-                problem = follow(start, m_fat, m_owners, FirstEntryOwner + i, units, what);
+                chain = follow(start, m_fat, m_owners, FirstEntryOwner + i, units, what);
             }
-            if (!problem.isEmpty())
-                return problem;
+            if (!chain)
+                return chain;
             if (quint64(units.size()) * quint64(unitBytes) < size)
                 return entryProblem(i, QStringLiteral("claims %1 bytes, its sectors hold %2")
                                            .arg(size)
@@ -268,12 +275,12 @@ private:
                     || name.compare(QLatin1String("Book"), Qt::CaseInsensitive) == 0))
                 m_workbook = true;
         }
-        return QString();
+        return {};
     }
 
     // The siblings and children from the root: in range, used entries, no
     // entry reached twice.
-    QString tree() const
+    OV_Result<> tree() const
     {
         QList<bool> seen(m_entries, false);
         QList<quint32> pending{0};
@@ -286,14 +293,14 @@ private:
                 if (other == NoStream || (index == 0 && link < 2))
                     continue;
                 if (seen.at(other))
-                    return QStringLiteral("the directory tree reaches entry %1 twice").arg(other);
+                    return OV_ResultError(QStringLiteral("the directory tree reaches entry %1 twice").arg(other));
                 if (type(other) == Unused)
-                    return QStringLiteral("the directory tree reaches the unused entry %1").arg(other);
+                    return OV_ResultError(QStringLiteral("the directory tree reaches the unused entry %1").arg(other));
                 seen[other] = true;
                 pending.append(other);
             }
         }
-        return QString();
+        return {};
     }
 
     QByteArrayView m_data;
@@ -314,7 +321,7 @@ private:
 
 namespace OV_CompoundFileCheck {
 
-QString problem(QByteArrayView data)
+OV_Result<> check(QByteArrayView data)
 {
     return compoundcheck::Checker(data).run();
 }

@@ -4,13 +4,14 @@
 // chains that stay in the file and end, the directory entries (names, start
 // sectors and sizes) and a "Workbook" or "Book" stream.
 
+#include "core/items/OV_Result.h"
+
 #include <QByteArrayView>
-#include <QString>
 
 namespace OV_CompoundFileCheck {
 
-// Empty when data is a well-formed compound file with a workbook stream;
+// Success when data is a well-formed compound file with a workbook stream;
 // otherwise what is wrong with it, in a few words.
-QString problem(QByteArrayView data);
+OV_Result<> check(QByteArrayView data);
 
 } // namespace OV_CompoundFileCheck

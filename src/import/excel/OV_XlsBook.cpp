@@ -25,8 +25,6 @@ QString unreadable(const QString &fileName, const QString &why)
     return QStringLiteral("cannot read the workbook %1 (%2)").arg(fileName, why);
 }
 
-// Runs the reader on fileName and collects its standard output; empty or
-// why the run failed.
 // CPU seconds of the process's waited-for children so far.
 double childCpuSeconds()
 {
@@ -37,11 +35,14 @@ double childCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-QString runReader(const QString &fileName, const OV_XlsBook::ReaderLimits &bounds, QByteArray &out)
+// Runs the reader on fileName: its standard output, or why the run failed.
+OV_Result<QByteArray> runReader(const QString &fileName, const OV_XlsBook::ReaderLimits &bounds)
 {
+    QByteArray out;
     const QString program = OV_XlsBook::readerPath();
     if (program.isEmpty())
-        return QStringLiteral("the reader %1 is missing beside the program").arg(QLatin1String(OV_XlsBook::ReaderProgram));
+        return OV_ResultError(QStringLiteral("the reader %1 is missing beside the program")
+                                  .arg(QLatin1String(OV_XlsBook::ReaderProgram)));
     QProcess process;
     process.setProgram(program);
     process.setArguments({fileName});
@@ -61,20 +62,21 @@ QString runReader(const QString &fileName, const OV_XlsBook::ReaderLimits &bound
     const double cpuBefore = childCpuSeconds();
     process.start();
     if (!process.waitForStarted(30000))
-        return QStringLiteral("the reader did not start: %1").arg(process.errorString());
+        return OV_ResultError(QStringLiteral("the reader did not start: %1").arg(process.errorString()));
     const QDeadlineTimer deadline(qint64(qMax(bounds.wallSeconds, 1)) * 1000);
     while (process.state() != QProcess::NotRunning) {
         if (deadline.hasExpired()) {
             process.kill();
             process.waitForFinished(-1);
-            return QStringLiteral("the reader took longer than %1 s").arg(bounds.wallSeconds);
+            return OV_ResultError(QStringLiteral("the reader took longer than %1 s").arg(bounds.wallSeconds));
         }
         process.waitForReadyRead(int(qBound(qint64(1), deadline.remainingTime(), qint64(1000))));
         out += process.readAllStandardOutput();
         if (out.size() > OV_ExcelBook::MaxPartBytes) {
             process.kill();
             process.waitForFinished(-1);
-            return QStringLiteral("the reader wrote more than %1 bytes").arg(OV_ExcelBook::MaxPartBytes);
+            return OV_ResultError(
+                QStringLiteral("the reader wrote more than %1 bytes").arg(OV_ExcelBook::MaxPartBytes));
         }
     }
     out += process.readAllStandardOutput();
@@ -84,15 +86,17 @@ QString runReader(const QString &fileName, const OV_XlsBook::ReaderLimits &bound
         // before the limit came from elsewhere (another process, the
         // system's out-of-memory killer).
         if (signal == SIGXCPU || (signal == SIGKILL && childCpuSeconds() - cpuBefore >= bounds.cpuSeconds))
-            return QStringLiteral("the reader was stopped after %1 s of CPU time").arg(bounds.cpuSeconds);
+            return OV_ResultError(
+                QStringLiteral("the reader was stopped after %1 s of CPU time").arg(bounds.cpuSeconds));
         if (signal == SIGKILL)
-            return QStringLiteral("the reader was killed (signal %1) before its CPU time limit").arg(signal);
-        return QStringLiteral("the reader crashed (signal %1)").arg(signal);
+            return OV_ResultError(
+                QStringLiteral("the reader was killed (signal %1) before its CPU time limit").arg(signal));
+        return OV_ResultError(QStringLiteral("the reader crashed (signal %1)").arg(signal));
     }
     // 1: the reader's own failure, reported in its output.
     if (process.exitCode() != 0 && process.exitCode() != 1)
-        return QStringLiteral("the reader ended with code %1").arg(process.exitCode());
-    return QString();
+        return OV_ResultError(QStringLiteral("the reader ended with code %1").arg(process.exitCode()));
+    return out;
 }
 
 } // namespace xlsbook
@@ -140,23 +144,22 @@ bool OV_XlsBook::load(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return fail(xlsbook::unreadable(fileName, file.errorString()));
-    const QString damage = OV_CompoundFileCheck::problem(file.read(MaxFileBytes + 1));
+    const OV_Result<> sound = OV_CompoundFileCheck::check(file.read(MaxFileBytes + 1));
     file.close();
-    if (!damage.isEmpty())
-        return fail(xlsbook::unreadable(fileName, QStringLiteral("damaged file: ") + damage));
+    if (!sound)
+        return fail(xlsbook::unreadable(fileName, QStringLiteral("damaged file: ") + sound.errorMessage()));
 
-    QByteArray output;
-    const QString stopped = xlsbook::runReader(fileName, readerLimits(), output);
-    if (!stopped.isEmpty())
-        return fail(xlsbook::unreadable(fileName, stopped));
-    OV_XlsCellStream::Book book;
-    QString malformed;
-    if (!OV_XlsCellStream::decode(output, book, &malformed))
-        return fail(xlsbook::unreadable(fileName, QStringLiteral("the reader's output is malformed: ") + malformed));
-    if (!book.failure.isEmpty())
-        return fail(book.failure);
-    m_sheetNames = book.sheetNames;
-    m_sheets = book.sheets;
+    const OV_Result<QByteArray> output = xlsbook::runReader(fileName, readerLimits());
+    if (!output)
+        return fail(xlsbook::unreadable(fileName, output.errorMessage()));
+    const OV_Result<OV_XlsCellStream::Book> book = OV_XlsCellStream::decode(*output);
+    if (!book)
+        return fail(xlsbook::unreadable(fileName,
+                                        QStringLiteral("the reader's output is malformed: ") + book.errorMessage()));
+    if (!book->failure.isEmpty())
+        return fail(book->failure);
+    m_sheetNames = book->sheetNames;
+    m_sheets = book->sheets;
     return true;
 }
 

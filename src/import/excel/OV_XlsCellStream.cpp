@@ -81,8 +81,8 @@ private:
     qsizetype m_at;
 };
 
-// One 'C' record into the last sheet; empty or the problem.
-QString readCell(Reader &reader, OV_ExcelSheet &sheet)
+// One 'C' record into the last sheet.
+OV_Result<> readCell(Reader &reader, OV_ExcelSheet &sheet)
 {
     quint32 row = 0;
     quint32 col = 0;
@@ -92,18 +92,18 @@ QString readCell(Reader &reader, OV_ExcelSheet &sheet)
     OV_ExcelSheet::Cell cell;
     if (!reader.u32(row) || !reader.u32(col) || !reader.u8(type) || !reader.u8(kind) || !reader.u8(formula)
         || !reader.f64(cell.number) || !reader.text(cell.text))
-        return QStringLiteral("a cut or damaged cell");
+        return OV_ResultError(QStringLiteral("a cut or damaged cell"));
     if (row > MaxRow || col > MaxCol)
-        return QStringLiteral("a cell at row %1, column %2").arg(row).arg(col);
+        return OV_ResultError(QStringLiteral("a cell at row %1, column %2").arg(row).arg(col));
     if (type < OV_ExcelSheet::CellNumber || type > OV_ExcelSheet::CellError || kind > OV_ExcelSheet::TimeNumber
         || formula > 1)
-        return QStringLiteral("a cell of unknown type");
+        return OV_ResultError(QStringLiteral("a cell of unknown type"));
     cell.type = OV_ExcelSheet::CellType(type);
     cell.kind = OV_ExcelSheet::NumberKind(kind);
     cell.formula = formula != 0;
     if (!sheet.setCell(int(row), int(col), cell))
-        return QStringLiteral("a sheet with too many cells");
-    return QString();
+        return OV_ResultError(QStringLiteral("a sheet with too many cells"));
+    return {};
 }
 
 } // namespace xlscellstream
@@ -153,66 +153,60 @@ void appendCell(QByteArray &out, int row, int col, const OV_ExcelSheet::Cell &ce
     xlscellstream::appendText(out, cell.text);
 }
 
-bool decode(QByteArrayView data, Book &book, QString *problem)
+OV_Result<Book> decode(QByteArrayView data)
 {
     using namespace xlscellstream;
-    book = Book();
-    const auto refuse = [&](const QString &why) {
-        book = Book();
-        if (problem)
-            *problem = why;
-        return false;
-    };
+    Book book;
     if (data.size() < MarkBytes || memcmp(data.data(), Mark, MarkBytes) != 0)
-        return refuse(data.isEmpty() ? QStringLiteral("no output") : QStringLiteral("no output mark"));
+        return OV_ResultError(data.isEmpty() ? QStringLiteral("no output") : QStringLiteral("no output mark"));
     Reader reader(data, MarkBytes);
     quint8 tag = 0;
     quint32 count = 0;
     for (bool first = true;; first = false) {
         if (!reader.u8(tag))
-            return refuse(QStringLiteral("cut off before its end"));
+            return OV_ResultError(QStringLiteral("cut off before its end"));
         if (tag == 'F') {
             QString text;
             if (!reader.text(text) || !reader.atEnd())
-                return refuse(QStringLiteral("a damaged failure record"));
-            book = Book();
-            book.failure = text.isEmpty() ? QStringLiteral("no reason given") : text;
-            return true;
+                return OV_ResultError(QStringLiteral("a damaged failure record"));
+            Book failed;
+            failed.failure = text.isEmpty() ? QStringLiteral("no reason given") : text;
+            return failed;
         }
         if (first != (tag == 'B'))
-            return refuse(QStringLiteral("no sheet list at its start"));
+            return OV_ResultError(QStringLiteral("no sheet list at its start"));
         switch (tag) {
         case 'B':
             if (!reader.u32(count) || count > MaxSheets)
-                return refuse(QStringLiteral("a damaged sheet list"));
+                return OV_ResultError(QStringLiteral("a damaged sheet list"));
             for (quint32 i = 0; i < count; ++i) {
                 QString name;
                 if (!reader.text(name))
-                    return refuse(QStringLiteral("a damaged sheet name"));
+                    return OV_ResultError(QStringLiteral("a damaged sheet name"));
                 book.sheetNames.append(name);
             }
             break;
         case 'S':
             if (quint32(book.sheets.size()) >= count)
-                return refuse(QStringLiteral("more sheets than names"));
+                return OV_ResultError(QStringLiteral("more sheets than names"));
             book.sheets.append(OV_ExcelSheet());
             break;
         case 'C': {
             if (book.sheets.isEmpty())
-                return refuse(QStringLiteral("a cell before the first sheet"));
-            const QString why = readCell(reader, book.sheets.last());
-            if (!why.isEmpty())
-                return refuse(why);
+                return OV_ResultError(QStringLiteral("a cell before the first sheet"));
+            const OV_Result<> cell = readCell(reader, book.sheets.last());
+            if (!cell)
+                return cell.error();
             break;
         }
         case 'Z':
             if (quint32(book.sheets.size()) != count)
-                return refuse(QStringLiteral("%1 sheets of %2").arg(book.sheets.size()).arg(count));
+                return OV_ResultError(QStringLiteral("%1 sheets of %2").arg(book.sheets.size()).arg(count));
             if (!reader.atEnd())
-                return refuse(QStringLiteral("bytes after its end"));
-            return true;
+                return OV_ResultError(QStringLiteral("bytes after its end"));
+            return book;
         default:
-            return refuse(QStringLiteral("an unknown record"));
+            return OV_ResultError(QStringLiteral("an unknown record"));
         }
     }
 }

@@ -10,6 +10,7 @@
 //   'Z' the end, after one 'S' per sheet (last record)
 // A text is a u32 byte count and that many bytes of UTF-8.
 
+#include "core/items/OV_Result.h"
 #include "import/excel/OV_ExcelSheet.h"
 
 #include <QByteArray>
@@ -43,10 +44,10 @@ template<typename Write>
 bool sheet(const OV_ExcelSheet &sheet, Write write);
 void appendCell(QByteArray &out, int row, int col, const OV_ExcelSheet::Cell &cell);
 
-// Reads a whole stream; false, with the reason in problem, for anything
-// malformed: a wrong mark, a cut or unknown record, a value out of range,
-// text that is no UTF-8, a missing or early end, bytes after the end.
-bool decode(QByteArrayView data, Book &book, QString *problem);
+// Reads a whole stream; an error, with the reason, for anything malformed:
+// a wrong mark, a cut or unknown record, a value out of range, text that is
+// no UTF-8, a missing or early end, bytes after the end.
+OV_Result<Book> decode(QByteArrayView data);
 
 template<typename Write>
 bool sheet(const OV_ExcelSheet &sheet, Write write)
