@@ -85,8 +85,10 @@ cd "$build"
 # fail the run; ctest's log still names every test that needed the second run.
 # Two test programs per core: most of a test's time is spent waiting for the
 # database server, a started program or a timer (IV_TEST_JOBS sets another
-# count).
-ctest --output-on-failure --repeat until-pass:2 --parallel "${IV_TEST_JOBS:-$((2 * $(nproc)))}" "$@"
+# count). A test program that hangs (a modal box nobody answers) is stopped
+# after IV_TEST_TIMEOUT seconds and counts as failed, so the run goes on.
+ctest --output-on-failure --repeat until-pass:2 --parallel "${IV_TEST_JOBS:-$((2 * $(nproc)))}" \
+  --timeout "${IV_TEST_TIMEOUT:-900}" "$@"
 
 # The fuzzers (exchange reader, CSV/fixed-length scanners, .xlsx reader,
 # partner mapping file), each for a bounded number of inputs, once their
