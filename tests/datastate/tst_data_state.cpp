@@ -43,6 +43,29 @@ class TestDataState : public QObject
     DataStateDb db;
     QUuid pool;
 
+    // The current statusBits row's article, built, with the row's version
+    // and expected state.
+    struct FetchedCase
+    {
+        QUuid id;
+        QString version;
+        int expected = 0;
+    };
+    FetchedCase buildFetchedCase()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, withBase);
+        QFETCH(bool, ownOuter);
+        QFETCH(bool, baseOuter);
+        QFETCH(QStringList, classifications);
+        QFETCH(QStringList, values);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, media);
+        QFETCH(QStringList, usages);
+        QFETCH(int, expected);
+        return {build(withBase, ownOuter, baseOuter, classifications, values, texts, media, usages), version, expected};
+    }
+
     // Builds one case. Tokens start with the owner, "own" or "base":
     // classifications "own|<system>|<GroupId>"; values "own|<code>|<value>"
     // (on the owner's first main-version classification); texts
@@ -313,19 +336,9 @@ private Q_SLOTS:
 
     void statusBits()
     {
-        QFETCH(QString, version);
-        QFETCH(bool, withBase);
-        QFETCH(bool, ownOuter);
-        QFETCH(bool, baseOuter);
-        QFETCH(QStringList, classifications);
-        QFETCH(QStringList, values);
-        QFETCH(QStringList, texts);
-        QFETCH(QStringList, media);
-        QFETCH(QStringList, usages);
-        QFETCH(int, expected);
-        const QUuid id = build(withBase, ownOuter, baseOuter, classifications, values, texts, media, usages);
+        const FetchedCase row = buildFetchedCase();
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
-        checkState(id, version, expected);
+        checkState(row.id, row.version, row.expected);
     }
 
     // An outer EAN of blanks only is no outer packaging, on every server
@@ -377,17 +390,7 @@ private:
     // run by ids does.
     void checkAssortmentRun(int others)
     {
-        QFETCH(QString, version);
-        QFETCH(bool, withBase);
-        QFETCH(bool, ownOuter);
-        QFETCH(bool, baseOuter);
-        QFETCH(QStringList, classifications);
-        QFETCH(QStringList, values);
-        QFETCH(QStringList, texts);
-        QFETCH(QStringList, media);
-        QFETCH(QStringList, usages);
-        QFETCH(int, expected);
-        const QUuid id = build(withBase, ownOuter, baseOuter, classifications, values, texts, media, usages);
+        const auto [id, version, expected] = buildFetchedCase();
         const QUuid shop = db.addAssortment(db.clientId, QStringLiteral("4012345000017"));
         for (int i = 0; i < others; ++i) {
             const QUuid other = db.addArticle(shop, QStringLiteral("40123450001%1").arg(i, 2, 10, QLatin1Char('0')));
