@@ -50,16 +50,15 @@ bool OV_MassDataChangeRun::isFlagsGroup(const QString &group)
     return group.toUpper() == QLatin1String("FLAGS");
 }
 
-bool OV_MassDataChangeRun::flagsOf(const QUuid &articleId, QSet<QUuid> &flags, QString &error)
+OV_Result<QSet<QUuid>> OV_MassDataChangeRun::flagsOf(const QUuid &articleId)
 {
     QList<OrveloItem> rows;
-    if (!m_flags->select(rows, {articleId}, MassRunFlags::ByArticle) || !m_flags->lastError().isEmpty()) {
-        error = massRunError(*m_flags);
-        return false;
-    }
+    if (!m_flags->select(rows, {articleId}, MassRunFlags::ByArticle) || !m_flags->lastError().isEmpty())
+        return OV_ResultError(massRunError(*m_flags));
+    QSet<QUuid> flags;
     for (const OrveloItem &row : std::as_const(rows))
         flags.insert(OV_SqlDialect::variantToUuid(row.value(MassRunFlags::FieldFlagId)));
-    return true;
+    return flags;
 }
 
 QString OV_MassDataChangeRun::writeFlags(const QList<QUuid> &batch, const QSet<QUuid> &wanted, QSet<QUuid> &changed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "db/Orvelo_DB_Connection.h"
 
@@ -55,8 +56,8 @@ public:
     ~OV_MassDataChangeRun();
 
     Outcome run(const Plan &plan, const BatchWritten &batchWritten = {});
-    // The flag ids of an article; false with the error text in error.
-    bool flagsOf(const QUuid &articleId, QSet<QUuid> &flags, QString &error);
+    // The flag ids of an article.
+    OV_Result<QSet<QUuid>> flagsOf(const QUuid &articleId);
 
     // The data group (a field or a detail definition of parent) of source
     // copied into the template: a field's value, empty ones included; a
