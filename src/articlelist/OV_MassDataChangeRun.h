@@ -69,7 +69,7 @@ public:
 
 private:
     // One batch's writes; the ids whose flags changed go into changed.
-    QString writeFlags(const QList<QUuid> &batch, const QSet<QUuid> &wanted, QSet<QUuid> &changed);
+    OV_Result<> writeFlags(const QList<QUuid> &batch, const QSet<QUuid> &wanted, QSet<QUuid> &changed);
 
     Orvelo_DB_Connection m_connection;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articles;
