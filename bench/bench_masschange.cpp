@@ -111,9 +111,10 @@ bool ownPass(Backend &b, OV_MassDataChangeRun::Outcome &outcome)
         OV_MassDataChangeRun::copyDataGroup(loaded.first(), field, QStringLiteral("article"), plan.templateArticle);
     plan.withTemplate = true;
     plan.copyFlags = true;
-    QString error;
-    if (!run.flagsOf(b.source, plan.sourceFlags, error))
+    const OV_Result<QSet<QUuid>> flags = run.flagsOf(b.source);
+    if (!flags)
         return false;
+    plan.sourceFlags = flags.value();
     plan.targets = b.targets;
     outcome = run.run(plan);
     if (!outcome.error.isEmpty())

@@ -23,9 +23,9 @@ namespace {
 
 using MassRunFlags = OV_ArticleXFlags_DB_Object;
 
-QString massRunError(const Orvelo_DB_BaseObject &table)
+OV_Error massRunError(const Orvelo_DB_BaseObject &table)
 {
-    return OV_TableFailure(table, QStringLiteral("write failed")).message();
+    return OV_TableFailure(table, QStringLiteral("write failed"));
 }
 
 } // namespace
@@ -50,19 +50,19 @@ bool OV_MassDataChangeRun::isFlagsGroup(const QString &group)
     return group.toUpper() == QLatin1String("FLAGS");
 }
 
-bool OV_MassDataChangeRun::flagsOf(const QUuid &articleId, QSet<QUuid> &flags, QString &error)
+OV_Result<QSet<QUuid>> OV_MassDataChangeRun::flagsOf(const QUuid &articleId)
 {
     QList<OrveloItem> rows;
-    if (!m_flags->select(rows, {articleId}, MassRunFlags::ByArticle) || !m_flags->lastError().isEmpty()) {
-        error = massRunError(*m_flags);
-        return false;
-    }
+    if (!m_flags->select(rows, {articleId}, MassRunFlags::ByArticle) || !m_flags->lastError().isEmpty())
+        return massRunError(*m_flags);
+    QSet<QUuid> flags;
     for (const OrveloItem &row : std::as_const(rows))
         flags.insert(OV_SqlDialect::variantToUuid(row.value(MassRunFlags::FieldFlagId)));
-    return true;
+    return flags;
 }
 
-QString OV_MassDataChangeRun::writeFlags(const QList<QUuid> &batch, const QSet<QUuid> &wanted, QSet<QUuid> &changed)
+OV_Result<> OV_MassDataChangeRun::writeFlags(const QList<QUuid> &batch, const QSet<QUuid> &wanted,
+                                             QSet<QUuid> &changed)
 {
     QVariantList keys;
     for (const QUuid &id : batch)
@@ -85,18 +85,18 @@ QString OV_MassDataChangeRun::writeFlags(const QList<QUuid> &batch, const QSet<Q
         differing.append(articleId);
     }
     if (differing.isEmpty())
-        return QString();
+        return {};
     const OV_SqlDialect &dialect = m_flags->dialect();
     QSqlQuery remove(m_connection.database());
     const QStringList marks(differing.size(), QStringLiteral("?"));
     if (!remove.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
                             .arg(dialect.quote(m_flags->tableName()), dialect.quote(QStringLiteral("ArticleId")),
                                  marks.join(QLatin1Char(',')))))
-        return remove.lastError().text();
+        return OV_ResultError(remove.lastError().text());
     for (const QUuid &id : std::as_const(differing))
         remove.addBindValue(m_flags->uuidToSqlValue(id));
     if (!remove.exec())
-        return remove.lastError().text();
+        return OV_ResultError(remove.lastError().text());
     // Per differing target the wanted flags, in the set's order.
     const QList<QUuid> flagIds(wanted.cbegin(), wanted.cend());
     const auto fill = [&](qsizetype row, QVariant *values) {
@@ -107,7 +107,7 @@ QString OV_MassDataChangeRun::writeFlags(const QList<QUuid> &batch, const QSet<Q
         && !m_flags->insertValueRows({MassRunFlags::FieldArticleId, MassRunFlags::FieldFlagId},
                                      differing.size() * flagIds.size(), fill))
         return massRunError(*m_flags);
-    return QString();
+    return {};
 }
 
 OV_MassDataChangeRun::Outcome OV_MassDataChangeRun::run(const Plan &plan, const BatchWritten &batchWritten)
@@ -121,7 +121,7 @@ OV_MassDataChangeRun::Outcome OV_MassDataChangeRun::run(const Plan &plan, const 
         OV_TransactionScope scope(m_connection);
         QString error;
         if (plan.copyFlags)
-            error = writeFlags(batch, plan.sourceFlags, changed);
+            error = writeFlags(batch, plan.sourceFlags, changed).errorMessage();
         if (error.isEmpty() && plan.withTemplate) {
             const OV_ArticleOpResult saved = OV_MassDataChange(m_articles.get()).apply(batch, plan.templateArticle, now);
             if (!saved.ok)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "db/Orvelo_DB_Connection.h"
 
@@ -55,8 +56,8 @@ public:
     ~OV_MassDataChangeRun();
 
     Outcome run(const Plan &plan, const BatchWritten &batchWritten = {});
-    // The flag ids of an article; false with the error text in error.
-    bool flagsOf(const QUuid &articleId, QSet<QUuid> &flags, QString &error);
+    // The flag ids of an article.
+    OV_Result<QSet<QUuid>> flagsOf(const QUuid &articleId);
 
     // The data group (a field or a detail definition of parent) of source
     // copied into the template: a field's value, empty ones included; a
@@ -68,7 +69,7 @@ public:
 
 private:
     // One batch's writes; the ids whose flags changed go into changed.
-    QString writeFlags(const QList<QUuid> &batch, const QSet<QUuid> &wanted, QSet<QUuid> &changed);
+    OV_Result<> writeFlags(const QList<QUuid> &batch, const QSet<QUuid> &wanted, QSet<QUuid> &changed);
 
     Orvelo_DB_Connection m_connection;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articles;

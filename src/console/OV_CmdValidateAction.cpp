@@ -67,15 +67,15 @@ bool writeReport(OV_CmdController &controller, const QString &folder, const QStr
                  const QList<OV_ValidationError> &findings)
 {
     const OV_CmdJob &job = controller.job();
-    QString path;
-    QString error;
-    if (!OV_CmdValidationReport::write(job.logDirectory, folder, fileName, findings, &path, &error)) {
-        controller.jobError(error);
+    const OV_Result<QString> written = OV_CmdValidationReport::write(job.logDirectory, folder, fileName, findings);
+    if (!written) {
+        controller.jobError(written.errorMessage());
         const QString where = folder.isEmpty() ? job.logDirectory : job.logDirectory + QLatin1Char('/') + folder;
         qInfo().noquote() << QStringLiteral("Could not write the collective errors to path \"%1\"!").arg(where);
         return false;
     }
     qInfo() << findings.size() << " errors found";
+    const QString &path = written.value();
     if (path.isEmpty())
         qInfo() << "no report written: nothing found";
     else

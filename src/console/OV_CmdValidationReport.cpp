@@ -55,28 +55,23 @@ QString OV_CmdValidationReport::ownerFolderName(const QString &ownerKey)
     return OV_PathHelper::cleanPart(name) + QLatin1Char('-') + OV_PathHelper::cleanPart(mail);
 }
 
-bool OV_CmdValidationReport::write(const QString &logDirectory, const QString &folder, const QString &fileName,
-                                   const QList<OV_ValidationError> &findings, QString *writtenPath, QString *error)
+OV_Result<QString> OV_CmdValidationReport::write(const QString &logDirectory, const QString &folder,
+                                                 const QString &fileName, const QList<OV_ValidationError> &findings)
 {
     if (findings.isEmpty())
-        return true;
+        return QString();
     const QString root = QDir(logDirectory).absolutePath();
     const QString dirPath = folder.isEmpty() ? root : OV_PathHelper::childPath(root, folder);
-    if (dirPath.isEmpty() || !QDir().mkpath(dirPath)) {
-        *error = QStringLiteral("Could not make path \"%1\"!").arg(dirPath);
-        return false;
-    }
+    if (dirPath.isEmpty() || !QDir().mkpath(dirPath))
+        return OV_ResultError(QStringLiteral("Could not make path \"%1\"!").arg(dirPath));
     const QString wanted = OV_PathHelper::childPath(dirPath, fileName);
     // A taken name gets a suffix; no report replaces another.
     const OV_Result<QString> written
         = wanted.isEmpty() ? OV_Result<QString>(QString()) : OV_PathHelper::writeNewFile(wanted, csv(findings));
     const QString path = written.value_or(QString());
     const QString why = written.errorMessage();
-    if (path.isEmpty()) {
-        *error = QStringLiteral("Can not open file : %1").arg(dirPath + QLatin1Char('/') + fileName)
-            + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')'));
-        return false;
-    }
-    *writtenPath = path;
-    return true;
+    if (path.isEmpty())
+        return OV_ResultError(QStringLiteral("Can not open file : %1").arg(dirPath + QLatin1Char('/') + fileName)
+                              + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')')));
+    return path;
 }

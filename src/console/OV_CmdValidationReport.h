@@ -3,6 +3,7 @@
 // with the header "EAN|ValidationEntryName|ErrorMessage|UserDefinedErrorMessage",
 // lines ending in CR LF, no quoting. An empty list writes no file.
 
+#include "core/items/OV_Result.h"
 #include "core/items/OV_ValidationError.h"
 
 #include <QByteArray>
@@ -27,8 +28,9 @@ QString ownerFolderName(const QString &ownerKey);
 // Writes the report as fileName into the folder below the log directory
 // (empty: the log directory itself), creating it. The folder and file
 // names are cleaned as path parts and stay inside the log directory. An
-// empty list writes nothing and succeeds. False with the reason in error.
-bool write(const QString &logDirectory, const QString &folder, const QString &fileName,
-           const QList<OV_ValidationError> &findings, QString *writtenPath, QString *error);
+// empty list writes nothing and succeeds with an empty path. The path of
+// the file written.
+OV_Result<QString> write(const QString &logDirectory, const QString &folder, const QString &fileName,
+                         const QList<OV_ValidationError> &findings);
 
 } // namespace OV_CmdValidationReport

@@ -70,15 +70,11 @@ bool mainFileWrittenAsMain(QSqlDatabase &db)
 // keeps the deferred begin for the same reason. Writing the header's user
 // version (unused) with its own value takes the lock without reading
 // first, so that its wait ends on a fresh snapshot.
-bool beginTransaction(QSqlDatabase &db, QString *error)
+OV_Result<> beginTransaction(QSqlDatabase &db)
 {
-    const auto failed = [error](const QSqlError &why) {
-        if (error)
-            *error = why.text();
-        return false;
-    };
+    const auto failed = [](const QSqlError &why) -> OV_Result<> { return OV_ResultError(why.text()); };
     if (!OV_SqlDriver(db.driverName()).locksMainAtBegin() || !mainFileWrittenAsMain(db))
-        return db.transaction() || failed(db.lastError());
+        return db.transaction() ? OV_Result<>() : failed(db.lastError());
     int version = 0;
     {
         QSqlQuery read(db);
@@ -89,7 +85,7 @@ bool beginTransaction(QSqlDatabase &db, QString *error)
         return failed(db.lastError());
     QSqlQuery lock(db);
     if (lock.exec(QStringLiteral("PRAGMA main.user_version = %1").arg(version)))
-        return true;
+        return {};
     const QSqlError why = lock.lastError();
     lock.finish();
     db.rollback();
@@ -127,8 +123,8 @@ void OV_TransactionScope::begin()
         return;
     QElapsedTimer waited;
     waited.start();
-    if (!beginTransaction(m_db, &m_error)) {
-        m_error = OV_LockWait::withWaited(m_error, waited.elapsed());
+    if (const OV_Result<> begun = beginTransaction(m_db); !begun) {
+        m_error = OV_LockWait::withWaited(begun.errorMessage(), waited.elapsed());
         if (m_error.trimmed().isEmpty())
             m_error = QStringLiteral("no transaction on connection %1").arg(m_name);
         markFailed(m_name);
@@ -189,7 +185,8 @@ void OV_TransactionScope::connectionReopened(QSqlDatabase &db)
     if (depth(db.connectionName()) == 0)
         return;
     markFailed(db.connectionName());
-    beginTransaction(db, nullptr);
+    // The scope is failed already; a begin that fails adds nothing to it.
+    static_cast<void>(beginTransaction(db));
 }
 
 namespace {

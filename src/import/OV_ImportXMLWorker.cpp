@@ -84,10 +84,11 @@ bool OV_ImportXMLWorker::runConsistencyCheck()
         return true;
     }
     emit progressInfo(jobId(), OV_WorkerInfo(tr("consistency check ...")));
-    QString problem;
-    if (check(dbConnection(), poolId(), &problem))
+    const OV_Result<> checked = check(dbConnection(), poolId());
+    if (checked)
         return true;
-    setJobError(jobId(), OV_Error(tr("consistency check failed: %1").arg(problem), QString(), OV_Error::WorkerErrorCode));
+    setJobError(jobId(), OV_Error(tr("consistency check failed: %1").arg(checked.errorMessage()), QString(),
+                                  OV_Error::WorkerErrorCode));
     return false;
 }
 

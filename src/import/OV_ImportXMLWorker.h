@@ -9,6 +9,7 @@
 // arguments) or called directly, e.g. by a batch import that reads the
 // counters afterwards.
 
+#include "core/items/OV_Result.h"
 #include "import/OV_ImportCsvEntry.h"
 #include "import/OV_ImportWorker.h"
 #include "xml/Xsd_Info.h"
@@ -81,8 +82,7 @@ public:
     // The consistency check a caller may ask for after an import: the
     // program installs it at start-up (it lives above the import layer) and
     // it runs on the worker's connection with the worker's pool id.
-    using ConsistencyCheckStep = std::function<bool(Orvelo_DB_Connection &connection, const QUuid &poolId,
-                                                    QString *error)>;
+    using ConsistencyCheckStep = std::function<OV_Result<>(Orvelo_DB_Connection &connection, const QUuid &poolId)>;
     static void setConsistencyCheck(const ConsistencyCheckStep &step);
 
 public Q_SLOTS:

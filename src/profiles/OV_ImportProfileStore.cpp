@@ -1,5 +1,6 @@
 #include "profiles/OV_ImportProfileStore.h"
 
+#include "core/items/OV_Result.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_ImportConstraint_Db_Object.h"
 #include "db/tables/OV_ImportProfileEntry_DB_Object.h"
@@ -30,12 +31,12 @@ void addIds(const QSet<QUuid> &ids, QList<QUuid> &ordered, QSet<QUuid> &seen)
     }
 }
 
-// The rows of the ids by one select per block of ids, not one per id;
-// false (with the table's error in error) when a select failed.
+// The rows of the ids by one select per block of ids, not one per id; the
+// table's error when a select failed.
 template<typename Table>
-bool selectById(const Orvelo_DB_Connection &connection, const QList<QUuid> &ids, QList<OrveloItem> &rows,
-                QString &error)
+OV_Result<QList<OrveloItem>> selectById(const Orvelo_DB_Connection &connection, const QList<QUuid> &ids)
 {
+    QList<OrveloItem> rows;
     Table table;
     table.setConnection(connection);
     constexpr qsizetype idsPerSelect = 100;
@@ -44,13 +45,11 @@ bool selectById(const Orvelo_DB_Connection &connection, const QList<QUuid> &ids,
         for (const QUuid &id : ids.mid(from, idsPerSelect))
             part.append(QVariant(id));
         QList<OrveloItem> block;
-        if (!table.selectByValues(block, {{QStringLiteral("Id"), part}}, int(part.size()), Table::WhereById)) {
-            error = table.lastError();
-            return false;
-        }
+        if (!table.selectByValues(block, {{QStringLiteral("Id"), part}}, int(part.size()), Table::WhereById))
+            return OV_ResultError(table.lastError());
         rows += block;
     }
-    return true;
+    return rows;
 }
 
 } // namespace
@@ -183,12 +182,14 @@ bool OV_ImportProfileStore::collectMappingsAndConstraints(const OV_ImportProfile
             mappingIds.append(entry.mappingId());
         }
     }
-    QList<OrveloItem> rows;
-    if (!selectById<OV_Mapping_Db_Object>(m_connection, mappingIds, rows, m_error))
+    const OV_Result<QList<OrveloItem>> mappingRows = selectById<OV_Mapping_Db_Object>(m_connection, mappingIds);
+    if (!mappingRows) {
+        m_error = mappingRows.errorMessage();
         return false;
+    }
     // Each document is read by a parse of its own: on the pool's threads.
     const QList<OV_MappingDefinition> definitions =
-        QtConcurrent::blockingMapped<QList<OV_MappingDefinition>>(rows, &OV_MappingStore::fromRow);
+        QtConcurrent::blockingMapped<QList<OV_MappingDefinition>>(mappingRows.value(), &OV_MappingStore::fromRow);
     QHash<QUuid, OV_MappingDefinition> read;
     for (const OV_MappingDefinition &definition : definitions)
         read.insert(definition.id(), definition);
@@ -204,11 +205,13 @@ bool OV_ImportProfileStore::collectMappingsAndConstraints(const OV_ImportProfile
         mappings.insert(mappingId, definition.value());
         addIds(definition->constraintIds() | definition->entryConstraintIds(), ids, seen);
     }
-    rows.clear();
-    if (!selectById<OV_ImportConstraint_Db_Object>(m_connection, ids, rows, m_error))
+    const OV_Result<QList<OrveloItem>> constraintRows = selectById<OV_ImportConstraint_Db_Object>(m_connection, ids);
+    if (!constraintRows) {
+        m_error = constraintRows.errorMessage();
         return false;
+    }
     QHash<QUuid, OV_ImportConstraint> byId;
-    for (const OrveloItem &row : std::as_const(rows)) {
+    for (const OrveloItem &row : constraintRows.value()) {
         const OV_ImportConstraint constraint = OV_ImportMappingController::constraintOf(row);
         byId.insert(constraint.id(), constraint);
     }

@@ -36,7 +36,12 @@ void initialize()
     // The consistency check of a profile's row and of an exchange-XML import
     // that asks for it, on the worker's own connection.
     OV_ImportCSVWorker::setConsistencyCheck(&OV_ConsistencyCheck::checkForImport);
-    OV_ImportXMLWorker::setConsistencyCheck(&OV_ConsistencyCheck::checkForImport);
+    OV_ImportXMLWorker::setConsistencyCheck([](Orvelo_DB_Connection &connection, const QUuid &poolId) -> OV_Result<> {
+        QString problem;
+        if (OV_ConsistencyCheck::checkForImport(connection, poolId, &problem))
+            return {};
+        return OV_ResultError(problem);
+    });
     // The exchange-XML import thread makes its workers here.
     OV_ImportXMLWorkerThread::setWorkerFactory([] { return new OV_ImportXMLWorker; });
     // The built-in code lists go into every new or older database once its

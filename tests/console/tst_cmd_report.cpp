@@ -91,29 +91,29 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString log = dir.filePath(QStringLiteral("log"));
         const QList<OV_ValidationError> findings{finding("1", "E", "M", "U")};
-        QString path;
-        QString error;
-        QVERIFY2(OV_CmdValidationReport::write(log, OV_CmdValidationReport::ownerFolderName("x;../../x"),
-                                               QStringLiteral("r.csv"), findings, &path, &error),
-                 qPrintable(error));
+        const OV_Result<QString> written = OV_CmdValidationReport::write(
+            log, OV_CmdValidationReport::ownerFolderName("x;../../x"), QStringLiteral("r.csv"), findings);
+        QVERIFY2(written.ok(), qPrintable(written.errorMessage()));
+        const QString path = written.value();
         QVERIFY2(path.startsWith(QDir(log).absolutePath() + QLatin1Char('/')), qPrintable(path));
         QVERIFY(QFile::exists(path));
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("log")});
 
         // The same name again: a second file, the first one kept.
-        QString second;
-        QVERIFY(OV_CmdValidationReport::write(log, QString(), QStringLiteral("r.csv"), findings, &path, &error));
-        QVERIFY(OV_CmdValidationReport::write(log, QString(), QStringLiteral("r.csv"),
-                                              {finding("2", "E", "M", "U"), finding("3", "E", "M", "U")}, &second, &error));
-        QVERIFY(second != path);
-        QFile first(path);
-        QVERIFY(first.open(QIODevice::ReadOnly));
-        QCOMPARE(first.readAll(), OV_CmdValidationReport::csv(findings));
+        const OV_Result<QString> first = OV_CmdValidationReport::write(log, QString(), QStringLiteral("r.csv"), findings);
+        QVERIFY2(first.ok(), qPrintable(first.errorMessage()));
+        const OV_Result<QString> second = OV_CmdValidationReport::write(
+            log, QString(), QStringLiteral("r.csv"), {finding("2", "E", "M", "U"), finding("3", "E", "M", "U")});
+        QVERIFY2(second.ok(), qPrintable(second.errorMessage()));
+        QVERIFY(second.value() != first.value());
+        QFile firstFile(first.value());
+        QVERIFY(firstFile.open(QIODevice::ReadOnly));
+        QCOMPARE(firstFile.readAll(), OV_CmdValidationReport::csv(findings));
 
         // Nothing to report: no file and no folder.
-        path.clear();
-        QVERIFY(OV_CmdValidationReport::write(log, QStringLiteral("leer"), QStringLiteral("r.csv"), {}, &path, &error));
-        QVERIFY(path.isEmpty());
+        const OV_Result<QString> none = OV_CmdValidationReport::write(log, QStringLiteral("leer"), QStringLiteral("r.csv"), {});
+        QVERIFY2(none.ok(), qPrintable(none.errorMessage()));
+        QVERIFY(none.value().isEmpty());
         QVERIFY(!QFileInfo::exists(log + QStringLiteral("/leer")));
     }
 
@@ -125,12 +125,10 @@ private Q_SLOTS:
         QFile blocker(dir.filePath(QStringLiteral("log")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QString path;
-        QString error;
-        QVERIFY(!OV_CmdValidationReport::write(dir.filePath(QStringLiteral("log")), QString(), QStringLiteral("r.csv"),
-                                               {finding("1", "E", "M", "U")}, &path, &error));
-        QVERIFY(!error.isEmpty());
-        QVERIFY(path.isEmpty());
+        const OV_Result<QString> written = OV_CmdValidationReport::write(
+            dir.filePath(QStringLiteral("log")), QString(), QStringLiteral("r.csv"), {finding("1", "E", "M", "U")});
+        QVERIFY(!written.ok());
+        QVERIFY(!written.errorMessage().isEmpty());
     }
 };
 

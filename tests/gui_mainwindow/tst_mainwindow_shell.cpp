@@ -378,9 +378,9 @@ private Q_SLOTS:
         const QString folder = dir.path() + (folderExists ? QString() : QStringLiteral("/missing"));
         const QString path = folder + QStringLiteral("/uiSettings.json");
         QJsonObject tree{{QStringLiteral("name"), QStringLiteral("Klassifikation ✓")}};
-        QString reason;
-        QCOMPARE(MainWindow::saveUiState(path, QJsonArray{tree}, QJsonArray(), &reason), saved);
-        QCOMPARE(reason.isEmpty(), saved);
+        const OV_Result<> result = MainWindow::saveUiState(path, QJsonArray{tree}, QJsonArray());
+        QCOMPARE(result.ok(), saved);
+        QCOMPARE(result.errorMessage().isEmpty(), saved);
         QCOMPARE(QFile::exists(path), saved);
         if (!saved)
             return;

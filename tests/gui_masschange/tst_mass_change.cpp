@@ -389,8 +389,9 @@ private Q_SLOTS:
             OV_MassDataChangeRun::copyDataGroup(source, field, QStringLiteral("article"), plan.templateArticle);
         plan.withTemplate = true;
         plan.copyFlags = true;
-        QString error;
-        QVERIFY2(run.flagsOf(article(0), plan.sourceFlags, error), qPrintable(error));
+        const OV_Result<QSet<QUuid>> flags = run.flagsOf(article(0));
+        QVERIFY2(flags.ok(), qPrintable(flags.errorMessage()));
+        plan.sourceFlags = flags.value();
         for (int t : targets)
             plan.targets << article(t);
         plan.batchSize = 2;

@@ -655,12 +655,13 @@ private Q_SLOTS:
         bool rightPlace = true;
         if (installed) {
             OV_ImportXMLWorker::setConsistencyCheck(
-                [&](Orvelo_DB_Connection &connection, const QUuid &pool, QString *error) {
+                [&](Orvelo_DB_Connection &connection, const QUuid &pool) -> OV_Result<> {
                     ++called;
                     // The import is committed when the check runs.
                     rightPlace = rightPlace && connection.isOpen() && pool == poolId && articlesIn(poolId) == 1;
-                    *error = failure;
-                    return failure.isEmpty();
+                    if (failure.isEmpty())
+                        return {};
+                    return OV_ResultError(failure);
                 });
         }
         const QString path = writeFile(QStringLiteral("Prüfung.xml"), exchangeFile({}, kArticles.mid(0, 1)));

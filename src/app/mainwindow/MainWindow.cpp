@@ -171,16 +171,13 @@ QString MainWindow::uiStateFile()
         + QStringLiteral("/uiSettings.json");
 }
 
-bool MainWindow::saveUiState(const QString &path, const QJsonArray &treeViews, const QJsonArray &tableViews,
-                             QString *errorText)
+OV_Result<> MainWindow::saveUiState(const QString &path, const QJsonArray &treeViews,
+                                    const QJsonArray &tableViews)
 {
     QJsonObject root;
     root.insert(QStringLiteral("TreeViews"), treeViews);
     root.insert(QStringLiteral("TableViews"), tableViews);
-    const OV_Result<> saved = saveFileContent(path, QJsonDocument(root).toJson());
-    if (!saved && errorText)
-        *errorText = saved.errorMessage();
-    return saved.ok();
+    return saveFileContent(path, QJsonDocument(root).toJson());
 }
 
 MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
@@ -882,10 +879,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The states of the editor's tree and table views.
     const QJsonObject states = MainController::instance()->ui().viewStatesDocument();
-    QString reason;
-    if (!saveUiState(uiStateFile(), states.value(QStringLiteral("TreeViews")).toArray(),
-                     states.value(QStringLiteral("TableViews")).toArray(), &reason))
-        qWarning().noquote() << "UI state not saved:" << reason;
+    const OV_Result<> saved = saveUiState(uiStateFile(), states.value(QStringLiteral("TreeViews")).toArray(),
+                                          states.value(QStringLiteral("TableViews")).toArray());
+    if (!saved)
+        qWarning().noquote() << "UI state not saved:" << saved.errorMessage();
     event->accept();
     // No start-up step runs after the window closed.
     MainController::instance()->cancelStart();

@@ -4,6 +4,7 @@
 #include "articlelist/OV_CheckedRowNode.h"
 #include "core/items/ExpertSearchDef.h"
 #include "core/items/OV_Error.h"
+#include "core/items/OV_Result.h"
 #include "core/items/OV_UiParameterSet.h"
 #include "core/items/OrveloItem.h"
 #include "core/items/Orvelo_Artikel.h"
@@ -70,10 +71,9 @@ public:
     // The folder of the translation files: "Languages" beside the program.
     static QString languageFolder();
     // Writes the editor's view states as the whole UI-state file: an object
-    // with "TreeViews" and "TableViews". False (with the reason) when the
-    // file could not be written; the former file is kept then.
-    static bool saveUiState(const QString &path, const QJsonArray &treeViews, const QJsonArray &tableViews,
-                            QString *errorText = nullptr);
+    // with "TreeViews" and "TableViews". An error when the file could not
+    // be written; the former file is kept then.
+    static OV_Result<> saveUiState(const QString &path, const QJsonArray &treeViews, const QJsonArray &tableViews);
     // The UI-state file of the system folder.
     static QString uiStateFile();
     // The data-status area's merge of classification results.

@@ -164,10 +164,12 @@ OV_MassDataChangeRun::Outcome MassDataChangeDialog::runOnWorker(const OV_MassDat
             }
             {
                 OV_MassDataChangeRun run(own);
-                QString error;
-                if (plan.copyFlags && !run.flagsOf(sourceId, plan.sourceFlags, error)) {
-                    outcome.error = error;
+                const OV_Result<QSet<QUuid>> flags =
+                    plan.copyFlags ? run.flagsOf(sourceId) : OV_Result<QSet<QUuid>>(QSet<QUuid>());
+                if (!flags) {
+                    outcome.error = flags.errorMessage();
                 } else {
+                    plan.sourceFlags = flags.value();
                     outcome = run.run(plan, [&](int done, int total) {
                         // The worker waits until the progress shows the
                         // batch, so a Cancel seen there stops this batch.
