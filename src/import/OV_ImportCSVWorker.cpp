@@ -1379,6 +1379,8 @@ void OV_ImportCSVWorker::finishLogEntry(int rowIndex, int changedArticles, int e
         return;
     if (!importLogEntryTable()->update({logEntryRow(*it)}))
         qWarning().noquote() << "import log entry could not be updated:" << importLogEntryTable()->lastError();
+    // Its row is written in full: nothing of it is needed again.
+    m_importLogEntries.erase(it);
 }
 
 void OV_ImportCSVWorker::recordPendingLogs()

@@ -711,10 +711,13 @@ void OV_ImportCSVWorker::writeHeldLogEntries()
         return;
     QList<OrveloItem> entries;
     entries.reserve(m_partnerRun->heldLogRows.size());
+    // Written in full: the entries are not needed again.
     for (int rowIndex : std::as_const(m_partnerRun->heldLogRows)) {
-        const auto it = m_importLogEntries.constFind(rowIndex);
-        if (it != m_importLogEntries.cend())
-            entries.append(logEntryRow(*it));
+        const auto it = m_importLogEntries.find(rowIndex);
+        if (it == m_importLogEntries.end())
+            continue;
+        entries.append(logEntryRow(*it));
+        m_importLogEntries.erase(it);
     }
     m_partnerRun->heldLogRows.clear();
     if (!entries.isEmpty() && !importLogEntryTable()->update(entries))
