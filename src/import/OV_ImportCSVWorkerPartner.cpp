@@ -527,7 +527,7 @@ bool OV_PartnerProtocolRows::all(QList<OV_ImportProtocol> *rows, QString *error)
     return ok;
 }
 
-OV_PartnerArticleReader::OV_PartnerArticleReader(QList<OV_PartnerDocument> &documents, CorvanaArticleStore &store)
+OV_PartnerArticleReader::OV_PartnerArticleReader(OV_PartnerDocuments &documents, CorvanaArticleStore &store)
     : m_documents(documents), m_store(store)
 {
 }
@@ -539,10 +539,10 @@ Orvelo_Artikel *OV_PartnerArticleReader::article(const OV_PartnerArticleKey &key
     if (key.document != m_document) {
         m_document = -1;
         m_articles.clear();
-        const OV_PartnerDocument &document = m_documents.at(key.document);
-        if (document.record < 0)
-            m_articles = document.held;
-        else if (!m_store.read(document.record, &m_articles))
+        const qint64 record = m_documents.records.at(key.document);
+        if (record < 0)
+            m_articles = m_documents.held.value(key.document);
+        else if (!m_store.read(record, &m_articles))
             return nullptr;
         m_document = key.document;
     }
@@ -555,9 +555,9 @@ bool OV_PartnerArticleReader::take(const OV_PartnerArticleKey &key, Orvelo_Artik
     if (!found)
         return false;
     *taken = std::exchange(*found, Orvelo_Artikel());
-    OV_PartnerDocument &document = m_documents[key.document];
-    if (document.record < 0)
-        document.held[key.position] = Orvelo_Artikel();
+    const auto held = m_documents.held.find(key.document);
+    if (held != m_documents.held.end())
+        (*held)[key.position] = Orvelo_Artikel();
     return true;
 }
 
@@ -662,9 +662,8 @@ void OV_ImportCSVWorker::keepPartnerArticles(QList<Orvelo_Artikel> &articles)
         if (!run.keys.append(articles.at(i), document, int(i)))
             qWarning().noquote() << tr("Partner article keys are held in memory: %1").arg(run.keys.writeError());
     }
-    OV_PartnerDocument kept;
-    kept.record = run.store.append(articles);
-    if (kept.record < 0) {
+    const qint64 record = run.store.append(articles);
+    if (record < 0) {
         if (!run.store.error().isEmpty() && !run.storeProblemLogged) {
             qWarning().noquote() << tr("Partner articles are held in memory: %1").arg(run.store.error());
             run.storeProblemLogged = true;
@@ -672,9 +671,9 @@ void OV_ImportCSVWorker::keepPartnerArticles(QList<Orvelo_Artikel> &articles)
         // Held until the finish: without the room the reading left.
         for (Orvelo_Artikel &article : articles)
             article.squeeze();
-        kept.held = articles;
+        run.documents.held.insert(document, articles);
     }
-    run.documents.append(kept);
+    run.documents.records.append(record);
 }
 
 void OV_ImportCSVWorker::reportPartnerDuplicates(const QUuid &pool)

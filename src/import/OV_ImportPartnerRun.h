@@ -85,12 +85,15 @@ private:
     QList<QUuid> m_assortments;
 };
 
-// Where a partner document's articles wait: a record of the run's store,
-// else (not storable) held here.
-struct OV_PartnerDocument
+// Where the run's partner documents' articles wait: a record of the run's
+// store each, else (not storable) held here.
+struct OV_PartnerDocuments
 {
-    qint64 record = -1;
-    QList<Orvelo_Artikel> held;
+    qsizetype size() const { return records.size(); }
+    // The document's record, or -1 when held.
+    QList<qint64> records;
+    // The held documents' articles by document.
+    QHash<int, QList<Orvelo_Artikel>> held;
 };
 
 // The articles of the run's documents by their keys, one document read
@@ -98,7 +101,7 @@ struct OV_PartnerDocument
 class OV_PartnerArticleReader
 {
 public:
-    OV_PartnerArticleReader(QList<OV_PartnerDocument> &documents, CorvanaArticleStore &store);
+    OV_PartnerArticleReader(OV_PartnerDocuments &documents, CorvanaArticleStore &store);
     // The article of the key; none when its document cannot be read
     // (error() tells why).
     Orvelo_Artikel *article(const OV_PartnerArticleKey &key);
@@ -107,7 +110,7 @@ public:
     QString error() const;
 
 private:
-    QList<OV_PartnerDocument> &m_documents;
+    OV_PartnerDocuments &m_documents;
     CorvanaArticleStore &m_store;
     int m_document = -1;
     QList<Orvelo_Artikel> m_articles;
@@ -141,7 +144,7 @@ struct OV_ImportCSVWorker::PartnerRun
     std::unique_ptr<CorvanaXMLImport> importer = std::make_unique<CorvanaXMLImport>();
     CorvanaArticleStore store;
     OV_PartnerKeys keys;
-    QList<OV_PartnerDocument> documents;
+    OV_PartnerDocuments documents;
     // A failed store write was logged (once a run).
     bool storeProblemLogged = false;
     OV_PartnerProtocolRows protocol;
