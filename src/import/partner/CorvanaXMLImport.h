@@ -200,8 +200,9 @@ private:
     LeaderTable m_leaders;
     FollowerTable m_followers;
     PackagesByBaseEan m_packagesByBaseEan;
-    // Base EAN -> digests of the package articles in m_packagesByBaseEan.
-    QHash<QString, QSet<QByteArray>> m_packageDigests;
+    // Base EAN -> the digests of the package articles in
+    // m_packagesByBaseEan, one after the other (a set per EAN cost 0.7 KB).
+    QHash<QString, QByteArray> m_packageDigests;
     bool m_registeredAsLeader = false;
 
 public:

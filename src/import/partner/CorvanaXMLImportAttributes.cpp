@@ -99,6 +99,16 @@ QByteArray contentDigest(const Orvelo_Artikel &article)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 
+// Whether the digests, one after the other, hold the digest.
+bool holdsDigest(const QByteArray &digests, const QByteArray &digest)
+{
+    const qsizetype size = digest.size();
+    for (qsizetype at = 0; size > 0 && at + size <= digests.size(); at += size)
+        if (QByteArrayView(digests).sliced(at, size) == QByteArrayView(digest))
+            return true;
+    return false;
+}
+
 } // namespace corvanaattr
 } // namespace
 
@@ -389,13 +399,13 @@ void CorvanaXMLImport::collectPackagesByBaseEan(const QList<Orvelo_Artikel> &art
         return;
     const QString base = articles.first().ean();
     QStringList &packages = m_packagesByBaseEan[base];
-    QSet<QByteArray> &digests = m_packageDigests[base];
+    QByteArray &digests = m_packageDigests[base];
     for (int i = 1; i < articles.size(); ++i) {
         const Orvelo_Artikel &package = articles.at(i);
         const QByteArray digest = corvanaattr::contentDigest(package);
-        if (digests.contains(digest))
+        if (corvanaattr::holdsDigest(digests, digest))
             continue;
-        digests.insert(digest);
+        digests += digest;
         packages.append(package.ean());
     }
 }
