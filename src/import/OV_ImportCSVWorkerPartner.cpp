@@ -738,7 +738,10 @@ bool OV_ImportCSVWorker::finishPartnerRun()
     const csvpartner::PoolIndex poolIndex = csvpartner::indexPool(stored);
     stored.clear();
     csvpartner::DeliveredEans delivered =
-        csvpartner::deliveredEans(run.importer->takePackagesByBaseEan(), poolIndex.packagesOfBase);
+        csvpartner::deliveredEans(run.importer->takePackagesByBaseEan([&poolIndex](const QString &baseEan) {
+                                      return poolIndex.packagesOfBase.contains(baseEan);
+                                  }),
+                                  poolIndex.packagesOfBase);
     OV_PartnerArticleReader reader(run.documents, run.store);
     QList<int> accepted;
     QSet<int> withOrigin;
