@@ -373,33 +373,40 @@ bool OV_ImportCSVWorker::buildJobRows(const QUuid &profileId, QList<OV_ImportCsv
             rows.append(error);
             continue;
         }
+        // The entry's values once; each file's row is a copy of the row
+        // before with its own id, path, name and size, and shares the rest.
+        OV_ImportCsvEntry entryRow;
+        if (!files.isEmpty()) {
+            entryRow.setOperation(xml ? OV_ImportCsvEntry::OperationNone : OV_ImportCsvEntry::ImportFile);
+            entryRow.setImportOption(entry.value(E::FieldImportOptions).toInt());
+            entryRow.setProfileEntryId(entry.id());
+            entryRow.setAssortmentId(assortment);
+            entryRow.setAssortment(blockText);
+            entryRow.setSupplierId(blockSupplier);
+            entryRow.setAction(entry.value(E::FieldAction).toInt());
+            entryRow.setMappingId(csvworker::entryUuid(entry, E::FieldMappingId));
+            entryRow.setMappingName(mappingName(entryRow.mappingId()));
+            entryRow.setActive(!csvworker::entryFlag(entry, E::FieldInactive));
+            entryRow.setSequence(entry.value(E::FieldSequence).toInt());
+            entryRow.setCodePage(csvworker::entryText(entry, E::FieldCodec));
+            entryRow.setXmlImport(xml);
+            entryRow.setArticleXGroup(csvworker::entryFlag(entry, E::FieldArticleXGroupImport));
+            entryRow.setArticleXGroupOption(entry.value(E::FieldArticleXGroupOption).toInt());
+            entryRow.setCheckCodelistEntries(csvworker::entryFlag(entry, E::FieldCheckCodelistEntries));
+            entryRow.setAssortmentNotFromHeader(csvworker::entryFlag(entry, E::FieldAssortmentNotFromHeader));
+            entryRow.setRecoverDeletedArticles(csvworker::entryFlag(entry, E::FieldRecoverDeletedArticles));
+            entryRow.setAddLeadingZeros(csvworker::entryFlag(entry, E::FieldAddLeadingZeros));
+            entryRow.setUiFlags(csvworker::entryText(entry, E::FieldFlags));
+            entryRow.setUpdateAssortmentData(update);
+        }
         for (const QFileInfo &file : files) {
-            OV_ImportCsvEntry row;
-            row.setOperation(xml ? OV_ImportCsvEntry::OperationNone : OV_ImportCsvEntry::ImportFile);
-            row.setImportOption(entry.value(E::FieldImportOptions).toInt());
+            OV_ImportCsvEntry row = entryRow;
+            row.setId(QUuid::createUuid());
             row.setFilePath(file.absoluteFilePath());
             row.setFileName(file.fileName());
-            row.setProfileEntryId(entry.id());
-            row.setAssortmentId(assortment);
-            row.setAssortment(blockText);
-            row.setSupplierId(blockSupplier);
-            row.setAction(entry.value(E::FieldAction).toInt());
-            row.setMappingId(csvworker::entryUuid(entry, E::FieldMappingId));
-            row.setMappingName(mappingName(row.mappingId()));
             row.setFileSize(file.size());
-            row.setActive(!csvworker::entryFlag(entry, E::FieldInactive));
-            row.setSequence(entry.value(E::FieldSequence).toInt());
-            row.setCodePage(csvworker::entryText(entry, E::FieldCodec));
-            row.setXmlImport(xml);
-            row.setArticleXGroup(csvworker::entryFlag(entry, E::FieldArticleXGroupImport));
-            row.setArticleXGroupOption(entry.value(E::FieldArticleXGroupOption).toInt());
-            row.setCheckCodelistEntries(csvworker::entryFlag(entry, E::FieldCheckCodelistEntries));
-            row.setAssortmentNotFromHeader(csvworker::entryFlag(entry, E::FieldAssortmentNotFromHeader));
-            row.setRecoverDeletedArticles(csvworker::entryFlag(entry, E::FieldRecoverDeletedArticles));
-            row.setAddLeadingZeros(csvworker::entryFlag(entry, E::FieldAddLeadingZeros));
-            row.setUiFlags(csvworker::entryText(entry, E::FieldFlags));
-            row.setUpdateAssortmentData(update);
             rows.append(row);
+            entryRow = row;
             if (row.active())
                 blockActive = true;
         }
@@ -1379,6 +1386,8 @@ void OV_ImportCSVWorker::finishLogEntry(int rowIndex, int changedArticles, int e
         return;
     if (!importLogEntryTable()->update({logEntryRow(*it)}))
         qWarning().noquote() << "import log entry could not be updated:" << importLogEntryTable()->lastError();
+    // Its row is written in full: nothing of it is needed again.
+    m_importLogEntries.erase(it);
 }
 
 void OV_ImportCSVWorker::recordPendingLogs()

@@ -359,7 +359,8 @@ private:
     QHash<QUuid, OrveloItem> m_entryLogRows;
     QList<OrveloItem> m_entriesWithoutFiles;
     OrveloItem m_importLog;
-    QHash<int, LogEntryState> m_importLogEntries;
+    // Those not yet written in full, by row (freed as they are).
+    QMap<int, LogEntryState> m_importLogEntries;
     bool m_runCompleted = false;
     bool m_consistencyCheck = false;
     bool m_deleteOldPrices = false;

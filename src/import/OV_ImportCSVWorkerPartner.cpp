@@ -8,6 +8,7 @@
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportPartnerRun.h"
 
+#include "core/OV_PathHelper.h"
 #include "db/OV_TableObjectOn.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_ImportLogEntry_Db_Object.h"
@@ -15,6 +16,7 @@
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDebug>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -321,7 +324,13 @@ QList<Orvelo_Artikel> undeliveredPackages(const DeliveredEans &delivered,
 } // namespace csvpartner
 } // namespace
 
-void OV_PartnerKeys::append(const Orvelo_Artikel &article, int document, int position)
+// Keys are written to their file and read back as their bytes.
+static_assert(std::is_trivially_copyable_v<OV_PartnerArticleKey>);
+
+OV_PartnerKeys::OV_PartnerKeys() = default;
+OV_PartnerKeys::~OV_PartnerKeys() = default;
+
+bool OV_PartnerKeys::append(const Orvelo_Artikel &article, int document, int position)
 {
     OV_PartnerArticleKey key;
     key.ean = pack(article.ean());
@@ -336,7 +345,81 @@ void OV_PartnerKeys::append(const Orvelo_Artikel &article, int document, int pos
     key.assortment = qint32(at);
     key.document = document;
     key.position = position;
-    m_keys.append(key);
+    if (m_tail.isEmpty())
+        m_tail.reserve(blockKeys);
+    m_tail.append(key);
+    ++m_count;
+    return m_fileFailed || m_tail.size() < blockKeys || writeTail();
+}
+
+bool OV_PartnerKeys::writeTail()
+{
+    constexpr qint64 keyBytes = qint64(sizeof(OV_PartnerArticleKey));
+    const qint64 position = qint64(m_inFile) * keyBytes;
+    const qint64 bytes = qint64(m_tail.size()) * keyBytes;
+    if (!m_file) {
+        m_file = std::make_unique<QTemporaryFile>(
+            OV_PathHelper::childPath(QDir::tempPath(), QStringLiteral("itemvault-partnerkeys-XXXXXX")));
+        if (!m_file->open()) {
+            m_writeError = QCoreApplication::translate("OV_ImportCSVWorker",
+                                                       "Temporary file for the partner article keys not opened: %1")
+                               .arg(m_file->errorString());
+            m_file.reset();
+            m_fileFailed = true;
+            return false;
+        }
+    }
+    // Flushed at once: a full disk shows here, not at the read back.
+    if (!m_file->seek(position)
+        || m_file->write(reinterpret_cast<const char *>(m_tail.constData()), bytes) != bytes
+        || !m_file->flush()) {
+        m_writeError = QCoreApplication::translate("OV_ImportCSVWorker",
+                                                   "Partner article keys not written to the temporary file %1: %2")
+                           .arg(m_file->fileName(), m_file->errorString());
+        // Closing drops what the buffer still holds; the keys before are
+        // read back from the same file (a failed reopen fails their read),
+        // these and the later ones are held.
+        m_file->close();
+        m_file->open();
+        m_fileFailed = true;
+        return false;
+    }
+    m_inFile += m_tail.size();
+    m_tail.clear();
+    return true;
+}
+
+OV_PartnerArticleKey OV_PartnerKeys::at(qsizetype i) const
+{
+    if (i >= m_inFile)
+        return m_tail.at(i - m_inFile);
+    const qsizetype start = i - i % blockKeys;
+    if (start != m_blockStart) {
+        constexpr qint64 keyBytes = qint64(sizeof(OV_PartnerArticleKey));
+        const qsizetype count = qMin(blockKeys, m_inFile - start);
+        m_block.resize(count);
+        m_blockStart = -1;
+        const qint64 bytes = qint64(count) * keyBytes;
+        if (!m_file->seek(qint64(start) * keyBytes)
+            || m_file->read(reinterpret_cast<char *>(m_block.data()), bytes) != bytes) {
+            if (m_readError.isEmpty())
+                m_readError = QCoreApplication::translate("OV_ImportCSVWorker",
+                                                          "Partner article keys not read back from the temporary "
+                                                          "file %1: %2")
+                                  .arg(m_file->fileName(), m_file->errorString());
+            OV_PartnerArticleKey missing;
+            missing.document = -1;
+            return missing;
+        }
+        m_blockStart = start;
+    }
+    return m_block.at(i - start);
+}
+
+QUuid OV_PartnerKeys::assortmentId(qsizetype i) const
+{
+    const OV_PartnerArticleKey key = at(i);
+    return key.document < 0 ? QUuid() : m_assortments.at(key.assortment);
 }
 
 OV_PartnerKeyText OV_PartnerKeys::pack(const QString &text)
@@ -444,20 +527,22 @@ bool OV_PartnerProtocolRows::all(QList<OV_ImportProtocol> *rows, QString *error)
     return ok;
 }
 
-OV_PartnerArticleReader::OV_PartnerArticleReader(QList<OV_PartnerDocument> &documents, CorvanaArticleStore &store)
+OV_PartnerArticleReader::OV_PartnerArticleReader(OV_PartnerDocuments &documents, CorvanaArticleStore &store)
     : m_documents(documents), m_store(store)
 {
 }
 
 Orvelo_Artikel *OV_PartnerArticleReader::article(const OV_PartnerArticleKey &key)
 {
+    if (key.document < 0 || key.document >= m_documents.size())
+        return nullptr;
     if (key.document != m_document) {
         m_document = -1;
         m_articles.clear();
-        const OV_PartnerDocument &document = m_documents.at(key.document);
-        if (document.record < 0)
-            m_articles = document.held;
-        else if (!m_store.read(document.record, &m_articles))
+        const qint64 record = m_documents.records.at(key.document);
+        if (record < 0)
+            m_articles = m_documents.held.value(key.document);
+        else if (!m_store.read(record, &m_articles))
             return nullptr;
         m_document = key.document;
     }
@@ -470,9 +555,9 @@ bool OV_PartnerArticleReader::take(const OV_PartnerArticleKey &key, Orvelo_Artik
     if (!found)
         return false;
     *taken = std::exchange(*found, Orvelo_Artikel());
-    OV_PartnerDocument &document = m_documents[key.document];
-    if (document.record < 0)
-        document.held[key.position] = Orvelo_Artikel();
+    const auto held = m_documents.held.find(key.document);
+    if (held != m_documents.held.end())
+        (*held)[key.position] = Orvelo_Artikel();
     return true;
 }
 
@@ -573,11 +658,12 @@ void OV_ImportCSVWorker::keepPartnerArticles(QList<Orvelo_Artikel> &articles)
 {
     PartnerRun &run = *m_partnerRun;
     const int document = int(run.documents.size());
-    for (qsizetype i = 0; i < articles.size(); ++i)
-        run.keys.append(articles.at(i), document, int(i));
-    OV_PartnerDocument kept;
-    kept.record = run.store.append(articles);
-    if (kept.record < 0) {
+    for (qsizetype i = 0; i < articles.size(); ++i) {
+        if (!run.keys.append(articles.at(i), document, int(i)))
+            qWarning().noquote() << tr("Partner article keys are held in memory: %1").arg(run.keys.writeError());
+    }
+    const qint64 record = run.store.append(articles);
+    if (record < 0) {
         if (!run.store.error().isEmpty() && !run.storeProblemLogged) {
             qWarning().noquote() << tr("Partner articles are held in memory: %1").arg(run.store.error());
             run.storeProblemLogged = true;
@@ -585,9 +671,9 @@ void OV_ImportCSVWorker::keepPartnerArticles(QList<Orvelo_Artikel> &articles)
         // Held until the finish: without the room the reading left.
         for (Orvelo_Artikel &article : articles)
             article.squeeze();
-        kept.held = articles;
+        run.documents.held.insert(document, articles);
     }
-    run.documents.append(kept);
+    run.documents.records.append(record);
 }
 
 void OV_ImportCSVWorker::reportPartnerDuplicates(const QUuid &pool)
@@ -624,10 +710,13 @@ void OV_ImportCSVWorker::writeHeldLogEntries()
         return;
     QList<OrveloItem> entries;
     entries.reserve(m_partnerRun->heldLogRows.size());
+    // Written in full: the entries are not needed again.
     for (int rowIndex : std::as_const(m_partnerRun->heldLogRows)) {
-        const auto it = m_importLogEntries.constFind(rowIndex);
-        if (it != m_importLogEntries.cend())
-            entries.append(logEntryRow(*it));
+        const auto it = m_importLogEntries.find(rowIndex);
+        if (it == m_importLogEntries.end())
+            continue;
+        entries.append(logEntryRow(*it));
+        m_importLogEntries.erase(it);
     }
     m_partnerRun->heldLogRows.clear();
     if (!entries.isEmpty() && !importLogEntryTable()->update(entries))
@@ -649,7 +738,10 @@ bool OV_ImportCSVWorker::finishPartnerRun()
     const csvpartner::PoolIndex poolIndex = csvpartner::indexPool(stored);
     stored.clear();
     csvpartner::DeliveredEans delivered =
-        csvpartner::deliveredEans(run.importer->takePackagesByBaseEan(), poolIndex.packagesOfBase);
+        csvpartner::deliveredEans(run.importer->takePackagesByBaseEan([&poolIndex](const QString &baseEan) {
+                                      return poolIndex.packagesOfBase.contains(baseEan);
+                                  }),
+                                  poolIndex.packagesOfBase);
     OV_PartnerArticleReader reader(run.documents, run.store);
     QList<int> accepted;
     QSet<int> withOrigin;
@@ -694,18 +786,22 @@ bool OV_ImportCSVWorker::checkPartnerArticles(const QList<int> &selected, OV_Par
     setDetailMaximum(int(selected.size()));
     PartnerCheck check;
     QList<int> without;
+    const auto unread = [&] {
+        const QString why = run.keys.readError().isEmpty() ? reader.error() : run.keys.readError();
+        errors->append(csvpartner::rowError(
+            csvpartner::writeErrorType,
+            tr("Error while importing articles: %1; nothing of the run was written.").arg(why), QString()));
+        return false;
+    };
+    // The leader rules read every key.
+    if (!run.keys.readError().isEmpty())
+        return unread();
     for (qsizetype i = 0; i < selected.size(); ++i) {
         emitProgress(OV_WorkerInfo::DetailValue, int(i));
         const int index = selected.at(i);
         Orvelo_Artikel *article = reader.article(run.keys.at(index));
-        if (!article) {
-            errors->append(csvpartner::rowError(csvpartner::writeErrorType,
-                                                tr("Error while importing articles: %1; nothing of the run was "
-                                                   "written.")
-                                                    .arg(reader.error()),
-                                                QString()));
-            return false;
-        }
+        if (!article)
+            return unread();
         const PartnerVerdict verdict = checkPartnerArticle(*article, check);
         if (verdict == PartnerVerdict::WithOrigin)
             withOrigin->insert(index);
@@ -716,6 +812,8 @@ bool OV_ImportCSVWorker::checkPartnerArticles(const QList<int> &selected, OV_Par
         if (partnerBaseAccepted(run.keys.ean(index), run.keys.outerEan(index), check))
             accepted->append(index);
     }
+    if (!run.keys.readError().isEmpty())
+        return unread();
     // Those without origin first, then those with, each in list order.
     for (int index : selected)
         if (withOrigin->contains(index))
@@ -753,13 +851,17 @@ bool OV_ImportCSVWorker::writePartnerArticles(const QList<int> &accepted, const 
     // runs once (its import log is written).
     if (slices.isEmpty())
         slices.append(QList<int>());
+    readProblem = run.keys.readError();
+    ok = readProblem.isEmpty();
     for (const QList<int> &slice : std::as_const(slices)) {
+        if (!ok)
+            break;
         QList<Orvelo_Artikel> articles;
         articles.reserve(slice.size());
         for (int index : slice) {
             Orvelo_Artikel article;
             if (!reader.take(run.keys.at(index), &article)) {
-                readProblem = reader.error();
+                readProblem = run.keys.readError().isEmpty() ? reader.error() : run.keys.readError();
                 break;
             }
             articles.append(article);
@@ -781,6 +883,10 @@ bool OV_ImportCSVWorker::writePartnerArticles(const QList<int> &accepted, const 
             }
             if (!linked.isEmpty())
                 ok = importArticlesAsReference(linked, it.value(), false, true, QStringList());
+        }
+        if (ok && !run.keys.readError().isEmpty()) {
+            readProblem = run.keys.readError();
+            ok = false;
         }
         for (const Orvelo_Artikel &article : std::as_const(articles))
             if (updates.contains(article.id()) || deletions.contains(article.id()))

@@ -1,17 +1,74 @@
 #include "import/OV_ImportCsvEntry.h"
 
 #include <QCoreApplication>
+#include <QSharedDataPointer>
+#include <QStringView>
+
+namespace {
+
+// What the rows of one profile entry have in common (a job lists one row
+// per file): the copies of a row share it until one of them changes it.
+class EntryPart : public QSharedData
+{
+public:
+    // The file path up to its last "/" (with it).
+    QString folder;
+    QString assortment;
+    QUuid assortmentId;
+    QString mappingName;
+    QString supplierId;
+    QString codePage;
+    QString text380;
+    QString uiFlags;
+    QString changeLogPath;
+    QUuid mappingId;
+    QUuid profileEntryId;
+    int importOption = 0;
+    int action = 30;
+    int articleXGroupOption = 0;
+    bool xmlImport = false;
+    bool recoverDeletedArticles = false;
+    bool addLeadingZeros = false;
+    bool flag379 = false;
+    bool articleXGroup = false;
+    bool flag8 = false;
+    bool updateAssortmentData = false;
+    bool checkCodelistEntries = true;
+    bool assortmentNotFromHeader = false;
+};
+
+// Texts are the same only when both are null or both are not.
+bool sameValue(const QString &a, const QString &b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+
+template <typename T>
+bool sameValue(const T &a, const T &b)
+{
+    return a == b;
+}
+
+const QSharedDataPointer<EntryPart> &defaultEntryPart()
+{
+    static const QSharedDataPointer<EntryPart> part(new EntryPart);
+    return part;
+}
+
+} // namespace
 
 class OV_ImportCsvEntryData : public QSharedData
 {
 public:
-    QString filePath;
+    // The file path after the entry part's folder.
+    QString pathTail;
+    // The file name when it is not pathTail.
     QString fileName;
+    bool nameIsTail = true;
+    bool active = true;
     qint64 fileSize = -1;
     qint64 duration = -1;
     QString status;
-    QString assortment;
-    QUuid assortmentId;
     int progress = 0;
     int maxProgress = 100;
     int itemsProcessed = 0;
@@ -19,32 +76,36 @@ public:
     int changedItems = 0;
     int errors = 0;
     int warnings = 0;
-    bool active = true;
-    QString mappingName;
     int sequence = -1;
-    QString supplierId;
-    QString codePage;
-    bool xmlImport = false;
-    bool recoverDeletedArticles = false;
-    bool addLeadingZeros = false;
-    bool flag379 = false;
-    QString text380;
-    QString uiFlags;
-    bool articleXGroup = false;
-    bool flag8 = false;
-
-    QUuid id = QUuid::createUuid();
     int operation = 0;
-    int importOption = 0;
+    QUuid id = QUuid::createUuid();
     QList<OV_ImportError> importErrors;
-    QString changeLogPath;
-    bool updateAssortmentData = false;
-    QUuid mappingId;
-    QUuid profileEntryId;
-    int action = 30;
-    int articleXGroupOption = 0;
-    bool checkCodelistEntries = true;
-    bool assortmentNotFromHeader = false;
+    QSharedDataPointer<EntryPart> entry = defaultEntryPart();
+
+    const EntryPart &shared() const { return *entry.constData(); }
+    QString filePath() const { return shared().folder.isNull() ? pathTail : shared().folder + pathTail; }
+    QString fileName_() const { return nameIsTail ? pathTail : fileName; }
+    void setFilePath(const QString &path)
+    {
+        const QString name = fileName_();
+        const qsizetype cut = path.lastIndexOf(QLatin1Char('/')) + 1;
+        if (cut == 0) {
+            if (!shared().folder.isNull())
+                entry->folder = QString();
+            pathTail = path;
+        } else {
+            // The folder of the rows before is not copied again.
+            if (shared().folder.isNull() || QStringView(path).left(cut) != QStringView(shared().folder))
+                entry->folder = path.left(cut);
+            pathTail = path.mid(cut);
+        }
+        setFileName(name);
+    }
+    void setFileName(const QString &name)
+    {
+        nameIsTail = sameValue(name, pathTail);
+        fileName = nameIsTail ? QString() : name;
+    }
 };
 
 namespace {
@@ -117,7 +178,7 @@ QString OV_ImportCsvEntry::durationText(qint64 milliseconds)
 bool OV_ImportCsvEntry::setValue(int fieldId, const QVariant &value)
 {
     switch (fieldId) {
-    case FieldFlag8: r.detach(); r->flag8 = value.toBool(); break;
+    case FieldFlag8: r.detach(); r->entry->flag8 = value.toBool(); break;
     case FieldFilePath: setFilePath(value.toString()); break;
     case FieldFileName: setFileName(value.toString()); break;
     case FieldFileSize: setFileSize(qint64(value.toULongLong())); break;
@@ -141,8 +202,8 @@ bool OV_ImportCsvEntry::setValue(int fieldId, const QVariant &value)
     case FieldXmlImport: setXmlImport(value.toBool()); break;
     case FieldRecoverDeletedArticles: setRecoverDeletedArticles(value.toBool()); break;
     case FieldAddLeadingZeros: setAddLeadingZeros(value.toBool()); break;
-    case FieldFlag379: r.detach(); r->flag379 = value.toBool(); break;
-    case FieldText380: r.detach(); r->text380 = value.toString(); break;
+    case FieldFlag379: r.detach(); r->entry->flag379 = value.toBool(); break;
+    case FieldText380: r.detach(); r->entry->text380 = value.toString(); break;
     case FieldUiFlags: setUiFlags(value.toString()); break;
     case FieldArticleXGroup: setArticleXGroup(value.toBool()); break;
     default: break;
@@ -152,15 +213,16 @@ bool OV_ImportCsvEntry::setValue(int fieldId, const QVariant &value)
 
 QVariant OV_ImportCsvEntry::value(int fieldId) const
 {
+    const EntryPart &e = r->shared();
     switch (fieldId) {
-    case FieldFlag8: return r->flag8;
-    case FieldFilePath: return r->filePath;
-    case FieldFileName: return r->fileName;
+    case FieldFlag8: return e.flag8;
+    case FieldFilePath: return r->filePath();
+    case FieldFileName: return r->fileName_();
     case FieldFileSize: return fileSizeText(r->fileSize);
     case FieldDuration: return durationText(r->duration);
     case FieldStatus: return r->status;
-    case FieldAssortment: return r->assortment;
-    case FieldAssortmentId: return r->assortmentId;
+    case FieldAssortment: return e.assortment;
+    case FieldAssortmentId: return e.assortmentId;
     case FieldProgress: return r->progress;
     case FieldMaxProgress: return r->maxProgress;
     case FieldItemsProcessed: return r->itemsProcessed;
@@ -170,23 +232,36 @@ QVariant OV_ImportCsvEntry::value(int fieldId) const
     case FieldWarnings: return r->warnings;
     case FieldActive: return r->active;
     case FieldOperationName: return operationName();
-    case FieldMappingName: return r->mappingName;
+    case FieldMappingName: return e.mappingName;
     case FieldSequence: return r->sequence == -1 ? QVariant() : QVariant(r->sequence);
-    case FieldSupplierId: return r->supplierId;
-    case FieldCodePage: return r->codePage;
-    case FieldXmlImport: return r->xmlImport;
-    case FieldRecoverDeletedArticles: return r->recoverDeletedArticles;
-    case FieldAddLeadingZeros: return r->addLeadingZeros;
-    case FieldFlag379: return r->flag379;
-    case FieldText380: return r->text380;
-    case FieldUiFlags: return r->uiFlags;
-    case FieldArticleXGroup: return r->articleXGroup;
+    case FieldSupplierId: return e.supplierId;
+    case FieldCodePage: return e.codePage;
+    case FieldXmlImport: return e.xmlImport;
+    case FieldRecoverDeletedArticles: return e.recoverDeletedArticles;
+    case FieldAddLeadingZeros: return e.addLeadingZeros;
+    case FieldFlag379: return e.flag379;
+    case FieldText380: return e.text380;
+    case FieldUiFlags: return e.uiFlags;
+    case FieldArticleXGroup: return e.articleXGroup;
     default: return QVariant();
     }
 }
 
 int OV_ImportCsvEntry::sequence() const { return r->sequence; }
 void OV_ImportCsvEntry::setSequence(int sequence) { r.detach(); r->sequence = sequence; }
+
+QString OV_ImportCsvEntry::filePath() const { return r->filePath(); }
+void OV_ImportCsvEntry::setFilePath(const QString &path)
+{
+    r.detach();
+    r->setFilePath(path);
+}
+QString OV_ImportCsvEntry::fileName() const { return r->fileName_(); }
+void OV_ImportCsvEntry::setFileName(const QString &name)
+{
+    r.detach();
+    r->setFileName(name);
+}
 
 #define IV_CSVENTRY_FIELD(Type, getter, setter, member)                                            \
     Type OV_ImportCsvEntry::getter() const { return r->member; }                                   \
@@ -202,14 +277,29 @@ void OV_ImportCsvEntry::setSequence(int sequence) { r.detach(); r->sequence = se
         r.detach();                                                                                \
         r->member = value;                                                                         \
     }
+// A field of the entry part: copied for the row when it changes.
+#define IV_CSVENTRY_ENTRY(Type, getter, setter, member)                                            \
+    Type OV_ImportCsvEntry::getter() const { return r->shared().member; }                          \
+    void OV_ImportCsvEntry::setter(const Type &value)                                              \
+    {                                                                                              \
+        r.detach();                                                                                \
+        if (!sameValue(r->shared().member, value))                                                 \
+            r->entry->member = value;                                                              \
+    }
+#define IV_CSVENTRY_ENTRY_PLAIN(Type, getter, setter, member)                                      \
+    Type OV_ImportCsvEntry::getter() const { return r->shared().member; }                          \
+    void OV_ImportCsvEntry::setter(Type value)                                                     \
+    {                                                                                              \
+        r.detach();                                                                                \
+        if (!sameValue(r->shared().member, value))                                                 \
+            r->entry->member = value;                                                              \
+    }
 
-IV_CSVENTRY_FIELD(QString, filePath, setFilePath, filePath)
-IV_CSVENTRY_FIELD(QString, fileName, setFileName, fileName)
 IV_CSVENTRY_PLAIN(qint64, fileSize, setFileSize, fileSize)
 IV_CSVENTRY_PLAIN(qint64, duration, setDuration, duration)
 IV_CSVENTRY_FIELD(QString, status, setStatus, status)
-IV_CSVENTRY_FIELD(QString, assortment, setAssortment, assortment)
-IV_CSVENTRY_FIELD(QUuid, assortmentId, setAssortmentId, assortmentId)
+IV_CSVENTRY_ENTRY(QString, assortment, setAssortment, assortment)
+IV_CSVENTRY_ENTRY(QUuid, assortmentId, setAssortmentId, assortmentId)
 IV_CSVENTRY_PLAIN(int, progress, setProgress, progress)
 IV_CSVENTRY_PLAIN(int, maxProgress, setMaxProgress, maxProgress)
 IV_CSVENTRY_PLAIN(int, itemsProcessed, setItemsProcessed, itemsProcessed)
@@ -218,29 +308,31 @@ IV_CSVENTRY_PLAIN(int, changedItems, setChangedItems, changedItems)
 IV_CSVENTRY_PLAIN(int, errors, setErrors, errors)
 IV_CSVENTRY_PLAIN(int, warnings, setWarnings, warnings)
 IV_CSVENTRY_PLAIN(bool, active, setActive, active)
-IV_CSVENTRY_FIELD(QString, mappingName, setMappingName, mappingName)
-IV_CSVENTRY_FIELD(QString, supplierId, setSupplierId, supplierId)
-IV_CSVENTRY_FIELD(QString, codePage, setCodePage, codePage)
-IV_CSVENTRY_PLAIN(bool, xmlImport, setXmlImport, xmlImport)
-IV_CSVENTRY_PLAIN(bool, recoverDeletedArticles, setRecoverDeletedArticles, recoverDeletedArticles)
-IV_CSVENTRY_PLAIN(bool, addLeadingZeros, setAddLeadingZeros, addLeadingZeros)
-IV_CSVENTRY_FIELD(QString, uiFlags, setUiFlags, uiFlags)
-IV_CSVENTRY_PLAIN(bool, articleXGroup, setArticleXGroup, articleXGroup)
+IV_CSVENTRY_ENTRY(QString, mappingName, setMappingName, mappingName)
+IV_CSVENTRY_ENTRY(QString, supplierId, setSupplierId, supplierId)
+IV_CSVENTRY_ENTRY(QString, codePage, setCodePage, codePage)
+IV_CSVENTRY_ENTRY_PLAIN(bool, xmlImport, setXmlImport, xmlImport)
+IV_CSVENTRY_ENTRY_PLAIN(bool, recoverDeletedArticles, setRecoverDeletedArticles, recoverDeletedArticles)
+IV_CSVENTRY_ENTRY_PLAIN(bool, addLeadingZeros, setAddLeadingZeros, addLeadingZeros)
+IV_CSVENTRY_ENTRY(QString, uiFlags, setUiFlags, uiFlags)
+IV_CSVENTRY_ENTRY_PLAIN(bool, articleXGroup, setArticleXGroup, articleXGroup)
 IV_CSVENTRY_FIELD(QUuid, id, setId, id)
 IV_CSVENTRY_PLAIN(int, operation, setOperation, operation)
-IV_CSVENTRY_PLAIN(int, importOption, setImportOption, importOption)
+IV_CSVENTRY_ENTRY_PLAIN(int, importOption, setImportOption, importOption)
 IV_CSVENTRY_FIELD(QList<OV_ImportError>, importErrors, setImportErrors, importErrors)
-IV_CSVENTRY_FIELD(QString, changeLogPath, setChangeLogPath, changeLogPath)
-IV_CSVENTRY_PLAIN(bool, updateAssortmentData, setUpdateAssortmentData, updateAssortmentData)
-IV_CSVENTRY_FIELD(QUuid, mappingId, setMappingId, mappingId)
-IV_CSVENTRY_FIELD(QUuid, profileEntryId, setProfileEntryId, profileEntryId)
-IV_CSVENTRY_PLAIN(int, action, setAction, action)
-IV_CSVENTRY_PLAIN(int, articleXGroupOption, setArticleXGroupOption, articleXGroupOption)
-IV_CSVENTRY_PLAIN(bool, checkCodelistEntries, setCheckCodelistEntries, checkCodelistEntries)
-IV_CSVENTRY_PLAIN(bool, assortmentNotFromHeader, setAssortmentNotFromHeader, assortmentNotFromHeader)
+IV_CSVENTRY_ENTRY(QString, changeLogPath, setChangeLogPath, changeLogPath)
+IV_CSVENTRY_ENTRY_PLAIN(bool, updateAssortmentData, setUpdateAssortmentData, updateAssortmentData)
+IV_CSVENTRY_ENTRY(QUuid, mappingId, setMappingId, mappingId)
+IV_CSVENTRY_ENTRY(QUuid, profileEntryId, setProfileEntryId, profileEntryId)
+IV_CSVENTRY_ENTRY_PLAIN(int, action, setAction, action)
+IV_CSVENTRY_ENTRY_PLAIN(int, articleXGroupOption, setArticleXGroupOption, articleXGroupOption)
+IV_CSVENTRY_ENTRY_PLAIN(bool, checkCodelistEntries, setCheckCodelistEntries, checkCodelistEntries)
+IV_CSVENTRY_ENTRY_PLAIN(bool, assortmentNotFromHeader, setAssortmentNotFromHeader, assortmentNotFromHeader)
 
 #undef IV_CSVENTRY_FIELD
 #undef IV_CSVENTRY_PLAIN
+#undef IV_CSVENTRY_ENTRY
+#undef IV_CSVENTRY_ENTRY_PLAIN
 
 QString OV_ImportCsvEntry::operationName() const
 {

@@ -41,32 +41,59 @@ struct OV_PartnerArticleKey
 };
 
 // The keys of the run's articles, in the order they were read, and the
-// texts and assortments they name.
+// texts and assortments they name. All but the last blockKeys keys wait in
+// a temporary file in blocks of blockKeys and are read back one block at a
+// time; after a refused write the later keys stay in memory.
 class OV_PartnerKeys
 {
 public:
-    void append(const Orvelo_Artikel &article, int document, int position);
-    qsizetype size() const { return m_keys.size(); }
-    const OV_PartnerArticleKey &at(qsizetype i) const { return m_keys.at(i); }
-    QString ean(qsizetype i) const { return text(m_keys.at(i).ean); }
-    QString number(qsizetype i) const { return text(m_keys.at(i).number); }
-    QString outerEan(qsizetype i) const { return text(m_keys.at(i).outerEan); }
-    QUuid assortmentId(qsizetype i) const { return m_assortments.at(m_keys.at(i).assortment); }
+    static constexpr qsizetype blockKeys = 1024;
+    OV_PartnerKeys();
+    ~OV_PartnerKeys();
+    OV_PartnerKeys(const OV_PartnerKeys &) = delete;
+    OV_PartnerKeys &operator=(const OV_PartnerKeys &) = delete;
+    // False when this key's block could not be written (writeError() tells
+    // why): the key and the later ones are held in memory.
+    bool append(const Orvelo_Artikel &article, int document, int position);
+    qsizetype size() const { return m_count; }
+    // A key that cannot be read back has document -1 (readError() tells why).
+    OV_PartnerArticleKey at(qsizetype i) const;
+    QString ean(qsizetype i) const { return text(at(i).ean); }
+    QString number(qsizetype i) const { return text(at(i).number); }
+    QString outerEan(qsizetype i) const { return text(at(i).outerEan); }
+    QUuid assortmentId(qsizetype i) const;
     QString text(const OV_PartnerKeyText &packed) const;
+    QString writeError() const { return m_writeError; }
+    // The first failed read back; empty while every key read back.
+    QString readError() const { return m_readError; }
 
 private:
     OV_PartnerKeyText pack(const QString &text);
-    QList<OV_PartnerArticleKey> m_keys;
+    bool writeTail();
+    std::unique_ptr<QTemporaryFile> m_file;
+    bool m_fileFailed = false;
+    QString m_writeError;
+    qsizetype m_count = 0;
+    // Keys [0, m_inFile) are in the file, the later ones in m_tail.
+    qsizetype m_inFile = 0;
+    QList<OV_PartnerArticleKey> m_tail;
+    // The block read last and where it starts.
+    mutable QList<OV_PartnerArticleKey> m_block;
+    mutable qsizetype m_blockStart = -1;
+    mutable QString m_readError;
     QStringList m_texts;
     QList<QUuid> m_assortments;
 };
 
-// Where a partner document's articles wait: a record of the run's store,
-// else (not storable) held here.
-struct OV_PartnerDocument
+// Where the run's partner documents' articles wait: a record of the run's
+// store each, else (not storable) held here.
+struct OV_PartnerDocuments
 {
-    qint64 record = -1;
-    QList<Orvelo_Artikel> held;
+    qsizetype size() const { return records.size(); }
+    // The document's record, or -1 when held.
+    QList<qint64> records;
+    // The held documents' articles by document.
+    QHash<int, QList<Orvelo_Artikel>> held;
 };
 
 // The articles of the run's documents by their keys, one document read
@@ -74,7 +101,7 @@ struct OV_PartnerDocument
 class OV_PartnerArticleReader
 {
 public:
-    OV_PartnerArticleReader(QList<OV_PartnerDocument> &documents, CorvanaArticleStore &store);
+    OV_PartnerArticleReader(OV_PartnerDocuments &documents, CorvanaArticleStore &store);
     // The article of the key; none when its document cannot be read
     // (error() tells why).
     Orvelo_Artikel *article(const OV_PartnerArticleKey &key);
@@ -83,7 +110,7 @@ public:
     QString error() const;
 
 private:
-    QList<OV_PartnerDocument> &m_documents;
+    OV_PartnerDocuments &m_documents;
     CorvanaArticleStore &m_store;
     int m_document = -1;
     QList<Orvelo_Artikel> m_articles;
@@ -117,7 +144,7 @@ struct OV_ImportCSVWorker::PartnerRun
     std::unique_ptr<CorvanaXMLImport> importer = std::make_unique<CorvanaXMLImport>();
     CorvanaArticleStore store;
     OV_PartnerKeys keys;
-    QList<OV_PartnerDocument> documents;
+    OV_PartnerDocuments documents;
     // A failed store write was logged (once a run).
     bool storeProblemLogged = false;
     OV_PartnerProtocolRows protocol;

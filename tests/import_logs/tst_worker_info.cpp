@@ -269,6 +269,157 @@ private Q_SLOTS:
         QCOMPARE(copy.operationName(), QStringLiteral("Import file"));
         QCOMPARE(copy.id(), row.id());
     }
+
+    // A row gives back its file path and name as they were set, in either
+    // order, also when the name is not the path's last part, and keeps its
+    // name when the path changes; null and empty texts stay apart.
+    void csvEntryPathAndName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("nameFirst");
+        for (bool nameFirst : {false, true}) {
+            const char *order = nameFirst ? ", name first" : "";
+            QTest::addRow("name is the last part%s", order) << QStringLiteral("/data/in/a.csv") << QStringLiteral("a.csv") << nameFirst;
+            QTest::addRow("other name%s", order) << QStringLiteral("/data/in/a.csv") << QStringLiteral("b.csv") << nameFirst;
+            QTest::addRow("part of the name%s", order) << QStringLiteral("/data/in/a.csv") << QStringLiteral("csv") << nameFirst;
+            QTest::addRow("without folder%s", order) << QStringLiteral("a.csv") << QStringLiteral("a.csv") << nameFirst;
+            QTest::addRow("folder only%s", order) << QStringLiteral("/data/in/") << QString() << nameFirst;
+            QTest::addRow("empty name%s", order) << QStringLiteral("/data/in/") << QStringLiteral("") << nameFirst;
+            QTest::addRow("empty%s", order) << QStringLiteral("") << QStringLiteral("") << nameFirst;
+            QTest::addRow("null path, empty name%s", order) << QString() << QStringLiteral("") << nameFirst;
+            QTest::addRow("null%s", order) << QString() << QString() << nameFirst;
+        }
+    }
+
+    void csvEntryPathAndName()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QFETCH(bool, nameFirst);
+        const auto same = [](const QString &got, const QString &expected) {
+            return got == expected && got.isNull() == expected.isNull();
+        };
+        OV_ImportCsvEntry row;
+        if (nameFirst) {
+            row.setFileName(name);
+            row.setFilePath(path);
+        } else {
+            row.setFilePath(path);
+            row.setFileName(name);
+        }
+        QVERIFY2(same(row.filePath(), path), qPrintable(row.filePath()));
+        QVERIFY2(same(row.fileName(), name), qPrintable(row.fileName()));
+        QVERIFY(same(row.value(OV_ImportCsvEntry::FieldFilePath).toString(), path));
+        QVERIFY(same(row.value(OV_ImportCsvEntry::FieldFileName).toString(), name));
+        // A copy moved elsewhere keeps the name; the row keeps both.
+        OV_ImportCsvEntry moved = row;
+        moved.setValue(OV_ImportCsvEntry::FieldFilePath, QStringLiteral("/other/z.xml"));
+        QCOMPARE(moved.filePath(), QStringLiteral("/other/z.xml"));
+        QVERIFY2(same(moved.fileName(), name), qPrintable(moved.fileName()));
+        QVERIFY(same(row.filePath(), path));
+        QVERIFY(same(row.fileName(), name));
+        moved.setFilePath(path);
+        QVERIFY(same(moved.filePath(), path));
+        QVERIFY(same(moved.fileName(), name));
+    }
+
+    // Copies of a row share the values of its profile entry until one
+    // changes them: the change is the copy's alone.
+    void csvEntryCopiesKeepTheirOwnValues_data()
+    {
+        using F = OV_ImportCsvEntry;
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("file path") << int(F::FieldFilePath) << QVariant(QStringLiteral("/b/q.csv"));
+        QTest::newRow("file name") << int(F::FieldFileName) << QVariant(QStringLiteral("q.csv"));
+        QTest::newRow("assortment") << int(F::FieldAssortment) << QVariant(QStringLiteral("B"));
+        QTest::newRow("assortment id") << int(F::FieldAssortmentId) << QVariant(QUuid::createUuid());
+        QTest::newRow("mapping name") << int(F::FieldMappingName) << QVariant(QStringLiteral("M2"));
+        QTest::newRow("supplier") << int(F::FieldSupplierId) << QVariant(QStringLiteral("S2"));
+        QTest::newRow("code page") << int(F::FieldCodePage) << QVariant(QStringLiteral("UTF-8"));
+        QTest::newRow("xml import") << int(F::FieldXmlImport) << QVariant(false);
+        QTest::newRow("recover") << int(F::FieldRecoverDeletedArticles) << QVariant(false);
+        QTest::newRow("leading zeros") << int(F::FieldAddLeadingZeros) << QVariant(false);
+        QTest::newRow("flag 8") << int(F::FieldFlag8) << QVariant(false);
+        QTest::newRow("flag 379") << int(F::FieldFlag379) << QVariant(false);
+        QTest::newRow("text 380") << int(F::FieldText380) << QVariant(QStringLiteral("t2"));
+        QTest::newRow("ui flags") << int(F::FieldUiFlags) << QVariant(QStringLiteral("u2"));
+        QTest::newRow("article group") << int(F::FieldArticleXGroup) << QVariant(false);
+        QTest::newRow("status") << int(F::FieldStatus) << QVariant(QStringLiteral("done"));
+        QTest::newRow("sequence") << int(F::FieldSequence) << QVariant(9);
+    }
+
+    void csvEntryCopiesKeepTheirOwnValues()
+    {
+        using F = OV_ImportCsvEntry;
+        QFETCH(int, field);
+        QFETCH(QVariant, value);
+        F row;
+        const QList<std::pair<int, QVariant>> entryValues{
+            {F::FieldFilePath, QStringLiteral("/a/p.csv")}, {F::FieldFileName, QStringLiteral("p.csv")},
+            {F::FieldAssortment, QStringLiteral("A")},      {F::FieldAssortmentId, QUuid::createUuid()},
+            {F::FieldMappingName, QStringLiteral("M")},     {F::FieldSupplierId, QStringLiteral("S")},
+            {F::FieldCodePage, QStringLiteral("CP1252")},   {F::FieldXmlImport, true},
+            {F::FieldRecoverDeletedArticles, true},         {F::FieldAddLeadingZeros, true},
+            {F::FieldFlag8, true},                          {F::FieldFlag379, true},
+            {F::FieldText380, QStringLiteral("t")},         {F::FieldUiFlags, QStringLiteral("u")},
+            {F::FieldArticleXGroup, true},                  {F::FieldStatus, QStringLiteral("waiting")},
+            {F::FieldSequence, 3}};
+        for (const auto &[id, v] : entryValues)
+            row.setValue(id, v);
+        F copy = row;
+        copy.setValue(field, value);
+        for (const auto &[id, v] : entryValues) {
+            QCOMPARE(row.value(id), v);
+            QCOMPARE(copy.value(id), id == field ? value : v);
+        }
+    }
+
+    // The values without a field key behave the same.
+    void csvEntryCopiesKeepTheirOwnSettings()
+    {
+        OV_ImportCsvEntry row;
+        const QUuid mapping = QUuid::createUuid();
+        const QUuid entry = QUuid::createUuid();
+        row.setMappingId(mapping);
+        row.setProfileEntryId(entry);
+        row.setAction(20);
+        row.setImportOption(2);
+        row.setArticleXGroupOption(1);
+        row.setChangeLogPath(QStringLiteral("/log/c.log"));
+        row.setUpdateAssortmentData(true);
+        row.setAssortmentNotFromHeader(true);
+        row.setCheckCodelistEntries(false);
+        OV_ImportCsvEntry copy = row;
+        copy.setMappingId(QUuid());
+        copy.setProfileEntryId(QUuid());
+        copy.setAction(40);
+        copy.setImportOption(0);
+        copy.setArticleXGroupOption(0);
+        copy.setChangeLogPath(QString());
+        copy.setUpdateAssortmentData(false);
+        copy.setAssortmentNotFromHeader(false);
+        copy.setCheckCodelistEntries(true);
+        QCOMPARE(row.mappingId(), mapping);
+        QCOMPARE(row.profileEntryId(), entry);
+        QCOMPARE(row.action(), 20);
+        QCOMPARE(row.importOption(), 2);
+        QCOMPARE(row.articleXGroupOption(), 1);
+        QCOMPARE(row.changeLogPath(), QStringLiteral("/log/c.log"));
+        QVERIFY(row.updateAssortmentData());
+        QVERIFY(row.assortmentNotFromHeader());
+        QVERIFY(!row.checkCodelistEntries());
+        QVERIFY(copy.mappingId().isNull());
+        QVERIFY(copy.profileEntryId().isNull());
+        QCOMPARE(copy.action(), 40);
+        QCOMPARE(copy.importOption(), 0);
+        QCOMPARE(copy.articleXGroupOption(), 0);
+        QVERIFY(copy.changeLogPath().isNull());
+        QVERIFY(!copy.updateAssortmentData());
+        QVERIFY(!copy.assortmentNotFromHeader());
+        QVERIFY(copy.checkCodelistEntries());
+    }
 };
 
 IV_TEST_CLASS(TestWorkerInfo)

@@ -1171,6 +1171,78 @@ private Q_SLOTS:
         QCOMPARE(keys.at(2).document, 1);
     }
 
+    // Keys beyond the first block wait in the keys' file and read back in
+    // any order; a write the file system refuses (the file size limit,
+    // from the first block or the second on) is reported once and its keys
+    // and the later ones are held, still giving every key back.
+    void articleKeysReadBackFromTheirFile_data()
+    {
+        QTest::addColumn<int>("limitBlocks");
+        QTest::newRow("all written") << -1;
+        QTest::newRow("first block refused") << 0;
+        QTest::newRow("second block refused") << 1;
+    }
+
+    void articleKeysReadBackFromTheirFile()
+    {
+        QFETCH(int, limitBlocks);
+        const qsizetype count = OV_PartnerKeys::blockKeys * 2 + 100;
+        const QUuid first = QUuid::createUuid();
+        const QUuid second = QUuid::createUuid();
+        const auto eanOf = [](qsizetype i) { return QStringLiteral("%1").arg(4012340000000LL + i, 13, 10, QLatin1Char('0')); };
+        const auto numberOf = [](qsizetype i) { return QStringLiteral("HS-%1").arg(i / 3); };
+        OV_PartnerKeys keys;
+        rlimit before {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (limitBlocks >= 0) {
+            rlimit limited = before;
+            limited.rlim_cur = rlim_t(limitBlocks) * OV_PartnerKeys::blockKeys * sizeof(OV_PartnerArticleKey);
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
+        QList<qsizetype> refused;
+        for (qsizetype i = 0; i < count; ++i) {
+            Orvelo_Artikel a;
+            a.setEan(eanOf(i));
+            a.setValue(QStringLiteral("ARTIKELNUMMERHST"), numberOf(i));
+            a.setValue(QStringLiteral("UMVERPACKUNGEAN"), i % 3 == 0 ? QString() : eanOf(i - i % 3));
+            a.setAssortmentId(i % 2 == 0 ? first : second);
+            if (!keys.append(a, int(i / 3), int(i % 3)))
+                refused.append(i);
+        }
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+        if (limitBlocks < 0) {
+            QCOMPARE(refused, QList<qsizetype>());
+            QCOMPARE(keys.writeError(), QString());
+        } else {
+            // The write of the refused block only, at its last key.
+            QCOMPARE(refused, QList<qsizetype>{OV_PartnerKeys::blockKeys * (limitBlocks + 1) - 1});
+            QVERIFY2(keys.writeError().contains(QStringLiteral("not written to the temporary file")),
+                     qPrintable(keys.writeError()));
+        }
+        QCOMPARE(keys.size(), count);
+        // Ascending, descending and jumping between the blocks.
+        QList<qsizetype> order;
+        for (qsizetype i = 0; i < count; ++i)
+            order << i;
+        for (qsizetype i = count - 1; i >= 0; --i)
+            order << i;
+        for (qsizetype i = 0; i < count / 2; i += 7)
+            order << i << count - 1 - i << OV_PartnerKeys::blockKeys + i;
+        QStringList wrong;
+        for (qsizetype i : std::as_const(order)) {
+            const OV_PartnerArticleKey key = keys.at(i);
+            const QString expectedOuter = i % 3 == 0 ? QString() : eanOf(i - i % 3);
+            if (key.document != int(i / 3) || key.position != int(i % 3) || keys.ean(i) != eanOf(i)
+                || keys.number(i) != numberOf(i) || keys.outerEan(i) != expectedOuter
+                || keys.assortmentId(i) != (i % 2 == 0 ? first : second))
+                wrong << QStringLiteral("key %1: %2 %3 %4").arg(i).arg(keys.ean(i), keys.number(i), keys.outerEan(i));
+        }
+        QCOMPARE(keys.readError(), QString());
+        QCOMPARE(wrong.mid(0, 5), QStringList());
+    }
+
     // A write that fails in the finish leaves none of the run's articles
     // and counts as a run error.
     void failedFinishWritesNothing()

@@ -23,6 +23,7 @@
 #include <QVariant>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -147,13 +148,10 @@ public:
     using PackagesByBaseEan = QMap<QString, QStringList>;
     const LeaderTable &leaders() const { return m_leaders; }
     const FollowerTable &followers() const { return m_followers; }
-    const PackagesByBaseEan &packagesByBaseEan() const { return m_packagesByBaseEan; }
-    // The packages table, left empty here (the run's finish).
-    PackagesByBaseEan takePackagesByBaseEan()
-    {
-        m_packageDigests.clear();
-        return std::exchange(m_packagesByBaseEan, {});
-    }
+    PackagesByBaseEan packagesByBaseEan() const;
+    // The packages table of the base EANs wanted (all without a test),
+    // left empty here (the run's finish).
+    PackagesByBaseEan takePackagesByBaseEan(const std::function<bool(const QString &baseEan)> &wanted = {});
     // Empties the leaders, followers, imported keys and duplicate register:
     // the run's finish, once it has read them.
     void clearRunTables()
@@ -199,9 +197,10 @@ private:
     QHash<QString, CorvanaSalesData> m_salesData;
     LeaderTable m_leaders;
     FollowerTable m_followers;
-    PackagesByBaseEan m_packagesByBaseEan;
-    // Base EAN -> digests of the package articles in m_packagesByBaseEan.
-    QHash<QString, QSet<QByteArray>> m_packageDigests;
+    // Base EAN -> its distinct package articles, one after the other, each
+    // as its content digest and its EAN (a map of lists and a set of
+    // digests per EAN cost about 0.45 KB a document).
+    QHash<QString, QByteArray> m_packages;
     bool m_registeredAsLeader = false;
 
 public:

@@ -17,6 +17,8 @@
 #include <QIODevice>
 #include <QSet>
 
+#include <cstring>
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -97,6 +99,24 @@ QByteArray contentDigest(const Orvelo_Artikel &article)
             out << qint32(id) << value;
     }
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+// The packages of a base EAN as held by the importer: per package its
+// content digest, the byte count of its EAN and the EAN in UTF-8.
+constexpr qsizetype digestBytes = 20; // SHA-1
+
+template <typename Visit>
+void forEachPackage(const QByteArray &packages, Visit visit)
+{
+    const QByteArrayView all(packages);
+    qsizetype at = 0;
+    while (at + digestBytes + qsizetype(sizeof(quint32)) <= all.size()) {
+        quint32 size = 0;
+        std::memcpy(&size, all.data() + at + digestBytes, sizeof size);
+        const qsizetype eanAt = at + digestBytes + qsizetype(sizeof size);
+        visit(all.sliced(at, digestBytes), all.sliced(eanAt, qsizetype(size)));
+        at = eanAt + qsizetype(size);
+    }
 }
 
 } // namespace corvanaattr
@@ -387,15 +407,45 @@ void CorvanaXMLImport::collectPackagesByBaseEan(const QList<Orvelo_Artikel> &art
 {
     if (articles.size() <= 1)
         return;
-    const QString base = articles.first().ean();
-    QStringList &packages = m_packagesByBaseEan[base];
-    QSet<QByteArray> &digests = m_packageDigests[base];
+    QByteArray &packages = m_packages[articles.first().ean()];
     for (int i = 1; i < articles.size(); ++i) {
         const Orvelo_Artikel &package = articles.at(i);
         const QByteArray digest = corvanaattr::contentDigest(package);
-        if (digests.contains(digest))
+        Q_ASSERT(digest.size() == corvanaattr::digestBytes);
+        bool seen = false;
+        corvanaattr::forEachPackage(packages, [&](QByteArrayView held, QByteArrayView) { seen = seen || held == digest; });
+        if (seen)
             continue;
-        digests.insert(digest);
-        packages.append(package.ean());
+        const QByteArray ean = package.ean().toUtf8();
+        packages += digest;
+        const quint32 size = quint32(ean.size());
+        packages.append(reinterpret_cast<const char *>(&size), sizeof size);
+        packages += ean;
     }
+    // Held until the run's finish: without the room the appends left.
+    packages.squeeze();
+}
+
+CorvanaXMLImport::PackagesByBaseEan CorvanaXMLImport::packagesByBaseEan() const
+{
+    PackagesByBaseEan table;
+    for (auto it = m_packages.cbegin(); it != m_packages.cend(); ++it) {
+        QStringList &eans = table[it.key()];
+        corvanaattr::forEachPackage(it.value(), [&eans](QByteArrayView, QByteArrayView ean) {
+            eans.append(QString::fromUtf8(ean));
+        });
+    }
+    return table;
+}
+
+CorvanaXMLImport::PackagesByBaseEan
+CorvanaXMLImport::takePackagesByBaseEan(const std::function<bool(const QString &baseEan)> &wanted)
+{
+    if (wanted) {
+        for (auto it = m_packages.begin(); it != m_packages.end();)
+            it = wanted(it.key()) ? std::next(it) : m_packages.erase(it);
+    }
+    const PackagesByBaseEan table = packagesByBaseEan();
+    m_packages.clear();
+    return table;
 }
