@@ -98,12 +98,14 @@ bool OV_CleanUpProducts::deleteWithHistory(Orvelo_DB_BaseObject &table, const QS
             bound.append(OV_SqlValue::toSql(value, QMetaType::UnknownType, dialect, driver));
         const QString where = QStringLiteral(" WHERE ArticleId IN (") + placeholders(chunk.size())
                               + QStringLiteral(") ") + tail;
-        int copied = -1;
-        if (!history.copy(where, bound, changeId, changeDate, &copied, &errorText)) {
+        const OV_Result<int> written = history.copy(where, bound, changeId, changeDate);
+        if (!written) {
+            errorText = written.errorMessage();
             scope.fail();
             scope.end();
             return false;
         }
+        const int copied = *written;
         QSqlQuery remove(m_connection.database());
         if (!remove.prepare(deleteStatementHead(table.tableName(), chunk) + tail))
             return fail(remove);

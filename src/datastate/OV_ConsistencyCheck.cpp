@@ -4,6 +4,7 @@
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "db/ORV_Db_Controller.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -183,7 +184,7 @@ bool OV_ConsistencyCheck::checkCurrentClient()
     return checkAll(poolId, assortments);
 }
 
-bool OV_ConsistencyCheck::checkForImport(Orvelo_DB_Connection &connection, const QUuid &poolId, QString *error)
+OV_Result<> OV_ConsistencyCheck::checkForImport(Orvelo_DB_Connection &connection, const QUuid &poolId)
 {
     OV_ConsistencyCheck check;
     check.setConnection(connection);
@@ -193,25 +194,16 @@ bool OV_ConsistencyCheck::checkForImport(Orvelo_DB_Connection &connection, const
         Orvelo_Assortment_Db_Object assortments;
         assortments.setConnection(connection);
         QList<Orvelo_Assortment> rows;
-        if (!assortments.select(rows, {QVariant(poolId)}, Orvelo_Assortment_Db_Object::ById) || rows.isEmpty()) {
-            if (error)
-                *error = assortments.lastError().isEmpty()
-                             ? tr("The assortment %1 was not found.").arg(poolId.toString())
-                             : assortments.lastError();
-            return false;
-        }
+        if (!assortments.select(rows, {QVariant(poolId)}, Orvelo_Assortment_Db_Object::ById) || rows.isEmpty())
+            return OV_TableFailure(assortments, tr("The assortment %1 was not found.").arg(poolId.toString()));
         clientId = rows.first().clientId();
     }
-    if (clientId.isNull()) {
-        if (error)
-            *error = tr("No client to check.");
-        return false;
-    }
+    if (clientId.isNull())
+        return OV_ResultError(tr("No client to check."));
     check.setClientId(clientId);
-    const bool ok = check.checkCurrentClient();
-    if (!ok && error)
-        *error = check.lastError();
-    return ok;
+    if (!check.checkCurrentClient())
+        return OV_ResultError(check.lastError());
+    return {};
 }
 
 void OV_ConsistencyCheck::loadAssortments(QUuid &poolId, QHash<QUuid, QString> &assortments)

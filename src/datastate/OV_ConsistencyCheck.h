@@ -13,6 +13,7 @@
 // pool article still carries names that article, not the deleted one: its
 // rows stay.
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QDateTime>
@@ -70,7 +71,7 @@ public:
 
     // The step of an import profile on the worker's connection: the client
     // that owns the pool is checked.
-    static bool checkForImport(Orvelo_DB_Connection &connection, const QUuid &poolId, QString *error);
+    static OV_Result<> checkForImport(Orvelo_DB_Connection &connection, const QUuid &poolId);
 
     // ---- steps, public for their tests ----
     // Pool id and other assortments (id -> name) of the client.

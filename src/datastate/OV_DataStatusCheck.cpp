@@ -1175,9 +1175,12 @@ bool OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const 
         QVariantList ids = all.mid(from, count);
         while (ids.size() < padded)
             ids.append(ids.constLast());
-        if (!p.history.copy(QStringLiteral(" WHERE Id IN (%1)").arg(OV_DataStateRules::placeholders(padded)), ids,
-                            changeId, now, nullptr, &m_lastError))
+        const OV_Result<int> written = p.history.copy(
+            QStringLiteral(" WHERE Id IN (%1)").arg(OV_DataStateRules::placeholders(padded)), ids, changeId, now);
+        if (!written) {
+            m_lastError = written.errorMessage();
             scope.fail();
+        }
     }
     if (!scope.end()) {
         if (m_lastError.isEmpty())
@@ -1187,9 +1190,9 @@ bool OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const 
     return true;
 }
 
-bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, const QString &mainVersion,
-                                             const QList<QUuid> &ids, QString *error, QHash<QUuid, int> *states,
-                                             const QUuid &wholeAssortment)
+OV_Result<> OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, const QString &mainVersion,
+                                                    const QList<QUuid> &ids, QHash<QUuid, int> *states,
+                                                    const QUuid &wholeAssortment)
 {
     OV_DataStatusCheck check;
     check.setDbConnection(connection);
@@ -1237,11 +1240,8 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
             if (sqlite)
                 row.position = q.value(6).toLongLong();
             rows.append(row);
-        })) {
-        if (error)
-            *error = check.lastError();
-        return false;
-    }
+        }))
+        return OV_ResultError(check.lastError());
     idValues.clear();
     loaded.clear();
     if (sqlite)
@@ -1275,10 +1275,9 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
         });
     if (states)
         *states = result;
-    const bool ok = !std::any_of(result.cbegin(), result.cend(), [](int state) { return state < 0; });
-    if (!ok && error)
-        *error = check.lastError();
-    return ok;
+    if (std::any_of(result.cbegin(), result.cend(), [](int state) { return state < 0; }))
+        return OV_ResultError(check.lastError());
+    return {};
 }
 
 QString OV_DataStatusCheck::clientMainVersion(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
@@ -1299,8 +1298,7 @@ QString OV_DataStatusCheck::clientMainVersion(Orvelo_DB_Connection &connection, 
     return OV_ClientSettingsDocument::mainVersion(query.value(0).toByteArray());
 }
 
-bool OV_DataStatusCheck::calculateForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
-                                            QString *error)
+OV_Result<> OV_DataStatusCheck::calculateForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId)
 {
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
     QSqlQuery query(connection.database());
@@ -1308,14 +1306,11 @@ bool OV_DataStatusCheck::calculateForImport(Orvelo_DB_Connection &connection, co
     query.prepare(QStringLiteral("SELECT Id FROM Article WHERE AssortmentId = ?"));
     query.bindValue(0, OV_SqlValue::toSql(QVariant(assortmentId), QMetaType::QUuid, dialect,
                                           OV_SqlDriver(connection.driverName())));
-    if (!query.exec()) {
-        if (error)
-            *error = query.lastError().text();
-        return false;
-    }
+    if (!query.exec())
+        return OV_ResultError(query.lastError().text());
     QList<QUuid> ids;
     while (query.next())
         ids.append(OV_SqlDialect::variantToUuid(query.value(0)));
     query.finish();
-    return calculateArticleIds(connection, clientMainVersion(connection, assortmentId), ids, error, nullptr, assortmentId);
+    return calculateArticleIds(connection, clientMainVersion(connection, assortmentId), ids, nullptr, assortmentId);
 }
