@@ -63,17 +63,17 @@ struct OV_DataStatusCheck::Prepared
     {
     }
 
-    // The statement of sql; nullptr (error set) when it does not prepare.
-    QSqlQuery *query(const QString &sql, QString *error)
+    // The statement of sql, prepared once.
+    OV_Result<QSqlQuery *> query(const QString &sql)
     {
         std::unique_ptr<QSqlQuery> &found = queries[sql];
         if (!found) {
             auto fresh = std::make_unique<QSqlQuery>(connection.database());
             fresh->setForwardOnly(true);
             if (!fresh->prepare(sql)) {
-                *error = fresh->lastError().text();
+                const QString failure = fresh->lastError().text();
                 queries.erase(sql);
-                return nullptr;
+                return OV_ResultError(failure);
             }
             found = std::move(fresh);
         }
@@ -133,16 +133,17 @@ public:
         }
         m_wake.notify_all();
     }
-    // Waits for the findings begun last; false (error set) when the read failed.
-    bool take(ChunkFindings &findings, QString *error)
+    // Waits for the findings begun last; an error when the read failed.
+    OV_Result<> take(ChunkFindings &findings)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_wake.wait(lock, [this] { return m_done; });
         m_done = false;
         findings = std::move(m_findings);
         m_findings = ChunkFindings();
-        *error = m_error;
-        return m_ok;
+        if (!m_ok)
+            return OV_ResultError(m_error);
+        return {};
     }
 
 private:
@@ -443,9 +444,12 @@ bool OV_DataStatusCheck::runForIds(const QString &sqlTemplate, const QVariantLis
     for (qsizetype from = 0; from < ids.size(); from += limit) {
         const qsizetype count = std::min<qsizetype>(limit, ids.size() - from);
         const int padded = paddedCount(count, limit);
-        QSqlQuery *query = p.query(sqlTemplate.arg(OV_DataStateRules::placeholders(padded)), &m_lastError);
-        if (!query)
+        const OV_Result<QSqlQuery *> statement = p.query(sqlTemplate.arg(OV_DataStateRules::placeholders(padded)));
+        if (!statement) {
+            m_lastError = statement.errorMessage();
             return false;
+        }
+        QSqlQuery *query = *statement;
         int position = 0;
         for (const QVariant &v : before)
             query->bindValue(position++, v);
@@ -606,10 +610,10 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
             assortmentRead = assortmentRead && (missing.isEmpty() || readFindings(missing, assortmentFindings));
             read = assortmentRead;
         } else if (reader) {
-            QString error;
-            read = reader->take(f, &error);
+            const OV_Result<> taken = reader->take(f);
+            read = taken.ok();
             if (!read)
-                m_lastError = error;
+                m_lastError = taken.errorMessage();
         } else {
             read = readFindings(idsOf(chunk), f);
         }
@@ -665,9 +669,12 @@ int OV_DataStatusCheck::idsPerStatement(Orvelo_DB_Connection &connection, qsizet
 
 bool OV_DataStatusCheck::runOnce(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &row)
 {
-    QSqlQuery *query = prepared().query(sql, &m_lastError);
-    if (!query)
+    const OV_Result<QSqlQuery *> statement = prepared().query(sql);
+    if (!statement) {
+        m_lastError = statement.errorMessage();
         return false;
+    }
+    QSqlQuery *query = *statement;
     for (int i = 0; i < values.size(); ++i)
         query->bindValue(i, values.at(i));
     if (!query->exec()) {
