@@ -133,22 +133,17 @@ void OV_ConsistencyCheck::advance(int step)
     }
 }
 
-bool OV_ConsistencyCheck::deleteWithHistory(Orvelo_DB_BaseObject &table, const OrveloItem &row)
+OV_Result<> OV_ConsistencyCheck::deleteWithHistory(Orvelo_DB_BaseObject &table, const OrveloItem &row)
 {
     if (m_changeId.isNull()) {
         // A step called on its own is a change of its own.
         m_changeId = QUuid::createUuid();
         m_changeDate = QDateTime::currentDateTime();
     }
-    if (!table.writeHistoryRows(Orvelo_DB_BaseObject::RowList{&row}, m_changeId, {}, -1, m_changeDate)) {
-        fail(table.lastError());
-        return false;
-    }
-    if (!table.deleteRow(row, -1)) {
-        fail(table.lastError());
-        return false;
-    }
-    return true;
+    if (!table.writeHistoryRows(Orvelo_DB_BaseObject::RowList{&row}, m_changeId, {}, -1, m_changeDate)
+        || !table.deleteRow(row, -1))
+        return OV_ResultError(table.lastError());
+    return {};
 }
 
 bool OV_ConsistencyCheck::checkAll(const QUuid &poolId, const QHash<QUuid, QString> &assortments)
@@ -321,7 +316,8 @@ bool OV_ConsistencyCheck::checkReferences(const Orvelo_Artikel &article, const Q
         if (owner.isNull() || !poolArticleIds.contains(owner))
             continue;
         const QString number = row.value(numberField).toString();
-        if (!deleteWithHistory(*references, row)) {
+        if (const OV_Result<> deleted = deleteWithHistory(*references, row); !deleted) {
+            fail(deleted.errorMessage());
             say(tr("Deleting article %1 from Referenz in DB failed!!!").arg(number));
             return false;
         }
@@ -353,7 +349,8 @@ bool OV_ConsistencyCheck::checkEanList(const Orvelo_Artikel &article, const QSet
         if (!referenceEanTypes().contains(type) || owner.isNull() || !poolArticleIds.contains(owner))
             continue;
         const QString rowEan = row.value(eanField).toString();
-        if (!deleteWithHistory(eans, row)) {
+        if (const OV_Result<> deleted = deleteWithHistory(eans, row); !deleted) {
+            fail(deleted.errorMessage());
             say(tr("Deleting article %1 from EanList in DB failed!!!").arg(rowEan));
             return false;
         }

@@ -101,8 +101,8 @@ private:
     // Marks the run failed with the first reason.
     void fail(const QString &reason);
     // The row's history row under the run's change, then the row deleted by
-    // its key; false (run failed) when either write fails.
-    bool deleteWithHistory(Orvelo_DB_BaseObject &table, const OrveloItem &row);
+    // its key; the table's failure when either write fails.
+    OV_Result<> deleteWithHistory(Orvelo_DB_BaseObject &table, const OrveloItem &row);
     // The table objects of the run, bound to its connection.
     struct Tables;
     Tables &tables();
