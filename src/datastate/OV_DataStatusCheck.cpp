@@ -1088,14 +1088,13 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const Ch
             auto known = m_mandatory.find(groupId);
             if (known == m_mandatory.end()) {
                 // A dictionary that cannot be read gives no state at all.
-                QString dictionaryError;
-                const QSet<QString> codes =
-                    OV_DataStateArticle::mandatoryProperties(m_connection, m_mainVersion, groupId, &dictionaryError);
-                if (!dictionaryError.isEmpty()) {
-                    m_lastError = dictionaryError;
+                const OV_Result<QSet<QString>> codes =
+                    OV_DataStateArticle::mandatoryProperties(m_connection, m_mainVersion, groupId);
+                if (!codes) {
+                    m_lastError = codes.errorMessage();
                     return failChunk();
                 }
-                known = m_mandatory.insert(groupId, codes);
+                known = m_mandatory.insert(groupId, *codes);
             }
             const QSet<QString> &mandatory = known.value();
             const auto complete = [&](const QUuid &owner) {
