@@ -53,15 +53,21 @@ int OV_CleanUpProducts::textTypeId(const QString &name)
     return Orvelo_Text::mediaTextTypes().value(name, -1);
 }
 
-bool OV_CleanUpProducts::deleteWithHistory(Orvelo_DB_BaseObject &table, const QString &tail,
-                                           const QVariantList &filterValues, const QList<QUuid> &articleIds,
-                                           QString &errorText, int *deleted)
+bool OV_CleanUpProducts::reportDeletion(const OV_Result<int> &deletion, QString &errorText, int *deleted)
 {
     if (deleted)
-        *deleted = 0;
+        *deleted = deletion.value_or(0);
+    if (!deletion)
+        errorText = deletion.errorMessage();
+    return deletion.ok();
+}
+
+OV_Result<int> OV_CleanUpProducts::deleteWithHistory(Orvelo_DB_BaseObject &table, const QString &tail,
+                                                     const QVariantList &filterValues, const QList<QUuid> &articleIds)
+{
     // Nothing chosen deletes nothing (an empty IN list is no statement).
     if (articleIds.isEmpty())
-        return true;
+        return 0;
     table.setConnection(m_connection);
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
     const OV_SqlDriver driver(m_connection.driverName());
@@ -83,11 +89,10 @@ bool OV_CleanUpProducts::deleteWithHistory(Orvelo_DB_BaseObject &table, const QS
     }
     OV_TransactionScope scope(m_connection);
     int total = 0;
-    const auto fail = [&](const QSqlQuery &query) {
-        errorText = query.lastError().text();
+    const auto fail = [&](const QString &text) -> OV_Result<int> {
         scope.fail();
         scope.end();
-        return false;
+        return OV_ResultError(text);
     };
     for (qsizetype from = 0; from < ids.size(); from += perStatement) {
         const QList<QUuid> chunk = ids.mid(from, perStatement);
@@ -98,35 +103,25 @@ bool OV_CleanUpProducts::deleteWithHistory(Orvelo_DB_BaseObject &table, const QS
             bound.append(OV_SqlValue::toSql(value, QMetaType::UnknownType, dialect, driver));
         const QString where = QStringLiteral(" WHERE ArticleId IN (") + placeholders(chunk.size())
                               + QStringLiteral(") ") + tail;
-        int copied = -1;
-        if (!history.copy(where, bound, changeId, changeDate, &copied, &errorText)) {
-            scope.fail();
-            scope.end();
-            return false;
-        }
+        const OV_Result<int> written = history.copy(where, bound, changeId, changeDate);
+        if (!written)
+            return fail(written.errorMessage());
+        const int copied = *written;
         QSqlQuery remove(m_connection.database());
         if (!remove.prepare(deleteStatementHead(table.tableName(), chunk) + tail))
-            return fail(remove);
+            return fail(remove.lastError().text());
         for (int i = 0; i < bound.size(); ++i)
             remove.bindValue(i, bound.at(i));
         if (!remove.exec())
-            return fail(remove);
+            return fail(remove.lastError().text());
         const int removed = remove.numRowsAffected();
-        if (copied >= 0 && removed >= 0 && copied != removed) {
-            errorText = tr("%1 rows were to be deleted, but %2 were written to the history.").arg(removed).arg(copied);
-            scope.fail();
-            scope.end();
-            return false;
-        }
+        if (copied >= 0 && removed >= 0 && copied != removed)
+            return fail(tr("%1 rows were to be deleted, but %2 were written to the history.").arg(removed).arg(copied));
         total += std::max(0, removed);
     }
-    if (!scope.end()) {
-        errorText = scope.lastError();
-        return false;
-    }
-    if (deleted)
-        *deleted = total;
-    return true;
+    if (!scope.end())
+        return OV_ResultError(scope.lastError());
+    return total;
 }
 
 bool OV_CleanUpProducts::cleanupMedien(QStringList documentTypes, QList<QUuid> articleIds, QString &errorText,
@@ -141,17 +136,18 @@ bool OV_CleanUpProducts::cleanupMedien(QStringList documentTypes, QList<QUuid> a
     for (const QString &type : std::as_const(documentTypes))
         values.append(type);
     Orvelo_Medien_DB_Object table;
-    return deleteWithHistory(table,
-                             QStringLiteral(" AND DOKUMENTART IN (") + placeholders(documentTypes.size())
-                                 + QStringLiteral(");"),
-                             values, articleIds, errorText, deleted);
+    return reportDeletion(deleteWithHistory(table,
+                                            QStringLiteral(" AND DOKUMENTART IN (")
+                                                + placeholders(documentTypes.size()) + QStringLiteral(");"),
+                                            values, articleIds),
+                          errorText, deleted);
 }
 
 bool OV_CleanUpProducts::cleanupPrices(int priceType, QList<QUuid> articleIds, QString &errorText, int *deleted)
 {
     Orvelo_Price_Db_Object table;
-    return deleteWithHistory(table, QStringLiteral(" AND PriceType = ?;"), {priceType}, articleIds, errorText,
-                             deleted);
+    return reportDeletion(deleteWithHistory(table, QStringLiteral(" AND PriceType = ?;"), {priceType}, articleIds),
+                          errorText, deleted);
 }
 
 bool OV_CleanUpProducts::cleanupTexts(QStringList textTypes, int languageId, QList<QUuid> articleIds,
@@ -172,8 +168,9 @@ bool OV_CleanUpProducts::cleanupTexts(QStringList textTypes, int languageId, QLi
         values.append(id);
     }
     OV_Text_Db_Object table;
-    return deleteWithHistory(table,
-                             QStringLiteral(" AND LanguageId = ? AND TextTypeId IN (") + placeholders(textTypes.size())
-                                 + QStringLiteral(");"),
-                             values, articleIds, errorText, deleted);
+    return reportDeletion(deleteWithHistory(table,
+                                            QStringLiteral(" AND LanguageId = ? AND TextTypeId IN (")
+                                                + placeholders(textTypes.size()) + QStringLiteral(");"),
+                                            values, articleIds),
+                          errorText, deleted);
 }

@@ -5,6 +5,7 @@
 // condition, so history and deletion match), then they are deleted; on a
 // failure nothing is deleted and the error text says why.
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QList>
@@ -38,9 +39,13 @@ public:
 
 private:
     // Copies the rows of table that match "ArticleId IN (ids) <tail>" into
-    // its history and deletes them, chunk by chunk, in one transaction.
-    bool deleteWithHistory(Orvelo_DB_BaseObject &table, const QString &tail, const QVariantList &filterValues,
-                           const QList<QUuid> &articleIds, QString &errorText, int *deleted);
+    // its history and deletes them, chunk by chunk, in one transaction; the
+    // number of rows deleted.
+    OV_Result<int> deleteWithHistory(Orvelo_DB_BaseObject &table, const QString &tail,
+                                     const QVariantList &filterValues, const QList<QUuid> &articleIds);
+    // A deletion in the form of the clean-up operations: false with the
+    // reason in errorText; deleted is 0 on failure.
+    static bool reportDeletion(const OV_Result<int> &deletion, QString &errorText, int *deleted);
 
     Orvelo_DB_Connection m_connection;
 };

@@ -4,6 +4,7 @@
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "db/ORV_Db_Controller.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -132,22 +133,17 @@ void OV_ConsistencyCheck::advance(int step)
     }
 }
 
-bool OV_ConsistencyCheck::deleteWithHistory(Orvelo_DB_BaseObject &table, const OrveloItem &row)
+OV_Result<> OV_ConsistencyCheck::deleteWithHistory(Orvelo_DB_BaseObject &table, const OrveloItem &row)
 {
     if (m_changeId.isNull()) {
         // A step called on its own is a change of its own.
         m_changeId = QUuid::createUuid();
         m_changeDate = QDateTime::currentDateTime();
     }
-    if (!table.writeHistoryRows(Orvelo_DB_BaseObject::RowList{&row}, m_changeId, {}, -1, m_changeDate)) {
-        fail(table.lastError());
-        return false;
-    }
-    if (!table.deleteRow(row, -1)) {
-        fail(table.lastError());
-        return false;
-    }
-    return true;
+    if (!table.writeHistoryRows(Orvelo_DB_BaseObject::RowList{&row}, m_changeId, {}, -1, m_changeDate)
+        || !table.deleteRow(row, -1))
+        return OV_ResultError(table.lastError());
+    return {};
 }
 
 bool OV_ConsistencyCheck::checkAll(const QUuid &poolId, const QHash<QUuid, QString> &assortments)
@@ -183,7 +179,7 @@ bool OV_ConsistencyCheck::checkCurrentClient()
     return checkAll(poolId, assortments);
 }
 
-bool OV_ConsistencyCheck::checkForImport(Orvelo_DB_Connection &connection, const QUuid &poolId, QString *error)
+OV_Result<> OV_ConsistencyCheck::checkForImport(Orvelo_DB_Connection &connection, const QUuid &poolId)
 {
     OV_ConsistencyCheck check;
     check.setConnection(connection);
@@ -193,25 +189,16 @@ bool OV_ConsistencyCheck::checkForImport(Orvelo_DB_Connection &connection, const
         Orvelo_Assortment_Db_Object assortments;
         assortments.setConnection(connection);
         QList<Orvelo_Assortment> rows;
-        if (!assortments.select(rows, {QVariant(poolId)}, Orvelo_Assortment_Db_Object::ById) || rows.isEmpty()) {
-            if (error)
-                *error = assortments.lastError().isEmpty()
-                             ? tr("The assortment %1 was not found.").arg(poolId.toString())
-                             : assortments.lastError();
-            return false;
-        }
+        if (!assortments.select(rows, {QVariant(poolId)}, Orvelo_Assortment_Db_Object::ById) || rows.isEmpty())
+            return OV_TableFailure(assortments, tr("The assortment %1 was not found.").arg(poolId.toString()));
         clientId = rows.first().clientId();
     }
-    if (clientId.isNull()) {
-        if (error)
-            *error = tr("No client to check.");
-        return false;
-    }
+    if (clientId.isNull())
+        return OV_ResultError(tr("No client to check."));
     check.setClientId(clientId);
-    const bool ok = check.checkCurrentClient();
-    if (!ok && error)
-        *error = check.lastError();
-    return ok;
+    if (!check.checkCurrentClient())
+        return OV_ResultError(check.lastError());
+    return {};
 }
 
 void OV_ConsistencyCheck::loadAssortments(QUuid &poolId, QHash<QUuid, QString> &assortments)
@@ -329,7 +316,8 @@ bool OV_ConsistencyCheck::checkReferences(const Orvelo_Artikel &article, const Q
         if (owner.isNull() || !poolArticleIds.contains(owner))
             continue;
         const QString number = row.value(numberField).toString();
-        if (!deleteWithHistory(*references, row)) {
+        if (const OV_Result<> deleted = deleteWithHistory(*references, row); !deleted) {
+            fail(deleted.errorMessage());
             say(tr("Deleting article %1 from Referenz in DB failed!!!").arg(number));
             return false;
         }
@@ -361,7 +349,8 @@ bool OV_ConsistencyCheck::checkEanList(const Orvelo_Artikel &article, const QSet
         if (!referenceEanTypes().contains(type) || owner.isNull() || !poolArticleIds.contains(owner))
             continue;
         const QString rowEan = row.value(eanField).toString();
-        if (!deleteWithHistory(eans, row)) {
+        if (const OV_Result<> deleted = deleteWithHistory(eans, row); !deleted) {
+            fail(deleted.errorMessage());
             say(tr("Deleting article %1 from EanList in DB failed!!!").arg(rowEan));
             return false;
         }

@@ -13,6 +13,7 @@
 // pool article still carries names that article, not the deleted one: its
 // rows stay.
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QDateTime>
@@ -70,7 +71,7 @@ public:
 
     // The step of an import profile on the worker's connection: the client
     // that owns the pool is checked.
-    static bool checkForImport(Orvelo_DB_Connection &connection, const QUuid &poolId, QString *error);
+    static OV_Result<> checkForImport(Orvelo_DB_Connection &connection, const QUuid &poolId);
 
     // ---- steps, public for their tests ----
     // Pool id and other assortments (id -> name) of the client.
@@ -100,8 +101,8 @@ private:
     // Marks the run failed with the first reason.
     void fail(const QString &reason);
     // The row's history row under the run's change, then the row deleted by
-    // its key; false (run failed) when either write fails.
-    bool deleteWithHistory(Orvelo_DB_BaseObject &table, const OrveloItem &row);
+    // its key; the table's failure when either write fails.
+    OV_Result<> deleteWithHistory(Orvelo_DB_BaseObject &table, const OrveloItem &row);
     // The table objects of the run, bound to its connection.
     struct Tables;
     Tables &tables();

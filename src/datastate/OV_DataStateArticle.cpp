@@ -2,6 +2,7 @@
 
 #include "datastate/OV_DataStateRules.h"
 #include "db/OV_SqlValue.h"
+#include "db/OV_TableFailure.h"
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/OV_ClassSystemClassesXProperties.h"
 #include "db/tables/OV_ClassSystemClasses_Db_Object.h"
@@ -159,23 +160,17 @@ bool OV_DataStateArticle::geteClassTestDB(const Orvelo_Artikel &article)
     return a && b;
 }
 
-QSet<QString> OV_DataStateArticle::mandatoryProperties(Orvelo_DB_Connection &connection, const QString &systemName,
-                                                       const QString &classCode, QString *error)
+OV_Result<QSet<QString>> OV_DataStateArticle::mandatoryProperties(Orvelo_DB_Connection &connection,
+                                                                  const QString &systemName, const QString &classCode)
 {
     QSet<QString> codes;
-    // Rows of one select into out; false (error set) when it failed.
-    const auto read = [error](auto &table, auto &out, const QVariantList &values, int whereDef) {
-        if (table.select(out, values, whereDef))
-            return true;
-        if (error)
-            *error = table.lastError();
-        return false;
-    };
     OV_ClassSystem_Db_Object systems;
     systems.setUseEclassDatabase(true);
     systems.setConnection(connection);
     QList<OV_ClassSystem> systemRows;
-    if (!read(systems, systemRows, {systemName}, OV_ClassSystem_Db_Object::ByName) || systemRows.isEmpty())
+    if (!systems.select(systemRows, {systemName}, OV_ClassSystem_Db_Object::ByName))
+        return OV_TableFailure(systems);
+    if (systemRows.isEmpty())
         return codes;
     const QUuid systemId = OV_SqlDialect::variantToUuid(systemRows.first().value(IdField));
     if (systemId.isNull())
@@ -184,7 +179,9 @@ QSet<QString> OV_DataStateArticle::mandatoryProperties(Orvelo_DB_Connection &con
     classes.setUseEclassDatabase(true);
     classes.setConnection(connection);
     QList<OrveloItem> classRows;
-    if (!read(classes, classRows, {systemId, classCode}, 3) || classRows.isEmpty())
+    if (!classes.select(classRows, {systemId, classCode}, 3))
+        return OV_TableFailure(classes);
+    if (classRows.isEmpty())
         return codes;
     const QUuid classId = OV_SqlDialect::variantToUuid(classRows.first().value(IdField));
     if (classId.isNull())
@@ -193,8 +190,8 @@ QSet<QString> OV_DataStateArticle::mandatoryProperties(Orvelo_DB_Connection &con
     links.setUseEclassDatabase(true);
     links.setConnection(connection);
     QList<OrveloItem> linkRows;
-    if (!read(links, linkRows, {systemId, classId}, 4))
-        return codes;
+    if (!links.select(linkRows, {systemId, classId}, 4))
+        return OV_TableFailure(links);
     for (const OrveloItem &row : linkRows) {
         if (row.value(MandatoryField).toBool())
             codes.insert(row.value(OV_ClassSystemClassesXProperties::propertyCodeFieldId).toString());
@@ -219,7 +216,9 @@ bool OV_DataStateArticle::geteClassMainVersionPropertiesTest(const Orvelo_Artike
               tr("eClass test (k2) can't be done because eClass main version GroupId is not found."));
         return false;
     }
-    const QSet<QString> mandatory = mandatoryProperties(m_connection, m_mainVersion, m_groupId);
+    // A dictionary that cannot be read has no mandatory properties here.
+    const QSet<QString> mandatory
+        = mandatoryProperties(m_connection, m_mainVersion, m_groupId).value_or(QSet<QString>());
     if (mandatory.isEmpty())
         return true;
     if (article.id().isNull())

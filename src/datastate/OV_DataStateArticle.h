@@ -4,6 +4,7 @@
 // history row, every step reported as a time-stamped message. Runs its SQL
 // on the caller's thread through the connection it was given.
 
+#include "core/items/OV_Result.h"
 #include "core/items/OV_Error.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "db/Orvelo_DB_Connection.h"
@@ -58,10 +59,10 @@ public:
     void resetArticleStatesByEan(const QString &ean, const QUuid &assortmentId);
 
     // The mandatory property codes of a class of a class system; empty when
-    // the system, the class or the links are missing. A read that fails
-    // gives an empty set too, with its reason in error when given.
-    static QSet<QString> mandatoryProperties(Orvelo_DB_Connection &connection, const QString &systemName,
-                                             const QString &classCode, QString *error = nullptr);
+    // the system, the class or the links are missing; the table's failure
+    // when a read fails.
+    static OV_Result<QSet<QString>> mandatoryProperties(Orvelo_DB_Connection &connection, const QString &systemName,
+                                                        const QString &classCode);
     // The current time as the messages carry it.
     static QString messageTime();
 

@@ -63,17 +63,17 @@ struct OV_DataStatusCheck::Prepared
     {
     }
 
-    // The statement of sql; nullptr (error set) when it does not prepare.
-    QSqlQuery *query(const QString &sql, QString *error)
+    // The statement of sql, prepared once.
+    OV_Result<QSqlQuery *> query(const QString &sql)
     {
         std::unique_ptr<QSqlQuery> &found = queries[sql];
         if (!found) {
             auto fresh = std::make_unique<QSqlQuery>(connection.database());
             fresh->setForwardOnly(true);
             if (!fresh->prepare(sql)) {
-                *error = fresh->lastError().text();
+                const QString failure = fresh->lastError().text();
                 queries.erase(sql);
-                return nullptr;
+                return OV_ResultError(failure);
             }
             found = std::move(fresh);
         }
@@ -133,16 +133,17 @@ public:
         }
         m_wake.notify_all();
     }
-    // Waits for the findings begun last; false (error set) when the read failed.
-    bool take(ChunkFindings &findings, QString *error)
+    // Waits for the findings begun last; an error when the read failed.
+    OV_Result<> take(ChunkFindings &findings)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_wake.wait(lock, [this] { return m_done; });
         m_done = false;
         findings = std::move(m_findings);
         m_findings = ChunkFindings();
-        *error = m_error;
-        return m_ok;
+        if (!m_ok)
+            return OV_ResultError(m_error);
+        return {};
     }
 
 private:
@@ -443,9 +444,12 @@ bool OV_DataStatusCheck::runForIds(const QString &sqlTemplate, const QVariantLis
     for (qsizetype from = 0; from < ids.size(); from += limit) {
         const qsizetype count = std::min<qsizetype>(limit, ids.size() - from);
         const int padded = paddedCount(count, limit);
-        QSqlQuery *query = p.query(sqlTemplate.arg(OV_DataStateRules::placeholders(padded)), &m_lastError);
-        if (!query)
+        const OV_Result<QSqlQuery *> statement = p.query(sqlTemplate.arg(OV_DataStateRules::placeholders(padded)));
+        if (!statement) {
+            m_lastError = statement.errorMessage();
             return false;
+        }
+        QSqlQuery *query = *statement;
         int position = 0;
         for (const QVariant &v : before)
             query->bindValue(position++, v);
@@ -606,10 +610,10 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
             assortmentRead = assortmentRead && (missing.isEmpty() || readFindings(missing, assortmentFindings));
             read = assortmentRead;
         } else if (reader) {
-            QString error;
-            read = reader->take(f, &error);
+            const OV_Result<> taken = reader->take(f);
+            read = taken.ok();
             if (!read)
-                m_lastError = error;
+                m_lastError = taken.errorMessage();
         } else {
             read = readFindings(idsOf(chunk), f);
         }
@@ -665,9 +669,12 @@ int OV_DataStatusCheck::idsPerStatement(Orvelo_DB_Connection &connection, qsizet
 
 bool OV_DataStatusCheck::runOnce(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &row)
 {
-    QSqlQuery *query = prepared().query(sql, &m_lastError);
-    if (!query)
+    const OV_Result<QSqlQuery *> statement = prepared().query(sql);
+    if (!statement) {
+        m_lastError = statement.errorMessage();
         return false;
+    }
+    QSqlQuery *query = *statement;
     for (int i = 0; i < values.size(); ++i)
         query->bindValue(i, values.at(i));
     if (!query->exec()) {
@@ -1081,14 +1088,13 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const Ch
             auto known = m_mandatory.find(groupId);
             if (known == m_mandatory.end()) {
                 // A dictionary that cannot be read gives no state at all.
-                QString dictionaryError;
-                const QSet<QString> codes =
-                    OV_DataStateArticle::mandatoryProperties(m_connection, m_mainVersion, groupId, &dictionaryError);
-                if (!dictionaryError.isEmpty()) {
-                    m_lastError = dictionaryError;
+                const OV_Result<QSet<QString>> codes =
+                    OV_DataStateArticle::mandatoryProperties(m_connection, m_mainVersion, groupId);
+                if (!codes) {
+                    m_lastError = codes.errorMessage();
                     return failChunk();
                 }
-                known = m_mandatory.insert(groupId, codes);
+                known = m_mandatory.insert(groupId, *codes);
             }
             const QSet<QString> &mandatory = known.value();
             const auto complete = [&](const QUuid &owner) {
@@ -1175,9 +1181,12 @@ bool OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const 
         QVariantList ids = all.mid(from, count);
         while (ids.size() < padded)
             ids.append(ids.constLast());
-        if (!p.history.copy(QStringLiteral(" WHERE Id IN (%1)").arg(OV_DataStateRules::placeholders(padded)), ids,
-                            changeId, now, nullptr, &m_lastError))
+        const OV_Result<int> written = p.history.copy(
+            QStringLiteral(" WHERE Id IN (%1)").arg(OV_DataStateRules::placeholders(padded)), ids, changeId, now);
+        if (!written) {
+            m_lastError = written.errorMessage();
             scope.fail();
+        }
     }
     if (!scope.end()) {
         if (m_lastError.isEmpty())
@@ -1187,9 +1196,9 @@ bool OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const 
     return true;
 }
 
-bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, const QString &mainVersion,
-                                             const QList<QUuid> &ids, QString *error, QHash<QUuid, int> *states,
-                                             const QUuid &wholeAssortment)
+OV_Result<> OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, const QString &mainVersion,
+                                                    const QList<QUuid> &ids, QHash<QUuid, int> *states,
+                                                    const QUuid &wholeAssortment)
 {
     OV_DataStatusCheck check;
     check.setDbConnection(connection);
@@ -1237,11 +1246,8 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
             if (sqlite)
                 row.position = q.value(6).toLongLong();
             rows.append(row);
-        })) {
-        if (error)
-            *error = check.lastError();
-        return false;
-    }
+        }))
+        return OV_ResultError(check.lastError());
     idValues.clear();
     loaded.clear();
     if (sqlite)
@@ -1275,10 +1281,9 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
         });
     if (states)
         *states = result;
-    const bool ok = !std::any_of(result.cbegin(), result.cend(), [](int state) { return state < 0; });
-    if (!ok && error)
-        *error = check.lastError();
-    return ok;
+    if (std::any_of(result.cbegin(), result.cend(), [](int state) { return state < 0; }))
+        return OV_ResultError(check.lastError());
+    return {};
 }
 
 QString OV_DataStatusCheck::clientMainVersion(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
@@ -1299,8 +1304,7 @@ QString OV_DataStatusCheck::clientMainVersion(Orvelo_DB_Connection &connection, 
     return OV_ClientSettingsDocument::mainVersion(query.value(0).toByteArray());
 }
 
-bool OV_DataStatusCheck::calculateForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
-                                            QString *error)
+OV_Result<> OV_DataStatusCheck::calculateForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId)
 {
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
     QSqlQuery query(connection.database());
@@ -1308,14 +1312,11 @@ bool OV_DataStatusCheck::calculateForImport(Orvelo_DB_Connection &connection, co
     query.prepare(QStringLiteral("SELECT Id FROM Article WHERE AssortmentId = ?"));
     query.bindValue(0, OV_SqlValue::toSql(QVariant(assortmentId), QMetaType::QUuid, dialect,
                                           OV_SqlDriver(connection.driverName())));
-    if (!query.exec()) {
-        if (error)
-            *error = query.lastError().text();
-        return false;
-    }
+    if (!query.exec())
+        return OV_ResultError(query.lastError().text());
     QList<QUuid> ids;
     while (query.next())
         ids.append(OV_SqlDialect::variantToUuid(query.value(0)));
     query.finish();
-    return calculateArticleIds(connection, clientMainVersion(connection, assortmentId), ids, error, nullptr, assortmentId);
+    return calculateArticleIds(connection, clientMainVersion(connection, assortmentId), ids, nullptr, assortmentId);
 }

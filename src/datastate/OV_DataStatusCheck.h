@@ -10,6 +10,7 @@
 // per chunk in one transaction with history rows. calculateArticleIds() is
 // the entry point for callers outside the user interface (imports).
 
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "db/Orvelo_DB_Connection.h"
 
@@ -64,18 +65,17 @@ public:
     // for the articles of a chunk whose save failed. Articles keep the new
     // values.
     QHash<QUuid, int> calculate(QList<Orvelo_Artikel> &articles);
-    // Loads the articles by id and calculates them; false (error set) when
-    // a read or a save failed.
+    // Loads the articles by id and calculates them; an error when a read or
+    // a save failed.
     // wholeAssortment: the ids are (most of) that assortment's articles,
     // whose rows are then read with one statement per test.
-    static bool calculateArticleIds(Orvelo_DB_Connection &connection, const QString &mainVersion,
-                                    const QList<QUuid> &ids, QString *error, QHash<QUuid, int> *states = nullptr,
-                                    const QUuid &wholeAssortment = QUuid());
+    static OV_Result<> calculateArticleIds(Orvelo_DB_Connection &connection, const QString &mainVersion,
+                                           const QList<QUuid> &ids, QHash<QUuid, int> *states = nullptr,
+                                           const QUuid &wholeAssortment = QUuid());
 
     // The step of an import profile: every article of the assortment (the
-    // pool) with the main version of the assortment's client; false with
-    // the reason in error.
-    static bool calculateForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId, QString *error);
+    // pool) with the main version of the assortment's client.
+    static OV_Result<> calculateForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId);
     // The ECLASS main version in the settings of the client that owns the
     // assortment (the key "eClassMainVersion" of its clientSettings), or of
     // the client itself when clientId is given; empty when none is set.

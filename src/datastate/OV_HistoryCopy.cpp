@@ -38,17 +38,17 @@ OV_HistoryCopy::OV_HistoryCopy(Orvelo_DB_BaseObject &table)
 
 OV_HistoryCopy::~OV_HistoryCopy() = default;
 
-bool OV_HistoryCopy::copy(const QString &where, const QVariantList &values, const QUuid &changeId,
-                          const QDateTime &changeDate, int *copied, QString *error)
+OV_Result<int> OV_HistoryCopy::copy(const QString &where, const QVariantList &values, const QUuid &changeId,
+                                    const QDateTime &changeDate)
 {
     Orvelo_DB_Connection &connection = m_table.connection();
     std::unique_ptr<QSqlQuery> &prepared = m_prepared[where];
     if (!prepared) {
         auto fresh = std::make_unique<QSqlQuery>(connection.database());
         if (!fresh->prepare(m_insertHead + where)) {
-            *error = fresh->lastError().text();
+            const QString failure = fresh->lastError().text();
             m_prepared.erase(where);
-            return false;
+            return OV_ResultError(failure);
         }
         prepared = std::move(fresh);
     }
@@ -62,11 +62,7 @@ bool OV_HistoryCopy::copy(const QString &where, const QVariantList &values, cons
     }
     for (const QVariant &value : values)
         query.bindValue(position++, value);
-    if (!query.exec()) {
-        *error = query.lastError().text();
-        return false;
-    }
-    if (copied)
-        *copied = query.numRowsAffected();
-    return true;
+    if (!query.exec())
+        return OV_ResultError(query.lastError().text());
+    return query.numRowsAffected();
 }

@@ -6,6 +6,7 @@
 // A statement is prepared once per condition text and reused by later copies
 // with the same condition.
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QDateTime>
@@ -29,9 +30,9 @@ public:
     ~OV_HistoryCopy();
 
     // where: " WHERE ..." with "?" for values (in the driver's form).
-    // copied: rows written (-1 when the driver cannot tell).
-    bool copy(const QString &where, const QVariantList &values, const QUuid &changeId, const QDateTime &changeDate,
-              int *copied, QString *error);
+    // The rows written (-1 when the driver cannot tell).
+    OV_Result<int> copy(const QString &where, const QVariantList &values, const QUuid &changeId,
+                        const QDateTime &changeDate);
 
 private:
     Orvelo_DB_BaseObject &m_table;

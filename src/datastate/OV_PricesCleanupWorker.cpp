@@ -3,6 +3,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_Identifier.h"
 #include "db/OV_SqlValue.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
@@ -46,53 +47,45 @@ OV_PricesCleanupWorker::OV_PricesCleanupWorker()
     m_priceTypeColumn = columnName(definition, PriceTypeField, QStringLiteral("PriceType"));
 }
 
-QString OV_PricesCleanupWorker::qualifier(const Orvelo_DB_Connection &connection, QString *error) const
+OV_Result<QString> OV_PricesCleanupWorker::qualifier(const Orvelo_DB_Connection &connection) const
 {
     // SQLite names its one database "main"; the file name is no identifier.
     if (connection.dialectKind() == OV_SqlDialect::Sqlite)
         return QString();
     const QString name = connection.databaseName();
-    if (!OV_Identifier::isPlain(name)) {
-        *error = OV_Identifier::refusal(QStringLiteral("database"), name);
-        return QString();
-    }
-    return OV_SqlDialect::dialect(connection.dialectKind()).quote(name) + QLatin1Char('.');
+    if (!OV_Identifier::isPlain(name))
+        return OV_ResultError(OV_Identifier::refusal(QStringLiteral("database"), name));
+    return QString(OV_SqlDialect::dialect(connection.dialectKind()).quote(name) + QLatin1Char('.'));
 }
 
-QList<OV_Price> OV_PricesCleanupWorker::loadPrices(Orvelo_DB_Connection &connection, QString *error)
+OV_Result<QList<OV_Price>> OV_PricesCleanupWorker::loadPrices(Orvelo_DB_Connection &connection)
 {
-    QList<OV_Price> prices;
-    const QString prefix = qualifier(connection, error);
-    if (!error->isEmpty())
-        return prices;
+    const OV_Result<QString> prefix = qualifier(connection);
+    if (!prefix)
+        return prefix.error();
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT DISTINCT p.%1 FROM %2Prices p INNER JOIN %2Article a ON a.Id = p.%1 "
                                        "INNER JOIN %2Assortments s ON s.Id = a.AssortmentId WHERE s.ClientId = ?")
-                            .arg(m_articleIdColumn, prefix);
-    if (!query.prepare(sql)) {
-        *error = query.lastError().text();
-        return prices;
-    }
+                            .arg(m_articleIdColumn, *prefix);
+    if (!query.prepare(sql))
+        return OV_ResultError(query.lastError().text());
     query.bindValue(0, OV_SqlValue::toSql(QVariant(m_clientId), QMetaType::QUuid, dialect,
                                           OV_SqlDriver(connection.driverName())));
-    if (!query.exec()) {
-        *error = query.lastError().text();
-        return prices;
-    }
+    if (!query.exec())
+        return OV_ResultError(query.lastError().text());
     QVariantList ids;
     while (query.next())
         ids.append(QVariant(OV_SqlDialect::variantToUuid(query.value(0))));
+    QList<OV_Price> prices;
     Orvelo_Price_Db_Object table;
     table.setConnection(connection);
     for (qsizetype from = 0; from < ids.size(); from += Orvelo_Artikel_Db_Object::keyChunk) {
         const QVariantList chunk = ids.mid(from, Orvelo_Artikel_Db_Object::keyChunk);
         if (!table.selectByValues(prices, {{m_articleIdColumn, chunk}}, int(chunk.size()),
-                                  Orvelo_Price_Db_Object::WhereArticle)) {
-            *error = table.lastError();
-            return {};
-        }
+                                  Orvelo_Price_Db_Object::WhereArticle))
+            return OV_TableFailure(table);
     }
     return prices;
 }
@@ -210,8 +203,7 @@ QString OV_PricesCleanupWorker::deleteSql(int count) const
     return sql + QLatin1Char(';');
 }
 
-bool OV_PricesCleanupWorker::deleteBatch(Orvelo_DB_Connection &connection, const QList<OV_Price> &batch,
-                                         QString *error)
+OV_Result<> OV_PricesCleanupWorker::deleteBatch(Orvelo_DB_Connection &connection, const QList<OV_Price> &batch)
 {
     OV_TransactionScope scope(connection);
     Orvelo_Price_Db_Object prices;
@@ -221,15 +213,13 @@ bool OV_PricesCleanupWorker::deleteBatch(Orvelo_DB_Connection &connection, const
     for (const OV_Price &price : batch)
         rows.append(&price);
     if (!prices.writeHistoryRows(rows, QUuid::createUuid())) {
-        *error = tr("Update articles execute error:\n%1").arg(prices.lastError());
         scope.fail();
-        return false;
+        return OV_ResultError(tr("Update articles execute error:\n%1").arg(prices.lastError()));
     }
     QSqlQuery query(connection.database());
     if (!query.prepare(deleteSql(int(batch.size())))) {
-        *error = tr("Prepare error:\n%1").arg(query.lastError().text());
         scope.fail();
-        return false;
+        return OV_ResultError(tr("Prepare error:\n%1").arg(query.lastError().text()));
     }
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
     const OV_SqlDriver driver(connection.driverName());
@@ -247,9 +237,8 @@ bool OV_PricesCleanupWorker::deleteBatch(Orvelo_DB_Connection &connection, const
         }
     }
     if (!query.exec()) {
-        *error = tr("Execute error:\n%1").arg(query.lastError().text());
         scope.fail();
-        return false;
+        return OV_ResultError(tr("Execute error:\n%1").arg(query.lastError().text()));
     }
     if (!articleIds.isEmpty()) {
         Orvelo_Artikel_Db_Object articles;
@@ -263,28 +252,25 @@ bool OV_PricesCleanupWorker::deleteBatch(Orvelo_DB_Connection &connection, const
         }
         ok = ok && articles.saveItems(touched);
         if (!ok) {
-            *error = tr("Update articles execute error:\n%1").arg(articles.lastError());
             scope.fail();
-            return false;
+            return OV_ResultError(tr("Update articles execute error:\n%1").arg(articles.lastError()));
         }
     }
-    if (!scope.end()) {
-        *error = tr("Execute error:\n%1").arg(scope.lastError());
-        return false;
-    }
-    return true;
+    if (!scope.end())
+        return OV_ResultError(tr("Execute error:\n%1").arg(scope.lastError()));
+    return {};
 }
 
 void OV_PricesCleanupWorker::cleanUpPrices(Orvelo_DB_Connection connection)
 {
     QList<OV_Price> toDelete;
     try {
-        QString loadError;
-        const QList<OV_Price> prices = loadPrices(connection, &loadError);
-        if (!loadError.isEmpty()) {
-            emit error(loadError);
+        const OV_Result<QList<OV_Price>> loaded = loadPrices(connection);
+        if (!loaded) {
+            emit error(loaded.errorMessage());
             return;
         }
+        const QList<OV_Price> &prices = *loaded;
         if (prices.isEmpty()) {
             emit error(tr("No prices were found to be cleaned up."));
             return;
@@ -313,8 +299,9 @@ void OV_PricesCleanupWorker::cleanUpPrices(Orvelo_DB_Connection connection)
                 return;
             }
             const QList<OV_Price> batch = toDelete.mid(from, perBatch);
-            QString batchError;
-            if (!deleteBatch(connection, batch, &batchError)) {
+            const OV_Result<> deletion = deleteBatch(connection, batch);
+            if (!deletion) {
+                const QString batchError = deletion.errorMessage();
                 emit error(deleted == 0 ? batchError
                                         : tr("%1\n%2 outdated prices were deleted before.").arg(batchError).arg(deleted));
                 return;
@@ -332,20 +319,17 @@ void OV_PricesCleanupWorker::cleanUpPrices(Orvelo_DB_Connection connection)
     }
 }
 
-bool OV_PricesCleanupWorker::cleanUpForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
-                                              QString *error)
+OV_Result<> OV_PricesCleanupWorker::cleanUpForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId)
 {
     QSqlQuery query(connection.database());
     query.prepare(QStringLiteral("SELECT ClientId FROM Assortments WHERE Id = ?"));
     query.bindValue(0, OV_SqlValue::toSql(QVariant(assortmentId), QMetaType::QUuid,
                                           OV_SqlDialect::dialect(connection.dialectKind()),
                                           OV_SqlDriver(connection.driverName())));
-    if (!query.exec() || !query.next()) {
-        if (error)
-            *error = query.lastError().text().isEmpty() ? tr("The assortment %1 was not found.").arg(assortmentId.toString())
-                                                        : query.lastError().text();
-        return false;
-    }
+    if (!query.exec() || !query.next())
+        return OV_ResultError(query.lastError().text().isEmpty()
+                                  ? tr("The assortment %1 was not found.").arg(assortmentId.toString())
+                                  : query.lastError().text());
     OV_PricesCleanupWorker worker;
     worker.setClientId(OV_SqlDialect::variantToUuid(query.value(0)));
     query.finish();
@@ -353,8 +337,6 @@ bool OV_PricesCleanupWorker::cleanUpForImport(Orvelo_DB_Connection &connection, 
     connect(&worker, &OV_PricesCleanupWorker::error, &worker, [&failure](const QString &message) { failure = message; });
     worker.cleanUpPrices(connection);
     if (failure.isEmpty() || failure == tr("No prices were found to be cleaned up."))
-        return true;
-    if (error)
-        *error = failure;
-    return false;
+        return {};
+    return OV_ResultError(failure);
 }

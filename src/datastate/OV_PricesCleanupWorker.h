@@ -6,6 +6,7 @@
 // the newest valid date stay together. Deletes in batches, each batch with
 // its history rows and the touch of its articles in one transaction.
 
+#include "core/items/OV_Result.h"
 #include "core/items/OV_Price.h"
 #include "db/Orvelo_DB_Connection.h"
 
@@ -50,10 +51,10 @@ public:
     void cleanUpPrices(Orvelo_DB_Connection connection);
     // The step of an import profile, on the import's connection: the prices
     // of the client that owns the assortment; nothing to clean is no error.
-    static bool cleanUpForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId, QString *error);
+    static OV_Result<> cleanUpForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId);
 
     // The steps, public for their callers' tests.
-    QList<OV_Price> loadPrices(Orvelo_DB_Connection &connection, QString *error);
+    OV_Result<QList<OV_Price>> loadPrices(Orvelo_DB_Connection &connection);
     static QHash<int, QList<OV_Price>> groupByPriceType(const QList<OV_Price> &prices);
     static QHash<QUuid, QList<OV_Price>> groupByArticle(const QList<OV_Price> &prices);
     static QHash<QString, QList<OV_Price>> groupByCountry(const QList<OV_Price> &prices);
@@ -73,8 +74,9 @@ Q_SIGNALS:
     void error(QString message);
 
 private:
-    bool deleteBatch(Orvelo_DB_Connection &connection, const QList<OV_Price> &batch, QString *error);
-    QString qualifier(const Orvelo_DB_Connection &connection, QString *error) const;
+    OV_Result<> deleteBatch(Orvelo_DB_Connection &connection, const QList<OV_Price> &batch);
+    // The database name and "." for the statements (empty on SQLite).
+    OV_Result<QString> qualifier(const Orvelo_DB_Connection &connection) const;
 
     QString m_articleIdColumn;
     QString m_sequenceColumn;

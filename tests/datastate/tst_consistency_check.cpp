@@ -468,9 +468,9 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(QStringLiteral("SELECT Deleted FROM %1 WHERE Id = ?").arg(entries), {other}).toInt(), 0);
 
         // A pool that does not exist is an error of the row, not a silent pass.
-        QString error;
-        QVERIFY(!OV_ConsistencyCheck::checkForImport(db.connection, QUuid::createUuid(), &error));
-        QVERIFY(!error.isEmpty());
+        const OV_Result<> missing = OV_ConsistencyCheck::checkForImport(db.connection, QUuid::createUuid());
+        QVERIFY(!missing);
+        QVERIFY(!missing.errorMessage().isEmpty());
         OV_ImportCSVWorker::setConsistencyCheck({});
     }
 };

@@ -409,9 +409,9 @@ private:
         }
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
 
-        QString error;
         QHash<QUuid, int> byIds;
-        QVERIFY2(OV_DataStatusCheck::calculateArticleIds(db.connection, version, {id}, &error, &byIds), qPrintable(error));
+        const OV_Result<> calculated = OV_DataStatusCheck::calculateArticleIds(db.connection, version, {id}, &byIds);
+        QVERIFY2(calculated.ok(), qPrintable(calculated.errorMessage()));
         QCOMPARE(byIds.value(id, -2), expected);
         QVERIFY(BackendFixture::exec(db.connection.database(),
                                      QStringLiteral("UPDATE %1 SET PFLEGESTATUS = NULL").arg(db.sqlTable(QStringLiteral("Article"))))
@@ -455,10 +455,9 @@ private:
         QVERIFY(BackendFixture::exec(db.connection.database(),
                                      QStringLiteral("UPDATE %1 SET PFLEGESTATUS = NULL").arg(db.sqlTable(QStringLiteral("Article"))))
                     .isEmpty());
-        QString error;
         QHash<QUuid, int> states;
-        QVERIFY2(OV_DataStatusCheck::calculateArticleIds(db.connection, version, {id}, &error, &states),
-                 qPrintable(error));
+        const OV_Result<> calculated = OV_DataStatusCheck::calculateArticleIds(db.connection, version, {id}, &states);
+        QVERIFY2(calculated.ok(), qPrintable(calculated.errorMessage()));
         QCOMPARE(states.value(id, -2), expected);
         QCOMPARE(storedState(id).toInt(), expected);
         QVERIFY(!db.scalar(QStringLiteral("SELECT LastDataStatusCalc FROM %1 WHERE Id = ?")
@@ -509,10 +508,9 @@ private slots:
         if (!inCallersTransaction)
             QVERIFY2(scope.end(), qPrintable(scope.lastError()));
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
-        QString error;
         QHash<QUuid, int> states;
-        QVERIFY2(OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, ids, &error, &states),
-                 qPrintable(error));
+        const OV_Result<> calculated = OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, ids, &states);
+        QVERIFY2(calculated.ok(), qPrintable(calculated.errorMessage()));
         QVERIFY2(scope.end(), qPrintable(scope.lastError()));
         QCOMPARE(states.size(), n);
         // The stored states and the history in one query each.
@@ -655,9 +653,9 @@ private slots:
             }
             QVERIFY2(check.lastError().isEmpty(), qPrintable(check.lastError()));
         } else {
-            QString error;
-            QVERIFY2(OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, ids, &error, &states),
-                     qPrintable(error));
+            const OV_Result<> calculated
+                = OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, ids, &states);
+            QVERIFY2(calculated.ok(), qPrintable(calculated.errorMessage()));
         }
         QCOMPARE(states.size(), ids.size());
         for (const QUuid &id : std::as_const(ids)) {
@@ -710,8 +708,8 @@ private slots:
                                               QStringLiteral("4006381333986"));
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
         QCOMPARE(OV_DataStatusCheck::clientMainVersion(db.connection, pool).isEmpty(), expected != 15);
-        QString error;
-        QVERIFY2(OV_DataStatusCheck::calculateForImport(db.connection, pool, &error), qPrintable(error));
+        const OV_Result<> calculated = OV_DataStatusCheck::calculateForImport(db.connection, pool);
+        QVERIFY2(calculated.ok(), qPrintable(calculated.errorMessage()));
         if (scope)
             QVERIFY2(scope->end(), qPrintable(scope->lastError()));
         QCOMPARE(storedState(complete).toInt(), expected);
@@ -755,9 +753,10 @@ private slots:
             check.setEClassMainVersion(mainVersion);
             QHash<QUuid, int> states;
             if (entry == QLatin1String("ids")) {
-                QString error;
-                if (!OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, {id, other}, &error, &states))
-                    qWarning("calculateArticleIds: %s", qPrintable(error));
+                const OV_Result<> calculated
+                    = OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, {id, other}, &states);
+                if (!calculated)
+                    qWarning("calculateArticleIds: %s", qPrintable(calculated.errorMessage()));
             } else {
                 check.setAssortmentId(pool);
                 check.setArticleList({load(id), load(other)});
@@ -858,10 +857,10 @@ private slots:
         QSignalSpy errors(&check, &OV_DataStatusCheck::articleDataStatusErrorMsg);
         QSignalSpy successes(&check, &OV_DataStatusCheck::articleDataStatusSuccessMsg);
         if (entry == QLatin1String("ids")) {
-            QString error;
             QHash<QUuid, int> states;
-            QVERIFY(!OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, {id}, &error, &states));
-            QVERIFY(!error.isEmpty());
+            const OV_Result<> calculated = OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, {id}, &states);
+            QVERIFY(!calculated);
+            QVERIFY(!calculated.errorMessage().isEmpty());
             QCOMPARE(states.value(id, -2), -1);
         } else {
             QSignalSpy done(&check, &OV_DataStatusCheck::done);

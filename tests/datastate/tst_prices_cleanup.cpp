@@ -228,17 +228,19 @@ private Q_SLOTS:
     {
         const QUuid mine = db.addArticle(pool, QStringLiteral("4006381333931"));
         const QUuid theirs = db.addArticle(otherPool, QStringLiteral("4006381333955"));
-        QString error;
-        QVERIFY2(PricesWorker::cleanUpForImport(db.connection, pool, &error), qPrintable(error));
+        OV_Result<> cleaned = PricesWorker::cleanUpForImport(db.connection, pool);
+        QVERIFY2(cleaned.ok(), qPrintable(cleaned.errorMessage()));
         for (const QUuid &id : {mine, theirs}) {
             db.addPrice(id, 1, 2, QStringLiteral("CH"), QDate::currentDate().addDays(-50));
             db.addPrice(id, 2, 2, QStringLiteral("CH"), QDate::currentDate().addDays(-5));
         }
-        QVERIFY2(PricesWorker::cleanUpForImport(db.connection, pool, &error), qPrintable(error));
+        cleaned = PricesWorker::cleanUpForImport(db.connection, pool);
+        QVERIFY2(cleaned.ok(), qPrintable(cleaned.errorMessage()));
         QCOMPARE(priceCount(mine), 1);
         QCOMPARE(priceCount(theirs), 2);
-        QVERIFY(!PricesWorker::cleanUpForImport(db.connection, QUuid::createUuid(), &error));
-        QVERIFY(!error.isEmpty());
+        cleaned = PricesWorker::cleanUpForImport(db.connection, QUuid::createUuid());
+        QVERIFY(!cleaned);
+        QVERIFY(!cleaned.errorMessage().isEmpty());
     }
 
     // The database name reaches the statement only as a plain identifier.
@@ -254,10 +256,9 @@ private Q_SLOTS:
         copy.setDatabaseName(db.connection.databaseName() + QStringLiteral("`; DROP TABLE Prices; -- "));
         PricesWorker worker;
         worker.setClientId(db.clientId);
-        QString error;
-        const QList<OV_Price> loaded = worker.loadPrices(copy, &error);
-        QVERIFY(loaded.isEmpty());
-        QVERIFY2(error.contains(QStringLiteral("database")), qPrintable(error));
+        const OV_Result<QList<OV_Price>> loaded = worker.loadPrices(copy);
+        QVERIFY(!loaded);
+        QVERIFY2(loaded.errorMessage().contains(QStringLiteral("database")), qPrintable(loaded.errorMessage()));
         QCOMPARE(db.count(QStringLiteral("Prices")), 1);
         copy = Orvelo_DB_Connection();
         QSqlDatabase::removeDatabase(cloneName);
