@@ -763,9 +763,9 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
         reportRowErrors(index, row, {error});
         return false;
     }
-    OV_MappingDefinition mapping;
-    QString problem;
-    if (!loadMappingDefinition(row.mappingId(), mapping, &problem)) {
+    const OV_Result<OV_MappingDefinition> loaded = loadMappingDefinition(row.mappingId());
+    if (!loaded) {
+        const QString problem = loaded.errorMessage();
         OV_ImportError error;
         error.setErrorType(MappingErrorType);
         error.setFileName(row.fileName());
@@ -774,6 +774,7 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
         reportRowErrors(index, row, {error});
         return false;
     }
+    const OV_MappingDefinition &mapping = loaded.value();
     row.setMappingName(mapping.name());
     const int action = row.action();
     if (alone && action != ActionDelete && action != ActionDeleteNotInMaster)

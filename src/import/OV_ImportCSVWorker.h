@@ -14,6 +14,7 @@
 
 #include "core/OV_CsvReader.h"
 #include "core/items/OV_ImportProfile.h"
+#include "core/items/OV_Result.h"
 #include "import/OV_ImportColumnDef.h"
 #include "import/OV_ImportCsvEntry.h"
 #include "import/OV_ImportWorker.h"
@@ -97,10 +98,9 @@ public:
     // ---- maintenance steps a profile may run after its files ----
     // The jobs live above the import layer; the program installs them once
     // at start-up, before any worker runs. A step gets the worker's
-    // connection and the pool id and returns false with the reason in
-    // *error. A row whose step is not installed only reports that.
-    using MaintenanceStep =
-        std::function<bool(Orvelo_DB_Connection &connection, const QUuid &poolId, QString *error)>;
+    // connection and the pool id and returns its failure, if any. A row
+    // whose step is not installed only reports that.
+    using MaintenanceStep = std::function<OV_Result<>(Orvelo_DB_Connection &connection, const QUuid &poolId)>;
     static void setConsistencyCheck(const MaintenanceStep &step);
     static void setPricesCleanup(const MaintenanceStep &step);
     static void setDataStatusCalculation(const MaintenanceStep &step);
@@ -142,7 +142,7 @@ public:
     // fewer values than another repeats its first value.
     static QList<QStringList> splitListColumns(const QList<ORVMapEntry> &entries, const QList<QStringList> &rows);
     // The mapping with the id; false (error tells why) when there is none.
-    bool loadMappingDefinition(const QUuid &mappingId, OV_MappingDefinition &mapping, QString *error);
+    OV_Result<OV_MappingDefinition> loadMappingDefinition(const QUuid &mappingId);
 
     // ---- deleting products not in a master file ----
     // The file's line count (less the start row) must match the parsed
@@ -292,9 +292,9 @@ private:
         QList<QStringList> rows;
         QList<int> lines;
     };
-    bool readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
-                  const OV_CsvReader::RowHandler &onRow, bool withProgress,
-                  std::optional<HeldRows> &held, QString *error, QList<int> *emptyKeyRows = nullptr);
+    OV_Result<> readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
+                         const OV_CsvReader::RowHandler &onRow, bool withProgress, std::optional<HeldRows> &held,
+                         QList<int> *emptyKeyRows = nullptr);
     // The row being read, for its errors: line (from 1) and characters
     // before it (-1: not known).
     int m_sourceLine = -1;

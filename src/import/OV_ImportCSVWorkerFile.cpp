@@ -193,44 +193,34 @@ bool assortmentDeletions(QList<Orvelo_Artikel> &stored, const QList<Orvelo_Artik
 // ---------------------------------------------------------------------------
 // Mapping
 
-bool OV_ImportCSVWorker::loadMappingDefinition(const QUuid &mappingId, OV_MappingDefinition &mapping, QString *error)
+OV_Result<OV_MappingDefinition> OV_ImportCSVWorker::loadMappingDefinition(const QUuid &mappingId)
 {
     auto cached = m_mappings.constFind(mappingId);
-    if (cached != m_mappings.constEnd()) {
-        mapping = *cached;
-        return true;
-    }
+    if (cached != m_mappings.constEnd())
+        return *cached;
     const QList<OrveloItem> found = mappingTable()->select({mappingId}, OV_Mapping_Db_Object::WhereById);
     if (found.isEmpty()) {
-        *error = mappingTable()->lastError().isEmpty()
-                     ? tr("Mapping %1 not found").arg(mappingId.toString())
-                     : mappingTable()->lastError();
-        return false;
+        return OV_ResultError(mappingTable()->lastError().isEmpty() ? tr("Mapping %1 not found").arg(mappingId.toString())
+                                                                     : mappingTable()->lastError());
     }
     const OrveloItem &row = found.first();
     OV_MappingDefinition read;
     if (!read.setJsonDocument(row.value(int(OV_Mapping_Db_Object::FieldJson)).toByteArray())) {
-        *error = tr("Mapping %1 can not be read: %2").arg(mappingId.toString(), read.readError());
-        return false;
+        return OV_ResultError(tr("Mapping %1 can not be read: %2").arg(mappingId.toString(), read.readError()));
     }
     read.setId(mappingId);
     read.setName(row.value(int(OV_Mapping_Db_Object::FieldName)).toString());
     // Refused before anything is read or built for its columns.
     const QString limit = read.columnLimitError();
-    if (!limit.isEmpty()) {
-        *error = limit;
-        return false;
-    }
+    if (!limit.isEmpty())
+        return OV_ResultError(limit);
     if (read.encoding().isEmpty())
         read.setEncoding(row.value(int(OV_Mapping_Db_Object::FieldEncoding)).toString());
-    if (read.eanColumn() < 0) {
-        *error = tr("Mapping %1 has no EAN column").arg(read.name());
-        return false;
-    }
+    if (read.eanColumn() < 0)
+        return OV_ResultError(tr("Mapping %1 has no EAN column").arg(read.name()));
     OV_MapEntryFiller::primeFieldLengths(read.mappingEntries());
     m_mappings.insert(mappingId, read);
-    mapping = read;
-    return true;
+    return read;
 }
 
 // ---------------------------------------------------------------------------
@@ -249,10 +239,9 @@ void OV_ImportCSVWorker::placeErrors(QList<OV_ImportError> &errors, qsizetype fr
     }
 }
 
-bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
-                                  const OV_CsvReader::RowHandler &onRow, bool withProgress,
-                                  std::optional<HeldRows> &held, QString *error,
-                                  QList<int> *emptyKeyRows)
+OV_Result<> OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
+                                         const OV_CsvReader::RowHandler &onRow, bool withProgress,
+                                         std::optional<HeldRows> &held, QList<int> *emptyKeyRows)
 {
     OV_ImportManager manager;
     if (withProgress) {
@@ -316,11 +305,11 @@ bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_Mapping
             }
         }
     }
-    if (!ok)
-        *error = manager.errorText();
     if (emptyKeyRows)
         *emptyKeyRows = emptyKeys;
-    return ok;
+    if (!ok)
+        return OV_ResultError(manager.errorText());
+    return {};
 }
 
 void OV_ImportCSVWorker::reportSheetRead(const OV_ImportCsvEntry &row, const QString &sheet, bool hidden)
@@ -415,8 +404,7 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     QList<csvfile::RowTrace> traces;
     QList<int> emptyEanRows;
     {
-        QString readError;
-        const bool read = readRows(row, mapping, [&](QStringList &cells, int) {
+        const OV_Result<> read = readRows(row, mapping, [&](QStringList &cells, int) {
             csvfile::RowTrace trace;
             trace.cellCount = int(cells.size());
             trace.line = m_sourceLine;
@@ -430,9 +418,9 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
             }
             traces.append(std::move(trace));
             return true;
-        }, true, held, &readError, &emptyEanRows);
+        }, true, held, &emptyEanRows);
         if (!read)
-            return readFailed(readError);
+            return readFailed(read.errorMessage());
     }
     const int rowCount = int(traces.size());
 
@@ -683,18 +671,17 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     };
 
     // Second read: each kept row built into its article as it comes.
-    QString readError;
-    const bool read = readRows(row, mapping, [&](QStringList &cells, int index) {
+    const OV_Result<> read = readRows(row, mapping, [&](QStringList &cells, int index) {
         if (index >= keep.size() || !keep.testBit(index))
             return true;
         const QList<QStringList> split = splitListColumns(entries, {cells});
         for (const QStringList &part : split)
             buildRow(part, index);
         return true;
-    }, false, held, &readError);
+    }, false, held);
     held.reset();
     if (!read)
-        return readFailed(readError);
+        return readFailed(read.errorMessage());
     handOver(true);
     m_fileErrors += duplicateErrors;
     for (auto it = rowErrors.crbegin(); it != rowErrors.crend(); ++it)

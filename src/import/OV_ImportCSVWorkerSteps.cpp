@@ -87,9 +87,10 @@ bool OV_ImportCSVWorker::runMaintenanceRow(int index, OV_ImportCsvEntry &row)
         return true;
     }
     Q_EMIT progressInfo(jobId(), OV_WorkerInfo(0, tr("%1 ...").arg(name), index));
-    QString problem;
-    if (!step(dbConnection(), resolvePoolId(), &problem)) {
-        const OV_ImportError error = csvsteps::rowError(ReadErrorType, tr("%1 failed: %2").arg(name, problem), QString());
+    const OV_Result<> done = step(dbConnection(), resolvePoolId());
+    if (!done) {
+        const OV_ImportError error =
+            csvsteps::rowError(ReadErrorType, tr("%1 failed: %2").arg(name, done.errorMessage()), QString());
         reportRowErrors(index, row, {error});
         row.setStatus(error.message());
         return false;

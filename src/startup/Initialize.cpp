@@ -18,21 +18,6 @@
 
 namespace Itemvault {
 
-namespace {
-
-// An import profile's maintenance step in the workers' form: false with the
-// reason in error.
-template<auto Step>
-bool importStep(Orvelo_DB_Connection &connection, const QUuid &poolId, QString *error)
-{
-    const OV_Result<> done = Step(connection, poolId);
-    if (!done && error)
-        *error = done.errorMessage();
-    return done.ok();
-}
-
-} // namespace
-
 void initialize()
 {
     initializeXml();
@@ -46,11 +31,11 @@ void initialize()
     // The CSV import controller runs its jobs on the CSV worker thread.
     OV_ImportCSVWorkerThread::install();
     // A profile's maintenance rows: data status, prices clean-up and consistency check.
-    OV_ImportCSVWorker::setDataStatusCalculation(&importStep<&OV_DataStatusCheck::calculateForImport>);
-    OV_ImportCSVWorker::setPricesCleanup(&importStep<&OV_PricesCleanupWorker::cleanUpForImport>);
+    OV_ImportCSVWorker::setDataStatusCalculation(&OV_DataStatusCheck::calculateForImport);
+    OV_ImportCSVWorker::setPricesCleanup(&OV_PricesCleanupWorker::cleanUpForImport);
     // The consistency check of a profile's row and of an exchange-XML import
     // that asks for it, on the worker's own connection.
-    OV_ImportCSVWorker::setConsistencyCheck(&importStep<&OV_ConsistencyCheck::checkForImport>);
+    OV_ImportCSVWorker::setConsistencyCheck(&OV_ConsistencyCheck::checkForImport);
     OV_ImportXMLWorker::setConsistencyCheck(&OV_ConsistencyCheck::checkForImport);
     // The exchange-XML import thread makes its workers here.
     OV_ImportXMLWorkerThread::setWorkerFactory([] { return new OV_ImportXMLWorker; });

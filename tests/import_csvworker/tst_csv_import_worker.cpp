@@ -2107,11 +2107,12 @@ private Q_SLOTS:
         auto step = [&](const QString &name) -> OV_ImportCSVWorker::MaintenanceStep {
             if (!installed)
                 return {};
-            return [&calls, &failure, name, this](Orvelo_DB_Connection &connection, const QUuid &pool,
-                                                  QString *error) {
+            return [&calls, &failure, name, this](Orvelo_DB_Connection &connection,
+                                                  const QUuid &pool) -> OV_Result<> {
                 calls.append(name + (pool == poolId && connection.isOpen() ? QString() : QStringLiteral(" ?")));
-                *error = failure;
-                return failure.isEmpty();
+                if (failure.isEmpty())
+                    return {};
+                return OV_ResultError(failure);
             };
         };
         OV_ImportCSVWorker::setConsistencyCheck(step(QStringLiteral("consistency")));
