@@ -436,7 +436,7 @@ private Q_SLOTS:
         start->click();
         QVERIFY(!start->isVisibleTo(&dialog));
         QTRY_COMPARE(close->text(), QStringLiteral("Close"));
-        QCOMPARE(dialog.resultText(), QString());
+        QVERIFY2(dialog.outcome().ok(), qPrintable(dialog.outcome().errorMessage()));
         QCOMPARE(bar->value(), bar->maximum());
         QCOMPARE(bar->maximum(), 1);
         QCOMPARE(storedTexts(id, textType("KURZTEXT")), QStringList{"Short 7 mm|AutoCreated"});

@@ -170,15 +170,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(int, entries);
         const QString path = listFile(dir, QStringLiteral("mapping.json"), content);
-        QList<ORVMapEntry> read;
-        QString error;
-        QCOMPARE(SelectMappingDialog::readMappingEntries(path, read, &error), entries >= 0);
-        if (entries >= 0) {
-            QCOMPARE(read.size(), entries);
-            QVERIFY(error.isEmpty());
-        } else {
-            QCOMPARE(error, QStringLiteral("Can't read file: %1").arg(path));
-        }
+        const OV_Result<QList<ORVMapEntry>> read = SelectMappingDialog::readMappingEntries(path);
+        QCOMPARE(read.ok(), entries >= 0);
+        if (entries >= 0)
+            QCOMPARE(read.value().size(), entries);
+        else
+            QCOMPARE(read.errorMessage(), QStringLiteral("Can't read file: %1").arg(path));
     }
 };
 

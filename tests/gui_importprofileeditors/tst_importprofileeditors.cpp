@@ -556,11 +556,12 @@ private Q_SLOTS:
         if (blocked) {
             QCOMPARE(unblockMappings(), QString());
             QCOMPARE(answers.boxes.size(), 1);
+            QVERIFY(!dialog.outcome().ok());
             QCOMPARE(profileTables(), before);
             QVERIFY(mappings().importMappingModel()->indexOfMapping(doomed).isValid());
             return;
         }
-        QVERIFY2(dialog.lastError().isEmpty(), qPrintable(dialog.lastError()));
+        QVERIFY2(dialog.outcome().ok(), qPrintable(dialog.outcome().errorMessage()));
         for (const QUuid &profile : {three, one}) {
             for (const OV_ImportProfileEntry &entry : entriesOf(profile))
                 QVERIFY(entry.mappingId() == expected || entry.mappingId() == m_csvMapping);

@@ -113,44 +113,56 @@ void OV_MultivalentValuesDialog::on_pbDelete_clicked()
     m_model->removeEntry(m_proxy->mapToSource(current).row());
 }
 
-QString OV_MultivalentValuesDialog::writeChanges()
+namespace {
+
+// The inserts, updates and deletes in this order; the first failure stops.
+OV_Result<> writeRecords(Orvelo_DB_Object<OrveloItem> &table, const QList<OrveloItem> &added,
+                         const QList<OrveloItem> &changed, const QList<OrveloItem> &deleted)
+{
+    if (!added.isEmpty() && !table.insert(added, -1))
+        return OV_ResultError(OV_MultivalentValuesDialog::tr("Error while insert into db:\n%1").arg(table.lastError()));
+    if (!changed.isEmpty() && !table.update(changed, -1))
+        return OV_ResultError(OV_MultivalentValuesDialog::tr("Error while insert into db:\n%1").arg(table.lastError()));
+    for (const OrveloItem &record : deleted) {
+        if (!table.deleteRecords(record, -1))
+            return OV_ResultError(OV_MultivalentValuesDialog::tr("Error while delete from db:\n%1").arg(table.lastError()));
+    }
+    return {};
+}
+
+} // namespace
+
+OV_Result<> OV_MultivalentValuesDialog::writeChanges()
 {
     const QList<OrveloItem> added = m_model->addedRecords();
     const QList<OrveloItem> changed = m_model->changedRecords();
     const QList<OrveloItem> deleted = m_model->deletedRecords();
     if (added.isEmpty() && changed.isEmpty() && deleted.isEmpty())
-        return QString();
+        return {};
     auto *table = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(
         OV_DataObjectManager::instance()->getDbObject(QStringLiteral("AttributesValues")));
     if (!table)
-        return tr("Error while insert into db:\n%1").arg(QStringLiteral("AttributesValues"));
+        return OV_ResultError(tr("Error while insert into db:\n%1").arg(QStringLiteral("AttributesValues")));
     // Inserted first, deleted last: a value added and removed again before
     // OK ends up absent. One failure keeps every row as it was.
     OV_TransactionScope scope(table->connection());
-    QString error;
-    if (!added.isEmpty() && !table->insert(added, -1))
-        error = tr("Error while insert into db:\n%1").arg(table->lastError());
-    if (error.isEmpty() && !changed.isEmpty() && !table->update(changed, -1))
-        error = tr("Error while insert into db:\n%1").arg(table->lastError());
-    for (const OrveloItem &record : deleted) {
-        if (!error.isEmpty())
-            break;
-        if (!table->deleteRecords(record, -1))
-            error = tr("Error while delete from db:\n%1").arg(table->lastError());
-    }
-    if (!error.isEmpty())
+    const OV_Result<> written = writeRecords(*table, added, changed, deleted);
+    if (!written) {
         scope.fail();
-    if (!scope.end() && error.isEmpty())
-        error = tr("Error while insert into db:\n%1").arg(scope.lastError());
-    return error;
+        scope.end();
+        return written;
+    }
+    if (!scope.end())
+        return OV_ResultError(tr("Error while insert into db:\n%1").arg(scope.lastError()));
+    return {};
 }
 
 void OV_MultivalentValuesDialog::on_pbOk_clicked()
 {
     // A failed write keeps the dialog and its edits, so OK can be pressed again.
-    const QString error = writeChanges();
-    if (!error.isEmpty()) {
-        QMessageBox::critical(this, tr("Error"), error);
+    const OV_Result<> written = writeChanges();
+    if (!written) {
+        QMessageBox::critical(this, tr("Error"), written.errorMessage());
         return;
     }
     accept();

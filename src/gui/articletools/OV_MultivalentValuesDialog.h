@@ -4,6 +4,8 @@
 // edits are written on OK, all or none; closing the window otherwise
 // writes nothing.
 
+#include "core/items/OV_Result.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -34,8 +36,8 @@ private Q_SLOTS:
 private:
     void loadValues(const OrveloItem &attribute, const QList<OrveloItem> &values);
     // Inserts, updates and deletes the collected records in one
-    // transaction; an error text, empty on success.
-    QString writeChanges();
+    // transaction.
+    OV_Result<> writeChanges();
 
     Ui::OV_MultivalentValuesDialog *ui;
     OV_MultivalentModel *m_model = nullptr;

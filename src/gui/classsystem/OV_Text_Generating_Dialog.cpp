@@ -128,11 +128,6 @@ bool OV_Text_Generating_Dialog::isRunning() const
     return m_generating && !m_finished;
 }
 
-QString OV_Text_Generating_Dialog::resultText() const
-{
-    return m_error;
-}
-
 void OV_Text_Generating_Dialog::on_cbLanguage_currentIndexChanged(int index)
 {
     QAbstractItemModel *model = m_languages->model();
@@ -161,7 +156,7 @@ void OV_Text_Generating_Dialog::on_pB_Start_clicked()
 void OV_Text_Generating_Dialog::finished(bool ok, const QString &error)
 {
     m_finished = true;
-    m_error = ok ? QString() : error;
+    m_outcome = ok ? OV_Result<>() : OV_Result<>(OV_ResultError(error));
     const int maximum = qMax(1, m_bar->maximum());
     m_bar->setMaximum(maximum);
     m_bar->setValue(maximum);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Artikel.h"
 
 #include <QDialog>
@@ -30,8 +31,8 @@ public:
     void setLanguageModel(QAbstractItemModel *model);
     int languageId() const { return m_languageId; }
     bool isRunning() const;
-    // The run's outcome once finished: empty on success.
-    QString resultText() const;
+    // The run's outcome once finished (a success before).
+    OV_Result<> outcome() const { return m_outcome; }
 
 public Q_SLOTS:
     void reject() override;
@@ -50,7 +51,7 @@ private:
     QString m_textTypeName;
     int m_languageId = 0;
     bool m_finished = false;
-    QString m_error;
+    OV_Result<> m_outcome;
     QComboBox *m_languages = nullptr;
     QProgressBar *m_bar = nullptr;
     QLabel *m_result = nullptr;

@@ -72,7 +72,7 @@ QList<SelectMappingDialog::MappingPair> SelectMappingDialog::readMappingList(con
     return pairs;
 }
 
-bool SelectMappingDialog::readMappingEntries(const QString &path, QList<ORVMapEntry> &entries, QString *error)
+OV_Result<QList<ORVMapEntry>> SelectMappingDialog::readMappingEntries(const QString &path)
 {
     QFile file(path);
     QJsonParseError parse;
@@ -80,14 +80,11 @@ bool SelectMappingDialog::readMappingEntries(const QString &path, QList<ORVMapEn
     if (file.open(QIODevice::ReadOnly))
         document = QJsonDocument::fromJson(file.readAll(), &parse);
     if (!file.isOpen() || parse.error != QJsonParseError::NoError || !document.isObject()
-        || !document.object().value(QStringLiteral("MappingEntries")).isArray()) {
-        if (error)
-            *error = tr("Can't read file: %1").arg(path);
-        return false;
-    }
-    entries.clear();
+        || !document.object().value(QStringLiteral("MappingEntries")).isArray())
+        return OV_ResultError(tr("Can't read file: %1").arg(path));
+    QList<ORVMapEntry> entries;
     ORVMapEntry::listFromJson(document.object().value(QStringLiteral("MappingEntries")).toArray(), entries);
-    return true;
+    return entries;
 }
 
 void SelectMappingDialog::on_cbMappings_currentIndexChanged(int)

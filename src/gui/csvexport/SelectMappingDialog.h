@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/items/ORVMapEntry.h"
+#include "core/items/OV_Result.h"
 
 #include <QDialog>
 #include <QList>
@@ -38,9 +39,9 @@ public:
     static QString listFilePath();
     // The (name, path) pairs of a list file; empty on any failure.
     static QList<MappingPair> readMappingList(const QString &fileName);
-    // The entries of a mapping file (its array "MappingEntries"); false with
-    // the message "Can't read file: <path>" when it cannot be read.
-    static bool readMappingEntries(const QString &path, QList<ORVMapEntry> &entries, QString *error);
+    // The entries of a mapping file (its array "MappingEntries"); the error
+    // "Can't read file: <path>" when it cannot be read.
+    static OV_Result<QList<ORVMapEntry>> readMappingEntries(const QString &path);
 
 private Q_SLOTS:
     void on_cbMappings_currentIndexChanged(int index);

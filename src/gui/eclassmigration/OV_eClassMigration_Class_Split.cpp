@@ -49,22 +49,25 @@ QString classText(const OrveloItem &row)
            + row.value(QStringLiteral("GroupDescription")).toString();
 }
 
-// Marks the sources migrated and inserts the new rows in one transaction;
-// the error text or empty.
-QString writeSplit(OV_eClassMigration_Tables &tables, const QList<OrveloItem> &updates, const QList<OrveloItem> &inserts)
+// Marks the sources migrated and inserts the new rows in one transaction.
+OV_Result<> writeSplit(OV_eClassMigration_Tables &tables, const QList<OrveloItem> &updates,
+                       const QList<OrveloItem> &inserts)
 {
     OV_DynamicDbObject *table = tables.classifications();
     OV_TransactionScope scope(tables.connection());
-    QString error;
+    OV_Result<> written;
     if (!updates.isEmpty() && !table->update(updates))
-        error = OV_eClassMigration_Class_Split::tr("Error while updating classification:\n%1").arg(table->lastError());
+        written = OV_ResultError(
+            OV_eClassMigration_Class_Split::tr("Error while updating classification:\n%1").arg(table->lastError()));
     else if (!inserts.isEmpty() && !table->insert(inserts))
-        error = OV_eClassMigration_Class_Split::tr("Error while inserting classification:\n%1").arg(table->lastError());
-    if (!error.isEmpty())
+        written = OV_ResultError(
+            OV_eClassMigration_Class_Split::tr("Error while inserting classification:\n%1").arg(table->lastError()));
+    if (!written)
         scope.fail();
-    if (!scope.end() && error.isEmpty())
-        error = OV_eClassMigration_Class_Split::tr("Error while updating classification:\n%1").arg(scope.lastError());
-    return error;
+    if (!scope.end() && written)
+        written = OV_ResultError(
+            OV_eClassMigration_Class_Split::tr("Error while updating classification:\n%1").arg(scope.lastError()));
+    return written;
 }
 
 } // namespace
@@ -263,7 +266,7 @@ void OV_eClassMigration_Class_Split::on_pbContinue_clicked()
     OV_eClassMigration_Run *run = m_run;
     const QPointer<OV_eClassMigration_Class_Split> page(this);
     run->start(new SplitJob([page, run, updates, inserts, pairs]() {
-        const QString error = writeSplit(run->tables(), updates, inserts);
+        const QString error = writeSplit(run->tables(), updates, inserts).errorMessage();
         // The page may be gone when the write ends (the dialog closed).
         QMetaObject::invokeMethod(
             qApp,

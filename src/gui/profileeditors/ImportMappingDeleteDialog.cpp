@@ -68,12 +68,12 @@ void ImportMappingDeleteDialog::on_pbDelete_clicked()
     const QUuid replacement = m_replacementIds.value(ui->cbReplacementMapping->currentIndex());
     OV_MappingUsage usage(m_connection);
     if (!usage.repointAndDelete(m_mappingId, replacement)) {
-        m_error = usage.lastError();
+        m_outcome = OV_ResultError(usage.lastError());
         QMessageBox::critical(this, tr("Delete Import Mapping"),
-                              tr("The mapping was not deleted, nothing was changed: %1").arg(m_error));
+                              tr("The mapping was not deleted, nothing was changed: %1").arg(usage.lastError()));
         return;
     }
-    m_error.clear();
+    m_outcome = {};
     if (m_importMappings) {
         QList<OV_MappingDefinition> kept;
         for (const OV_MappingDefinition &row : std::as_const(m_importMappings->rows)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "models/OV_StringPairModel.h"
 
@@ -27,8 +28,8 @@ public:
     ~ImportMappingDeleteDialog() override;
 
     const OV_StringPairModel *usageModel() const { return &m_usage; }
-    // Why the last step failed; empty otherwise.
-    QString lastError() const { return m_error; }
+    // The outcome of the last delete (a success before one).
+    OV_Result<> outcome() const { return m_outcome; }
 
 Q_SIGNALS:
     void result(int deleteResult);
@@ -44,5 +45,5 @@ private:
     OV_MappingDefinitionModel *m_importMappings = nullptr;
     OV_StringPairModel m_usage;
     QHash<int, QUuid> m_replacementIds;
-    QString m_error;
+    OV_Result<> m_outcome;
 };
