@@ -4,7 +4,7 @@
 // editor, exporting a profile file and validating an assortment.
 
 #include "DialogDbFixture.h"
-#include "ResultSteps.h"
+#include "OneCheckProfile.h"
 #include "TestMain.h"
 #include "ValidationDb.h"
 
@@ -73,25 +73,14 @@ class TestProfileEditor : public QObject
     {
         db.clear();
         OV_ValidationStore store(db.connection);
-        OV_ValidationProfileEntry profile;
-        profile.setId(QUuid::createUuid());
-        profile.setName(QStringLiteral("Basis"));
-        OV_ValidationGroup group;
-        group.setId(QUuid::createUuid());
-        group.setName(QStringLiteral("Stammdaten"));
-        OV_ValidationDefEntry check;
-        check.setId(QUuid::createUuid());
-        check.setGroupId(group.id());
-        check.setName(QStringLiteral("EAN fehlt"));
+        OneCheckProfile seed(QStringLiteral("Basis"), QStringLiteral("Stammdaten"), QStringLiteral("EAN fehlt"));
         const QString ean = db.data.pool.at(2).ean;
         if (failingEan)
             *failingEan = ean;
-        check.setExpression(QStringLiteral("getData('EAN') != '%1'").arg(ean));
-        check.setFinalScript(QStringLiteral("(function(){ return getData('EAN') != '%1'})").arg(ean));
-        check.setErrorMessage(QStringLiteral("Gesperrte EAN „%1“").arg(ean));
-        if (!firstFailure({store.saveProfile(profile), store.saveGroup(group), store.saveCheck(check),
-                           store.link(profile.id(), group.id())})
-                 .isEmpty())
+        seed.check.setExpression(QStringLiteral("getData('EAN') != '%1'").arg(ean));
+        seed.check.setFinalScript(QStringLiteral("(function(){ return getData('EAN') != '%1'})").arg(ean));
+        seed.check.setErrorMessage(QStringLiteral("Gesperrte EAN „%1“").arg(ean));
+        if (!seed.save(store).isEmpty())
             return nullptr;
         auto editor = std::make_unique<FormEditValidationProfileGroupEntries>();
         editor->setSources(db.connection, &assortments, nullptr, nullptr, nullptr);

@@ -1,7 +1,7 @@
 // The validation editor's models on every back end: a read that fails is
 // told through the model's error signal, with the table's own text.
 
-#include "ResultSteps.h"
+#include "OneCheckProfile.h"
 #include "TestMain.h"
 #include "ValidationDb.h"
 
@@ -52,21 +52,11 @@ private Q_SLOTS:
         IV_REQUIRE_NO_PROBLEM(problem);
         db.clear();
         OV_ValidationStore store(db.connection);
-        OV_ValidationProfileEntry profile;
-        profile.setId(QUuid::createUuid());
-        profile.setName(QStringLiteral("Prüfungen"));
-        OV_ValidationGroup group;
-        group.setId(QUuid::createUuid());
-        group.setName(QStringLiteral("Stammdaten"));
-        OV_ValidationDefEntry check;
-        check.setId(QUuid::createUuid());
-        check.setGroupId(group.id());
-        check.setName(QStringLiteral("EAN"));
-        const QString failed = firstFailure({store.saveProfile(profile), store.saveGroup(group), store.saveCheck(check),
-                                             store.link(profile.id(), group.id())});
+        const OneCheckProfile seed(QStringLiteral("Prüfungen"), QStringLiteral("Stammdaten"), QStringLiteral("EAN"));
+        const QString failed = seed.save(store);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        profileId = profile.id();
-        groupId = group.id();
+        profileId = seed.profile.id();
+        groupId = seed.group.id();
     }
     void cleanupTestCase() { db.tearDown(); }
 
