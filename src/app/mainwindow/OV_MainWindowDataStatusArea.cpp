@@ -130,11 +130,6 @@ bool dataStatusOutOfDate(const Orvelo_Artikel &article)
     return !calculated.isValid() || calculated < article.lastChanged();
 }
 
-OV_ArticleListTreeModel *listModel()
-{
-    return &MainController::instance()->articleListModel();
-}
-
 } // namespace
 
 
@@ -349,9 +344,9 @@ void OV_MainWindowDataStatusArea::applyStates(const QList<Orvelo_Artikel> &artic
         if (cached->state() != state)
             cached->setState(state);
     }
-    listModel()->updateArticleRows(articles);
+    MainController::instance()->articleListModel().updateArticleRows(articles);
     if (OV_ArticleListItemCache *rows = controller->articleListItemCache()) {
-        const QList<int> fields = listModel()->valuesForKey(OV_ArticleListTreeModel::articleDataDefNo());
+        const QList<int> fields = MainController::instance()->articleListModel().valuesForKey(OV_ArticleListTreeModel::articleDataDefNo());
         for (const Orvelo_Artikel &article : articles)
             rows->updateRow(article, fields);
     }
