@@ -53,7 +53,7 @@ void OV_DesktopStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
     }
     if (element == PE_PanelTipLabel) {
         painter->save();
-        painter->fillRect(option->rect, accentDark());
+        painter->fillRect(option->rect, option->palette.toolTipBase());
         painter->setPen(accent());
         painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
         painter->restore();
