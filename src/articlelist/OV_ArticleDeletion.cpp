@@ -4,6 +4,7 @@
 #include "articlelist/OV_ArticleListItemCache.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
 
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_ArticleStatements.h"
@@ -71,15 +72,25 @@ bool OV_ArticleDeletion::isRecoverable(const Orvelo_Artikel &article, bool whole
     return state <= (wholesaleCatalogue ? publishedDeletedState : recoverableState);
 }
 
-OV_ArticleOpResult OV_ArticleDeletion::failed() const
+OV_ArticleOpResult OV_ArticleDeletion::failed(const OV_Error &error)
 {
-    return OV_ArticleOpResult::failure(m_articles->lastError().isEmpty() ? m_error : m_articles->lastError(),
-                                       m_articles->lastErrorDetail());
+    return OV_ArticleOpResult::failure(error.message(), error.detail());
 }
 
-bool OV_ArticleDeletion::selectDependants(const QList<QUuid> &ids, QList<Orvelo_Artikel> &out)
+OV_ArticleOpResult OV_ArticleDeletion::failed() const
 {
-    m_error.clear();
+    return failed(OV_TableFailure(*m_articles));
+}
+
+OV_Result<> OV_ArticleDeletion::readRows(const QList<QUuid> &keys, QList<Orvelo_Artikel> &out)
+{
+    if (!m_articles->selectByIds(keys, out, false) || !m_articles->lastError().isEmpty())
+        return OV_TableFailure(*m_articles);
+    return {};
+}
+
+OV_Result<> OV_ArticleDeletion::selectDependants(const QList<QUuid> &ids, QList<Orvelo_Artikel> &out)
+{
     const QList<QUuid> keys = deletionDistinctIds(ids);
     for (const QList<QUuid> &chunk : OV_ArticleStatements::chunks(keys, Articles::keyChunk)) {
         QVariantList values;
@@ -88,22 +99,18 @@ bool OV_ArticleDeletion::selectDependants(const QList<QUuid> &ids, QList<Orvelo_
         m_articles->resetPreparedQueries();
         if (!m_articles->selectByValues(out, {{QStringLiteral("BaseArticleId"), values}}, int(values.size()),
                                         Articles::WhereBaseArticle)
-            || !m_articles->lastError().isEmpty()) {
-            m_error = m_articles->lastError();
-            return false;
-        }
+            || !m_articles->lastError().isEmpty())
+            return OV_TableFailure(*m_articles);
     }
-    return true;
+    return {};
 }
 
-bool OV_ArticleDeletion::selectWithDependants(const QList<QUuid> &ids, QList<Orvelo_Artikel> &out)
+OV_Result<> OV_ArticleDeletion::selectWithDependants(const QList<QUuid> &ids, QList<Orvelo_Artikel> &out)
 {
     const QList<QUuid> keys = deletionDistinctIds(ids);
     QList<Orvelo_Artikel> found;
-    if (!m_articles->selectByIds(keys, found, false) || !m_articles->lastError().isEmpty()) {
-        m_error = m_articles->lastError();
-        return false;
-    }
+    if (const OV_Result<> read = readRows(keys, found); !read)
+        return read;
     // The rows in the order of the ids given.
     QHash<QUuid, Orvelo_Artikel> byId;
     for (const Orvelo_Artikel &article : std::as_const(found))
@@ -119,8 +126,8 @@ bool OV_ArticleDeletion::selectWithDependants(const QList<QUuid> &ids, QList<Orv
 OV_ArticleOpResult OV_ArticleDeletion::setDeleteFlag(const QList<QUuid> &ids, const QDateTime &now)
 {
     QList<Orvelo_Artikel> rows;
-    if (!selectWithDependants(ids, rows))
-        return failed();
+    if (const OV_Result<> read = selectWithDependants(ids, rows); !read)
+        return failed(read.error());
     const QDateTime when = now.isNull() ? QDateTime::currentDateTime() : now;
     QList<Orvelo_Artikel> flagged;
     QList<QUuid> flaggedIds;
@@ -161,8 +168,8 @@ OV_ArticleOpResult OV_ArticleDeletion::setDeleteFlag(const QList<QUuid> &ids, co
 OV_ArticleOpResult OV_ArticleDeletion::deletePermanently(const QList<QUuid> &ids)
 {
     QList<Orvelo_Artikel> rows;
-    if (!selectWithDependants(ids, rows))
-        return failed();
+    if (const OV_Result<> read = selectWithDependants(ids, rows); !read)
+        return failed(read.error());
     // Base (pool) articles by id; every other article in the group of the
     // base article it refers to, groups in order of first appearance.
     QList<QUuid> poolOrder;
@@ -241,10 +248,8 @@ OV_ArticleOpResult OV_ArticleDeletion::recover(const QList<QUuid> &ids, bool who
 {
     const QList<QUuid> keys = deletionDistinctIds(ids);
     QList<Orvelo_Artikel> rows;
-    if (!m_articles->selectByIds(keys, rows, false) || !m_articles->lastError().isEmpty()) {
-        m_error = m_articles->lastError();
-        return failed();
-    }
+    if (const OV_Result<> read = readRows(keys, rows); !read)
+        return failed(read.error());
     QSet<QUuid> recoverable;
     for (const Orvelo_Artikel &article : std::as_const(rows)) {
         if (isRecoverable(article, wholesaleCatalogue))
@@ -286,25 +291,22 @@ OV_ArticleOpResult OV_ArticleDeletion::recover(const QList<QUuid> &ids, bool who
     return result;
 }
 
-bool OV_ArticleDeletion::applyToList(const QList<QUuid> &ids, bool permanently, OV_ArticleListTreeModel &model,
-                                     OV_ArticleCache *cache, bool liftDeleted)
+OV_Result<> OV_ArticleDeletion::applyToList(const QList<QUuid> &ids, bool permanently, OV_ArticleListTreeModel &model,
+                                            OV_ArticleCache *cache, bool liftDeleted)
 {
-    m_error.clear();
     const QList<QUuid> keys = deletionDistinctIds(ids);
     if (keys.isEmpty())
-        return true;
-    bool read = true;
+        return {};
+    OV_Result<> read;
     if (permanently) {
         model.removeArticleRows(keys);
     } else {
         QList<Orvelo_Artikel> stored;
-        read = m_articles->selectByIds(keys, stored, false) && m_articles->lastError().isEmpty();
+        read = readRows(keys, stored);
         if (read) {
             model.updateArticleRows(stored);
             if (liftDeleted)
                 model.liftDeletedRows();
-        } else {
-            m_error = m_articles->lastError();
         }
     }
     if (cache)

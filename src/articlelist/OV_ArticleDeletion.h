@@ -1,6 +1,7 @@
 #pragma once
 
 #include "articlelist/OV_ArticleOpResult.h"
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Artikel.h"
 
 #include <QDateTime>
@@ -32,8 +33,8 @@ public:
 
     // The articles based on one of the given ones (their BaseArticleId),
     // which a delete flag or a permanent deletion hits as well, appended to
-    // out; false (with lastError) when the read failed.
-    bool selectDependants(const QList<QUuid> &ids, QList<Orvelo_Artikel> &out);
+    // out; the table's failure when the read failed.
+    OV_Result<> selectDependants(const QList<QUuid> &ids, QList<Orvelo_Artikel> &out);
 
     // The articles and the articles based on them get Deleted, state 20 and
     // LastChanged (now when null), with history rows; their group-map
@@ -60,22 +61,23 @@ public:
     // flagged ones take their stored state columns, and with liftDeleted
     // their rows move to the top level. The cache (when given) forgets the
     // articles, and the next list load re-reads the base-article hierarchy.
-    // False (lastError) when the flagged rows cannot be read back.
-    bool applyToList(const QList<QUuid> &ids, bool permanently, OV_ArticleListTreeModel &model,
-                     OV_ArticleCache *cache, bool liftDeleted);
+    // The table's failure when the flagged rows cannot be read back.
+    OV_Result<> applyToList(const QList<QUuid> &ids, bool permanently, OV_ArticleListTreeModel &model,
+                            OV_ArticleCache *cache, bool liftDeleted);
 
     // The texts of the refusals.
     static QString blockedMessage(int blockedBaseArticles);
     static QString nothingToRestoreMessage();
 
-    QString lastError() const { return m_error; }
-
 private:
     // The articles with the given ids (each once, in the order given),
-    // then those based on them; false on a read failure.
-    bool selectWithDependants(const QList<QUuid> &ids, QList<Orvelo_Artikel> &out);
+    // then those based on them.
+    OV_Result<> selectWithDependants(const QList<QUuid> &ids, QList<Orvelo_Artikel> &out);
+    // The stored articles with the given ids, appended to out.
+    OV_Result<> readRows(const QList<QUuid> &keys, QList<Orvelo_Artikel> &out);
+    static OV_ArticleOpResult failed(const OV_Error &error);
+    // The article table's last failure.
     OV_ArticleOpResult failed() const;
 
     Orvelo_Artikel_Db_Object *m_articles;
-    QString m_error;
 };

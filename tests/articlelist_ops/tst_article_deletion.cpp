@@ -117,7 +117,8 @@ private Q_SLOTS:
             permanently ? deletion.deletePermanently({a["P"]}) : deletion.setDeleteFlag({a["P"]});
         QVERIFY2(result.ok, qPrintable(result.error));
         OV_ArticleListItemCache::m_refreshOnNextLoad = false;
-        QVERIFY2(deletion.applyToList(result.ids, permanently, model, nullptr, lift), qPrintable(deletion.lastError()));
+        const OV_Result<> applied = deletion.applyToList(result.ids, permanently, model, nullptr, lift);
+        QVERIFY2(applied.ok(), qPrintable(applied.errorMessage()));
         QVERIFY(OV_ArticleListItemCache::m_refreshOnNextLoad);
         QCOMPARE(topLevel(model, a), top);
         if (!permanently) {

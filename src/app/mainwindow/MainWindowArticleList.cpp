@@ -153,8 +153,10 @@ void MainWindow::followDeletion(const QList<QUuid> &ids, bool permanently)
 {
     OV_ArticleDeletion deletion;
     const bool lift = ui->deletedArticle_rb->isChecked() || ui->rbRestorableArticle->isChecked();
-    if (!deletion.applyToList(ids, permanently, *listModel(), &MainController::instance()->articleCache(), lift))
-        modelError(deletion.lastError(), QString(), -1);
+    if (const OV_Result<> applied = deletion.applyToList(ids, permanently, *listModel(),
+                                                         &MainController::instance()->articleCache(), lift);
+        !applied)
+        modelError(applied.errorMessage(), QString(), -1);
     if (ids.contains(m_currentArticleId))
         setEditorArticle(nullptr);
     showArticleCount();
