@@ -322,8 +322,8 @@ void OV_MediaCheck_Process::createGs1Derivates()
 {
     gs1ByArticle.clear();
     OV_Gs1DerivateBuilder builder(m_connection, pathSetting(OV_PathSettings::MediaPath));
-    if (!builder.isReady()) {
-        note(QStringLiteral("GS1 derivates not created: ") + builder.lastError());
+    if (!builder.readiness()) {
+        note(QStringLiteral("GS1 derivates not created: ") + builder.readiness().errorMessage());
         return;
     }
     builder.updateDerivates();

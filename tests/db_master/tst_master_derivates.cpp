@@ -171,8 +171,8 @@ class TestMasterDerivates : public QObject
     QHash<QUuid, QStringList> run()
     {
         B builder(f.connection, mediaPath);
-        if (!builder.isReady())
-            qWarning("builder not ready: %s", qPrintable(builder.lastError()));
+        if (!builder.readiness())
+            qWarning("builder not ready: %s", qPrintable(builder.readiness().errorMessage()));
         builder.updateDerivates();
         return builder.createdDerivates();
     }
@@ -427,7 +427,7 @@ private Q_SLOTS:
                           mediaRow(kept, 1, B::gs1DocumentType(), QStringLiteral("img.jpg"), QStringLiteral("upd.jpg"))}));
         MessageCapture capture;
         B builder(f.connection, mediaPath);
-        QVERIFY2(builder.isReady(), qPrintable(builder.lastError()));
+        QVERIFY2(builder.readiness().ok(), qPrintable(builder.readiness().errorMessage()));
         // The master's article goes after the rows were read: its derivate
         // row cannot be inserted any more.
         QCOMPARE(f.exec(QStringLiteral("DELETE FROM ") + f.sqlName(QStringLiteral("Article")) + QStringLiteral(" WHERE Id = ?"),
@@ -456,7 +456,7 @@ private Q_SLOTS:
         auto future = QtConcurrent::run([main, folder]() {
             B builder(main, folder);
             builder.updateDerivates();
-            return builder.isReady() ? builder.createdDerivates().size() : -1;
+            return builder.readiness() ? builder.createdDerivates().size() : -1;
         });
         future.waitForFinished();
         QCOMPARE(future.result(), 1);

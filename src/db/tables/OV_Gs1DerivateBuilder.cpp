@@ -1,5 +1,7 @@
 #include "db/tables/OV_Gs1DerivateBuilder.h"
 
+#include "db/OV_TableFailure.h"
+
 #include "core/OV_PathHelper.h"
 
 #include "core/QtCompat.h"
@@ -79,7 +81,7 @@ OV_Gs1DerivateBuilder::OV_Gs1DerivateBuilder(const Orvelo_DB_Connection &connect
 {
     m_clone.name = m_connection.cloneConnection();
     if (m_clone.name.isEmpty()) {
-        m_lastError = QStringLiteral("no connection for the media check: ") + m_connection.lastError();
+        m_readiness = OV_ResultError(QStringLiteral("no connection for the media check: ") + m_connection.lastError());
         return;
     }
     m_media = std::make_unique<Orvelo_Medien_DB_Object>();
@@ -89,10 +91,10 @@ OV_Gs1DerivateBuilder::OV_Gs1DerivateBuilder(const Orvelo_DB_Connection &connect
     m_details->setConnection(m_connection);
     m_articles->setConnection(m_connection);
     if (!m_media->select(allMedia, {}, -1)) {
-        m_lastError = m_media->lastError();
+        m_readiness = OV_TableFailure(*m_media);
         return;
     }
-    m_ready = true;
+    m_readiness = {};
     indexMedia();
 }
 
@@ -295,7 +297,7 @@ void OV_Gs1DerivateBuilder::touchArticles(const QList<QUuid> &ids)
 
 void OV_Gs1DerivateBuilder::updateDerivates()
 {
-    if (!m_ready || masterImages.isEmpty())
+    if (!m_readiness || masterImages.isEmpty())
         return;
     const QSet<QString> existing = existingGs1Names();
     Batch batch;

@@ -13,6 +13,7 @@
 // Messages are info-level diagnostics of the category "itemvault.media.gs1".
 
 #include "core/OV_PathHelper.h"
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Medien.h"
 #include "db/Orvelo_DB_Connection.h"
 
@@ -55,10 +56,9 @@ public:
 
     // The media directory with a separator appended.
     QString mediaDir() const { return m_mediaDir; }
-    // False when the clone of the connection or the read of the media rows
-    // failed (nothing is done then); lastError() tells why.
-    bool isReady() const { return m_ready; }
-    QString lastError() const { return m_lastError; }
+    // The failure of the connection's clone or of the media rows' read
+    // (nothing is done then).
+    const OV_Result<> &readiness() const { return m_readiness; }
 
     // Copies the master images to their GS1 names and writes the derivate
     // rows, their details and the articles' LastChanged.
@@ -104,8 +104,7 @@ private:
     std::unique_ptr<Orvelo_MedienDetails_DB_Object> m_details;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articles;
     QString m_mediaDir;
-    bool m_ready = false;
-    QString m_lastError;
+    OV_Result<> m_readiness = OV_ResultError(QStringLiteral("the media rows are not read"));
 
     QHash<QUuid, int> maxSequence;
     QList<Orvelo_Medien> masterImages;
