@@ -69,33 +69,28 @@ bool OV_TextReplace::offers(const QString &table, const QString &column)
         && !textReplaceClientFilter(def, OV_SqlDialect::sqlDialect()).isEmpty();
 }
 
-bool OV_TextReplace::fail(Failure failure, const QString &error)
+OV_Error OV_TextReplace::fail(Failure failure, const QString &error)
 {
-    m_failure = failure;
-    m_error = error;
-    return false;
+    return OV_ResultError(error, QString(), int(failure));
 }
 
-QString OV_TextReplace::fromWhere(const QString &table, const QList<Condition> &conditions, QVariantList &values)
+OV_Result<QString> OV_TextReplace::fromWhere(const QString &table, const QList<Condition> &conditions, QVariantList &values)
 {
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
     const OV_SqlDriver driver(m_connection.driverName());
     if (!OV_Identifier::isPlain(table) || !OV_TableDefRegistry::contains(table)) {
-        fail(Failure::Refused, OV_Identifier::refusal(QStringLiteral("table"), table));
-        return QString();
+        return fail(Failure::Refused, OV_Identifier::refusal(QStringLiteral("table"), table));
     }
     const OV_TableDef def = OV_TableDefRegistry::value(table);
     const QString client = textReplaceClientFilter(def, dialect);
     if (client.isEmpty() || m_clientId.isNull()) {
-        fail(Failure::Refused, QStringLiteral("table \"%1\" holds no rows of a client").arg(table));
-        return QString();
+        return fail(Failure::Refused, QStringLiteral("table \"%1\" holds no rows of a client").arg(table));
     }
     QStringList terms;
     for (const Condition &condition : conditions) {
         const int type = textReplaceColumnType(def, condition.column);
         if (!type || !OV_Identifier::isPlain(condition.column)) {
-            fail(Failure::Refused, OV_Identifier::refusal(QStringLiteral("column"), condition.column));
-            return QString();
+            return fail(Failure::Refused, OV_Identifier::refusal(QStringLiteral("column"), condition.column));
         }
         terms << dialect.quote(condition.column) + QStringLiteral(" = ?");
         values << OV_SqlValue::toSql(condition.value, type, dialect, driver);
@@ -105,32 +100,31 @@ QString OV_TextReplace::fromWhere(const QString &table, const QList<Condition> &
     return QStringLiteral(" FROM %1 WHERE %2").arg(dialect.quote(table), terms.join(QStringLiteral(" AND ")));
 }
 
-int OV_TextReplace::count(const QString &table, const QList<Condition> &conditions)
+OV_Result<int> OV_TextReplace::count(const QString &table, const QList<Condition> &conditions)
 {
-    m_failure = Failure::None;
     QVariantList values;
-    const QString from = fromWhere(table, conditions, values);
-    if (from.isEmpty())
-        return -1;
+    const OV_Result<QString> from = fromWhere(table, conditions, values);
+    if (!from)
+        return from.error();
     QSqlQuery query(m_connection.database());
-    if (!query.prepare(QStringLiteral("SELECT COUNT(*)") + from))
-        return fail(Failure::Prepare, query.lastError().text()), -1;
+    if (!query.prepare(QStringLiteral("SELECT COUNT(*)") + from.value()))
+        return fail(Failure::Prepare, query.lastError().text());
     textReplaceBind(query, values);
     if (!query.exec() || !query.next())
-        return fail(Failure::Execute, query.lastError().text()), -1;
+        return fail(Failure::Execute, query.lastError().text());
     return query.value(0).toInt();
 }
 
-bool OV_TextReplace::replace(const QString &table, const QString &column, const QList<Condition> &conditions,
-                             const QString &search, const QString &replacement)
+OV_Result<> OV_TextReplace::replace(const QString &table, const QString &column, const QList<Condition> &conditions,
+                                    const QString &search, const QString &replacement)
 {
-    m_failure = Failure::None;
     if (!offers(table, column))
         return fail(Failure::Refused, OV_Identifier::refusal(QStringLiteral("column"), column));
     QVariantList values;
-    const QString from = fromWhere(table, conditions, values);
-    if (from.isEmpty())
-        return false;
+    const OV_Result<QString> fromPart = fromWhere(table, conditions, values);
+    if (!fromPart)
+        return fromPart.error();
+    const QString &from = fromPart.value();
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
     const QString target = dialect.quote(column);
     // The WHERE part after " FROM <table>".
@@ -183,5 +177,5 @@ bool OV_TextReplace::replace(const QString &table, const QString &column, const 
     }
     if (!scope.end())
         return fail(Failure::Execute, scope.lastError());
-    return true;
+    return {};
 }

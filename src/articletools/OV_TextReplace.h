@@ -4,6 +4,8 @@
 // and column names come only from the registered table definitions and must
 // be plain identifiers; every value is bound. The update is one transaction.
 
+#include "core/items/OV_Result.h"
+
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -28,24 +30,22 @@ public:
     // the table's rows can be tied to a client's articles.
     static bool offers(const QString &table, const QString &column);
 
-    // Rows of the client meeting every condition; -1 on a failure.
-    int count(const QString &table, const QList<Condition> &conditions);
+    // Rows of the client meeting every condition.
+    OV_Result<int> count(const QString &table, const QList<Condition> &conditions);
     // One UPDATE setting the column to REPLACE(column, search, replacement)
-    // in those rows; false on a failure (nothing changed).
-    bool replace(const QString &table, const QString &column, const QList<Condition> &conditions,
-                 const QString &search, const QString &replacement);
+    // in those rows; on a failure nothing changed.
+    OV_Result<> replace(const QString &table, const QString &column, const QList<Condition> &conditions,
+                        const QString &search, const QString &replacement);
 
-    Failure failure() const { return m_failure; }
-    QString error() const { return m_error; }
+    // What kind of failure an error of count or replace is.
+    static Failure failureOf(const OV_Error &error) { return Failure(error.code()); }
 
 private:
-    // " FROM t WHERE ..." with its bound values; empty (failure set) when a
-    // name is refused.
-    QString fromWhere(const QString &table, const QList<Condition> &conditions, QVariantList &values);
-    bool fail(Failure failure, const QString &error);
+    // " FROM t WHERE ..." with its bound values; a refusal when a name is
+    // refused.
+    OV_Result<QString> fromWhere(const QString &table, const QList<Condition> &conditions, QVariantList &values);
+    static OV_Error fail(Failure failure, const QString &error);
 
     Orvelo_DB_Connection &m_connection;
     QUuid m_clientId;
-    Failure m_failure = Failure::None;
-    QString m_error;
 };

@@ -138,11 +138,12 @@ void OV_Replace_Dialog::on_pbReplace_clicked()
                                                     : QVariant(condition.textField->text())});
     ORV_Db_Controller *controller = ORV_Db_Controller::instance();
     OV_TextReplace replace(controller->connection(), controller->clientId());
-    const int found = replace.count(m_targetTable, conditions);
-    if (found < 0) {
-        QMessageBox::critical(this, tr("SQL error"), replace.error());
+    const OV_Result<int> counted = replace.count(m_targetTable, conditions);
+    if (!counted) {
+        QMessageBox::critical(this, tr("SQL error"), counted.errorMessage());
         return;
     }
+    const int found = counted.value();
     if (found == 0) {
         QMessageBox::information(this, tr("No entries"), tr("Found no entries."));
         return;
@@ -151,15 +152,18 @@ void OV_Replace_Dialog::on_pbReplace_clicked()
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    if (!replace.replace(m_targetTable, m_targetColumn, conditions, search, ui->leReplace->text())) {
-        if (replace.failure() == OV_TextReplace::Failure::Refused) {
-            QMessageBox::warning(this, tr("Replace"), replace.error());
+    if (const OV_Result<> replaced = replace.replace(m_targetTable, m_targetColumn, conditions, search,
+                                                     ui->leReplace->text());
+        !replaced) {
+        const OV_TextReplace::Failure failure = OV_TextReplace::failureOf(replaced.error());
+        if (failure == OV_TextReplace::Failure::Refused) {
+            QMessageBox::warning(this, tr("Replace"), replaced.errorMessage());
             return;
         }
-        const QString text = replace.failure() == OV_TextReplace::Failure::Prepare
+        const QString text = failure == OV_TextReplace::Failure::Prepare
             ? tr("Error while preparing replace operation:\n%1")
             : tr("Error while executing replace operation:\n%1");
-        QMessageBox::critical(this, tr("SQL error"), text.arg(replace.error()));
+        QMessageBox::critical(this, tr("SQL error"), text.arg(replaced.errorMessage()));
         return;
     }
     emit replaced(m_targetTable);
