@@ -12,22 +12,18 @@ OV_SchemaInspector::OV_SchemaInspector(const QSqlDatabase &db, const OV_SqlDiale
 {
 }
 
-bool OV_SchemaInspector::readRows(const QString &sql, const QVariantList &bound, int width,
-                                  QList<QStringList> &rows)
+OV_Result<QList<QStringList>> OV_SchemaInspector::readRows(const QString &sql, const QVariantList &bound, int width)
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        m_error = query.lastError().text();
-        return false;
-    }
+    if (!query.prepare(sql))
+        return OV_ResultError(query.lastError().text());
     const OV_SqlDriver driver(m_db.driverName());
     for (const QVariant &value : bound)
         query.addBindValue(driver.bindValue(value, m_dialect.kind()));
-    if (!query.exec()) {
-        m_error = query.lastError().text();
-        return false;
-    }
+    if (!query.exec())
+        return OV_ResultError(query.lastError().text());
+    QList<QStringList> rows;
     while (query.next()) {
         QStringList row;
         row.reserve(width);
@@ -35,22 +31,22 @@ bool OV_SchemaInspector::readRows(const QString &sql, const QVariantList &bound,
             row.append(OV_SqlDriver::readValue(query.value(i), QMetaType::QString).toString());
         rows.append(row);
     }
-    return true;
+    return rows;
 }
 
-bool OV_SchemaInspector::readColumn(const QString &sql, const QVariantList &bound,
-                                    QStringList &values, QStringList *seconds)
+namespace {
+
+// The first text of every row.
+QStringList schemaFirstColumn(const QList<QStringList> &rows)
 {
-    QList<QStringList> rows;
-    if (!readRows(sql, bound, seconds ? 2 : 1, rows))
-        return false;
-    for (const QStringList &row : std::as_const(rows)) {
+    QStringList values;
+    values.reserve(rows.size());
+    for (const QStringList &row : rows)
         values.append(row.at(0));
-        if (seconds)
-            seconds->append(row.at(1));
-    }
-    return true;
+    return values;
 }
+
+} // namespace
 
 void OV_SchemaInspector::setCaching(bool caching)
 {
@@ -66,27 +62,27 @@ void OV_SchemaInspector::forgetTable(const QString &table)
     }
 }
 
-bool OV_SchemaInspector::readSchema(const QString &schema, SchemaCache &cache)
+OV_Result<> OV_SchemaInspector::readSchema(const QString &schema, SchemaCache &cache)
 {
-    if (!refreshSqliteSchema(schema))
-        return false;
-    QList<QStringList> rows;
-    if (!readRows(m_dialect.schemaColumnsQuery(), {schema}, 3, rows))
-        return false;
-    for (const QStringList &row : std::as_const(rows)) {
+    if (OV_Result<> refreshed = refreshSqliteSchema(schema); !refreshed)
+        return refreshed;
+    const OV_Result<QList<QStringList>> columns = readRows(m_dialect.schemaColumnsQuery(), {schema}, 3);
+    if (!columns)
+        return columns.error();
+    for (const QStringList &row : columns.value()) {
         cache.columns[row.at(0)].append({row.at(1), row.at(2)});
         // Every table read has its (maybe empty) index set.
         cache.indexes[row.at(0)];
     }
-    rows.clear();
-    if (!readRows(m_dialect.schemaIndexNamesQuery(), {schema}, 2, rows))
-        return false;
-    for (const QStringList &row : std::as_const(rows)) {
+    const OV_Result<QList<QStringList>> indexes = readRows(m_dialect.schemaIndexNamesQuery(), {schema}, 2);
+    if (!indexes)
+        return indexes.error();
+    for (const QStringList &row : indexes.value()) {
         const auto table = cache.indexes.find(row.at(0));
         if (table != cache.indexes.end())
             table->insert(row.at(1));
     }
-    return true;
+    return {};
 }
 
 const OV_SchemaInspector::SchemaCache *OV_SchemaInspector::cachedSchema(const QString &schema)
@@ -97,7 +93,7 @@ const OV_SchemaInspector::SchemaCache *OV_SchemaInspector::cachedSchema(const QS
     if (found == m_cache.end()) {
         // A catalogue that cannot be read is not tried again in the run.
         SchemaCache cache;
-        cache.read = readSchema(schema, cache);
+        cache.read = readSchema(schema, cache).ok();
         found = m_cache.insert(schema, cache);
     }
     return found->read ? &found.value() : nullptr;
@@ -120,68 +116,72 @@ QString OV_SchemaInspector::tablesQuery(const QString &schema) const
                           "AND TABLE_SCHEMA=COALESCE(NULLIF(?,''),DATABASE())");
 }
 
-bool OV_SchemaInspector::tables(const QString &schema, QStringList &names)
+OV_Result<QStringList> OV_SchemaInspector::tables(const QString &schema)
 {
     const QVariantList bound = m_dialect.kind() == OV_SqlDialect::Sqlite ? QVariantList()
                                                                           : QVariantList{schema};
-    return readColumn(tablesQuery(schema), bound, names);
+    const OV_Result<QList<QStringList>> rows = readRows(tablesQuery(schema), bound, 1);
+    if (!rows)
+        return rows.error();
+    return schemaFirstColumn(rows.value());
 }
 
-bool OV_SchemaInspector::refreshSqliteSchema(const QString &schema)
+OV_Result<> OV_SchemaInspector::refreshSqliteSchema(const QString &schema)
 {
     if (m_dialect.kind() != OV_SqlDialect::Sqlite)
-        return true;
+        return {};
     // SQLite's pragma functions read the schema this connection has cached;
     // a table or index another connection made (the class-system DDL runs
     // on its own) shows only after a statement that reads the catalogue.
-    QStringList ignored;
-    return readColumn(QStringLiteral("SELECT 1 FROM ") + m_dialect.quote(schema.isEmpty() ? QStringLiteral("main") : schema)
-                          + QStringLiteral(".sqlite_master LIMIT 1"),
-                      {}, ignored);
+    const OV_Result<QList<QStringList>> read = readRows(
+        QStringLiteral("SELECT 1 FROM ") + m_dialect.quote(schema.isEmpty() ? QStringLiteral("main") : schema)
+            + QStringLiteral(".sqlite_master LIMIT 1"),
+        {}, 1);
+    if (!read)
+        return read.error();
+    return {};
 }
 
-bool OV_SchemaInspector::columns(const QString &schema, const QString &table,
-                                 QHash<QString, QString> &types)
+OV_Result<QHash<QString, QString>> OV_SchemaInspector::columns(const QString &schema, const QString &table)
 {
+    QHash<QString, QString> types;
     if (const SchemaCache *cache = cachedSchema(schema)) {
         const auto found = cache->columns.constFind(table);
         if (found != cache->columns.cend()) {
             for (const auto &column : found.value())
                 types.insert(column.first, column.second);
-            return true;
+            return types;
         }
     }
-    if (!refreshSqliteSchema(schema))
-        return false;
-    QStringList names;
-    QStringList typeTexts;
-    if (!readColumn(m_dialect.columnsQuery(), {table, schema}, names, &typeTexts))
-        return false;
-    for (qsizetype i = 0; i < names.size(); ++i)
-        types.insert(names.at(i), typeTexts.at(i));
-    return true;
+    if (OV_Result<> refreshed = refreshSqliteSchema(schema); !refreshed)
+        return refreshed.error();
+    const OV_Result<QList<QStringList>> rows = readRows(m_dialect.columnsQuery(), {table, schema}, 2);
+    if (!rows)
+        return rows.error();
+    for (const QStringList &row : rows.value())
+        types.insert(row.at(0), row.at(1));
+    return types;
 }
 
-bool OV_SchemaInspector::indexNames(const QString &schema, const QString &table, QSet<QString> &names)
+OV_Result<QSet<QString>> OV_SchemaInspector::indexNames(const QString &schema, const QString &table)
 {
     if (const SchemaCache *cache = cachedSchema(schema)) {
         const auto found = cache->indexes.constFind(table);
-        if (found != cache->indexes.cend()) {
-            names.unite(found.value());
-            return true;
-        }
+        if (found != cache->indexes.cend())
+            return found.value();
     }
-    if (!refreshSqliteSchema(schema))
-        return false;
-    QStringList list;
-    if (!readColumn(m_dialect.indexNamesQuery(), {table, schema}, list))
-        return false;
-    for (const QString &name : std::as_const(list))
-        names.insert(name);
-    return true;
+    if (OV_Result<> refreshed = refreshSqliteSchema(schema); !refreshed)
+        return refreshed.error();
+    const OV_Result<QList<QStringList>> rows = readRows(m_dialect.indexNamesQuery(), {table, schema}, 1);
+    if (!rows)
+        return rows.error();
+    QSet<QString> names;
+    for (const QStringList &row : rows.value())
+        names.insert(row.at(0));
+    return names;
 }
 
-bool OV_SchemaInspector::schemaExists(const QString &schema)
+OV_Result<bool> OV_SchemaInspector::schemaExists(const QString &schema)
 {
     QString sql;
     switch (m_dialect.kind()) {
@@ -194,6 +194,8 @@ bool OV_SchemaInspector::schemaExists(const QString &schema)
         sql = QStringLiteral("SELECT SCHEMA_NAME FROM INFORMATION_SCHEMA.SCHEMATA WHERE SCHEMA_NAME=?");
         break;
     }
-    QStringList found;
-    return readColumn(sql, {schema}, found) && !found.isEmpty();
+    const OV_Result<QList<QStringList>> rows = readRows(sql, {schema}, 1);
+    if (!rows)
+        return rows.error();
+    return !rows.value().isEmpty();
 }

@@ -9,6 +9,7 @@
 // ones are answered from that; a table the caller changed is forgotten and
 // read on its own again, as is a table the schema did not hold then.
 
+#include "core/items/OV_Result.h"
 #include "db/dialect/OV_SqlDialect.h"
 
 #include <QHash>
@@ -25,23 +26,20 @@ public:
     // schema: the class-system schema, or empty for the main database.
     OV_SchemaInspector(const QSqlDatabase &db, const OV_SqlDialect &dialect);
 
-    // Ordinary tables (no views, none of the server's own); false with
-    // error() when the catalogue cannot be read.
-    bool tables(const QString &schema, QStringList &names);
-    // Column name -> the server's type text, in column order (a later
-    // duplicate name wins).
-    bool columns(const QString &schema, const QString &table, QHash<QString, QString> &types);
-    bool indexNames(const QString &schema, const QString &table, QSet<QString> &names);
+    // Ordinary tables (no views, none of the server's own); the server's
+    // error when the catalogue cannot be read.
+    OV_Result<QStringList> tables(const QString &schema);
+    // Column name -> the server's type text (a later duplicate name wins).
+    OV_Result<QHash<QString, QString>> columns(const QString &schema, const QString &table);
+    OV_Result<QSet<QString>> indexNames(const QString &schema, const QString &table);
     // True for a server without schemas of its own (SQLite: the attached file).
-    bool schemaExists(const QString &schema);
+    OV_Result<bool> schemaExists(const QString &schema);
 
     // The connection asked from now on (the same server and schema).
     void setDatabase(const QSqlDatabase &db) { m_db = db; }
     void setCaching(bool caching);
     // The table (in any schema) is read from the server on its next question.
     void forgetTable(const QString &table);
-
-    QString error() const { return m_error; }
 
 private:
     using Columns = QList<std::pair<QString, QString>>;
@@ -54,18 +52,15 @@ private:
     // The schema's cache, read on first use; nullptr when caching is off or
     // the catalogue cannot be read (the caller then asks for the table).
     const SchemaCache *cachedSchema(const QString &schema);
-    bool readSchema(const QString &schema, SchemaCache &cache);
-    bool readRows(const QString &sql, const QVariantList &bound, int width, QList<QStringList> &rows);
-    // Runs the statement with the values bound; each row's first column goes
-    // to values (and its second to seconds when given).
-    bool readColumn(const QString &sql, const QVariantList &bound, QStringList &values,
-                    QStringList *seconds = nullptr);
+    OV_Result<> readSchema(const QString &schema, SchemaCache &cache);
+    // Runs the statement with the values bound: each row's first width
+    // columns as texts.
+    OV_Result<QList<QStringList>> readRows(const QString &sql, const QVariantList &bound, int width);
     QString tablesQuery(const QString &schema) const;
-    bool refreshSqliteSchema(const QString &schema);
+    OV_Result<> refreshSqliteSchema(const QString &schema);
 
     QSqlDatabase m_db;
     const OV_SqlDialect &m_dialect;
-    QString m_error;
     bool m_caching = false;
     QHash<QString, SchemaCache> m_cache;
 };

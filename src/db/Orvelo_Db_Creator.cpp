@@ -379,11 +379,13 @@ bool Orvelo_Db_Creator::refreshExistingTables()
     OV_SchemaInspector &inspector = this->inspector();
     m_existingTables.clear();
     m_existingClassTables.clear();
-    if (!inspector.tables(QString(), m_existingTables))
-        return fail(QStringLiteral("Orvelo_Db_Creator: tables not readable: ") + inspector.error());
+    const OV_Result<QStringList> mainTables = inspector.tables(QString());
+    if (!mainTables)
+        return fail(QStringLiteral("Orvelo_Db_Creator: tables not readable: ") + mainTables.errorMessage());
+    m_existingTables = mainTables.value();
     // Missing or unreadable schema: no class-system table exists yet.
-    if (inspector.schemaExists(m_connection.schemaName()))
-        inspector.tables(m_connection.schemaName(), m_existingClassTables);
+    if (inspector.schemaExists(m_connection.schemaName()).value_or(false))
+        m_existingClassTables = inspector.tables(m_connection.schemaName()).value_or(QStringList());
     return true;
 }
 
@@ -403,7 +405,7 @@ void Orvelo_Db_Creator::noteCreated(const QString &tableName, bool classSystem)
 bool Orvelo_Db_Creator::createDatabase()
 {
     const QString schema = m_connection.schemaName();
-    if (inspector().schemaExists(schema))
+    if (inspector().schemaExists(schema).value_or(false))
         return true;
     QString error;
     for (const OV_SqlDialect::Statement &statement : dialect().createSchemaStatements(schema)) {
@@ -517,8 +519,7 @@ bool Orvelo_Db_Creator::indexStored(const Orvelo_DB_BaseObject &table, const QSt
 {
     if (indexName.isEmpty())
         return false;
-    QSet<QString> stored;
-    return inspector().indexNames(table.schema(), table.tableName(), stored) && stored.contains(indexName);
+    return inspector().indexNames(table.schema(), table.tableName()).value_or(QSet<QString>()).contains(indexName);
 }
 
 bool Orvelo_Db_Creator::runIndex(Orvelo_DB_BaseObject *table, QSqlDatabase db, const QString &sql,
@@ -546,9 +547,10 @@ bool Orvelo_Db_Creator::createIndex(Orvelo_DB_BaseObject *table)
         return false;
     const bool classSystem = table->usesEclassDatabase();
     OV_SchemaInspector &inspector = this->inspector();
-    QSet<QString> stored;
-    if (!inspector.indexNames(table->schema(), table->tableName(), stored))
-        return fail(QStringLiteral("Orvelo_Db_Creator::createIndex error : %1 ").arg(inspector.error()));
+    const OV_Result<QSet<QString>> storedIndexes = inspector.indexNames(table->schema(), table->tableName());
+    if (!storedIndexes)
+        return fail(QStringLiteral("Orvelo_Db_Creator::createIndex error : %1 ").arg(storedIndexes.errorMessage()));
+    const QSet<QString> &stored = storedIndexes.value();
     const QList<OV_IndexDef> indexes = table->indexes();
     QList<int> missing;
     for (qsizetype i = 0; i < indexes.size(); ++i) {
@@ -593,11 +595,12 @@ bool Orvelo_Db_Creator::checkColumns(Orvelo_DB_BaseObject *table, const QString 
         return false;
     OV_SchemaInspector &inspector = this->inspector();
     QSqlDatabase db = m_connection.database();
-    QHash<QString, QString> stored;
-    if (!inspector.columns(schema, table->tableName(), stored)) {
+    const OV_Result<QHash<QString, QString>> storedColumns = inspector.columns(schema, table->tableName());
+    if (!storedColumns) {
         return fail(prefix + table->tableName() + QStringLiteral("  ") + db.driverName()
-                    + QStringLiteral(" ) : ") + inspector.error());
+                    + QStringLiteral(" ) : ") + storedColumns.errorMessage());
     }
+    const QHash<QString, QString> &stored = storedColumns.value();
     QList<OV_SqlField> missing;
     QList<OV_SqlField> tooShort;
     for (const OV_SqlField &field : table->fieldsRef()) {

@@ -174,9 +174,10 @@ private Q_SLOTS:
     {
         // The server's catalogue: QODBC's table list also names the tables
         // of other databases.
-        QStringList mainTables;
         OV_SchemaInspector inspector(t.db(), t.dialect());
-        QVERIFY2(inspector.tables(QString(), mainTables), qPrintable(inspector.error()));
+        const OV_Result<QStringList> read = inspector.tables(QString());
+        QVERIFY2(read.ok(), qPrintable(read.errorMessage()));
+        const QStringList &mainTables = read.value();
         QVERIFY(mainTables.contains(QStringLiteral("Article"), Qt::CaseInsensitive));
         for (Orvelo_DB_BaseObject *table : std::as_const(t.tables)) {
             if (!table->tableName().startsWith(QLatin1String("sys_class_")))

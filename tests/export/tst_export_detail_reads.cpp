@@ -305,10 +305,9 @@ private Q_SLOTS:
         const QString historyTable = history->tableName();
         const QString index = table + QStringLiteral("_changeid_idx");
         const auto indexes = [&]() {
-            QSet<QString> names;
             OV_SchemaInspector inspector(m_db.connection.database(), m_db.fixture.dialect());
-            inspector.indexNames(QString(), historyTable, names);
-            return names;
+            const OV_Result<QSet<QString>> names = inspector.indexNames(QString(), historyTable);
+            return names ? names.value() : QSet<QString>{QStringLiteral("(unreadable: %1)").arg(names.errorMessage())};
         };
         QVERIFY2(indexes().contains(index), qPrintable(indexes().values().join(QLatin1Char(' '))));
 
