@@ -73,7 +73,7 @@ bool OV_eClassMigration_Base::loadRules(const QUuid &fromSystemId, const QString
     OV_eClassMigration_Tables &t = tables();
     OV_DynamicDbObject *table = kind == QLatin1String("CC") ? t.classRules() : t.propertyRules();
     if (!t.isOpen() || !table) {
-        emit sendErrorFromBase(tr("Error while preparing sql:\n%1").arg(t.isOpen() ? tr("no rule table") : t.error()));
+        emit sendErrorFromBase(tr("Error while preparing sql:\n%1").arg(t.isOpen() ? tr("no rule table") : t.opened().errorMessage()));
         return false;
     }
     QList<OrveloItem> rows;

@@ -134,7 +134,7 @@ bool OV_eClassMigration_Classes::migrateStep(const OrveloItem &source, const Orv
     classificationTable = tables().classifications();
     emit sendLabelMessage(tr("Migrating classes..."));
     if (!tables().isOpen() || !classificationTable) {
-        emit sendError(tr("Error while reading from db:\n%1").arg(tables().error()));
+        emit sendError(tr("Error while reading from db:\n%1").arg(tables().opened().errorMessage()));
         return false;
     }
     OV_eClassMigration_Manager *manager = OV_eClassMigration_Manager::instance();

@@ -400,7 +400,7 @@ bool OV_eClassMigration_Manager::createJobTicket(OV_eClassMigration_Tables &tabl
         return true;
     OV_DynamicDbObject *table = tables.tickets();
     if (!table)
-        return failed(tr("Error while writing the job ticket:\n%1").arg(tables.error()));
+        return failed(tr("Error while writing the job ticket:\n%1").arg(tables.opened().errorMessage()));
     QList<OrveloItem> existing;
     if (!table->select(existing, {}))
         return failed(tr("Error while writing the job ticket:\n%1").arg(table->lastError()));
@@ -448,7 +448,7 @@ bool OV_eClassMigration_Manager::createJobs(const QUuid &ticketId, OV_eClassMigr
 {
     OV_DynamicDbObject *table = tables.jobs();
     if (!table)
-        return failed(tr("Error while writing the jobs:\n%1").arg(tables.error()));
+        return failed(tr("Error while writing the jobs:\n%1").arg(tables.opened().errorMessage()));
     QList<QUuid> ids = d->articles.keys();
     std::sort(ids.begin(), ids.end());
     QList<OrveloItem> jobs;
@@ -475,7 +475,7 @@ bool OV_eClassMigration_Manager::writeTicket(OV_eClassMigration_Tables &tables)
 {
     OV_DynamicDbObject *table = tables.tickets();
     if (!table)
-        return failed(tr("Error while writing the job ticket:\n%1").arg(tables.error()));
+        return failed(tr("Error while writing the job ticket:\n%1").arg(tables.opened().errorMessage()));
     if (!table->update(QList<OrveloItem>{d->jobTicket}, -1))
         return failed(tr("Error while writing the job ticket:\n%1").arg(table->lastError()));
     return true;

@@ -37,8 +37,7 @@ OV_eClassMigration_Tables::OV_eClassMigration_Tables(const Orvelo_DB_Connection 
         return;
     m_cloneName = m_connection.cloneConnection();
     if (m_cloneName.isEmpty()) {
-        m_open = false;
-        m_error = m_connection.lastError();
+        m_opened = OV_ResultError(m_connection.lastError());
         return;
     }
     m_eclassCloneName = m_connection.cloneEclassConnection();

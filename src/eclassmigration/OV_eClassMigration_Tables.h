@@ -6,6 +6,7 @@
 // process-wide ones and bound to it, made on first use. The clone's names
 // are removed when the object goes, after its table objects.
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QString>
@@ -40,9 +41,9 @@ public:
     OV_eClassMigration_Tables &operator=(const OV_eClassMigration_Tables &) = delete;
 
     Orvelo_DB_Connection &connection() { return m_connection; }
-    // False when the clone could not be opened (error() tells why).
-    bool isOpen() const { return m_open; }
-    QString error() const { return m_error; }
+    // The failure to open the clone; success when the connection is usable.
+    const OV_Result<> &opened() const { return m_opened; }
+    bool isOpen() const { return m_opened.ok(); }
 
     // A table of the data definitions (Classification, MigrationJobs, the
     // rule tables ...); none when the table is not defined.
@@ -73,7 +74,6 @@ private:
     Orvelo_DB_Connection m_connection;
     QString m_cloneName;
     QString m_eclassCloneName;
-    bool m_open = true;
-    QString m_error;
+    OV_Result<> m_opened;
     std::map<QString, std::unique_ptr<Orvelo_DB_BaseObject>> m_objects;
 };
