@@ -4,8 +4,6 @@
 #include "app/mainwindow/MainWindow.h"
 #include "core/items/OV_Error.h"
 #include "db/OV_LockWait.h"
-#include "gui/OV_DesktopStyle.h"
-#include "gui/OV_GlobalAnimationFilter.h"
 #include "gui/dialogs/formDatabaseSettings.h"
 #include "gui/users/OV_SignInDialog.h"
 #include "profiles/OV_ExportProfileEntry.h"
@@ -13,7 +11,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QMessageBox>
 #include <QMetaType>
 #include <QPixmap>
@@ -36,13 +33,6 @@ void registerMetaTypes()
     qRegisterMetaType<OV_Error>("OV_Error");
     qRegisterMetaType<OV_ExportProfileEntry>("OV_ExportProfileEntry");
     qRegisterMetaType<QVector<int>>("QVector<int>");
-}
-
-void applyStyleSheet(QApplication &app)
-{
-    QFile file(QStringLiteral(":/files/orvelo_style.qss"));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-        app.setStyleSheet(QString::fromUtf8(file.readAll()));
 }
 
 // The bar moves by step and stops at 100.
@@ -79,13 +69,6 @@ int refuseLogin(const QString &text)
 }
 
 } // namespace
-
-void applyDesktopLook(QApplication &app)
-{
-    app.setStyle(new OV_DesktopStyle);
-    applyStyleSheet(app);
-    installGlobalAnimationFilter();
-}
 
 void prepareDesktopApplication(QApplication &app)
 {

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "gui/OV_DesktopLook.h"
+
 class QApplication;
 class QPixmap;
-
-// The desktop program's look: its style, its style sheet (empty, see
-// OV_DesktopStyle) and its animation filter.
-void applyDesktopLook(QApplication &app);
 
 // What the desktop program sets up before its login dialog: the settings'
 // names, the project's initialisation, the lock-wait setting and the look.
