@@ -1,9 +1,12 @@
 #include "gui/OV_DesktopStyle.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOption>
 #include <QTabBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +21,23 @@ QFont boldOf(const QFont &font)
     QFont bold = font;
     bold.setBold(true);
     return bold;
+}
+
+// The widest item of a combo box that sizes itself to its items, as drawn:
+// the text's advance and the icon's room; 0 for any other combo box.
+int widestComboItem(const QComboBox &combo)
+{
+    if (combo.sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon)
+        return 0;
+    const QFontMetrics metrics = combo.fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i) {
+        int width = metrics.horizontalAdvance(combo.itemText(i));
+        if (!combo.itemIcon(i).isNull())
+            width += combo.iconSize().width() + 4;
+        widest = std::max(widest, width);
+    }
+    return widest;
 }
 
 } // namespace
@@ -90,6 +110,13 @@ QSize OV_DesktopStyle::sizeFromContents(ContentsType type, const QStyleOption *o
                                         const QWidget *widget) const
 {
     QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_ComboBox) {
+        // QComboBox measures its items by their ink, which can be narrower
+        // than the text's advance (an emoji, a trailing space): room for the
+        // widest item as it is drawn.
+        if (const auto *combo = qobject_cast<const QComboBox *>(widget))
+            result.rwidth() += std::max(0, widestComboItem(*combo) - size.width());
+    }
     if (type == CT_HeaderSection)
         result.rheight() += 2 * headerPadding;
     if (type == CT_TabBarTab) {

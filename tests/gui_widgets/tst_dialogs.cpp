@@ -1,3 +1,4 @@
+#include "ComboFit.h"
 #include "GuiTestMain.h"
 
 #include "core/shell/OV_Logger.h"
@@ -14,6 +15,10 @@
 #include "gui/dialogs/SynchronisationDialog.h"
 
 #include <QApplication>
+#include <QPixmap>
+#include <QIcon>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QClipboard>
 #include <QDialog>
 #include <QHeaderView>
@@ -130,6 +135,8 @@ private slots:
     void desktopStyle_paintsTheProductColours_data();
     void desktopStyle_paintsTheProductColours();
     void desktopStyle_selectedTabHasRoomForBoldText();
+    void desktopStyle_comboFitsItsWidestItem_data();
+    void desktopStyle_comboFitsItsWidestItem();
 
     void sync_showsStateAsReported();
     void sync_logFollowsOneRowBehind();
@@ -298,6 +305,44 @@ void TestDialogs::desktopStyle_selectedTabHasRoomForBoldText()
     QProxyStyle platform;
     OV_DesktopStyle desktop;
     QCOMPARE(barWidth(&desktop), barWidth(&platform) + extra);
+}
+
+void TestDialogs::desktopStyle_comboFitsItsWidestItem_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<bool>("icons");
+    const QString emoji = QStringLiteral("Baumarkt Süd – Sortiment 🛠 12");
+    QTest::newRow("plain") << QStringList{QStringLiteral("Article pool"), QStringLiteral("default")} << false;
+    QTest::newRow("emoji") << QStringList{QStringLiteral("Article pool"), emoji} << false;
+    QTest::newRow("emoji with icons") << QStringList{emoji, QStringLiteral("de Deutsch")} << true;
+    QTest::newRow("region language") << QStringList{QStringLiteral("Plattdüütsch 🏴"), QStringLiteral("ᏣᎳᎩ")} << false;
+}
+
+// A combo box sized to its items shows each of them whole, as the filter
+// pane's assortment box must.
+void TestDialogs::desktopStyle_comboFitsItsWidestItem()
+{
+    QFETCH(QStringList, items);
+    QFETCH(bool, icons);
+    const DesktopStyleInUse style;
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *combo = new QComboBox;
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout->addWidget(combo);
+    layout->addStretch();
+    QPixmap icon(16, 16);
+    icon.fill(Qt::darkMagenta);
+    for (const QString &item : std::as_const(items))
+        icons ? combo->addItem(QIcon(icon), item) : combo->addItem(item);
+    window.resize(900, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < combo->count(); ++i) {
+        combo->setCurrentIndex(i);
+        QVERIFY2(comboShowsWholeText(combo), qPrintable(QStringLiteral("%1 in %2 px").arg(items.at(i)).arg(combo->width())));
+    }
 }
 
 void TestDialogs::sync_showsStateAsReported()
