@@ -1,5 +1,6 @@
 // The classification builder window: its form, tab order and empty views.
 
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -13,7 +14,7 @@
 #include <QTest>
 #include <QTreeView>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 class TestBuilderDialog : public QObject
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The application object the shared main creates: a QCoreApplication, unless
-// a test folder registers another one, e.g. IV_TEST_APPLICATION(QApplication)
+// a test folder registers another one, e.g.
+// IV_TEST_APPLICATION(IvTest::DesktopApplication) (DesktopApplication.h)
 // in one of its sources for tests that build widgets.
 
 #include <functional>

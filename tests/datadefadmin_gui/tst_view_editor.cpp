@@ -1,5 +1,6 @@
 #include "BackendFixture.h"
 #include "TableTestSupport.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -24,7 +25,7 @@
 #include <functional>
 #include <memory>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "DialogDbFixture.h"
 
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
@@ -12,7 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 QString DialogDbFixture::setUp(const QString &prefix)
 {

@@ -1,4 +1,5 @@
 #include "ArticleFixture.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -21,7 +22,7 @@
 
 #include <algorithm>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 using namespace ArticleFixture;
 

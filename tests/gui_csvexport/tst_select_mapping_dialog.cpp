@@ -2,6 +2,7 @@
 // chosen path with and without user action, broken list files, and the
 // mapping file the caller reads afterwards.
 
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -17,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 namespace {
 

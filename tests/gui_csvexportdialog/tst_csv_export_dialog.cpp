@@ -7,6 +7,7 @@
 #include "ExportDb.h"
 #include "FileDialogChoice.h"
 #include "SkipGuard.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -396,6 +397,6 @@ private Q_SLOTS:
     }
 };
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 IV_TEST_CLASS(TestCsvExportDialog)
 #include "tst_csv_export_dialog.moc"

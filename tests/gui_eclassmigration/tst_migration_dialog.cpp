@@ -4,6 +4,7 @@
 
 #include "MigrationSeed.h"
 #include "SkipGuard.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 #include "core/items/Orvelo_Artikel.h"
@@ -54,7 +55,7 @@
 #include <functional>
 #include <memory>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "FormTestSupport.h"
 #include "EditorTestSupport.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -38,7 +39,7 @@
 
 #include <memory>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 namespace {
 

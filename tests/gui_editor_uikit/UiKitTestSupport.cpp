@@ -1,5 +1,6 @@
 #include "UiKitTestSupport.h"
 
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 
 #include <QAbstractButton>
@@ -10,7 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 PopupAnswerer::PopupAnswerer(int button, const QString &menuEntry)
     : m_button(button)

@@ -5,6 +5,7 @@
 
 #include "ExportFixture.h"
 #include "ScreenShot.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
@@ -28,7 +29,7 @@
 #include <QTest>
 #include <QTimer>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 namespace {
 

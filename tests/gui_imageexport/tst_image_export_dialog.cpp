@@ -10,6 +10,7 @@
 #include "MediaTestFiles.h"
 #include "ScreenShot.h"
 #include "SkipGuard.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -36,7 +37,7 @@
 
 #include <functional>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "ImportWorkerFixture.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 #include "XmlImportFiles.h"
@@ -22,7 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 using namespace XmlImportFiles;
 

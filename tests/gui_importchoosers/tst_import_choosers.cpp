@@ -8,6 +8,7 @@
 #include "ImportTables.h"
 #include "ImportWorkerFixture.h"
 #include "ScreenShot.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
@@ -50,7 +51,7 @@
 #include <functional>
 #include <memory>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "ImportWorkerFixture.h"
 #include "MessageBoxCloser.h"
 #include "ScreenShot.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -54,7 +55,7 @@
 
 #include <memory>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "ConsoleHome.h"
 #include "ImportProfileSeed.h"
 #include "ScreenShot.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "FileDialogChoice.h"
 #include "TestMain.h"
@@ -150,7 +151,7 @@ QModelIndex rowNamed(QAbstractItemModel *model, const QString &name)
 
 } // namespace
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 class ImportProfileEditorsTest : public QObject
 {

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "BackendFixture.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestTimeouts.h"
 
@@ -33,7 +34,7 @@ static IvTest::AppRegistrar mainWindowTestApplication([](int &argc, char **argv)
         qputenv("XDG_CACHE_HOME", root + "/.cache");
         qputenv("XDG_STATE_HOME", root + "/.local/state");
     }
-    return std::unique_ptr<QCoreApplication>(new QApplication(argc, argv));
+    return std::unique_ptr<QCoreApplication>(new IvTest::DesktopApplication(argc, argv));
 });
 
 MainWindowBoxCloser::MainWindowBoxCloser()

@@ -3,6 +3,7 @@
 // repainted; the delegate's picture placement and frame.
 
 #include "MediaTestFiles.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -17,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 class TestImageCache : public QObject
 {

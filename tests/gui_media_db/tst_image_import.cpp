@@ -6,6 +6,7 @@
 #include "DataStateDb.h"
 #include "MediaTestFiles.h"
 #include "MessageBoxCloser.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -23,7 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 namespace {
 

@@ -2,6 +2,7 @@
 // ticked, cancelled by button, Escape or the window's close) and the result
 // dialog's tabs, titles, labels and lines for the options a check ran with.
 
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -18,7 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "EditorDbFixture.h"
 #include "EditorTestSupport.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -35,7 +36,7 @@
 #include <memory>
 #include <vector>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 namespace {
 

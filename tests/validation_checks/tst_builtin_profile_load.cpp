@@ -4,6 +4,7 @@
 
 #include "BackendFixture.h"
 #include "MessageBoxCloser.h"
+#include "DesktopApplication.h"
 #include "TestApplication.h"
 #include "ResultSteps.h"
 #include "TestMain.h"
@@ -29,7 +30,7 @@
 #include <QTest>
 #include <QTimer>
 
-IV_TEST_APPLICATION(QApplication)
+IV_TEST_APPLICATION(IvTest::DesktopApplication)
 
 // A connect that also loads the built-in profile; a loaded machine takes long.
 const int kConnectWaitMs = IvTest::scaledTimeout(45000);
