@@ -20,7 +20,7 @@ QStringList prepareExportMedia(const Orvelo_DB_Connection &connection, const QUu
         if ((!downloadUrl && !downloadNotUrl) || prepared.contains(assortmentId))
             continue;
         prepared.insert(assortmentId);
-        OV_MediaCheck_Process::downloadAssortmentMedia(connection, assortmentId, downloadUrl, downloadNotUrl);
+        OV_MediaCheck_Process::downloadAssortmentMedia(connection, assortmentId, downloadUrl, downloadNotUrl, &errors);
         if (!entry.value(int(E::FieldCheckChangedMedia)).toBool())
             continue;
         OV_MediaCheckOptions options;

@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
 #include <QSysInfo>
 
 namespace OV_ImportRunRecord {
@@ -67,25 +70,44 @@ OV_Result<int> settlePendingLogs(Orvelo_DB_Connection &connection, const QString
     if (!table.select(named, {hostName()}, G::WherePendingLogsOnHost))
         return OV_TableFailure(table);
     QList<OrveloItem> settled;
+    // Logs that could not be placed stay pending, named by their run, for a
+    // later start.
+    QSet<QString> kept;
+    const auto canonical = [](const QString &path) { return QFileInfo(path).canonicalFilePath(); };
+    QStringList failures;
     for (OrveloItem &run : named) {
         const QVariant id = run.value(int(G::FieldProcessId));
         if (id.isNull() || id.toInt() == processId() || !processGone(id.toInt()))
             continue;
         const QStringList lines = run.value(int(G::FieldPendingLogs)).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList left;
         for (const QString &line : lines) {
             const QStringList paths = line.split(QLatin1Char('\t'));
             if (paths.size() != 2 || !QFile::exists(paths.at(0)) || !isStrayPendingFile(paths.at(0)))
                 continue;
-            if (OV_PathHelper::placeNewFile(paths.at(0), paths.at(1)).ok())
+            const OV_Result<QString> moved = OV_PathHelper::placeNewFile(paths.at(0), paths.at(1));
+            if (moved) {
                 ++placed;
+                continue;
+            }
+            left.append(line);
+            kept.insert(canonical(paths.at(0)));
+            failures.append(QCoreApplication::translate("OV_ImportWorker", "can not write to logfile : %1: %2")
+                                .arg(paths.at(1), moved.errorMessage()));
         }
-        run.setValue(int(G::FieldPendingLogs), QVariant());
+        run.setValue(int(G::FieldPendingLogs), left.isEmpty() ? QVariant() : QVariant(left.join(QLatin1Char('\n'))));
         settled.append(run);
     }
     if (!settled.isEmpty() && !table.update(settled))
         return OV_TableFailure(table);
-    if (!folder.isEmpty())
-        removeStrayPendingFiles(folder);
+    if (!folder.isEmpty()) {
+        for (const QString &path : strayPendingFiles(folder)) {
+            if (!kept.contains(canonical(path)))
+                QFile::remove(path);
+        }
+    }
+    if (!failures.isEmpty())
+        return OV_ResultError(failures.join(QLatin1Char('\n')));
     return placed;
 }
 

@@ -23,7 +23,8 @@ OV_Result<int> markInterrupted(Orvelo_DB_Connection &connection);
 // After a crash: the change logs that a stored block names (its run's
 // process gone from this host) are put in place; the other stray pending
 // files of folder (of blocks never stored) are removed. The number of logs
-// put in place.
+// put in place, or why some could not be: those stay pending, named by
+// their run, and a later start tries again.
 OV_Result<int> settlePendingLogs(Orvelo_DB_Connection &connection, const QString &folder);
 
 } // namespace OV_ImportRunRecord

@@ -63,12 +63,17 @@ OV_ArticleProductImage::Result OV_ArticleProductImage::generate(const QUuid &art
         result.outcome = PictureMissing;
         return result;
     }
-    const QString prefix = OV_LIB_Import_Orvelo_Pictures::clientPrefix(m_connection, m_clientId).value_or(QString());
-    if (prefix.isEmpty()) {
+    const OV_Result<QString> prefix = OV_LIB_Import_Orvelo_Pictures::clientPrefix(m_connection, m_clientId);
+    if (!prefix) {
+        result.outcome = ClientUnreadable;
+        result.detail = prefix.errorMessage();
+        return result;
+    }
+    if (prefix->isEmpty()) {
         result.outcome = NoPrefix;
         return result;
     }
-    OV_LIB_Import_Orvelo_Pictures pictures(prefix, QStringLiteral("b"));
+    OV_LIB_Import_Orvelo_Pictures pictures(*prefix, QStringLiteral("b"));
     pictures.setDbConnection(m_connection);
     const QString name = pictures.nextFreeImageName(source);
     if (name.isEmpty()) {

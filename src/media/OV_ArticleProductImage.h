@@ -21,6 +21,7 @@ public:
         NoKmzImage,
         NoMainImage,
         PictureMissing,
+        ClientUnreadable,
         NoPrefix,
         NoNumber,
         CopyFailed,

@@ -405,7 +405,8 @@ void OV_DownloadManager::connectionLost(const QString &error)
     m_reasons.insert(m_current.item, reason);
     m_reportLines.append(m_fileName + separator + tr("False") + separator + reason);
     qCInfo(lcDownload).noquote() << m_reportLines.constLast() << "(" << error << ")";
-    writeReport();
+    // A failure is logged and kept for the job.
+    static_cast<void>(writeReport());
     Q_EMIT failure();
     startNextDownload(false);
 }
@@ -459,7 +460,7 @@ void OV_DownloadManager::endRun(bool cancelled)
     Q_EMIT finished();
 }
 
-QString OV_DownloadManager::writeReport()
+OV_Result<QString> OV_DownloadManager::writeReport()
 {
     const QString folder = OV_PathSettings::instance()->value(OV_PathSettings::SystemPath).toString()
                            + QStringLiteral("/Download_Information");
@@ -470,8 +471,14 @@ QString OV_DownloadManager::writeReport()
     QByteArray data = (tr("Filename") + separator + tr("Successful") + separator + tr("Error")).toUtf8() + '\n';
     for (const QString &line : std::as_const(m_reportLines))
         data += line.toUtf8() + '\n';
-    if (!saveFileContent(path, data).ok())
-        return QString();
+    const OV_Result<> saved = saveFileContent(path, data);
+    if (!saved) {
+        const QString text = QStringLiteral("Report not written: ") + QDir::toNativeSeparators(path)
+                             + QStringLiteral(": ") + saved.errorMessage();
+        qCWarning(lcDownload).noquote() << text;
+        m_reportErrors.append(text);
+        return OV_ResultError(text);
+    }
     m_lastReport = path;
     return path;
 }

@@ -48,10 +48,13 @@ public:
     void setTotalCount(int total) { m_total = total; }
     void setMediaPath(const QString &folder) { m_mediaFolder = folder; }
     QString mediaPath() const { return m_mediaFolder; }
-    // Writes the report of the lines so far; the file's path, empty when it
-    // could not be written.
-    QString writeReport();
+    // Writes the report of the lines so far; the file's path, or why it
+    // could not be written (logged and kept in reportErrors).
+    OV_Result<QString> writeReport();
     QString lastReportFile() const { return m_lastReport; }
+    // "Report not written: <path>: <reason>" for each report of the run
+    // that could not be written.
+    QStringList reportErrors() const { return m_reportErrors; }
 
     // From any thread: the run stops, the request in flight is aborted and
     // canceled follows; what was fetched stays in the lists.
@@ -135,6 +138,7 @@ private:
     QStringList m_reportLines;
     QSet<QString> m_doneSources;
     QString m_lastReport;
+    QStringList m_reportErrors;
     qint64 m_maxBytes = defaultMaxBytes;
     int m_timeoutMs = defaultTimeoutMs;
     quint32 m_pendingCounter = 0;

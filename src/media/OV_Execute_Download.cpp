@@ -101,6 +101,7 @@ QList<Orvelo_Medien> OV_Execute_Download::download(const QList<Orvelo_Medien> &m
     delete m_manager;
     m_manager = new OV_DownloadManager;
     m_cancelled = false;
+    m_errors.clear();
     m_manager->setMediaPath(OV_PathSettings::instance()->value(OV_PathSettings::MediaPath).toString());
     if (progress) {
         QMetaObject::invokeMethod(progress, "setMaximum", Qt::DirectConnection, Q_ARG(int, int(media.size())));
@@ -135,17 +136,26 @@ QList<Orvelo_Medien> OV_Execute_Download::download(const QList<Orvelo_Medien> &m
     if (!ended)
         loop.exec();
     if (!m_cancelled)
-        m_manager->writeReport();
+        static_cast<void>(m_manager->writeReport());
+    // The manager has logged them.
+    for (const QString &failure : m_manager->reportErrors())
+        fail(failure);
     const QList<Orvelo_Medien> fetched = m_manager->downloadedMedia();
     const OV_Result<> saved = saveMedia(fetched);
     if (!saved) {
         const QString message = QStringLiteral("Orvelo_Medien_DB_Object insert / update failed: ")
                                 + saved.errorMessage() + QStringLiteral("\r\n");
         qCInfo(lcDownloadJob).noquote() << message;
-        Q_EMIT error(message);
+        fail(message);
     }
     Q_EMIT finished();
     return fetched;
+}
+
+void OV_Execute_Download::fail(const QString &message)
+{
+    m_errors.append(message);
+    Q_EMIT error(message);
 }
 
 void OV_Execute_Download::cancel()

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <atomic>
@@ -35,6 +36,9 @@ public:
     QHash<Orvelo_Medien, QString> failureReasons() const;
     // The report of the run; empty before the run ended or without one.
     QString reportFile() const;
+    // What went wrong besides the items, each also sent as error: rows not
+    // saved, reports not written.
+    QStringList errors() const { return m_errors; }
     bool wasCancelled() const { return m_cancelled; }
 
     // Saves the media rows by key in one transaction on the connection of
@@ -53,6 +57,9 @@ private:
     OV_DownloadManager *m_manager = nullptr;
     std::atomic_bool m_cancelRequested{false};
     bool m_cancelled = false;
+    QStringList m_errors;
+
+    void fail(const QString &message);
 };
 
 // A media item's source as users and logs see it: the URL text with "%5C"

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 class QObject;
@@ -23,4 +24,6 @@ public:
     virtual QHash<QUuid, QList<Orvelo_Medien>> downloadedByArticle() const = 0;
     virtual QList<Orvelo_Medien> failedMedia() const = 0;
     virtual QHash<Orvelo_Medien, QString> failureReasons() const = 0;
+    // What went wrong besides the items: rows not saved, reports not written.
+    virtual QStringList errors() const { return {}; }
 };

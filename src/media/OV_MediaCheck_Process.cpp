@@ -48,6 +48,7 @@ public:
     QHash<QUuid, QList<M>> downloadedByArticle() const override { return m_job.downloadedByArticle(); }
     QList<M> failedMedia() const override { return m_job.failedMedia(); }
     QHash<M, QString> failureReasons() const override { return m_job.failureReasons(); }
+    QStringList errors() const override { return m_job.errors(); }
 
 private:
     OV_Execute_Download m_job;
@@ -332,7 +333,7 @@ void OV_MediaCheck_Process::createGs1Derivates()
 
 QList<Orvelo_Medien> OV_MediaCheck_Process::downloadAssortmentMedia(const Orvelo_DB_Connection &connection,
                                                                     const QUuid &assortmentId, bool downloadUrl,
-                                                                    bool downloadNotUrl)
+                                                                    bool downloadNotUrl, QStringList *errors)
 {
     if (!downloadUrl && !downloadNotUrl)
         return {};
@@ -368,7 +369,12 @@ QList<Orvelo_Medien> OV_MediaCheck_Process::downloadAssortmentMedia(const Orvelo
         QMutexLocker lock(&hooksMutex());
         downloads = downloadsFactory()();
     }
-    return downloads ? downloads->download(toLoad, nullptr) : QList<M>();
+    if (!downloads)
+        return {};
+    const QList<M> downloaded = downloads->download(toLoad, nullptr);
+    if (errors)
+        *errors += downloads->errors();
+    return downloaded;
 }
 
 QString OV_MediaCheck_Process::reportName(const Orvelo_Medien &medium)
@@ -622,6 +628,7 @@ void runMediaCheck(OV_MediaCheck_Process &process, const OV_MediaCheckOptions &o
                 OV_MediaCheck_Process::selectMediaToDownload(web, options.downloadUrl, options.downloadNotUrl);
             if (downloads) {
                 const QList<Orvelo_Medien> downloaded = downloads->download(toLoad, progressDialog);
+                result.writeErrors += downloads->errors();
                 media = OV_MediaCheck_Process::mergeDownloadedMedia(media, downloaded);
             } else {
                 for (const Orvelo_Medien &medium : toLoad)

@@ -63,10 +63,10 @@ public:
     void createGs1Derivates();
     // An export's media preparation: downloads the web media of the
     // assortment's articles that the flags select, through the download job;
-    // returns the media downloaded.
+    // returns the media downloaded; the job's errors go to errors when given.
     static QList<Orvelo_Medien> downloadAssortmentMedia(const Orvelo_DB_Connection &connection,
                                                         const QUuid &assortmentId, bool downloadUrl,
-                                                        bool downloadNotUrl);
+                                                        bool downloadNotUrl, QStringList *errors = nullptr);
     // Writes the report files of the step and fills its result fields.
     void writeResults(int mode, bool needDownload, const QString &stamp, OV_MediaCheckProcess_Result &result,
                       OV_MediaCheckOptions options, OV_MediaCheckDownloads *downloads);

@@ -1,11 +1,9 @@
 #include "media/OV_MediaCheck_ProductImages.h"
 
 #include "core/OV_PathHelper.h"
-#include "core/items/Orvelo_Client.h"
 #include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
-#include "db/tables/Orvelo_Client_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 #include "media/OV_LIB_Import_Orvelo_Pictures.h"
 
@@ -44,18 +42,6 @@ bool OV_MediaCheck_ProductImages::fileExists(const QString &source) const
         return m_fileCheck(source, m_mediaFolder);
     const QString path = OV_PathHelper::mediaFile(m_mediaFolder, source).value_or(QString());
     return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-QString OV_MediaCheck_ProductImages::clientPrefix()
-{
-    Orvelo_Client_Db_Object clients;
-    clients.setConnection(m_connection);
-    QList<Orvelo_Client> rows;
-    if (!clients.select(rows, {m_clientId}, Orvelo_Client_Db_Object::ById)) {
-        fail(QString(), QStringLiteral("Can not read the client: ") + clients.lastError());
-        return QString();
-    }
-    return rows.isEmpty() ? QString() : rows.first().value(Orvelo_Client::FieldPrefix).toString();
 }
 
 void OV_MediaCheck_ProductImages::fail(const QString &line, const QString &error)
@@ -147,13 +133,16 @@ void OV_MediaCheck_ProductImages::createProductImages(QList<Orvelo_Medien> &medi
         Q_EMIT logOutput(QStringLiteral("no valid KMZ image."));
         return;
     }
-    const QString prefix = clientPrefix();
-    if (prefix.isEmpty()) {
-        if (errors.isEmpty())
-            Q_EMIT logOutput(QStringLiteral("Client has no prefix set."));
+    const OV_Result<QString> prefix = OV_LIB_Import_Orvelo_Pictures::clientPrefix(m_connection, m_clientId);
+    if (!prefix) {
+        fail(QString(), QStringLiteral("Can not read the client: ") + prefix.errorMessage());
         return;
     }
-    OV_LIB_Import_Orvelo_Pictures pictures(prefix, QStringLiteral("b"));
+    if (prefix->isEmpty()) {
+        Q_EMIT logOutput(QStringLiteral("Client has no prefix set."));
+        return;
+    }
+    OV_LIB_Import_Orvelo_Pictures pictures(*prefix, QStringLiteral("b"));
     pictures.setDbConnection(m_connection);
     connect(&pictures, &OV_LIB_Import_Orvelo_Pictures::log_output, this, &OV_MediaCheck_ProductImages::logOutput);
     pictures.loadUsedNumbers();

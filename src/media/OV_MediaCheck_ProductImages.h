@@ -90,7 +90,6 @@ private:
         QString picture;
         bool replaced = false;
     };
-    QString clientPrefix();
     bool fileExists(const QString &source) const;
     void saveRows(QList<Made> &made, QList<Orvelo_Medien> &media);
     void fail(const QString &line, const QString &error);

@@ -1,15 +1,21 @@
 // The repair of import runs at a connect: a run of this host without an
 // end whose process is gone gets an end time and the interrupted reason;
 // a run of a live process, of another host, or one that has ended is left
-// as it is.
+// as it is. The pending change logs of such a run are placed at the next
+// start.
 
 #include "TablesFixture.h"
 #include "TestMain.h"
 
+#include "core/FileHelpers.h"
 #include "db/tables/OV_ImportLog_Db_Object.h"
 #include "import/OV_ImportRunRecord.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 namespace {
@@ -106,6 +112,77 @@ private Q_SLOTS:
         const OV_Result<int> second = OV_ImportRunRecord::markInterrupted(tables.connection);
         QVERIFY2(second.ok(), qPrintable(second.errorMessage()));
         QCOMPARE(*second, 0);
+    }
+
+    // A crashed run's log whose placement fails stays pending, named by its
+    // run, and is reported; the next start places it, once. A stray pending
+    // file that no run names goes.
+    void pendingLogThatCannotBePlacedStays()
+    {
+        const int gone = endedProcessId();
+        QVERIFY(gone > 0);
+        QTemporaryDir folder;
+        // A pending name of the ended process, as its block left it.
+        const auto pendingOfGone = [&](const QString &name) {
+            QTemporaryFile own(pendingFileTemplate(folder.filePath(name)));
+            if (!own.open())
+                return QString();
+            QString path = own.fileName();
+            path.replace(QStringLiteral(".%1-").arg(OV_ImportRunRecord::processId()), QStringLiteral(".%1-").arg(gone));
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("change log") == 10 ? path : QString();
+        };
+        const QString pending = pendingOfGone(QStringLiteral("change.log"));
+        const QString stray = pendingOfGone(QStringLiteral("other.log"));
+        QVERIFY(!pending.isEmpty() && !stray.isEmpty());
+        // A file in the way of the target's folder.
+        const QString targetFolder = folder.filePath(QStringLiteral("logs"));
+        QFile blocker(targetFolder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString target = targetFolder + QStringLiteral("/change.log");
+        const QString line = pending + QLatin1Char('\t') + target;
+
+        OrveloItem run;
+        const QUuid id = QUuid::createUuid();
+        run.setValue(G::FieldId, id);
+        run.setValue(G::FieldProfileName, QStringLiteral("Lieferant"));
+        run.setValue(G::FieldStartDateTime, QDateTime::currentDateTime().addSecs(-60));
+        run.setValue(G::FieldFileCount, 1);
+        run.setValue(G::FieldErrorCount, 0);
+        run.setValue(G::FieldCompleted, false);
+        run.setValue(G::FieldProcessId, gone);
+        run.setValue(G::FieldHostName, OV_ImportRunRecord::hostName());
+        run.setValue(G::FieldPendingLogs, line);
+        QVERIFY2(logs.insertItem(run), qPrintable(logs.lastError()));
+        const auto pendingLogs = [&] {
+            const QList<OrveloItem> rows = logs.select({id});
+            return rows.size() == 1 ? rows.first().value(G::FieldPendingLogs) : QVariant(QStringLiteral("<no row>"));
+        };
+
+        const OV_Result<int> failed = OV_ImportRunRecord::settlePendingLogs(tables.connection, folder.path());
+        QVERIFY(!failed.ok());
+        QVERIFY2(failed.errorMessage().startsWith(QStringLiteral("can not write to logfile : ") + target + QStringLiteral(": ")),
+                 qPrintable(failed.errorMessage()));
+        QVERIFY(QFile::exists(pending));
+        QVERIFY(!QFile::exists(stray));
+        QCOMPARE(pendingLogs().toString(), line);
+
+        QVERIFY(blocker.remove());
+        QVERIFY(QDir().mkpath(targetFolder));
+        const OV_Result<int> placed = OV_ImportRunRecord::settlePendingLogs(tables.connection, folder.path());
+        QVERIFY2(placed.ok(), qPrintable(placed.errorMessage()));
+        QCOMPARE(*placed, 1);
+        QVERIFY(!QFile::exists(pending));
+        QVERIFY(pendingLogs().isNull());
+        QFile log(target);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll(), QByteArray("change log"));
+
+        const OV_Result<int> again = OV_ImportRunRecord::settlePendingLogs(tables.connection, folder.path());
+        QVERIFY2(again.ok(), qPrintable(again.errorMessage()));
+        QCOMPARE(*again, 0);
+        QCOMPARE(QDir(targetFolder).entryList(QDir::Files | QDir::Hidden), QStringList {"change.log"});
     }
 };
 

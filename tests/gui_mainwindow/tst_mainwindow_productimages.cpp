@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -247,6 +248,36 @@ private Q_SLOTS:
             QCOMPARE(boxes.boxes.first(),
                      QStringLiteral("ORV image exists already|This product already has a Orvelo image.\nNothing to be done."));
             QCOMPARE(productSources(last.id).size(), 1);
+        }
+    }
+
+    // A client table that cannot be read stops both dialogs with the error:
+    // no picture is named with an empty prefix.
+    void unreadableClientStopsTheDialogs()
+    {
+        Orvelo_DB_Connection &connection = ORV_Db_Controller::instance()->connection();
+        QSqlQuery away(connection.database());
+        QVERIFY2(away.exec(QStringLiteral("ALTER TABLE Clients RENAME TO Clients_away")), qPrintable(away.lastError().text()));
+        const auto restore = qScopeGuard([&connection] {
+            QSqlQuery(connection.database()).exec(QStringLiteral("ALTER TABLE Clients_away RENAME TO Clients"));
+        });
+        const QString error = QStringLiteral("Error|Can not read the client: ");
+        {
+            MainWindowBoxCloser boxes;
+            OV_Import_Orvelo_Pictures dialog(window.get());
+            QVERIFY(!dialog.isUsable());
+            QCOMPARE(boxes.boxes.size(), 1);
+            QVERIFY2(boxes.boxes.first().startsWith(error), qPrintable(boxes.boxes.first()));
+        }
+        {
+            MainWindowBoxCloser boxes;
+            OV_Progress_KMZ_To_ORV dialog(window.get());
+            dialog.show();
+            dialog.findChild<QPushButton *>(QStringLiteral("pb_Start"))->click();
+            QCOMPARE(boxes.boxes.size(), 1);
+            QVERIFY2(boxes.boxes.first().startsWith(error), qPrintable(boxes.boxes.first()));
+            QVERIFY(!dialog.isRunning());
+            QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("pb_Start")));
         }
     }
 };

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSslConfiguration>
 #include <QStandardPaths>
@@ -306,6 +307,48 @@ private Q_SLOTS:
         QCOMPARE(r.failed.size(), 2);
         QCOMPARE(r.fetched.size(), 0);
         QCOMPARE(r.finishedSignals, 1);
+    }
+
+    // A report that cannot be written (a file in the way of its folder) is
+    // logged and reaches the run as an error; the rows are saved all the
+    // same. A given-up item writes a report of its own.
+    void reportThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("fetched");
+        QTest::addColumn<QStringList>("counts");
+        QTest::newRow("the run's report") << "/ok/r.bin" << 1 << QStringList {"(1)_(1)"};
+        QTest::newRow("a given-up item's report too") << "/f/r" << 0 << QStringList {"(0)_(1)", "(0)_(1)"};
+    }
+    void reportThatCannotBeWritten()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, fetched);
+        QFETCH(QStringList, counts);
+        m_server.route("/ok/r.bin", LoopbackResponse::file("r"));
+        m_server.route("/f/r", LoopbackResponse::withStatus(500));
+        QVERIFY(QDir().mkpath(m_system));
+        QFile blocker(m_system + QStringLiteral("/Download_Information"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString start = QStringLiteral("Report not written: ")
+                              + QDir::toNativeSeparators(blocker.fileName() + QStringLiteral("/IV_Download_Media_"));
+        for (qsizetype i = 0; i < counts.size(); ++i)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(start)));
+        const Orvelo_Medien medium = item(url(path));
+        const Run r = run({medium});
+        QCOMPARE(r.fetched.size(), fetched);
+        QCOMPARE(r.report, QString());
+        QCOMPARE(r.errors.size(), counts.size());
+        for (qsizetype i = 0; i < counts.size(); ++i) {
+            QVERIFY2(r.errors.at(i).startsWith(start + counts.at(i)), qPrintable(r.errors.at(i)));
+            QVERIFY2(r.errors.at(i).section(QStringLiteral(".csv: "), 1).size() > 0, qPrintable(r.errors.at(i)));
+        }
+        const QList<Orvelo_Medien> stored = storedMedia();
+        const bool saved = std::any_of(stored.cbegin(), stored.cend(), [&medium](const Orvelo_Medien &row) {
+            return row.sequence() == medium.sequence();
+        });
+        QCOMPARE(saved, fetched > 0);
     }
 
     void oversizedBodyKeepsTheOldFile()

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,6 +110,31 @@ private Q_SLOTS:
         QCOMPARE(result.row.value(362).toString(),
                  QString::fromLatin1(fileChecksum(written, QCryptographicHash::Md5).toHex().toUpper()));
         QCOMPARE(result.row.value(382).toString(), QStringLiteral("640 x 320"));
+    }
+
+    // A client table that cannot be read is no client without a prefix: the
+    // error is told and nothing is named or written.
+    void unreadableClientMakesNothing()
+    {
+        if (!problem.isEmpty())
+            IV_SKIP_OR_FAIL_IN_CI(problem);
+        QVERIFY(db.clearMedia().isEmpty());
+        QTemporaryDir folder;
+        QImage picture(QSize(10, 10), QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(folder.filePath(QStringLiteral("x.png"))));
+        const QUuid article = db.addArticle(QStringLiteral("unread"));
+        QCOMPARE(BackendFixture::exec(db.connection.database(), QStringLiteral("ALTER TABLE Clients RENAME TO Clients_away")),
+                 QString());
+        const auto restore = qScopeGuard([this] {
+            BackendFixture::exec(db.connection.database(), QStringLiteral("ALTER TABLE Clients_away RENAME TO Clients"));
+        });
+        Image image(db.connection, withPrefix, folder.path());
+        const Image::Result result = image.generate(article, true, mediaRows(article, {"KMZ|x.png|1|main"}));
+        QCOMPARE(int(result.outcome), int(Image::ClientUnreadable));
+        QVERIFY(!result.detail.isEmpty());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList {"x.png"});
+        QVERIFY(db.mediaSourcesOf(article).isEmpty());
     }
 
     // The row's key taken by a row the caller did not know: the picture goes.

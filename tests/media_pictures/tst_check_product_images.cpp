@@ -167,14 +167,17 @@ private Q_SLOTS:
         QVERIFY(step->createdImages.contains(firstName + QStringLiteral(" from kmz/a.png")));
     }
 
-    // Without a prefix, or without KMZ main images, nothing is made.
+    // Without a prefix (or a client that cannot be read), or without KMZ
+    // main images, nothing is made.
     void needsPrefixAndKmzImages_data()
     {
         QTest::addColumn<bool>("withPrefix");
         QTest::addColumn<bool>("main");
+        QTest::addColumn<bool>("unreadable");
         QTest::addColumn<QString>("line");
-        QTest::newRow("no prefix") << false << true << "Client has no prefix set.";
-        QTest::newRow("no kmz main image") << true << false << "no valid KMZ image.";
+        QTest::newRow("no prefix") << false << true << false << "Client has no prefix set.";
+        QTest::newRow("no kmz main image") << true << false << false << "no valid KMZ image.";
+        QTest::newRow("client not read") << true << true << true << "Can not read the client: ";
     }
     void needsPrefixAndKmzImages()
     {
@@ -184,6 +187,7 @@ private Q_SLOTS:
             return;
         QFETCH(bool, withPrefix);
         QFETCH(bool, main);
+        QFETCH(bool, unreadable);
         QFETCH(QString, line);
         const QUuid article = db.addArticle(QStringLiteral("5"));
         QVERIFY(addMedia(article, 1, QStringLiteral("KMZ"), QStringLiteral("e.png"), main).isEmpty());
@@ -191,9 +195,16 @@ private Q_SLOTS:
         QList<Orvelo_Medien> list = rowsOf(article);
         auto step = images(withPrefix ? clientId : db.addClient(QString()));
         QSignalSpy log(step.get(), &Images::logOutput);
+        if (unreadable)
+            QCOMPARE(BackendFixture::exec(db.connection.database(), QStringLiteral("ALTER TABLE Clients RENAME TO Clients_away")),
+                     QString());
         step->createProductImages(list);
+        if (unreadable)
+            QCOMPARE(BackendFixture::exec(db.connection.database(), QStringLiteral("ALTER TABLE Clients_away RENAME TO Clients")),
+                     QString());
         QCOMPARE(log.count(), 1);
-        QCOMPARE(log.at(0).at(0).toString(), line);
+        QVERIFY2(log.at(0).at(0).toString().startsWith(line), qPrintable(log.at(0).at(0).toString()));
+        QCOMPARE(step->errors, unreadable ? QStringList {log.at(0).at(0).toString()} : QStringList());
         QCOMPARE(rowsOf(article).size(), 1);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList {"e.png"});
     }

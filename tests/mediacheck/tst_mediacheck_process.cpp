@@ -7,6 +7,7 @@
 #include "TestMain.h"
 
 #include "core/shell/OV_PathSettings.h"
+#include "db/ORV_Db_Controller.h"
 #include "media/OV_MediaCheckController.h"
 #include "media/OV_MediaCheck_Process.h"
 
@@ -372,6 +373,36 @@ private Q_SLOTS:
         const M row = db.stored(article, 1);
         QCOMPARE(row.value(C::FieldResolution).toString(), QStringLiteral("5 x 4"));
         QCOMPARE(row.value(C::FieldAssetExists).toBool(), true);
+    }
+
+    // The download job's errors (here its report, below a plain file) are
+    // write errors of the check.
+    void downloadReportNotWritten()
+    {
+        LoopbackServer server;
+        QVERIFY(server.start());
+        server.route("/p/v.bin", LoopbackResponse::file("v"));
+        const QUuid article = db.addClientArticle(client, QStringLiteral("4000000000079"));
+        QVERIFY(db.insert({MediaCheckDb::row(article, 1, server.url(QStringLiteral("/p/v.bin")), QStringLiteral("KMZ"), QStringLiteral("URL"))}));
+        QFile blocker(reportRoot.path() + QStringLiteral("/system"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QVariant system = OV_PathSettings::instance()->value(OV_PathSettings::SystemPath);
+        OV_PathSettings::instance()->setValue(OV_PathSettings::SystemPath, blocker.fileName());
+        // The job saves its rows on the main connection.
+        const Orvelo_DB_Connection before = ORV_Db_Controller::instance()->connection();
+        ORV_Db_Controller::instance()->connection() = db.connection;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Report not written: ")));
+        OV_MediaCheckOptions options;
+        options.downloadUrl = true;
+        const OV_MediaCheckProcess_Result result = run(options);
+        OV_PathSettings::instance()->setValue(OV_PathSettings::SystemPath, system);
+        ORV_Db_Controller::instance()->connection() = before;
+        QCOMPARE(result.downloaded.size(), 1);
+        QCOMPARE(result.writeErrors.size(), 1);
+        QVERIFY2(result.writeErrors.first().startsWith(QStringLiteral("Report not written: ")
+                                                       + QDir::toNativeSeparators(blocker.fileName())),
+                 qPrintable(result.writeErrors.first()));
     }
 
     // An export's media preparation hands the download job the web media of

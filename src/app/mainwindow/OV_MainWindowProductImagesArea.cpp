@@ -70,6 +70,10 @@ void OV_MainWindowProductImagesArea::generateCurrentImage()
         QMessageBox::critical(window(), MainWindow::tr("No picture found"),
                               MainWindow::tr("This picture wasn't found in the media directory."));
         return;
+    case OV_ArticleProductImage::ClientUnreadable:
+        QMessageBox::critical(window(), MainWindow::tr("Error"),
+                              MainWindow::tr("Can not read the client: %1").arg(result.detail));
+        return;
     case OV_ArticleProductImage::NoPrefix:
         QMessageBox::critical(window(), MainWindow::tr("No prefix set"),
                               MainWindow::tr("Please set a prefix in the client settings."));

@@ -22,12 +22,10 @@
 
 namespace {
 
-QString clientPicturePrefix()
+OV_Result<QString> clientPicturePrefix()
 {
     return OV_LIB_Import_Orvelo_Pictures::clientPrefix(Orvelo_Client_Db_Object::instance()->connection(),
-                                                      ORV_Db_Controller::instance()->clientId())
-        .value_or(QString())
-        .toLower();
+                                                      ORV_Db_Controller::instance()->clientId());
 }
 
 QString nowText()
@@ -46,9 +44,15 @@ OV_Import_Orvelo_Pictures::OV_Import_Orvelo_Pictures(QWidget *parent)
         QMessageBox::critical(this, tr("Set Path Settings"), tr("Please enter a media path in the path settings!"));
         return;
     }
+    // Without the prefix the pictures would get wrong names.
+    const OV_Result<QString> prefix = clientPicturePrefix();
+    if (!prefix) {
+        QMessageBox::critical(this, tr("Error"), tr("Can not read the client: %1").arg(prefix.errorMessage()));
+        return;
+    }
     m_usable = true;
     label_target_path->setText(m_mediaFolder);
-    label_orvelo_prefix->setText(clientPicturePrefix());
+    label_orvelo_prefix->setText(prefix->toLower());
     m_logFolder = OV_ProductImageLog::folder(QStringLiteral("Orvelo_Image_import"));
     le_path_of_log_file->setText(m_logFolder);
 }

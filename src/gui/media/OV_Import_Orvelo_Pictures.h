@@ -27,8 +27,8 @@ public:
 
     // Where the file dialogs open.
     void setStartFolder(const QString &folder) { m_startFolder = folder; }
-    // False when the dialog cannot run (no media folder): a box told why,
-    // and the caller does not run it.
+    // False when the dialog cannot run (no media folder, the client not
+    // read): a box told why, and the caller does not run it.
     bool isUsable() const { return m_usable; }
     bool isCopying() const { return m_copying; }
 

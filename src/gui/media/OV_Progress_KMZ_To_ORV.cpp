@@ -18,12 +18,10 @@
 
 namespace {
 
-bool clientHasPrefix()
+OV_Result<QString> clientPicturePrefix()
 {
-    return !OV_LIB_Import_Orvelo_Pictures::clientPrefix(Orvelo_Client_Db_Object::instance()->connection(),
-                                                       ORV_Db_Controller::instance()->clientId())
-                .value_or(QString())
-                .isEmpty();
+    return OV_LIB_Import_Orvelo_Pictures::clientPrefix(Orvelo_Client_Db_Object::instance()->connection(),
+                                                      ORV_Db_Controller::instance()->clientId());
 }
 
 } // namespace
@@ -100,7 +98,12 @@ void OV_Progress_KMZ_To_ORV::on_pb_Start_clicked()
         QMessageBox::critical(this, tr("Could not open log file"), tr("The log file could not be opened!"));
         return;
     }
-    if (!clientHasPrefix()) {
+    const OV_Result<QString> prefix = clientPicturePrefix();
+    if (!prefix) {
+        QMessageBox::critical(this, tr("Error"), tr("Can not read the client: %1").arg(prefix.errorMessage()));
+        return;
+    }
+    if (prefix->isEmpty()) {
         QMessageBox::critical(this, tr("No prefix set"), tr("Please add a prefix in the client settings."));
         return;
     }
