@@ -1372,14 +1372,31 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     bool merge = false;
     if (job.validate) {
         emit sendLabelText(tr("Validating %1 articles...").arg(total));
-        if (!OV_ValidationWorker::targetSystemProfileIds(m_connection, assortmentId).value_or(QList<QUuid>()).isEmpty()) {
+        // A profile that cannot be read would let every article pass: the
+        // export fails as on its other reads before writing.
+        const OV_Result<QList<QUuid>> profileIds = OV_ValidationWorker::targetSystemProfileIds(m_connection, assortmentId);
+        if (!profileIds) {
+            reportError(profileIds.error());
+            return false;
+        }
+        if (!profileIds->isEmpty()) {
             validator = std::make_unique<OV_ValidationWorker>();
             validator->setDbConnection(m_connection);
-            profiles = validator->loadTargetSystemProfiles(assortmentId);
-        }
-        if (!profiles.isEmpty()) {
+            // Every error of the validation goes out with the job's.
+            connect(validator.get(), &OV_ValidationWorker::error, this, &OV_ExportProfileWorker::reportError,
+                    Qt::DirectConnection);
+            // A check that does not compile is reported and becomes a
+            // finding; any further error is a failed read.
+            const int errorsBefore = m_errorCount;
+            const auto readFailed = [&]() { return m_errorCount - errorsBefore > validator->brokenChecks().size(); };
+            validator->loadProfiles(*profileIds);
+            if (readFailed())
+                return false;
+            profiles = *profileIds;
             validator->setSkipDeleted(skipDeletedInValidation);
             const QList<OV_ValidationProfileEntry> rows = validator->geValidationProfile(profiles.first());
+            if (readFailed())
+                return false;
             merge = !rows.isEmpty() && rows.first().mergePoolAndAssortmentData();
             // The checks see the packages of the whole list, not of the
             // batch they run in.

@@ -363,6 +363,41 @@ private Q_SLOTS:
         QCOMPARE(child<QComboBox>(preselected, "cbGroupSystem")->currentText(), QString("Shelves"));
     }
 
+    // A group system that cannot be read is said, and the box shows none
+    // rather than an entry that may not be the assortment's; Export then
+    // asks for one.
+    void exportUnreadableGroupSystem_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("the assortment's") << "AssortmentXGroupMap"
+                                          << "Error|The group system of the assortment could not be read: ";
+        QTest::newRow("the list") << "GroupSystem" << "Error|The group systems could not be read: ";
+    }
+    void exportUnreadableGroupSystem()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, box);
+        const QString hidden = table + QStringLiteral("_hidden");
+        const auto rename = [this](const QString &from, const QString &to) {
+            return db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(db.dialect().quote(from), db.dialect().quote(to)));
+        };
+        QCOMPARE(rename(table, hidden), QString());
+        GroupMapExportDialog dialog(&assortments, QString(), "SHOP assortment");
+        QCOMPARE(rename(hidden, table), QString());
+        ModalAnswerer answers;
+        dialog.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.seen.isEmpty(), 5000);
+        for (const QString &seen : std::as_const(answers.seen))
+            QVERIFY2(seen.startsWith(box) && seen.size() > box.size(), qPrintable(seen));
+        QCOMPARE(child<QComboBox>(dialog, "cbGroupSystem")->currentIndex(), -1);
+        answers.seen.clear();
+        child<QLineEdit>(dialog, "lePath")->setText(dir->path());
+        child<QPushButton>(dialog, "pbExport")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(answers.seen, QStringList{"No selected|Please select a assortment and a groupsystem!"}, 5000);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
+    }
+
     // The file goes into the folder under the group system's name and the
     // short code, both cleaned; an existing file is kept unless the user
     // says Yes.

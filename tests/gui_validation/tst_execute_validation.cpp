@@ -133,6 +133,23 @@ private Q_SLOTS:
         db.tearDown();
     }
 
+    // A profile list that cannot be read is said once the dialog is up, not
+    // shown as a database without profiles.
+    void unreadableProfilesAreShown()
+    {
+        QCOMPARE(db.hideTable(QStringLiteral("ValidationProfileEntry"), true), QString());
+        ExecuteValidationDialog dialog(db.connection, &assortments);
+        QCOMPARE(db.hideTable(QStringLiteral("ValidationProfileEntry"), false), QString());
+        ModalAnswerer closer;
+        dialog.show();
+        QTRY_COMPARE_WITH_TIMEOUT(closer.seen.size(), 1, 5000);
+        const QString prefix = QStringLiteral("Error|The validation profiles could not be read: ");
+        QVERIFY2(closer.seen.first().startsWith(prefix) && closer.seen.first().size() > prefix.size(),
+                 qPrintable(closer.seen.first()));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("ProfileCb"))->count(), 0);
+        QVERIFY(dialog.isVisible());
+    }
+
     void executeKeepsFindingsAndWritesTheReport()
     {
         clearReports();

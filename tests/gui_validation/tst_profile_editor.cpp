@@ -368,6 +368,23 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("Basis_*_0_validation.csv")}).size(), 1);
     }
 
+    // A run that cannot read the profile's checks says so in the editor's
+    // window, instead of passing for an assortment without findings.
+    void validateAssortmentShowsAFatalError()
+    {
+        auto editor = freshEditor();
+        QVERIFY(editor);
+        QCOMPARE(db.hideTable(QStringLiteral("ValidationDefEntry"), true), QString());
+        ModalAnswerer closer;
+        const QList<OV_ValidationError> findings = editor->validateAssortment(db.data.poolAssortmentId);
+        QCOMPARE(db.hideTable(QStringLiteral("ValidationDefEntry"), false), QString());
+        QCOMPARE(closer.seen.size(), 1);
+        const QString prefix = QStringLiteral("Fatal error while validating|OV_ValidationWorker::loadValidationProfile error : ");
+        QVERIFY2(closer.seen.first().startsWith(prefix) && closer.seen.first().size() > prefix.size(),
+                 qPrintable(closer.seen.first()));
+        QVERIFY(findings.isEmpty());
+    }
+
     // With IV_SHOTS_DIR set: the editor with a check open in the check
     // editor (its live test on a pool article) and the findings window, as
     // PNG files for a person to look at.

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace {
 namespace groupmapexportdialog {
@@ -41,7 +42,8 @@ GroupMapExportDialog::GroupMapExportDialog(QAbstractItemModel *assortments, cons
     ui->setupUi(this);
     m_progress = OV_SmoothProgressBar::replace(ui->progressBar);
     m_groupSystems = new OV_GroupSystemModel(this);
-    m_groupSystems->reload(false);
+    if (!m_groupSystems->reload(false))
+        showReadFailure(tr("The group systems could not be read: %1").arg(m_groupSystems->lastError));
     ui->cbGroupSystem->setModel(m_groupSystems);
     groupmapexportdialog::selectByText(ui->cbGroupSystem, groupSystemName);
     ui->cbAssortment->setModel(assortments);
@@ -55,10 +57,21 @@ void GroupMapExportDialog::on_cbAssortment_currentIndexChanged(int index)
 {
     if (index < 0)
         return;
-    // Without a group map the box keeps its entry.
+    // Without a group map the box keeps its entry; when the map cannot be
+    // read it shows none, as the entry may not be the assortment's.
     const OV_Result<OV_AssortmentGroupMap::Link> link = OV_AssortmentGroupMap::readGroupSystem(currentAssortmentId());
-    if (link && link->outcome == OV_AssortmentGroupMap::Outcome::Linked)
+    if (!link) {
+        ui->cbGroupSystem->setCurrentIndex(-1);
+        showReadFailure(tr("The group system of the assortment could not be read: %1").arg(link.errorMessage()));
+    } else if (link->outcome == OV_AssortmentGroupMap::Outcome::Linked) {
         ui->cbGroupSystem->setCurrentIndex(m_groupSystems->rowOf(link->groupSystemId));
+    }
+}
+
+void GroupMapExportDialog::showReadFailure(const QString &text)
+{
+    // Also from the constructor: the box comes once the dialog is up.
+    QTimer::singleShot(0, this, [this, text] { QMessageBox::critical(this, tr("Error"), text); });
 }
 
 QUuid GroupMapExportDialog::currentAssortmentId() const

@@ -7,6 +7,7 @@
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_SqlValue.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -369,12 +370,22 @@ void PublishingDialog::on_sbDataExchangeRefNo_editingFinished()
         != QMessageBox::Yes)
         return;
     Orvelo_Assortment_Db_Object *table = Orvelo_Assortment_Db_Object::instance();
+    // Nothing is stored on a failure, and the dialog says so; the box keeps
+    // the value.
+    const auto failed = [this](const QString &why) {
+        QMessageBox::critical(this, tr("Orvelo Itemvault - Publish Assortment"),
+                              tr("The data exchange reference number could not be written: %1").arg(why));
+    };
     QList<Orvelo_Assortment> rows = table->select({m_assortmentId}, Orvelo_Assortment_Db_Object::ById);
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+        failed(table->lastError().isEmpty() ? tr("the assortment was not found") : table->lastError());
         return;
+    }
     rows.first().setValue(int(Orvelo_Assortment::FieldDataExchangeReference), value);
-    if (!table->update(rows) || !table->lastError().isEmpty())
+    if (!table->update(rows) || !table->lastError().isEmpty()) {
+        failed(OV_TableFailure(*table).message());
         return;
+    }
     m_referenceNumber = value;
     m_referenceOverwritten = true;
 }

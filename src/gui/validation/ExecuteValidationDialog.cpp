@@ -6,6 +6,7 @@
 #include "validation/OV_ValidationStore.h"
 
 #include <QMessageBox>
+#include <QTimer>
 
 ExecuteValidationDialog::ExecuteValidationDialog(const Orvelo_DB_Connection &connection,
                                                  QAbstractItemModel *assortments, QWidget *parent)
@@ -19,7 +20,11 @@ ExecuteValidationDialog::ExecuteValidationDialog(const Orvelo_DB_Connection &con
 {
     ui->setupUi(this);
     m_profileModel->setStore(m_store.get());
-    m_profileModel->load();
+    if (!m_profileModel->load()) {
+        // Said once the dialog is up: an empty list is no missing profile.
+        const QString text = tr("The validation profiles could not be read: %1").arg(m_profileModel->lastError);
+        QTimer::singleShot(0, this, [this, text] { QMessageBox::critical(this, tr("Error"), text); });
+    }
     // Read only here: the list is no place to edit profiles.
     m_profileModel->setStore(nullptr);
     connect(m_run, &OV_ValidationRunProgress::errorReported, this, &ExecuteValidationDialog::onValidationError);

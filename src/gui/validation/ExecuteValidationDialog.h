@@ -21,6 +21,7 @@ class ExecuteValidationDialog;
 
 // Chooses a validation profile and an assortment and validates it in the
 // background behind a progress window; the findings are kept for errors().
+// A failed read of the profiles is shown once the dialog is up.
 class ExecuteValidationDialog : public QDialog
 {
     Q_OBJECT

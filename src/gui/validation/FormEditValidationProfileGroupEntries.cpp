@@ -353,6 +353,9 @@ void FormEditValidationProfileGroupEntries::on_btImportProfile_clicked()
 QList<OV_ValidationError> FormEditValidationProfileGroupEntries::validateAssortment(const QUuid &assortmentId)
 {
     OV_ValidationRunProgress run(this);
+    connect(&run, &OV_ValidationRunProgress::errorReported, this, [this](const OV_Error &error) {
+        QMessageBox::critical(this, tr("Fatal error while validating"), error.message(), QMessageBox::Ok);
+    });
     run.run(m_connection, assortmentId, currentProfileId());
     return run.findings();
 }

@@ -62,7 +62,8 @@ public:
     // Loads a profile file through the importer and reloads the lists.
     bool importProfile(const QString &path);
     // Validates the assortment with the current profile in the background,
-    // writes the report and returns the findings.
+    // writes the report and returns the findings; a fatal error of the run
+    // is shown in a message box.
     QList<OV_ValidationError> validateAssortment(const QUuid &assortmentId);
 
     QUuid currentProfileId() const;

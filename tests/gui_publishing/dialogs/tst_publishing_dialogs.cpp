@@ -683,6 +683,41 @@ private Q_SLOTS:
         QCOMPARE(filesIn(exportFolder()), QStringList{file});
     }
 
+    // A reference number the database refuses is said; nothing is stored
+    // and the box keeps the typed number.
+    void refusedReferenceNumberIsShown()
+    {
+        auto dialog = openDialog();
+        dialog->show();
+        auto *spin = child<QSpinBox>(dialog.get(), "sbDataExchangeRefNo");
+        const QString trigger = BackendFixture::backend() == BackendFixture::Sqlite
+            ? QStringLiteral("CREATE TRIGGER iv_fail_reference BEFORE UPDATE ON %1 "
+                             "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+            : QStringLiteral("CREATE TRIGGER iv_fail_reference BEFORE UPDATE ON %1 "
+                             "FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'injected failure'");
+        QCOMPARE(m_db.exec(trigger.arg(q("Assortments"))), QString());
+        QStringList boxes;
+        {
+            WindowUser user;
+            user.boxAnswer = QMessageBox::Yes;
+            spin->setValue(19);
+            emit spin->editingFinished();
+            boxes = user.boxes;
+        }
+        QCOMPARE(m_db.exec(QStringLiteral("DROP TRIGGER iv_fail_reference")), QString());
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.first(), QStringLiteral("Orvelo Itemvault - Publish|You are overwriting the Data Ref. Nr.. Continue?"));
+        QVERIFY2(boxes.last().startsWith(QStringLiteral("Orvelo Itemvault - Publish Assortment|The data exchange reference "
+                                                        "number could not be written: "))
+                     && boxes.last().contains(QStringLiteral("injected failure")),
+                 qPrintable(boxes.last()));
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q("DATENAUSTAUSCHREFERENZ"), q("Assortments"), q("Id")),
+                             {m_db.uuid(m_data.assortmentId)})
+                     .toInt(),
+                 6);
+        QCOMPARE(spin->value(), 19);
+    }
+
     // A second channel: changing it shows its own (no) actions and last
     // publish; the reference number stays.
     void channelChangeReloadsActions()
