@@ -228,8 +228,8 @@ QUuid seed(Orvelo_DB_Connection &connection, const QUuid &clientId, int pairs, i
             defs << column;
         }
         mapping.setImportColumns(defs);
-        if (!mappings.save(mapping)) {
-            std::fprintf(stderr, "mapping: %s\n", qPrintable(mappings.lastError()));
+        if (const OV_Result<> saved = mappings.save(mapping); !saved) {
+            std::fprintf(stderr, "mapping: %s\n", qPrintable(saved.errorMessage()));
             return {};
         }
         OV_ImportProfileEntry entry;
@@ -245,9 +245,8 @@ QUuid seed(Orvelo_DB_Connection &connection, const QUuid &clientId, int pairs, i
     profile.setId(QUuid::createUuid());
     profile.setName(QStringLiteral("Austausch"));
     profile.setEntries(entries);
-    OV_ImportProfileStore store(connection);
-    if (!store.save(profile)) {
-        std::fprintf(stderr, "profile: %s\n", qPrintable(store.lastError()));
+    if (const OV_Result<> saved = OV_ImportProfileStore(connection).save(profile); !saved) {
+        std::fprintf(stderr, "profile: %s\n", qPrintable(saved.errorMessage()));
         return {};
     }
     return profile.id();

@@ -350,21 +350,25 @@ struct OV_ProfileExchange::ListRows
     qsizetype inserted = 0;  // rows inserted so far
 };
 
-bool OV_ProfileExchange::readFailed(const OV_ImportProfileStore &store)
+bool OV_ProfileExchange::readFailed(const OV_Result<bool> &read)
 {
     // Ids without a row are left out; a failed read is not.
-    if (store.lastError().isEmpty())
+    if (read)
         return false;
-    fail(tr("Error"), store.lastError());
+    fail(tr("Error"), read.errorMessage());
     return true;
 }
 
 bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts)
 {
     OV_ImportProfileStore store(m_connection);
+    OV_Result<std::optional<OV_ImportProfile>> loaded = store.load(profileId);
+    if (!loaded)
+        return fail(tr("Error"), loaded.errorMessage());
+    if (!loaded.value())
+        return fail(tr("Error"), tr("The import profile is not stored."));
     OV_ImportProfile &profile = parts.stored;
-    if (!store.load(profileId, profile))
-        return fail(tr("Error"), store.lastError().isEmpty() ? tr("The import profile is not stored.") : store.lastError());
+    profile = std::move(*loaded.value());
     QList<OV_ImportProfileEntry> entries = profile.entries();
     std::sort(entries.begin(), entries.end(), [](const OV_ImportProfileEntry &a, const OV_ImportProfileEntry &b) {
         return a.sequence() < b.sequence();
@@ -372,11 +376,9 @@ bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts)
     profile.setEntries(entries);
 
     QHash<QUuid, Orvelo_Assortment> assortments;
-    store.collectMappingsAndConstraints(profile, parts.mappingsById, parts.constraints);
-    if (readFailed(store))
+    if (readFailed(store.collectMappingsAndConstraints(profile, parts.mappingsById, parts.constraints)))
         return false;
-    store.collectAssortments(profile, assortments);
-    if (readFailed(store))
+    if (readFailed(store.collectAssortments(profile, assortments)))
         return false;
 
     parts.profile = profile.writeJson();
@@ -396,8 +398,7 @@ QJsonObject OV_ProfileExchange::exportDocument(const QUuid &profileId)
     if (!collect(profileId, parts))
         return QJsonObject();
     OV_ImportProfileStore store(m_connection);
-    store.collectReplaceLists(parts.stored, parts.mappingsById, parts.lists);
-    if (readFailed(store))
+    if (readFailed(store.collectReplaceLists(parts.stored, parts.mappingsById, parts.lists)))
         return QJsonObject();
     QJsonObject document;
     document.insert(QLatin1String("profile"), parts.profile);
@@ -408,7 +409,8 @@ QJsonObject OV_ProfileExchange::exportDocument(const QUuid &profileId)
     return document;
 }
 
-bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_ImportProfileStore &store)
+bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_ImportProfileStore &store,
+                                   OV_Result<bool> &read)
 {
     // The members in Qt's (sorted) order; the replace lists, most of the
     // file, are written without a document as they are read. The text goes
@@ -469,18 +471,18 @@ bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_Imp
         QThreadPool writer;
         writer.setMaxThreadCount(1);
         QSemaphore room(16);
-        store.streamReplaceLists(parts.stored, parts.mappingsById,
-                                 [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
-                                     room.acquire();
-                                     writer.start([&appendList, &room, list, rule] {
-                                         appendList(list, rule);
-                                         room.release();
-                                     });
-                                 });
+        read = store.streamReplaceLists(parts.stored, parts.mappingsById,
+                                        [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
+                                            room.acquire();
+                                            writer.start([&appendList, &room, list, rule] {
+                                                appendList(list, rule);
+                                                room.release();
+                                            });
+                                        });
         writer.waitForDone();
     }
     const QByteArray mappings = mappingsText.result();
-    if (!store.lastError().isEmpty())
+    if (!read)
         return false;
     if (!first)
         text += '\n';
@@ -505,9 +507,10 @@ bool OV_ProfileExchange::exportProfile(const QUuid &profileId, const QString &fi
         return false;
     const QString name = parts.profile.value(QLatin1String("name")).toString();
     OV_ImportProfileStore store(m_connection);
+    OV_Result<bool> read = true;
     const OV_Result<> saved
-        = saveFileContent(fileName, [&](QIODevice &device) { return writeText(parts, device, store); });
-    if (readFailed(store))
+        = saveFileContent(fileName, [&](QIODevice &device) { return writeText(parts, device, store, read); });
+    if (readFailed(read))
         return false;
     if (!saved)
         return fail(tr("Error"), tr("Can't write file: %1").arg(fileName), saved.errorMessage());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "import/OV_ImportConstraint.h"
 #include "profiles/OV_MappingDefinition.h"
@@ -69,9 +70,9 @@ private:
     struct ListRows;
     // All the file holds but the replace lists.
     bool collect(const QUuid &profileId, Parts &parts);
-    // Whether the store's last call failed (a missing row is no failure);
-    // the message set.
-    bool readFailed(const OV_ImportProfileStore &store);
+    // Whether the store's read failed (a missing row is no failure); the
+    // message set.
+    bool readFailed(const OV_Result<bool> &read);
     // importDocument with the stored rule text of replace lists whose pairs
     // the document lacks, by the list's place in "fieldMapping".
     // The document's mappings come read.
@@ -97,9 +98,9 @@ private:
     // by store as they are written, QJsonDocument(exportDocument(profileId))
     // .toJson() byte for byte, written in pieces of about a megabyte (the
     // lists' text made and written on a thread of its own while the
-    // connection reads on); false when a write or the read failed (store's
-    // lastError set).
-    static bool writeText(const Parts &parts, QIODevice &device, OV_ImportProfileStore &store);
+    // connection reads on); false when a write or the read failed (read
+    // then holds its failure).
+    static bool writeText(const Parts &parts, QIODevice &device, OV_ImportProfileStore &store, OV_Result<bool> &read);
     bool fail(const QString &title, const QString &message, const QString &detail = QString());
     bool refuse(const QString &message) { return fail(QStringLiteral("error"), message); }
 

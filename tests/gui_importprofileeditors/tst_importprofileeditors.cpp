@@ -12,6 +12,8 @@
 #include "TestApplication.h"
 #include "FileDialogChoice.h"
 #include "TestMain.h"
+
+#include "ResultSteps.h"
 #include "TestTimeouts.h"
 
 #include "app/MainController.h"
@@ -371,7 +373,7 @@ private Q_SLOTS:
         const QUuid profileId = form->currentProfileId();
         QVERIFY(!profileId.isNull());
         OV_ImportProfile made;
-        QVERIFY(OV_ImportProfileStore(connection()).load(profileId, made));
+        QVERIFY(loadedInto(OV_ImportProfileStore(connection()).load(profileId), made));
         QCOMPARE(made.name(), QStringLiteral("Fenster"));
 
         form->findChild<QPushButton *>(QStringLiteral("btNewProfileentry"))->click();
@@ -567,8 +569,7 @@ private Q_SLOTS:
                 QVERIFY(entry.mappingId() == expected || entry.mappingId() == m_csvMapping);
         }
         QCOMPARE(entriesOf(three).size(), 4);
-        OV_MappingDefinition gone;
-        QVERIFY(!OV_MappingStore(connection()).load(doomed, gone));
+        QVERIFY(foundNone(OV_MappingStore(connection()).load(doomed)));
         QVERIFY(!mappings().importMappingModel()->indexOfMapping(doomed).isValid());
         QCOMPARE(mappings().importMappingModel()->index(1, 0).data().toString(), QStringLiteral("Article Group Mapping"));
     }
@@ -818,7 +819,7 @@ private Q_SLOTS:
         QCOMPARE(answers.boxes.value(answers.boxes.size() - 1), box);
         QVERIFY(!answers.boxes.join(QLatin1Char('\n')).contains(QStringLiteral("Successfully")) || !blocked);
         OV_MappingDefinition stored;
-        QVERIFY(OV_MappingStore(connection()).load(id, stored));
+        QVERIFY(loadedInto(OV_MappingStore(connection()).load(id), stored));
         QCOMPARE(stored.description(), blocked ? QString() : QStringLiteral("geändert"));
         const QModelIndex row = mappings().importMappingModel()->indexOfMapping(id);
         QCOMPARE(row.data(OV_MappingDefinition::FieldDescription).toString(), stored.description());
@@ -887,7 +888,7 @@ private Q_SLOTS:
         const QList<OV_ImportProfileEntry> entries = entriesOf(profileId);
         QCOMPARE(entries.size(), 1);
         OV_MappingDefinition made;
-        QVERIFY(OV_MappingStore(connection()).load(entries.first().mappingId(), made));
+        QVERIFY(loadedInto(OV_MappingStore(connection()).load(entries.first().mappingId()), made));
         QCOMPARE(made.name(), QStringLiteral("Zuordnung aus dem Fenster"));
         QCOMPARE(made.mappingType(), int(OV_MappingDefinition::ImportMapping));
         QCOMPARE(made.csvSeparator(), QStringLiteral(";"));
@@ -941,8 +942,9 @@ private Q_SLOTS:
         QCOMPARE(entriesOf(profileId).size(), 0);
         if (action == QStringLiteral("clearAll"))
             QVERIFY(form.entryWidgets().isEmpty());
-        OV_ImportProfile profile;
-        QCOMPARE(OV_ImportProfileStore(connection()).load(profileId, profile), action != QStringLiteral("profile"));
+        const OV_Result<std::optional<OV_ImportProfile>> loaded = OV_ImportProfileStore(connection()).load(profileId);
+        QVERIFY2(loaded, qPrintable(loaded.errorMessage()));
+        QCOMPARE(loaded.value().has_value(), action != QStringLiteral("profile"));
         QCOMPARE(rowNamed(view->model(), name).isValid(), action != QStringLiteral("profile"));
     }
 

@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "ResultSteps.h"
+
 #include "BackendFixture.h"
 #include "SkipGuard.h"
 #include "TableTestSupport.h"
@@ -363,13 +365,11 @@ QString storeProfileUsing(ExchangeDb &db, const QList<OV_ImportReplaceList> &lis
         columns << column;
     }
     def.setImportColumns(columns);
-    OV_MappingStore mappings(db.connection);
-    if (!mappings.save(def))
-        return mappings.lastError();
+    if (const OV_Result<> saved = OV_MappingStore(db.connection).save(def); !saved)
+        return saved.errorMessage();
     const OV_ImportProfile profile = oneEntryProfile(name, def.id());
-    OV_ImportProfileStore store(db.connection);
-    if (!store.save(profile))
-        return store.lastError();
+    if (const OV_Result<> saved = OV_ImportProfileStore(db.connection).save(profile); !saved)
+        return saved.errorMessage();
     *profileId = profile.id();
     return QString();
 }
@@ -456,9 +456,8 @@ private slots:
             || !source.addReplaceList(list))
             problem = QStringLiteral("constraint or replace list not stored");
         mapping = makeMapping();
-        OV_MappingStore mappings(source.connection);
-        if (!mappings.save(mapping))
-            problem = mappings.lastError();
+        if (const OV_Result<> saved = OV_MappingStore(source.connection).save(mapping); !saved)
+            problem = saved.errorMessage();
 
         OV_ImportProfile profile;
         profile.setId(QUuid::createUuid());
@@ -488,9 +487,8 @@ private slots:
         QList<OV_ImportProfileEntry> filled;
         OV_ImportProfileEntry::listFromJson(OV_ImportProfileEntry::listToJson(entries), filled);
         profile.setEntries(filled);
-        OV_ImportProfileStore store(source.connection);
-        if (!store.save(profile))
-            problem = store.lastError();
+        if (const OV_Result<> saved = OV_ImportProfileStore(source.connection).save(profile); !saved)
+            problem = saved.errorMessage();
         fileName = dir.filePath(QStringLiteral("importprofiles.json"));
     }
     void init() { IV_REQUIRE_NO_PROBLEM(problem); }
@@ -533,7 +531,7 @@ private slots:
         // The mapping: a new id, otherwise the same document.
         OV_ImportProfileStore store(target.connection);
         OV_ImportProfile imported;
-        QVERIFY(store.load(in.importedProfileId(), imported));
+        QVERIFY(loadedInto(store.load(in.importedProfileId()), imported));
         QUuid newMapping;
         QUuid assortmentId;
         for (const OV_ImportProfileEntry &e : imported.entries()) {
@@ -555,10 +553,10 @@ private slots:
         QVERIFY(!newMapping.isNull() && newMapping != mapping.id());
         OV_MappingStore mappings(target.connection);
         OV_MappingDefinition copy;
-        QVERIFY(mappings.load(newMapping, copy));
+        QVERIFY(loadedInto(mappings.load(newMapping), copy));
         copy.setId(mapping.id());
         OV_MappingDefinition original;
-        QVERIFY(OV_MappingStore(source.connection).load(mapping.id(), original));
+        QVERIFY(loadedInto(OV_MappingStore(source.connection).load(mapping.id()), original));
         QCOMPARE(copy.jsonDocument(), original.jsonDocument());
         QCOMPARE(target.constraintNames(), (QStringList{QStringLiteral("Check"), QStringLiteral("Nur Texte")}));
         QCOMPARE(target.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
@@ -593,7 +591,7 @@ private slots:
         QVERIFY2(in.importDocument(document, target.clientId), qPrintable(in.message() + in.detail()));
         OV_ImportProfileStore store(target.connection);
         OV_ImportProfile imported;
-        QVERIFY(store.load(in.importedProfileId(), imported));
+        QVERIFY(loadedInto(store.load(in.importedProfileId()), imported));
         int flagged = 0;
         for (const OV_ImportProfileEntry &e : imported.entries())
             flagged += e.assortmentNotFromHeader() ? e.sequence() : 0;
@@ -805,10 +803,10 @@ private slots:
         // The imported mapping's column points at the constraint used.
         OV_ImportProfileStore store(db.connection);
         OV_ImportProfile imported;
-        QVERIFY(store.load(in.importedProfileId(), imported));
+        QVERIFY(loadedInto(store.load(in.importedProfileId()), imported));
         OV_MappingStore mappings(db.connection);
         OV_MappingDefinition copy;
-        QVERIFY(mappings.load(firstMappingId(imported), copy));
+        QVERIFY(loadedInto(mappings.load(firstMappingId(imported)), copy));
         const QUuid usedId = copy.importColumns().first().constraintId();
         const QString usedName = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                              .arg(db.q(QStringLiteral("Name")), db.q(QStringLiteral("ImportConstrains")),
@@ -852,10 +850,10 @@ private slots:
 
         OV_ImportProfileStore store(db.connection);
         OV_ImportProfile imported;
-        QVERIFY(store.load(in.importedProfileId(), imported));
+        QVERIFY(loadedInto(store.load(in.importedProfileId()), imported));
         OV_MappingStore mappings(db.connection);
         OV_MappingDefinition copy;
-        QVERIFY(mappings.load(firstMappingId(imported), copy));
+        QVERIFY(loadedInto(mappings.load(firstMappingId(imported)), copy));
         const QUuid used = copy.importColumns().first().mappingId();
         QCOMPARE(used == list.id(), lists == 1);
         const QStringList usedRow = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")

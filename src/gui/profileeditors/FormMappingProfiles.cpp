@@ -47,9 +47,8 @@ bool OV_ImportProfileListModel::deleteRow(int row)
 {
     if (rows.at(row).state() == OrveloItem::StateNew)
         return true;
-    OV_ImportProfileStore store(m_connection);
-    if (!store.remove(rows.at(row).id()))
-        return reportFailure(store.lastError(), QString());
+    if (const OV_Result<> removed = OV_ImportProfileStore(m_connection).remove(rows.at(row).id()); !removed)
+        return reportFailure(removed.errorMessage(), QString());
     return true;
 }
 
