@@ -100,11 +100,19 @@ void OV_MappingController::dbConnected()
     m_exportModel.setDbConnection(m_connection);
     m_importModel.setDbConnection(m_connection);
     OV_MappingStore store(m_connection);
-    m_exportModel.resetRows(
-        store.loadAll(OV_MappingDefinition::ExportMapping).value_or(QList<OV_MappingDefinition>()));
+    // A failed read is told with the definitions that did not parse.
+    const auto read = [&](int mappingType) {
+        OV_Result<QList<OV_MappingDefinition>> definitions = store.loadAll(mappingType);
+        if (!definitions) {
+            m_readErrors.append(definitions.errorMessage());
+            return QList<OV_MappingDefinition>();
+        }
+        return std::move(definitions).value();
+    };
+    m_exportModel.resetRows(read(OV_MappingDefinition::ExportMapping));
 
     QList<OV_MappingDefinition> imports = builtInRows();
-    imports.append(store.loadAll(OV_MappingDefinition::ImportMapping).value_or(QList<OV_MappingDefinition>()));
+    imports.append(read(OV_MappingDefinition::ImportMapping));
     for (const OV_MappingDefinition &definition : std::as_const(imports)) {
         if (definition.readErrorCode() != -1)
             m_readErrors.append(definition.readError());

@@ -291,6 +291,30 @@ private slots:
         QVERIFY(controller.readErrors().isEmpty());
     }
 
+    // A failed read of the stored mappings is told with the documents that
+    // did not parse, once per mapping type; the built-in rows still come.
+    void controllerToldOfFailedRead()
+    {
+        clearMappings();
+        const auto &d = fixture.dialect();
+        const auto rename = [&](const QString &from, const QString &to) {
+            return exec(QStringLiteral("ALTER TABLE ") + d.quote(from) + QStringLiteral(" RENAME TO ") + d.quote(to));
+        };
+        QCOMPARE(rename(QStringLiteral("Mappings"), QStringLiteral("Mappings_aside")), QString());
+        auto restore = qScopeGuard([&] { rename(QStringLiteral("Mappings_aside"), QStringLiteral("Mappings")); });
+        OV_MappingController controller;
+        controller.setDbConnection(connection);
+        controller.dbConnected();
+        restore.dismiss();
+        QCOMPARE(rename(QStringLiteral("Mappings_aside"), QStringLiteral("Mappings")), QString());
+        const QStringList errors = controller.readErrors();
+        QCOMPARE(errors.size(), 2);
+        for (const QString &error : errors)
+            QVERIFY(!error.isEmpty());
+        QCOMPARE(names(*controller.exportMappingModel()), QStringList());
+        QCOMPARE(names(*controller.importMappingModel()), (QStringList{"XML-Import", "Article Group Mapping"}));
+    }
+
     // New mappings are stored at once and follow the stored ones; the
     // built-in rows stay in memory; a reload drops rows that were not
     // stored.
