@@ -825,7 +825,8 @@ private Q_SLOTS:
         QCOMPARE(row.data(OV_MappingDefinition::FieldDescription).toString(), stored.description());
     }
     // Export profile writes the chosen profile's exchange file; Import
-    // profile reads it back as a new profile, shown and made current.
+    // profile reads it back as a new profile, shown and made current; a
+    // second import is refused, the name being taken. Each says so in a box.
     void exchangeFileThroughTheWindow()
     {
         IV_REQUIRE_NO_PROBLEM(m_problem);
@@ -842,7 +843,8 @@ private Q_SLOTS:
         QCOMPARE(form->currentProfileId(), original);
         form->findChild<QPushButton *>(QStringLiteral("btExportProfile"))->click();
         QVERIFY(QFileInfo::exists(file));
-        QCOMPARE(answers.boxes.size(), 1);
+        const QString exported = QStringLiteral("Export profile|The import profile \"Austausch\" was exported to %1.");
+        QCOMPARE(answers.boxes, QStringList{exported.arg(file)});
         QVERIFY(OV_ImportProfileStore(connection()).remove(original));
         closeDialog(dialog);
 
@@ -853,11 +855,17 @@ private Q_SLOTS:
         form->findChild<QPushButton *>(QStringLiteral("btImportProfile"))->click();
         QCOMPARE(answers.fileDialogs, 2);
         QCOMPARE(answers.boxes.size(), 2);
+        QCOMPARE(answers.boxes.last(),
+                 QStringLiteral("Import profile|The import profile \"Austausch\" was imported with 1 entries."));
         const QModelIndex imported = rowNamed(profileView(form)->model(), QStringLiteral("Austausch"));
         QVERIFY(imported.isValid());
         QCOMPARE(profileView(form)->currentIndex().row(), imported.row());
         QVERIFY(!form->currentProfileId().isNull() && form->currentProfileId() != original);
         QCOMPARE(entriesOf(form->currentProfileId()).size(), 1);
+        form->findChild<QPushButton *>(QStringLiteral("btImportProfile"))->click();
+        QCOMPARE(answers.boxes.size(), 3);
+        QCOMPARE(answers.boxes.last(), QStringLiteral("Profile already exists|Profile name already exists. Please "
+                                                      "choose another Profile name."));
         closeDialog(dialog);
     }
 

@@ -279,6 +279,12 @@ QJsonObject withRenewedIdsNamed(QJsonObject document)
 using namespace profileexchangetest;
 
 namespace {
+// A failed call's text and detail, for a check's message.
+QString failureText(const OV_Result<OV_ProfileExchange::Done> &call)
+{
+    return call ? QString() : call.errorMessage() + call.error().detail();
+}
+
 // The mapping of the entry with sequence 1.
 QUuid firstMappingId(const OV_ImportProfile &profile)
 {
@@ -429,8 +435,8 @@ class TestProfileExchange : public QObject
     // The source profile's file, written anew.
     QJsonObject exportedDocument()
     {
-        OV_ProfileExchange out(source.connection);
-        if (!out.exportProfile(source.profileIdOf(QString::fromUtf8(profileName)), fileName))
+        const QUuid profileId = source.profileIdOf(QString::fromUtf8(profileName));
+        if (!OV_ProfileExchange(source.connection).exportProfile(profileId, fileName))
             return QJsonObject();
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
@@ -508,30 +514,32 @@ private slots:
         QUuid foreign;
         QVERIFY(target.addAssortment(QStringLiteral("SORT1"), otherClient, &foreign));
 
-        OV_ProfileExchange out(source.connection);
-        QVERIFY2(out.exportProfile(source.profileIdOf(QString::fromUtf8(profileName)), fileName),
-                 qPrintable(out.message()));
-        QVERIFY(out.message().contains(fileName));
+        const QUuid profileId = source.profileIdOf(QString::fromUtf8(profileName));
+        const OV_Result<OV_ProfileExchange::Done> exported
+            = OV_ProfileExchange(source.connection).exportProfile(profileId, fileName);
+        QVERIFY2(exported, qPrintable(exported.errorMessage()));
+        QVERIFY(exported->message.contains(fileName));
         const QJsonObject document = exportedDocument();
         const QJsonArray entries = document.value(QLatin1String("profile")).toObject().value(QLatin1String("entries")).toArray();
         QCOMPARE(entries.size(), 3);
         QCOMPARE(entries.at(0).toObject().value(QLatin1String("assortmentNotFromHeader")), QJsonValue(true));
         QCOMPARE(document.value(QLatin1String("constraints")).toArray().size(), 2);
 
-        OV_ProfileExchange in(target.connection);
-        QVERIFY2(in.importProfile(fileName, target.clientId), qPrintable(in.message() + in.detail()));
-        QVERIFY(in.message().contains(QString::fromUtf8(profileName)));
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(target.connection).importProfile(fileName, target.clientId);
+        QVERIFY2(in, qPrintable(failureText(in)));
+        QVERIFY(in->message.contains(QString::fromUtf8(profileName)));
 
         const QStringList sourceRows = source.profileRows(QString::fromUtf8(profileName));
         QCOMPARE(sourceRows.size(), 3);
         QCOMPARE(target.profileRows(QString::fromUtf8(profileName)), sourceRows);
-        QVERIFY(in.importedProfileId() != source.profileIdOf(QString::fromUtf8(profileName)));
-        QCOMPARE(target.profileIdOf(QString::fromUtf8(profileName)), in.importedProfileId());
+        QVERIFY(in->profileId != source.profileIdOf(QString::fromUtf8(profileName)));
+        QCOMPARE(target.profileIdOf(QString::fromUtf8(profileName)), in->profileId);
 
         // The mapping: a new id, otherwise the same document.
         OV_ImportProfileStore store(target.connection);
         OV_ImportProfile imported;
-        QVERIFY(loadedInto(store.load(in.importedProfileId()), imported));
+        QVERIFY(loadedInto(store.load(in->profileId), imported));
         QUuid newMapping;
         QUuid assortmentId;
         for (const OV_ImportProfileEntry &e : imported.entries()) {
@@ -587,11 +595,12 @@ private slots:
         entries.replace(0, first);
         profile.insert(QLatin1String("entries"), entries);
         document.insert(QLatin1String("profile"), profile);
-        OV_ProfileExchange in(target.connection);
-        QVERIFY2(in.importDocument(document, target.clientId), qPrintable(in.message() + in.detail()));
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(target.connection).importDocument(document, target.clientId);
+        QVERIFY2(in, qPrintable(failureText(in)));
         OV_ImportProfileStore store(target.connection);
         OV_ImportProfile imported;
-        QVERIFY(loadedInto(store.load(in.importedProfileId()), imported));
+        QVERIFY(loadedInto(store.load(in->profileId), imported));
         int flagged = 0;
         for (const OV_ImportProfileEntry &e : imported.entries())
             flagged += e.assortmentNotFromHeader() ? e.sequence() : 0;
@@ -703,7 +712,7 @@ private slots:
         const QStringList before = target.everything();
 
         OV_ProfileExchange in(target.connection);
-        bool imported = false;
+        OV_Result<OV_ProfileExchange::Done> imported = OV_ProfileExchange::Done();
         if (kind == QLatin1String("broken")) {
             const QString broken = dir.filePath(QStringLiteral("broken.json"));
             QFile file(broken);
@@ -728,8 +737,8 @@ private slots:
             QCOMPARE(TableTestSupport::createNamedTable(entries, target.connection.database()), QString());
         }
         QVERIFY(!imported);
-        QCOMPARE(in.title(), title);
-        QVERIFY2(in.message().contains(message), qPrintable(in.message()));
+        QCOMPARE(OV_ProfileExchange::failureTitle(imported.error()), title);
+        QVERIFY2(imported.errorMessage().contains(message), qPrintable(imported.errorMessage()));
         QCOMPARE(after, before);
     }
 
@@ -785,16 +794,15 @@ private slots:
         QVERIFY(written.open(QIODevice::WriteOnly));
         written.write(QJsonDocument(exportedDocument()).toJson());
         written.close();
-        OV_ProfileExchange in(db.connection);
         QString asked;
         int depthAsked = -1;
-        QVERIFY2(in.importProfile(file, db.clientId,
-                                  [&](const QString &name) {
-                                      depthAsked = OV_TransactionScope::depth(db.connection.connectionName());
-                                      asked = name;
-                                      return OV_ProfileExchange::Clash(answer);
-                                  }),
-                 qPrintable(in.message() + in.detail()));
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(db.connection).importProfile(file, db.clientId, [&](const QString &name) {
+                  depthAsked = OV_TransactionScope::depth(db.connection.connectionName());
+                  asked = name;
+                  return OV_ProfileExchange::Clash(answer);
+              });
+        QVERIFY2(in, qPrintable(failureText(in)));
         names.sort();
         QCOMPARE(db.constraintNames(), names);
         QCOMPARE(asked, asks ? QStringLiteral("Check") : QString());
@@ -803,7 +811,7 @@ private slots:
         // The imported mapping's column points at the constraint used.
         OV_ImportProfileStore store(db.connection);
         OV_ImportProfile imported;
-        QVERIFY(loadedInto(store.load(in.importedProfileId()), imported));
+        QVERIFY(loadedInto(store.load(in->profileId), imported));
         OV_MappingStore mappings(db.connection);
         OV_MappingDefinition copy;
         QVERIFY(loadedInto(mappings.load(firstMappingId(imported)), copy));
@@ -840,8 +848,9 @@ private slots:
         QVERIFY(db.addReplaceList(stored));
         const QString storedRow = db.rows(QStringLiteral("SELECT * FROM %1").arg(db.q(QStringLiteral("ImportReplaceLists")))).value(0);
 
-        OV_ProfileExchange in(db.connection);
-        QVERIFY2(in.importDocument(exportedDocument(), db.clientId), qPrintable(in.message() + in.detail()));
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(db.connection).importDocument(exportedDocument(), db.clientId);
+        QVERIFY2(in, qPrintable(failureText(in)));
         const QString table = db.q(QStringLiteral("ImportReplaceLists"));
         QCOMPARE(db.rows(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, db.q(QStringLiteral("Id"))),
                          {db.uuid(list.id())}),
@@ -850,7 +859,7 @@ private slots:
 
         OV_ImportProfileStore store(db.connection);
         OV_ImportProfile imported;
-        QVERIFY(loadedInto(store.load(in.importedProfileId()), imported));
+        QVERIFY(loadedInto(store.load(in->profileId), imported));
         OV_MappingStore mappings(db.connection);
         OV_MappingDefinition copy;
         QVERIFY(loadedInto(mappings.load(firstMappingId(imported)), copy));
@@ -876,11 +885,11 @@ private slots:
         const QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
         QVERIFY(!document.isEmpty());
 
-        OV_ProfileExchange in(db.connection);
-        QVERIFY2(in.importProfile(earlier, db.clientId), qPrintable(in.message() + in.detail()));
-        OV_ProfileExchange out(db.connection);
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(db.connection).importProfile(earlier, db.clientId);
+        QVERIFY2(in, qPrintable(failureText(in)));
         const QString again = dir.filePath(QStringLiteral("again.json"));
-        QVERIFY2(out.exportProfile(in.importedProfileId(), again), qPrintable(out.message()));
+        IV_VERIFY_RESULT(OV_ProfileExchange(db.connection).exportProfile(in->profileId, again));
         QFile written(again);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QJsonObject reexported = QJsonDocument::fromJson(written.readAll()).object();
@@ -919,10 +928,10 @@ private slots:
                  QString());
 
         OV_ProfileExchange out(db.connection);
-        const QJsonObject document = out.exportDocument(profileId);
+        const QJsonObject document = out.exportDocument(profileId).value_or(QJsonObject());
         QCOMPARE(document.value(QLatin1String("fieldMapping")).toArray().size(), lists.size());
         const QString textFile = dir.filePath(QStringLiteral("text.json"));
-        QVERIFY2(out.exportProfile(profileId, textFile), qPrintable(out.message()));
+        IV_VERIFY_RESULT(out.exportProfile(profileId, textFile));
         QFile written(textFile);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QJsonDocument(document).toJson(QJsonDocument::Indented));
@@ -952,10 +961,10 @@ private slots:
         if (named)
             QCOMPARE(db.exec(QStringLiteral("DELETE FROM ") + db.q(QStringLiteral("ImportReplaceLists"))), QString());
         OV_ProfileExchange out(db.connection);
-        const QJsonObject document = out.exportDocument(profileId);
+        const QJsonObject document = out.exportDocument(profileId).value_or(QJsonObject());
         QCOMPARE(document.value(QLatin1String("fieldMapping")).toArray().size(), 0);
         const QString textFile = dir.filePath(QStringLiteral("nolists.json"));
-        QVERIFY2(out.exportProfile(profileId, textFile), qPrintable(out.message()));
+        IV_VERIFY_RESULT(out.exportProfile(profileId, textFile));
         QFile written(textFile);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QJsonDocument(document).toJson(QJsonDocument::Indented));
@@ -993,7 +1002,7 @@ private slots:
         const QString storing = storeProfileUsing(from, stored, QStringLiteral("Formen"), &profileId);
         QVERIFY2(storing.isEmpty(), qPrintable(storing));
         const QString file = dir.filePath(QStringLiteral("forms.json"));
-        QVERIFY(OV_ProfileExchange(from.connection).exportProfile(profileId, file));
+        IV_VERIFY_RESULT(OV_ProfileExchange(from.connection).exportProfile(profileId, file));
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QByteArray text = written.readAll();
@@ -1073,8 +1082,9 @@ private slots:
         QCOMPARE(changed.write(text), text.size());
         changed.close();
 
-        OV_ProfileExchange in(to.connection);
-        QVERIFY2(in.importProfile(file, to.clientId), qPrintable(in.message() + in.detail()));
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(to.connection).importProfile(file, to.clientId);
+        QVERIFY2(in, qPrintable(failureText(in)));
         const QString listRows = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %2")
                                      .arg(to.q(QStringLiteral("Id")), to.q(QStringLiteral("Name")),
                                           to.q(QStringLiteral("Otherwise")), to.q(QStringLiteral("Json")),
@@ -1093,9 +1103,9 @@ private slots:
         QCOMPARE(mappingsFromFile.size(), variant == QLatin1String("copied mapping") ? 2 : 1);
         for (const char *table : {"ImportReplaceLists", "ImportProfiles", "Mappings"})
             QCOMPARE(to.exec(QStringLiteral("DELETE FROM ") + to.q(QString::fromLatin1(table))), QString());
-        OV_ProfileExchange again(to.connection);
-        QVERIFY2(again.importDocument(QJsonDocument::fromJson(text).object(), to.clientId),
-                 qPrintable(again.message() + again.detail()));
+        const OV_Result<OV_ProfileExchange::Done> again
+            = OV_ProfileExchange(to.connection).importDocument(QJsonDocument::fromJson(text).object(), to.clientId);
+        QVERIFY2(again, qPrintable(failureText(again)));
         QCOMPARE(to.rows(listRows), fromFile);
         QCOMPARE(mappingRows(), mappingsFromFile);
         from.tearDown();
@@ -1146,11 +1156,13 @@ private slots:
         file.write(text);
         file.close();
         const QStringList before = target.everything();
-        OV_ProfileExchange in(target.connection);
-        QVERIFY(!in.importProfile(broken, target.clientId));
-        QCOMPARE(in.title(), QStringLiteral("error"));
-        QVERIFY2(in.message().contains(error.errorString()), qPrintable(in.message()));
-        QVERIFY2(in.message().contains(QStringLiteral("at offset: %1\r\n").arg(error.offset)), qPrintable(in.message()));
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(target.connection).importProfile(broken, target.clientId);
+        QVERIFY(!in);
+        QCOMPARE(OV_ProfileExchange::failureTitle(in.error()), QStringLiteral("error"));
+        QVERIFY2(in.errorMessage().contains(error.errorString()), qPrintable(in.errorMessage()));
+        QVERIFY2(in.errorMessage().contains(QStringLiteral("at offset: %1\r\n").arg(error.offset)),
+                 qPrintable(in.errorMessage()));
         QCOMPARE(target.everything(), before);
     }
 
@@ -1194,16 +1206,19 @@ private slots:
 
         const QString file = dir.filePath(QStringLiteral("big.json"));
         OV_ProfileExchange out(from.connection);
-        QVERIFY2(out.exportProfile(profile.id(), file), qPrintable(out.message()));
+        IV_VERIFY_RESULT(out.exportProfile(profile.id(), file));
         // Written in pieces, the file is still Qt's text of the document.
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), QJsonDocument(out.exportDocument(profile.id())).toJson(QJsonDocument::Indented));
+        const OV_Result<QJsonObject> document = out.exportDocument(profile.id());
+        IV_VERIFY_RESULT(document);
+        QCOMPARE(written.readAll(), QJsonDocument(document.value()).toJson(QJsonDocument::Indented));
         // A piece that cannot be written while the lists are read fails the export.
         if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
-            OV_ProfileExchange full(from.connection);
-            QVERIFY(!full.exportProfile(profile.id(), QStringLiteral("/dev/full")));
-            QCOMPARE(full.message(), QStringLiteral("Can't write file: /dev/full"));
+            const OV_Result<OV_ProfileExchange::Done> full
+                = OV_ProfileExchange(from.connection).exportProfile(profile.id(), QStringLiteral("/dev/full"));
+            QVERIFY(!full);
+            QCOMPARE(full.errorMessage(), QStringLiteral("Can't write file: /dev/full"));
         }
         // The first list goes out while the file is read; a refusal found
         // later takes it back.
@@ -1212,27 +1227,30 @@ private slots:
         taken.setName(profile.name());
         QVERIFY(OV_ImportProfileStore(to.connection).save(taken));
         const QStringList before = to.everything();
-        OV_ProfileExchange refused(to.connection);
-        QVERIFY(!refused.importProfile(file, to.clientId));
-        QCOMPARE(refused.title(), QStringLiteral("Profile already exists"));
+        const OV_Result<OV_ProfileExchange::Done> refused
+            = OV_ProfileExchange(to.connection).importProfile(file, to.clientId);
+        QVERIFY(!refused);
+        QCOMPARE(OV_ProfileExchange::failureTitle(refused.error()), QStringLiteral("Profile already exists"));
         QCOMPARE(to.everything(), before);
         QVERIFY(OV_ImportProfileStore(to.connection).remove(taken.id()));
         // A write failing after the lists went out (the last table is
         // gone) takes them back too.
         QCOMPARE(to.exec(QStringLiteral("DROP TABLE ") + to.q(QStringLiteral("ImportProfileEntries"))), QString());
         const QStringList beforeFailure = to.everything();
-        OV_ProfileExchange failing(to.connection);
-        const bool failedImport = failing.importProfile(file, to.clientId);
+        const OV_Result<OV_ProfileExchange::Done> failedImport
+            = OV_ProfileExchange(to.connection).importProfile(file, to.clientId);
         const QStringList afterFailure = to.everything();
         OV_ImportProfileEntry_DB_Object entries;
         entries.setConnection(to.connection);
         QCOMPARE(TableTestSupport::createNamedTable(entries, to.connection.database()), QString());
         QVERIFY(!failedImport);
-        QVERIFY2(failing.message().startsWith(QStringLiteral("Import error : ")), qPrintable(failing.message()));
+        QVERIFY2(failedImport.errorMessage().startsWith(QStringLiteral("Import error : ")),
+                 qPrintable(failedImport.errorMessage()));
         QCOMPARE(afterFailure, beforeFailure);
 
-        OV_ProfileExchange in(to.connection);
-        QVERIFY2(in.importProfile(file, to.clientId), qPrintable(in.message() + in.detail()));
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(to.connection).importProfile(file, to.clientId);
+        QVERIFY2(in, qPrintable(failureText(in)));
         OV_ImportReplaceList_Db_Object table;
         table.setConnection(to.connection);
         for (const OV_ImportReplaceList &list : std::as_const(lists)) {
