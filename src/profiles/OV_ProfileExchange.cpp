@@ -429,8 +429,7 @@ OV_Result<QJsonObject> OV_ProfileExchange::exportDocument(const QUuid &profileId
     return document;
 }
 
-bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_ImportProfileStore &store,
-                                   OV_Result<bool> &read)
+OV_Result<bool> OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_ImportProfileStore &store)
 {
     // The members in Qt's (sorted) order; the replace lists, most of the
     // file, are written without a document as they are read. The text goes
@@ -469,6 +468,7 @@ bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_Imp
     member("fieldMapping");
     text += "[\n";
     bool first = true;
+    OV_Result<bool> read = true;
     const auto appendList = [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
         if (!written)
             return;
@@ -503,7 +503,7 @@ bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_Imp
     }
     const QByteArray mappings = mappingsText.result();
     if (!read)
-        return false;
+        return read.error();
     if (!first)
         text += '\n';
     OV_JsonText::appendIndent(text, 1);
@@ -524,10 +524,13 @@ OV_Result<OV_ProfileExchange::Done> OV_ProfileExchange::exportProfile(const QUui
         return collected.error();
     const QString name = parts.profile.value(QLatin1String("name")).toString();
     OV_ImportProfileStore store(m_connection);
-    OV_Result<bool> read = true;
-    const OV_Result<> saved
-        = saveFileContent(fileName, [&](QIODevice &device) { return writeText(parts, device, store, read); });
-    if (const OV_Result<> listsRead = readOutcome(read); !listsRead)
+    // The writer is not called when the file cannot be opened.
+    OV_Result<bool> written = true;
+    const OV_Result<> saved = saveFileContent(fileName, [&](QIODevice &device) {
+        written = writeText(parts, device, store);
+        return written.value_or(false);
+    });
+    if (const OV_Result<> listsRead = readOutcome(written); !listsRead)
         return listsRead.error();
     if (!saved)
         return failure(Failed, tr("Can't write file: %1").arg(fileName), saved.errorMessage());

@@ -114,9 +114,9 @@ private:
     // by store as they are written, QJsonDocument(exportDocument(profileId))
     // .toJson() byte for byte, written in pieces of about a megabyte (the
     // lists' text made and written on a thread of its own while the
-    // connection reads on); false when a write or the read failed (read
-    // then holds its failure).
-    static bool writeText(const Parts &parts, QIODevice &device, OV_ImportProfileStore &store, OV_Result<bool> &read);
+    // connection reads on): whether every write went through, or the
+    // read's failure.
+    static OV_Result<bool> writeText(const Parts &parts, QIODevice &device, OV_ImportProfileStore &store);
     static OV_Error failure(Failure code, const QString &message, const QString &detail = QString());
 
     Orvelo_DB_Connection m_connection;

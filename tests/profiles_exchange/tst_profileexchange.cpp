@@ -31,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -572,6 +573,30 @@ private slots:
                                       target.q(QStringLiteral("Id"))),
                              {target.uuid(list.id())}),
                  QStringList{QStringLiteral("Einheiten")});
+    }
+
+    // A failed read of the replace lists while the file is written fails
+    // the export with its text; no file is left.
+    void exportFailsWhenListsCannotBeRead()
+    {
+        const QString unread = dir.filePath(QStringLiteral("unread.json"));
+        const auto rename = [this](const QString &from, const QString &to) {
+            return source.exec(QStringLiteral("ALTER TABLE ") + source.q(from) + QStringLiteral(" RENAME TO ")
+                               + source.q(to));
+        };
+        QCOMPARE(rename(QStringLiteral("ImportReplaceLists"), QStringLiteral("ImportReplaceLists_aside")), QString());
+        auto restore = qScopeGuard(
+            [&] { rename(QStringLiteral("ImportReplaceLists_aside"), QStringLiteral("ImportReplaceLists")); });
+        const QUuid profileId = source.profileIdOf(QString::fromUtf8(profileName));
+        const OV_Result<OV_ProfileExchange::Done> exported
+            = OV_ProfileExchange(source.connection).exportProfile(profileId, unread);
+        restore.dismiss();
+        QCOMPARE(rename(QStringLiteral("ImportReplaceLists_aside"), QStringLiteral("ImportReplaceLists")), QString());
+        QVERIFY(!exported);
+        QCOMPARE(OV_ProfileExchange::failureTitle(exported.error()), QStringLiteral("Error"));
+        QVERIFY(!exported.errorMessage().isEmpty());
+        QVERIFY(!exported.errorMessage().startsWith(QStringLiteral("Can't write file")));
+        QVERIFY(!QFileInfo::exists(unread));
     }
 
     // The older key of the not-from-header flag is read too.
