@@ -83,8 +83,7 @@ QString storeMapping(const Orvelo_DB_Connection &connection)
     mapping.setArticleType(OV_ImportExportController::ArticlesAll);
     mapping.setArticlePackagingType(OV_ImportExportController::PackagingAll);
     mapping.setMappingEntries(benchMapping());
-    OV_MappingStore store(connection);
-    return store.save(mapping) ? QString() : store.lastError();
+    return OV_MappingStore(connection).save(mapping).errorMessage();
 }
 
 // One forward-only read written with one text stream pass; the rows, or -1.

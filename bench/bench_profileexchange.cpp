@@ -228,8 +228,8 @@ QUuid seed(Orvelo_DB_Connection &connection, const QUuid &clientId, int pairs, i
             defs << column;
         }
         mapping.setImportColumns(defs);
-        if (!mappings.save(mapping)) {
-            std::fprintf(stderr, "mapping: %s\n", qPrintable(mappings.lastError()));
+        if (const OV_Result<> saved = mappings.save(mapping); !saved) {
+            std::fprintf(stderr, "mapping: %s\n", qPrintable(saved.errorMessage()));
             return {};
         }
         OV_ImportProfileEntry entry;
@@ -245,9 +245,8 @@ QUuid seed(Orvelo_DB_Connection &connection, const QUuid &clientId, int pairs, i
     profile.setId(QUuid::createUuid());
     profile.setName(QStringLiteral("Austausch"));
     profile.setEntries(entries);
-    OV_ImportProfileStore store(connection);
-    if (!store.save(profile)) {
-        std::fprintf(stderr, "profile: %s\n", qPrintable(store.lastError()));
+    if (const OV_Result<> saved = OV_ImportProfileStore(connection).save(profile); !saved) {
+        std::fprintf(stderr, "profile: %s\n", qPrintable(saved.errorMessage()));
         return {};
     }
     return profile.id();
@@ -289,12 +288,12 @@ bool bench(const QString &label, const OV_ConnectionText &text, int pairs, int c
             Bench::Laps laps;
             laps.start();
             Bench::Stopwatch exportWatch;
-            OV_ProfileExchange out(connection);
-            const bool exported = out.exportProfile(profileId, file);
+            const OV_Result<OV_ProfileExchange::Done> exported
+                = OV_ProfileExchange(connection).exportProfile(profileId, file);
             exportSide.add(exportWatch);
             laps.stop();
             if (!exported) {
-                std::fprintf(stderr, "%s export: %s\n", qPrintable(label), qPrintable(out.message()));
+                std::fprintf(stderr, "%s export: %s\n", qPrintable(label), qPrintable(exported.errorMessage()));
                 return false;
             }
             fileBytes = QFileInfo(file).size();
@@ -302,17 +301,17 @@ bool bench(const QString &label, const OV_ConnectionText &text, int pairs, int c
                 return false;
             laps.start();
             Bench::Stopwatch importWatch;
-            OV_ProfileExchange in(connection);
-            const bool imported = in.importProfile(file, clientId);
+            const OV_Result<OV_ProfileExchange::Done> imported
+                = OV_ProfileExchange(connection).importProfile(file, clientId);
             importSide.add(importWatch);
             laps.stop();
             if (!imported) {
-                std::fprintf(stderr, "%s import: %s %s\n", qPrintable(label), qPrintable(in.message()),
-                             qPrintable(in.detail()));
+                std::fprintf(stderr, "%s import: %s %s\n", qPrintable(label), qPrintable(imported.errorMessage()),
+                             qPrintable(imported.error().detail()));
                 return false;
             }
             exchange.add(laps);
-            profileId = in.importedProfileId();
+            profileId = imported->profileId;
             return sameCounts("exchange");
         };
         const auto plain = [&] {

@@ -2,6 +2,7 @@
 
 #include "core/OV_EanCheck.h"
 #include "core/items/Orvelo_Artikel.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
@@ -45,26 +46,29 @@ QUuid OV_ArticleCreation::findPoolAssortmentId()
     return Orvelo_Assortment_Db_Object::instance()->poolAssortmentId();
 }
 
-QString OV_ArticleCreation::gtinProblem(const QString &gtin)
+OV_Result<> OV_ArticleCreation::checkGtin(const QString &gtin)
 {
     QList<OV_ImportError> findings;
     const QMap<bool, QString> reason = checkEanWithReason(findings, gtin);
-    return reason.contains(false) ? reason.value(false) : QString();
+    if (reason.contains(false))
+        return OV_ResultError(reason.value(false));
+    return {};
 }
 
-bool OV_ArticleCreation::existingEans(const QStringList &eans, const QUuid &assortmentId, QSet<QString> &found)
+OV_Result<QSet<QString>> OV_ArticleCreation::existingEans(const QStringList &eans, const QUuid &assortmentId)
 {
     QList<Orvelo_Artikel> rows;
     if (!m_articles->selectByEans(eans, rows, assortmentId, false) || !m_articles->lastError().isEmpty())
-        return false;
+        return OV_TableFailure(*m_articles);
     // The server narrows by EAN; the exact comparison stays here, whatever
     // the column's collation.
     const QSet<QString> wanted(eans.cbegin(), eans.cend());
+    QSet<QString> found;
     for (const Orvelo_Artikel &row : std::as_const(rows)) {
         if (wanted.contains(row.ean()))
             found.insert(row.ean());
     }
-    return true;
+    return found;
 }
 
 OV_ArticleOpResult OV_ArticleCreation::addArticle(const QString &gtin, const QString &vendorCode,
@@ -77,10 +81,10 @@ OV_ArticleOpResult OV_ArticleCreation::addArticle(const QString &gtin, const QSt
         return OV_ArticleOpResult::failure(creationTr("GTIN length invalid."));
     if (m_poolId.isNull())
         return OV_ArticleOpResult::failure(creationTr("The article pool is not known."));
-    QSet<QString> existing;
-    if (!existingEans({gtin}, m_poolId, existing))
-        return OV_ArticleOpResult::failure(m_articles->lastError(), m_articles->lastErrorDetail());
-    if (!existing.isEmpty())
+    const OV_Result<QSet<QString>> existing = existingEans({gtin}, m_poolId);
+    if (!existing)
+        return OV_ArticleOpResult::failure(existing.error().message(), existing.error().detail());
+    if (!existing->isEmpty())
         return OV_ArticleOpResult::failure(creationTr("GTIN already exists."));
     const QDateTime when = now.isNull() ? QDateTime::currentDateTime() : now;
     Orvelo_Artikel poolArticle = creationNewArticle(m_poolId, gtin, QUuid(), when);
@@ -122,14 +126,15 @@ OV_ArticleOpResult OV_ArticleCreation::referenceArticles(const QHash<QUuid, QStr
     const QString title = creationTr("articles couldn't be added. Articles already exists in the chosen assormtent.");
     if (targetAssortmentId.isNull())
         return OV_ArticleOpResult::failure(title);
-    QSet<QString> existing;
-    if (!existingEans(QStringList(poolArticles.cbegin(), poolArticles.cend()), targetAssortmentId, existing))
-        return OV_ArticleOpResult::failure(creationTr("article couldn't be added. %1").arg(m_articles->lastError()),
-                                           m_articles->lastErrorDetail());
+    const OV_Result<QSet<QString>> existing
+        = existingEans(QStringList(poolArticles.cbegin(), poolArticles.cend()), targetAssortmentId);
+    if (!existing)
+        return OV_ArticleOpResult::failure(creationTr("article couldn't be added. %1").arg(existing.error().message()),
+                                           existing.error().detail());
     const QDateTime when = now.isNull() ? QDateTime::currentDateTime() : now;
     QList<Orvelo_Artikel> created;
     OV_ArticleOpResult result;
-    QSet<QString> taken = existing;
+    QSet<QString> taken = existing.value();
     for (auto it = poolArticles.cbegin(); it != poolArticles.cend(); ++it) {
         // One article per EAN in the target.
         if (taken.contains(it.value()))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "articlelist/OV_ArticleOpResult.h"
+#include "core/items/OV_Result.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -24,9 +25,10 @@ public:
     QUuid poolAssortmentId() const { return m_poolId; }
     void setPoolAssortmentId(const QUuid &poolId) { m_poolId = poolId; }
 
-    // Why the GTIN fails the check ("Only numbers are allowed", "Invalid
-    // length", "Invalid check digit"); empty when it passes or is skipped.
-    static QString gtinProblem(const QString &gtin);
+    // Success when the GTIN passes the check or is skipped, else why it
+    // fails ("Only numbers are allowed", "Invalid length", "Invalid check
+    // digit").
+    static OV_Result<> checkGtin(const QString &gtin);
 
     // The pool article and, for a target other than the pool, an article of
     // the target based on it. ids: the articles made, pool article first;
@@ -42,9 +44,9 @@ public:
                                          const QString &referenceText, const QDateTime &now = QDateTime());
 
 private:
-    // The EANs among eans that articles of the assortment hold exactly;
-    // false on a failed read.
-    bool existingEans(const QStringList &eans, const QUuid &assortmentId, QSet<QString> &found);
+    // The EANs among eans that articles of the assortment hold exactly, or
+    // the read's failure.
+    OV_Result<QSet<QString>> existingEans(const QStringList &eans, const QUuid &assortmentId);
 
     Orvelo_Artikel_Db_Object *m_articles;
     QUuid m_poolId;

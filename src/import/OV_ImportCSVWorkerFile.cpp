@@ -211,9 +211,8 @@ OV_Result<OV_MappingDefinition> OV_ImportCSVWorker::loadMappingDefinition(const 
     read.setId(mappingId);
     read.setName(row.value(int(OV_Mapping_Db_Object::FieldName)).toString());
     // Refused before anything is read or built for its columns.
-    const QString limit = read.columnLimitError();
-    if (!limit.isEmpty())
-        return OV_ResultError(limit);
+    if (const OV_Result<> limit = read.checkColumnLimit(); !limit)
+        return limit.error();
     if (read.encoding().isEmpty())
         read.setEncoding(row.value(int(OV_Mapping_Db_Object::FieldEncoding)).toString());
     if (read.eanColumn() < 0)

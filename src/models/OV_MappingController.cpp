@@ -37,9 +37,8 @@ bool OV_MappingDefinitionModel::submitRow(int row)
     OV_MappingDefinition *target = item(row);
     if (target->id().isNull())
         return true;
-    OV_MappingStore store(m_connection);
-    if (!store.save(*target))
-        return reportFailure(store.lastError(), QString());
+    if (const OV_Result<> saved = OV_MappingStore(m_connection).save(*target); !saved)
+        return reportFailure(saved.errorMessage(), QString());
     target->setState(OrveloItem::StateUnchanged, false);
     target->clearOriginalValues();
     announceSaved(row);
@@ -51,9 +50,8 @@ bool OV_MappingDefinitionModel::deleteRow(int row)
     const OV_MappingDefinition &target = rows.at(row);
     if (target.id().isNull() || target.state() == OrveloItem::StateNew)
         return true;
-    OV_MappingStore store(m_connection);
-    if (!store.remove(target.id()))
-        return reportFailure(store.lastError(), QString());
+    if (const OV_Result<> removed = OV_MappingStore(m_connection).remove(target.id()); !removed)
+        return reportFailure(removed.errorMessage(), QString());
     announceSaved(row);
     return true;
 }
@@ -102,14 +100,19 @@ void OV_MappingController::dbConnected()
     m_exportModel.setDbConnection(m_connection);
     m_importModel.setDbConnection(m_connection);
     OV_MappingStore store(m_connection);
-    QList<OV_MappingDefinition> exports;
-    store.loadAll(OV_MappingDefinition::ExportMapping, exports);
-    m_exportModel.resetRows(exports);
+    // A failed read is told with the definitions that did not parse.
+    const auto read = [&](int mappingType) {
+        OV_Result<QList<OV_MappingDefinition>> definitions = store.loadAll(mappingType);
+        if (!definitions) {
+            m_readErrors.append(definitions.errorMessage());
+            return QList<OV_MappingDefinition>();
+        }
+        return std::move(definitions).value();
+    };
+    m_exportModel.resetRows(read(OV_MappingDefinition::ExportMapping));
 
     QList<OV_MappingDefinition> imports = builtInRows();
-    QList<OV_MappingDefinition> stored;
-    store.loadAll(OV_MappingDefinition::ImportMapping, stored);
-    imports.append(stored);
+    imports.append(read(OV_MappingDefinition::ImportMapping));
     for (const OV_MappingDefinition &definition : std::as_const(imports)) {
         if (definition.readErrorCode() != -1)
             m_readErrors.append(definition.readError());

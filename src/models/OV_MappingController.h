@@ -41,8 +41,8 @@ public:
     explicit OV_MappingController(QObject *parent = nullptr);
 
     void setDbConnection(const Orvelo_DB_Connection &connection) { m_connection = connection; }
-    // One text per stored definition whose document did not parse, as the
-    // last load found them.
+    // One text per stored definition whose document did not parse and per
+    // read that failed, as the last load found them.
     QStringList readErrors() const { return m_readErrors; }
     OV_MappingDefinitionModel *exportMappingModel() { return &m_exportModel; }
     OV_MappingDefinitionModel *importMappingModel() { return &m_importModel; }

@@ -1,6 +1,7 @@
 #include "profiles/OV_ImportProfileStore.h"
 
 #include "core/items/OV_Result.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_ImportConstraint_Db_Object.h"
 #include "db/tables/OV_ImportProfileEntry_DB_Object.h"
@@ -46,7 +47,7 @@ OV_Result<QList<OrveloItem>> selectById(const Orvelo_DB_Connection &connection, 
             part.append(QVariant(id));
         QList<OrveloItem> block;
         if (!table.selectByValues(block, {{QStringLiteral("Id"), part}}, int(part.size()), Table::WhereById))
-            return OV_ResultError(table.lastError());
+            return OV_TableFailure(table);
         rows += block;
     }
     return rows;
@@ -56,30 +57,23 @@ OV_Result<QList<OrveloItem>> selectById(const Orvelo_DB_Connection &connection, 
 
 OV_ImportProfileStore::OV_ImportProfileStore(const Orvelo_DB_Connection &connection) : m_connection(connection) {}
 
-bool OV_ImportProfileStore::load(const QUuid &id, OV_ImportProfile &profile)
+OV_Result<std::optional<OV_ImportProfile>> OV_ImportProfileStore::load(const QUuid &id)
 {
-    m_error.clear();
     OV_ImportProfile_DB_Object table;
     table.setConnection(m_connection);
     OV_ImportProfile read;
-    if (!table.selectProfile(id, read)) {
-        m_error = table.lastError();
-        return false;
-    }
+    if (!table.selectProfile(id, read))
+        return OV_TableFailure(table);
     if (read.id() != id || id.isNull())
-        return false;
-    profile = read;
-    return true;
+        return std::optional<OV_ImportProfile>();
+    return std::optional<OV_ImportProfile>(std::move(read));
 }
 
-bool OV_ImportProfileStore::save(const OV_ImportProfile &profile)
+OV_Result<> OV_ImportProfileStore::save(const OV_ImportProfile &profile)
 {
-    m_error.clear();
     const QUuid id = profile.id();
-    if (id.isNull()) {
-        m_error = QStringLiteral("OV_ImportProfileStore::save: the profile has no id");
-        return false;
-    }
+    if (id.isNull())
+        return OV_ResultError(QStringLiteral("OV_ImportProfileStore::save: the profile has no id"));
     OV_ImportProfile_DB_Object profiles;
     profiles.setConnection(m_connection);
     OV_ImportProfileEntry_DB_Object entryTable;
@@ -88,92 +82,75 @@ bool OV_ImportProfileStore::save(const OV_ImportProfile &profile)
     QList<OV_ImportProfileEntry> entries = profile.entries();
     QSet<QUuid> listed;
     for (OV_ImportProfileEntry &entry : entries) {
-        if (entry.id().isNull()) {
-            m_error = QStringLiteral("OV_ImportProfileStore::save: an entry of profile %1 has no id")
-                          .arg(id.toString(QUuid::WithBraces));
-            return false;
-        }
+        if (entry.id().isNull())
+            return OV_ResultError(QStringLiteral("OV_ImportProfileStore::save: an entry of profile %1 has no id")
+                                      .arg(id.toString(QUuid::WithBraces)));
         entry.setProfileId(id);
         listed.insert(entry.id());
     }
 
-    OV_TransactionScope scope(profiles.connection());
-    auto failWith = [&](const QString &error) {
-        m_error = error;
-        scope.fail();
-        scope.end();
-        return false;
-    };
-    if (!profiles.insertOrUpdate(QList<OV_ImportProfile>{profile}))
-        return failWith(profiles.lastError());
-    QList<OV_ImportProfileEntry> stored;
-    if (!entryTable.select(stored, {QVariant(id)}, -1))
-        return failWith(entryTable.lastError());
-    for (const OV_ImportProfileEntry &old : std::as_const(stored)) {
-        if (!listed.contains(old.id()) && !entryTable.deleteRecords(old))
-            return failWith(entryTable.lastError());
-    }
-    if (!entries.isEmpty() && !entryTable.insertOrUpdate(entries))
-        return failWith(entryTable.lastError());
-    if (!scope.end()) {
-        m_error = scope.lastError();
-        return false;
-    }
-    return true;
+    return OV_TransactionScope::run(profiles.connection(), [&]() -> OV_Result<> {
+        if (!profiles.insertOrUpdate(QList<OV_ImportProfile>{profile}))
+            return OV_TableFailure(profiles);
+        QList<OV_ImportProfileEntry> stored;
+        if (!entryTable.select(stored, {QVariant(id)}, -1))
+            return OV_TableFailure(entryTable);
+        for (const OV_ImportProfileEntry &old : std::as_const(stored)) {
+            if (!listed.contains(old.id()) && !entryTable.deleteRecords(old))
+                return OV_TableFailure(entryTable);
+        }
+        return OV_TableResult(entries.isEmpty() || entryTable.insertOrUpdate(entries), entryTable);
+    });
 }
 
-bool OV_ImportProfileStore::remove(const QUuid &id)
+OV_Result<> OV_ImportProfileStore::remove(const QUuid &id)
 {
-    m_error.clear();
     OV_ImportProfile_DB_Object profiles;
     profiles.setConnection(m_connection);
     OV_ImportProfileEntry_DB_Object entryTable;
     entryTable.setConnection(m_connection);
-    OV_TransactionScope scope(profiles.connection());
-    QList<OV_ImportProfileEntry> stored;
-    bool ok = entryTable.select(stored, {QVariant(id)}, -1);
-    for (const OV_ImportProfileEntry &old : std::as_const(stored))
-        ok = ok && entryTable.deleteRecords(old);
-    if (!ok)
-        m_error = entryTable.lastError();
-    else if (!profiles.deleteRecords(-1, {{OV_ImportProfile::FieldId, QVariant(id)}}))
-        m_error = profiles.lastError();
-    if (!m_error.isEmpty())
-        scope.fail();
-    if (!scope.end() && m_error.isEmpty())
-        m_error = scope.lastError();
-    return m_error.isEmpty();
+    return OV_TransactionScope::run(profiles.connection(), [&]() -> OV_Result<> {
+        QList<OV_ImportProfileEntry> stored;
+        if (!entryTable.select(stored, {QVariant(id)}, -1))
+            return OV_TableFailure(entryTable);
+        for (const OV_ImportProfileEntry &old : std::as_const(stored)) {
+            if (!entryTable.deleteRecords(old))
+                return OV_TableFailure(entryTable);
+        }
+        return OV_TableResult(profiles.deleteRecords(-1, {{OV_ImportProfile::FieldId, QVariant(id)}}), profiles);
+    });
 }
 
-bool OV_ImportProfileStore::collectAssortments(const OV_ImportProfile &profile,
-                                               QHash<QUuid, Orvelo_Assortment> &assortments)
+OV_Result<bool> OV_ImportProfileStore::collectAssortments(const OV_ImportProfile &profile,
+                                                          QHash<QUuid, Orvelo_Assortment> &assortments)
 {
-    m_error.clear();
     Orvelo_Assortment_Db_Object table;
     table.setConnection(m_connection);
     bool result = true;
+    // A failed read does not end the walk; the last one is the result.
+    std::optional<OV_Error> failure;
     for (const OV_ImportProfileEntry &entry : profile.entries()) {
         const QUuid id = entry.assortmentId();
         if (assortments.contains(id))
             continue;
         QList<Orvelo_Assortment> rows;
-        if (id.isNull() || !table.select(rows, {QVariant(id)}, Orvelo_Assortment_Db_Object::ByIdAll)
-            || rows.isEmpty()) {
-            if (!table.lastError().isEmpty())
-                m_error = table.lastError();
+        const bool read = !id.isNull() && table.select(rows, {QVariant(id)}, Orvelo_Assortment_Db_Object::ByIdAll);
+        if (!id.isNull() && !read)
+            failure = OV_TableFailure(table);
+        if (!read || rows.isEmpty()) {
             result = false;
             continue;
         }
         assortments.insert(id, rows.first());
     }
+    if (failure)
+        return *failure;
     return result;
 }
-
-bool OV_ImportProfileStore::collectMappingsAndConstraints(const OV_ImportProfile &profile,
-                                                          QHash<QUuid, OV_MappingDefinition> &mappings,
-                                                          QList<OV_ImportConstraint> &constraints)
+OV_Result<bool> OV_ImportProfileStore::collectMappingsAndConstraints(const OV_ImportProfile &profile,
+                                                                     QHash<QUuid, OV_MappingDefinition> &mappings,
+                                                                     QList<OV_ImportConstraint> &constraints)
 {
-    m_error.clear();
     QList<QUuid> mappingIds;
     QSet<QUuid> seenMappings;
     for (const OV_ImportProfileEntry &entry : profile.entries()) {
@@ -183,10 +160,8 @@ bool OV_ImportProfileStore::collectMappingsAndConstraints(const OV_ImportProfile
         }
     }
     const OV_Result<QList<OrveloItem>> mappingRows = selectById<OV_Mapping_Db_Object>(m_connection, mappingIds);
-    if (!mappingRows) {
-        m_error = mappingRows.errorMessage();
-        return false;
-    }
+    if (!mappingRows)
+        return mappingRows.error();
     // Each document is read by a parse of its own: on the pool's threads.
     const QList<OV_MappingDefinition> definitions =
         QtConcurrent::blockingMapped<QList<OV_MappingDefinition>>(mappingRows.value(), &OV_MappingStore::fromRow);
@@ -206,10 +181,8 @@ bool OV_ImportProfileStore::collectMappingsAndConstraints(const OV_ImportProfile
         addIds(definition->constraintIds() | definition->entryConstraintIds(), ids, seen);
     }
     const OV_Result<QList<OrveloItem>> constraintRows = selectById<OV_ImportConstraint_Db_Object>(m_connection, ids);
-    if (!constraintRows) {
-        m_error = constraintRows.errorMessage();
-        return false;
-    }
+    if (!constraintRows)
+        return constraintRows.error();
     QHash<QUuid, OV_ImportConstraint> byId;
     for (const OrveloItem &row : constraintRows.value()) {
         const OV_ImportConstraint constraint = OV_ImportMappingController::constraintOf(row);
@@ -227,29 +200,32 @@ bool OV_ImportProfileStore::collectMappingsAndConstraints(const OV_ImportProfile
     return result;
 }
 
-bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile, QList<OV_ImportReplaceList> &lists)
+OV_Result<bool> OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
+                                                           QList<OV_ImportReplaceList> &lists)
 {
-    m_error.clear();
     OV_MappingStore store(m_connection);
     QHash<QUuid, OV_MappingDefinition> mappings;
     bool result = true;
+    // A failed mapping read does not end the walk; the list read's failure
+    // comes first, then the last of them.
+    std::optional<OV_Error> loadFailure;
     for (const OV_ImportProfileEntry &entry : profile.entries()) {
-        OV_MappingDefinition definition;
         if (mappings.contains(entry.mappingId()))
             continue;
-        if (store.load(entry.mappingId(), definition)) {
-            mappings.insert(entry.mappingId(), definition);
-        } else {
-            if (!store.lastError().isEmpty())
-                m_error = store.lastError();
+        const OV_Result<std::optional<OV_MappingDefinition>> definition = store.load(entry.mappingId());
+        if (definition && definition.value())
+            mappings.insert(entry.mappingId(), *definition.value());
+        else
             result = false;
-        }
+        if (!definition)
+            loadFailure = definition.error();
     }
-    const QString loadError = m_error;
-    result = collectReplaceLists(profile, mappings, lists) && result;
-    if (m_error.isEmpty())
-        m_error = loadError;
-    return result;
+    const OV_Result<bool> read = collectReplaceLists(profile, mappings, lists);
+    if (!read)
+        return read;
+    if (loadFailure)
+        return *loadFailure;
+    return read.value() && result;
 }
 
 QList<QUuid> OV_ImportProfileStore::replaceListIds(const OV_ImportProfile &profile,
@@ -268,34 +244,34 @@ QList<QUuid> OV_ImportProfileStore::replaceListIds(const OV_ImportProfile &profi
     return ids;
 }
 
-bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
-                                                const QHash<QUuid, OV_MappingDefinition> &mappings,
-                                                QList<OV_ImportReplaceList> &lists, QHash<QUuid, QByteArray> *ruleJson)
+OV_Result<bool> OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
+                                                           const QHash<QUuid, OV_MappingDefinition> &mappings,
+                                                           QList<OV_ImportReplaceList> &lists,
+                                                           QHash<QUuid, QByteArray> *ruleJson)
 {
     QList<OV_ImportReplaceList> found;
-    const bool result = readReplaceLists(profile, mappings, ruleJson != nullptr,
+    const OV_Result<bool> result = readReplaceLists(profile, mappings, ruleJson != nullptr,
                                          [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
                                              if (ruleJson)
                                                  ruleJson->insert(list.id(), rule);
                                              found.append(list);
                                          });
-    if (m_error.isEmpty())
+    if (result)
         lists = found;
     return result;
 }
 
-bool OV_ImportProfileStore::streamReplaceLists(const OV_ImportProfile &profile,
-                                               const QHash<QUuid, OV_MappingDefinition> &mappings,
-                                               const ListTaker &take)
+OV_Result<bool> OV_ImportProfileStore::streamReplaceLists(const OV_ImportProfile &profile,
+                                                          const QHash<QUuid, OV_MappingDefinition> &mappings,
+                                                          const ListTaker &take)
 {
     return readReplaceLists(profile, mappings, true, take);
 }
 
-bool OV_ImportProfileStore::readReplaceLists(const OV_ImportProfile &profile,
-                                             const QHash<QUuid, OV_MappingDefinition> &mappings, bool rulesApart,
-                                             const ListTaker &take)
+OV_Result<bool> OV_ImportProfileStore::readReplaceLists(const OV_ImportProfile &profile,
+                                                        const QHash<QUuid, OV_MappingDefinition> &mappings,
+                                                        bool rulesApart, const ListTaker &take)
 {
-    m_error.clear();
     bool result = true;
     const QList<QUuid> ids = replaceListIds(profile, mappings, result);
     OV_ImportReplaceList_Db_Object table;
@@ -337,10 +313,8 @@ bool OV_ImportProfileStore::readReplaceLists(const OV_ImportProfile &profile,
                                                  },
                                                  OV_ItemClass::keepsBaseRowWrites<OrveloItem>()};
         if (!table.selectRowsByValues({{QStringLiteral("Id"), part}}, int(part.size()),
-                                      OV_ImportReplaceList_Db_Object::WhereById, sink)) {
-            m_error = table.lastError();
-            return false;
-        }
+                                      OV_ImportReplaceList_Db_Object::WhereById, sink))
+            return OV_TableFailure(table);
         if (current)
             deliver(*current);
         // Ids without a row are passed over.

@@ -248,9 +248,7 @@ void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
     }
     if (column.ignoreEmptyFields()) {
         // Empties the field explicitly.
-        QVariant empty;
-        convertValue(item.dataDef(), field, QString(), format, empty);
-        item.storeValue(field, empty);
+        item.storeValue(field, convertValue(item.dataDef(), field, QString(), format).value());
     } else {
         skip = column.ignoreRowIfEmpty();
     }
@@ -259,13 +257,13 @@ void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
 void OV_MapEntryFiller::storeConverted(const ORVMapEntry &entry, OrveloItem &item, const QString &text,
                                        const QString &format, const QString &ean, QList<OV_ImportError> &errors)
 {
-    QVariant result;
-    if (!convertValue(item.dataDef(), entry.dataDefinition(), text, format, result)) {
-        addError(errors, ValueError, ean, result.toString());
+    const OV_Result<QVariant> result = convertValue(item.dataDef(), entry.dataDefinition(), text, format);
+    if (!result) {
+        addError(errors, ValueError, ean, result.errorMessage());
         return;
     }
-    if (checkFieldLength(entry, result, errors))
-        item.setValue(entry.dataDefinition(), result);
+    if (checkFieldLength(entry, result.value(), errors))
+        item.setValue(entry.dataDefinition(), result.value());
 }
 
 void OV_MapEntryFiller::expandTwoDigitYear(QString &value, const QString &format, QString &formatUsed)
@@ -279,17 +277,14 @@ void OV_MapEntryFiller::expandTwoDigitYear(QString &value, const QString &format
     formatUsed.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
 }
 
-bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &fieldName, const QString &source,
-                                     const QString &format, QVariant &result)
+OV_Result<QVariant> OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &fieldName,
+                                                    const QString &source, const QString &format)
 {
     const int type = def.fieldType(fieldName);
-    if (source.isEmpty()) {
-        result = nullOfType(type);
-        return true;
-    }
+    if (source.isEmpty())
+        return nullOfType(type);
     auto fail = [&](const QString &message) {
-        result = QString(fillTr("Object : %1 - %2  error :").arg(def.dataDefId(), fieldName) + message);
-        return false;
+        return OV_ResultError(fillTr("Object : %1 - %2  error :").arg(def.dataDefId(), fieldName) + message);
     };
     const bool listed = def.hasMapping(fieldName);
     bool ok = false;
@@ -298,12 +293,10 @@ bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &field
     case TBool: {
         const QString upper = source.toUpper();
         if (upper == QLatin1String("J") || upper == QLatin1String("1") || upper == QLatin1String("TRUE"))
-            result = true;
-        else if (upper == QLatin1String("N") || upper == QLatin1String("0") || upper == QLatin1String("FALSE"))
-            result = false;
-        else
-            return fail(fillTr("con not convert %1 to bool").arg(source));
-        return true;
+            return QVariant(true);
+        if (upper == QLatin1String("N") || upper == QLatin1String("0") || upper == QLatin1String("FALSE"))
+            return QVariant(false);
+        return fail(fillTr("con not convert %1 to bool").arg(source));
     }
     case TInt:
     case TUInt: {
@@ -311,8 +304,7 @@ bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &field
             const int id = def.mappingList(fieldName).idOf(source, &ok);
             if (!ok)
                 return fail(fillTr("value %1 not found in %2 list").arg(source, def.mapping(fieldName)));
-            result = type == TInt ? QVariant(id) : QVariant(uint(id));
-            return true;
+            return QVariant(type == TInt ? QVariant(id) : QVariant(uint(id)));
         }
         auto read = [&](const QString &text) -> QVariant {
             return type == TInt ? QVariant(text.toInt(&ok, 10)) : QVariant(text.toUInt(&ok, 10));
@@ -326,36 +318,31 @@ bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &field
         if (!ok)
             return fail(type == TInt ? fillTr("can not convert %1 to integer").arg(source)
                                      : fillTr("can not convert %1 to unsigned integer").arg(source));
-        result = v;
-        return true;
+        return QVariant(v);
     }
     case TLongLong: {
         const qlonglong v = source.toLongLong(&ok, 10);
         if (!ok)
             return fail(fillTr("con not convert %1 to longlong").arg(source));
-        result = v;
-        return true;
+        return QVariant(v);
     }
     case TULongLong: {
         const qulonglong v = source.toULongLong(&ok, 10);
         if (!ok)
             return fail(fillTr("con not convert %1 to ulonglong").arg(source));
-        result = v;
-        return true;
+        return QVariant(v);
     }
     case TDouble: {
         const double v = OV_NumberText::parseImportDecimal(source, format, &ok);
         if (!ok)
             return fail(fillTr("con not convert %1 to double").arg(source) + decimalCommaHint(source, format));
-        result = v;
-        return true;
+        return QVariant(v);
     }
     case TString: {
         const int length = def.fieldLength(fieldName);
         if (OV_TextLength::exceeds(source, length))
             return fail(fillTr("maxiumum of %1 characters exceeded ! string:  %2 is to long").arg(length).arg(source));
-        result = source;
-        return true;
+        return QVariant(source);
     }
     case TChar:
     case TStringList:
@@ -364,8 +351,7 @@ bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &field
     case TUrl:
     case TLocale:
     case TRegExp:
-        result = source;
-        return true;
+        return QVariant(source);
     case TDate:
     case TDateTime: {
         QString text = source;
@@ -374,14 +360,12 @@ bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &field
             expandTwoDigitYear(text, format, used);
             const QDate date = QDate::fromString(text, used);
             if (date.isValid()) {
-                result = date;
-                return true;
+                return QVariant(date);
             }
         } else {
             const QDateTime dateTime = QDateTime::fromString(text, used);
             if (dateTime.isValid()) {
-                result = dateTime;
-                return true;
+                return QVariant(dateTime);
             }
         }
         return fail(fillTr("Date %1 is not valid !, date format string: %2  ").arg(source, used));
@@ -397,19 +381,16 @@ bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &field
     if (type >= TRect && type <= TPointF)
         return fail(fillTr("con not convert %1 ").arg(source));
     if (!listed) {
-        result = source;
-        return true;
+        return QVariant(source);
     }
     const OV_MappingList list = def.mappingList(fieldName);
     const int id = list.idOf(source, &ok);
     if (ok) {
-        result = id;
-        return true;
+        return QVariant(id);
     }
     const QString text = list.textOf(source, &ok);
     if (ok) {
-        result = text;
-        return true;
+        return QVariant(text);
     }
     return fail(fillTr("value %1 not found in mapping list %2 ").arg(source, def.mapping(fieldName)));
 }

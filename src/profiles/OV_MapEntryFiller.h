@@ -2,6 +2,7 @@
 
 #include "core/items/ORVMapEntry.h"
 #include "core/items/OV_ImportError.h"
+#include "core/items/OV_Result.h"
 #include "core/items/OrveloItem.h"
 #include "import/OV_ImportColumnDef.h"
 
@@ -36,10 +37,10 @@ public:
                          const QString &ean, QList<OV_ImportError> &errors, bool &skip,
                          Orvelo_DB_Connection *connection = nullptr);
 
-    // The source text as a value of the type of field fieldName of def:
-    // true with the value in result, or false with the error text in result.
-    static bool convertValue(const OV_DataDef &def, const QString &fieldName, const QString &source,
-                             const QString &format, QVariant &result);
+    // The source text as a value of the type of field fieldName of def, or
+    // why it is not one.
+    static OV_Result<QVariant> convertValue(const OV_DataDef &def, const QString &fieldName, const QString &source,
+                                            const QString &format);
 
     // False (and one error of type 364 appended) when a text is longer than
     // the target field allows; the length is looked up once per entry.

@@ -384,23 +384,25 @@ bool OV_MappingDefinition::setJsonDocument(const QByteArray &bytes)
     return false;
 }
 
-QString OV_MappingDefinition::columnLimitError() const
+OV_Result<> OV_MappingDefinition::checkColumnLimit() const
 {
     const qsizetype columns = d->oversizedColumns.isEmpty() ? d->importColumns.size() : d->oversizedColumns.size();
     if (columns > maxColumns)
-        return QCoreApplication::translate("OV_MappingDefinition",
-                                           "Mapping %1 has %2 import columns, more than the %3 a source file can have")
-            .arg(d->name)
-            .arg(columns)
-            .arg(maxColumns);
+        return OV_ResultError(
+            QCoreApplication::translate("OV_MappingDefinition",
+                                        "Mapping %1 has %2 import columns, more than the %3 a source file can have")
+                .arg(d->name)
+                .arg(columns)
+                .arg(maxColumns));
     const qsizetype entries = d->oversizedEntries.isEmpty() ? d->mappingEntries.size() : d->oversizedEntries.size();
     if (entries > maxColumns)
-        return QCoreApplication::translate("OV_MappingDefinition",
-                                           "Mapping %1 has %2 mapping entries, more than the %3 columns a source file can have")
-            .arg(d->name)
-            .arg(entries)
-            .arg(maxColumns);
-    return QString();
+        return OV_ResultError(
+            QCoreApplication::translate("OV_MappingDefinition",
+                                        "Mapping %1 has %2 mapping entries, more than the %3 columns a source file can have")
+                .arg(d->name)
+                .arg(entries)
+                .arg(maxColumns));
+    return {};
 }
 
 QJsonArray OV_MappingDefinition::toJsonArray(const QList<OV_MappingDefinition> &definitions)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/items/ORVMapEntry.h"
+#include "core/items/OV_Result.h"
 #include "core/items/OrveloItem.h"
 #include "import/OV_ImportColumnDef.h"
 
@@ -119,8 +120,8 @@ public:
     // bound. A mapping with more import columns or entries than that is
     // refused before a file is read.
     static constexpr int maxColumns = 16384;
-    // Why the mapping exceeds that bound, or empty.
-    QString columnLimitError() const;
+    // Success within that bound, else why the mapping exceeds it.
+    OV_Result<> checkColumnLimit() const;
 
     static QJsonArray toJsonArray(const QList<OV_MappingDefinition> &definitions);
     static void fromJsonArray(const QJsonArray &array, QList<OV_MappingDefinition> &out);

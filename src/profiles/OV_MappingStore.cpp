@@ -1,5 +1,6 @@
 #include "profiles/OV_MappingStore.h"
 
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_Mapping_Db_Object.h"
 
@@ -39,65 +40,46 @@ OV_MappingDefinition OV_MappingStore::fromRow(const OrveloItem &row)
     return definition;
 }
 
-bool OV_MappingStore::load(const QUuid &id, OV_MappingDefinition &definition)
+OV_Result<std::optional<OV_MappingDefinition>> OV_MappingStore::load(const QUuid &id)
 {
-    m_error.clear();
     OV_Mapping_Db_Object table;
     table.setConnection(m_connection);
     QList<OrveloItem> rows;
-    if (!table.select(rows, {QVariant(id)}, OV_Mapping_Db_Object::WhereById)) {
-        m_error = table.lastError();
-        return false;
-    }
+    if (!table.select(rows, {QVariant(id)}, OV_Mapping_Db_Object::WhereById))
+        return OV_TableFailure(table);
     if (rows.isEmpty())
-        return false;
-    definition = fromRow(rows.first());
-    return true;
+        return std::optional<OV_MappingDefinition>();
+    return std::optional<OV_MappingDefinition>(fromRow(rows.first()));
 }
 
-bool OV_MappingStore::loadAll(int mappingType, QList<OV_MappingDefinition> &definitions)
+OV_Result<QList<OV_MappingDefinition>> OV_MappingStore::loadAll(int mappingType)
 {
-    m_error.clear();
     OV_Mapping_Db_Object table;
     table.setConnection(m_connection);
     QList<OrveloItem> rows;
-    if (!table.select(rows, {QVariant(mappingType)}, OV_Mapping_Db_Object::WhereByMappingType)) {
-        m_error = table.lastError();
-        return false;
-    }
-    definitions.clear();
+    if (!table.select(rows, {QVariant(mappingType)}, OV_Mapping_Db_Object::WhereByMappingType))
+        return OV_TableFailure(table);
+    QList<OV_MappingDefinition> definitions;
+    definitions.reserve(rows.size());
     for (const OrveloItem &row : std::as_const(rows))
         definitions.append(fromRow(row));
-    return true;
+    return definitions;
 }
 
-bool OV_MappingStore::save(const OV_MappingDefinition &definition)
+OV_Result<> OV_MappingStore::save(const OV_MappingDefinition &definition)
 {
-    m_error.clear();
-    if (definition.id().isNull()) {
-        m_error = QStringLiteral("OV_MappingStore::save: the mapping definition has no id");
-        return false;
-    }
+    if (definition.id().isNull())
+        return OV_ResultError(QStringLiteral("OV_MappingStore::save: the mapping definition has no id"));
     OV_Mapping_Db_Object table;
     table.setConnection(m_connection);
-    OV_TransactionScope scope(table.connection());
-    if (!table.insertOrUpdate(QList<OrveloItem>{toRow(definition)})) {
-        m_error = table.lastError();
-        scope.fail();
-    }
-    if (!scope.end() && m_error.isEmpty())
-        m_error = scope.lastError();
-    return m_error.isEmpty();
+    return OV_TransactionScope::run(table.connection(), [&]() {
+        return OV_TableResult(table.insertOrUpdate(QList<OrveloItem>{toRow(definition)}), table);
+    });
 }
 
-bool OV_MappingStore::remove(const QUuid &id)
+OV_Result<> OV_MappingStore::remove(const QUuid &id)
 {
-    m_error.clear();
     OV_Mapping_Db_Object table;
     table.setConnection(m_connection);
-    if (!table.deleteRecords(-1, {{OV_Mapping_Db_Object::FieldId, QVariant(id)}})) {
-        m_error = table.lastError();
-        return false;
-    }
-    return true;
+    return OV_TableResult(table.deleteRecords(-1, {{OV_Mapping_Db_Object::FieldId, QVariant(id)}}), table);
 }

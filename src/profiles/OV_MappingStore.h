@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "profiles/OV_MappingDefinition.h"
 
 #include <QList>
 #include <QString>
 #include <QUuid>
+
+#include <optional>
 
 // Mapping definitions in the table "Mappings", through its table object on
 // the given connection: the plain columns and the whole definition as the
@@ -15,17 +18,15 @@ class OV_MappingStore
 public:
     explicit OV_MappingStore(const Orvelo_DB_Connection &connection);
 
-    // False when no row has the id (lastError empty) or the read failed
-    // (lastError set). A stored document that does not parse still loads:
-    // the definition then carries its readError.
-    bool load(const QUuid &id, OV_MappingDefinition &definition);
+    // The definition, none when no row has the id, or the read's failure.
+    // A stored document that does not parse still loads: the definition
+    // then carries its readError.
+    OV_Result<std::optional<OV_MappingDefinition>> load(const QUuid &id);
     // All definitions of a mapping type (20 import, 10 export).
-    bool loadAll(int mappingType, QList<OV_MappingDefinition> &definitions);
+    OV_Result<QList<OV_MappingDefinition>> loadAll(int mappingType);
     // Inserted, or updated when the id is stored; one transaction.
-    bool save(const OV_MappingDefinition &definition);
-    bool remove(const QUuid &id);
-
-    QString lastError() const { return m_error; }
+    OV_Result<> save(const OV_MappingDefinition &definition);
+    OV_Result<> remove(const QUuid &id);
 
     // The row of a definition and the definition of a row (the "Json"
     // column last, so that the document wins over the plain columns).
@@ -34,5 +35,4 @@ public:
 
 private:
     Orvelo_DB_Connection m_connection;
-    QString m_error;
 };

@@ -1,5 +1,6 @@
 #include "profiles/OV_MappingUsage.h"
 
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_ImportProfileEntry_DB_Object.h"
@@ -12,9 +13,8 @@
 
 OV_MappingUsage::OV_MappingUsage(const Orvelo_DB_Connection &connection) : m_connection(connection) {}
 
-bool OV_MappingUsage::usesPerProfile(const QUuid &mappingId, QList<QPair<QString, int>> &uses)
+OV_Result<QList<QPair<QString, int>>> OV_MappingUsage::usesPerProfile(const QUuid &mappingId)
 {
-    m_error.clear();
     const OV_SqlDialect &d = OV_SqlDialect::dialect(m_connection.dialectKind());
     const QString mappings = d.quote(OV_Mapping_Db_Object().tableName());
     const QString entries = d.quote(OV_ImportProfileEntry_DB_Object().tableName());
@@ -28,63 +28,43 @@ bool OV_MappingUsage::usesPerProfile(const QUuid &mappingId, QList<QPair<QString
                                  column("pe", "MappingId"), profiles, column("pe", "ProfileId"),
                                  column("ip", "Id"));
     QSqlQuery query(m_connection.database());
-    if (!query.prepare(sql)) {
-        m_error = query.lastError().text();
-        return false;
-    }
+    if (!query.prepare(sql))
+        return OV_ResultError(query.lastError().text());
     query.addBindValue(d.uuidValue(mappingId));
-    if (!query.exec()) {
-        m_error = query.lastError().text();
-        return false;
-    }
-    uses.clear();
+    if (!query.exec())
+        return OV_ResultError(query.lastError().text());
+    QList<QPair<QString, int>> uses;
     while (query.next())
         uses.append({query.value(0).toString(), query.value(1).toInt()});
-    return true;
+    return uses;
 }
 
-bool OV_MappingUsage::replacements(const QUuid &mappingId, QList<QPair<QString, QUuid>> &rows)
+OV_Result<QList<QPair<QString, QUuid>>> OV_MappingUsage::replacements(const QUuid &mappingId)
 {
-    m_error.clear();
-    OV_MappingStore store(m_connection);
-    QList<OV_MappingDefinition> definitions;
-    if (!store.loadAll(20, definitions)) {
-        m_error = store.lastError();
-        return false;
-    }
-    rows.clear();
-    for (const OV_MappingDefinition &definition : std::as_const(definitions)) {
+    const OV_Result<QList<OV_MappingDefinition>> definitions = OV_MappingStore(m_connection).loadAll(20);
+    if (!definitions)
+        return definitions.error();
+    QList<QPair<QString, QUuid>> rows;
+    for (const OV_MappingDefinition &definition : definitions.value()) {
         if (definition.id() != mappingId)
             rows.append({definition.name(), definition.id()});
     }
-    return true;
+    return rows;
 }
 
-bool OV_MappingUsage::repointAndDelete(const QUuid &mappingId, const QUuid &replacementId)
+OV_Result<> OV_MappingUsage::repointAndDelete(const QUuid &mappingId, const QUuid &replacementId)
 {
-    m_error.clear();
     OV_ImportProfileEntry_DB_Object entryTable;
     entryTable.setConnection(m_connection);
-    OV_MappingStore store(m_connection);
-    OV_TransactionScope scope(entryTable.connection());
-    auto failWith = [&](const QString &error) {
-        m_error = error.isEmpty() ? QStringLiteral("OV_MappingUsage: the write failed") : error;
-        scope.fail();
-        scope.end();
-        return false;
-    };
-    QList<OV_ImportProfileEntry> users;
-    if (!entryTable.select(users, {QVariant(mappingId)}, OV_ImportProfileEntry_DB_Object::ByMapping))
-        return failWith(entryTable.lastError());
-    for (OV_ImportProfileEntry &entry : users)
-        entry.setMappingId(replacementId);
-    if (!users.isEmpty() && !entryTable.update(users))
-        return failWith(entryTable.lastError());
-    if (!store.remove(mappingId))
-        return failWith(store.lastError());
-    if (!scope.end()) {
-        m_error = scope.lastError();
-        return false;
-    }
-    return true;
+    const QString writeFailed = QStringLiteral("OV_MappingUsage: the write failed");
+    return OV_TransactionScope::run(entryTable.connection(), [&]() -> OV_Result<> {
+        QList<OV_ImportProfileEntry> users;
+        if (!entryTable.select(users, {QVariant(mappingId)}, OV_ImportProfileEntry_DB_Object::ByMapping))
+            return OV_TableFailure(entryTable, writeFailed);
+        for (OV_ImportProfileEntry &entry : users)
+            entry.setMappingId(replacementId);
+        if (!users.isEmpty() && !entryTable.update(users))
+            return OV_TableFailure(entryTable, writeFailed);
+        return OV_MappingStore(m_connection).remove(mappingId);
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QList>
@@ -17,15 +18,12 @@ public:
 
     // Profile name and the number of its entries that use the mapping, by
     // profile name.
-    bool usesPerProfile(const QUuid &mappingId, QList<QPair<QString, int>> &uses);
+    OV_Result<QList<QPair<QString, int>>> usesPerProfile(const QUuid &mappingId);
     // Name and id of every stored import mapping but the given one.
-    bool replacements(const QUuid &mappingId, QList<QPair<QString, QUuid>> &rows);
+    OV_Result<QList<QPair<QString, QUuid>>> replacements(const QUuid &mappingId);
     // Nothing is written when any step fails.
-    bool repointAndDelete(const QUuid &mappingId, const QUuid &replacementId);
-
-    QString lastError() const { return m_error; }
+    OV_Result<> repointAndDelete(const QUuid &mappingId, const QUuid &replacementId);
 
 private:
     Orvelo_DB_Connection m_connection;
-    QString m_error;
 };

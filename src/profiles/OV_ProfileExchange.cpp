@@ -6,6 +6,7 @@
 #include "core/items/OV_ImportProfile.h"
 #include "core/items/OV_ImportProfileEntry.h"
 #include "core/items/Orvelo_Assortment.h"
+#include "db/OV_TableFailure.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_ImportConstraint_Db_Object.h"
 #include "db/tables/OV_ImportProfileEntry_DB_Object.h"
@@ -119,10 +120,10 @@ bool isListOfObjects(const QJsonValue &value)
     return std::all_of(list.begin(), list.end(), [](const QJsonValue &v) { return v.isObject(); });
 }
 
-// The first text of the row longer than its column takes, as a refusal
-// ("what: column has n characters, ..."); empty when all fit.
+// Success when every text of the row fits its column, else the first
+// longer one as a refusal ("what: column has n characters, ...").
 template<typename Item>
-QString overlongText(const OV_TableDef &def, const Item &row, const QString &what)
+OV_Result<> checkLengths(const OV_TableDef &def, const Item &row, const QString &what)
 {
     for (const OV_SqlField &field : def.fields()) {
         if (field.length() <= 0)
@@ -130,23 +131,29 @@ QString overlongText(const OV_TableDef &def, const Item &row, const QString &wha
         const QVariant value = row.value(def.fieldId(field.name()));
         if (value.typeId() != QMetaType::QString || !OV_TextLength::exceeds(value.toString(), field.length()))
             continue;
-        return tr("%1: %2 has %3 characters, its column takes %4")
-            .arg(what, field.name())
-            .arg(OV_TextLength::characterCount(value.toString()))
-            .arg(field.length());
+        return OV_ResultError(tr("%1: %2 has %3 characters, its column takes %4")
+                                  .arg(what, field.name())
+                                  .arg(OV_TextLength::characterCount(value.toString()))
+                                  .arg(field.length()));
     }
-    return QString();
+    return {};
 }
 
 template<typename Item>
-QString overlongTextIn(const OV_TableDef &def, const QList<Item> &rows, const QString &what)
+OV_Result<> checkLengthsIn(const OV_TableDef &def, const QList<Item> &rows, const QString &what)
 {
     for (const Item &row : rows) {
-        const QString problem = overlongText(def, row, what);
-        if (!problem.isEmpty())
-            return problem;
+        if (OV_Result<> fits = checkLengths(def, row, what); !fits)
+            return fits;
     }
-    return QString();
+    return {};
+}
+
+// A text longer than its column, as the import's refusal.
+OV_Error overlongRefusal(const OV_Result<> &fits)
+{
+    return OV_ResultError(tr("Error while importing profile: %1").arg(fits.errorMessage()), QString(),
+                          OV_ProfileExchange::Refused);
 }
 
 constexpr qsizetype kStatementBytes = 4 * 1024 * 1024;
@@ -318,12 +325,23 @@ using namespace profileexchange;
 
 OV_ProfileExchange::OV_ProfileExchange(const Orvelo_DB_Connection &connection) : m_connection(connection) {}
 
-bool OV_ProfileExchange::fail(const QString &title, const QString &message, const QString &detail)
+OV_Error OV_ProfileExchange::failure(Failure code, const QString &message, const QString &detail)
 {
-    m_title = title;
-    m_message = message;
-    m_detail = detail;
-    return false;
+    return OV_ResultError(message, detail, code);
+}
+
+QString OV_ProfileExchange::failureTitle(const OV_Error &error)
+{
+    switch (error.code()) {
+    case Refused:
+        return QStringLiteral("error");
+    case NameTaken:
+        return tr("Profile already exists");
+    case Cancelled:
+        return QString();
+    default:
+        return tr("Error");
+    }
 }
 
 // What the file holds, in the file's order, and what the replace lists are
@@ -350,21 +368,24 @@ struct OV_ProfileExchange::ListRows
     qsizetype inserted = 0;  // rows inserted so far
 };
 
-bool OV_ProfileExchange::readFailed(const OV_ImportProfileStore &store)
+OV_Result<> OV_ProfileExchange::readOutcome(const OV_Result<bool> &read)
 {
     // Ids without a row are left out; a failed read is not.
-    if (store.lastError().isEmpty())
-        return false;
-    fail(tr("Error"), store.lastError());
-    return true;
+    if (read)
+        return {};
+    return failure(Failed, read.errorMessage());
 }
 
-bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts)
+OV_Result<> OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts)
 {
     OV_ImportProfileStore store(m_connection);
+    OV_Result<std::optional<OV_ImportProfile>> loaded = store.load(profileId);
+    if (!loaded)
+        return failure(Failed, loaded.errorMessage());
+    if (!loaded.value())
+        return failure(Failed, tr("The import profile is not stored."));
     OV_ImportProfile &profile = parts.stored;
-    if (!store.load(profileId, profile))
-        return fail(tr("Error"), store.lastError().isEmpty() ? tr("The import profile is not stored.") : store.lastError());
+    profile = std::move(*loaded.value());
     QList<OV_ImportProfileEntry> entries = profile.entries();
     std::sort(entries.begin(), entries.end(), [](const OV_ImportProfileEntry &a, const OV_ImportProfileEntry &b) {
         return a.sequence() < b.sequence();
@@ -372,12 +393,12 @@ bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts)
     profile.setEntries(entries);
 
     QHash<QUuid, Orvelo_Assortment> assortments;
-    store.collectMappingsAndConstraints(profile, parts.mappingsById, parts.constraints);
-    if (readFailed(store))
-        return false;
-    store.collectAssortments(profile, assortments);
-    if (readFailed(store))
-        return false;
+    if (const OV_Result<> read = readOutcome(store.collectMappingsAndConstraints(profile, parts.mappingsById,
+                                                                                   parts.constraints));
+        !read)
+        return read;
+    if (const OV_Result<> read = readOutcome(store.collectAssortments(profile, assortments)); !read)
+        return read;
 
     parts.profile = profile.writeJson();
     parts.profile.insert(QLatin1String("entries"), OV_ImportProfileEntry::listToJson(entries));
@@ -387,18 +408,18 @@ bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts)
     parts.assortments = assortments.values();
     std::sort(parts.assortments.begin(), parts.assortments.end(),
               [](const Orvelo_Assortment &a, const Orvelo_Assortment &b) { return a.id() < b.id(); });
-    return true;
+    return {};
 }
 
-QJsonObject OV_ProfileExchange::exportDocument(const QUuid &profileId)
+OV_Result<QJsonObject> OV_ProfileExchange::exportDocument(const QUuid &profileId)
 {
     Parts parts;
-    if (!collect(profileId, parts))
-        return QJsonObject();
+    if (const OV_Result<> collected = collect(profileId, parts); !collected)
+        return collected.error();
     OV_ImportProfileStore store(m_connection);
-    store.collectReplaceLists(parts.stored, parts.mappingsById, parts.lists);
-    if (readFailed(store))
-        return QJsonObject();
+    if (const OV_Result<> read = readOutcome(store.collectReplaceLists(parts.stored, parts.mappingsById, parts.lists));
+        !read)
+        return read.error();
     QJsonObject document;
     document.insert(QLatin1String("profile"), parts.profile);
     document.insert(QLatin1String("constraints"), OV_ImportConstraint::listToJson(parts.constraints));
@@ -408,7 +429,7 @@ QJsonObject OV_ProfileExchange::exportDocument(const QUuid &profileId)
     return document;
 }
 
-bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_ImportProfileStore &store)
+OV_Result<bool> OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_ImportProfileStore &store)
 {
     // The members in Qt's (sorted) order; the replace lists, most of the
     // file, are written without a document as they are read. The text goes
@@ -447,6 +468,7 @@ bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_Imp
     member("fieldMapping");
     text += "[\n";
     bool first = true;
+    OV_Result<bool> read = true;
     const auto appendList = [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
         if (!written)
             return;
@@ -469,19 +491,19 @@ bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_Imp
         QThreadPool writer;
         writer.setMaxThreadCount(1);
         QSemaphore room(16);
-        store.streamReplaceLists(parts.stored, parts.mappingsById,
-                                 [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
-                                     room.acquire();
-                                     writer.start([&appendList, &room, list, rule] {
-                                         appendList(list, rule);
-                                         room.release();
-                                     });
-                                 });
+        read = store.streamReplaceLists(parts.stored, parts.mappingsById,
+                                        [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
+                                            room.acquire();
+                                            writer.start([&appendList, &room, list, rule] {
+                                                appendList(list, rule);
+                                                room.release();
+                                            });
+                                        });
         writer.waitForDone();
     }
     const QByteArray mappings = mappingsText.result();
-    if (!store.lastError().isEmpty())
-        return false;
+    if (!read)
+        return read.error();
     if (!first)
         text += '\n';
     OV_JsonText::appendIndent(text, 1);
@@ -495,39 +517,35 @@ bool OV_ProfileExchange::writeText(const Parts &parts, QIODevice &device, OV_Imp
     return flush();
 }
 
-bool OV_ProfileExchange::exportProfile(const QUuid &profileId, const QString &fileName)
+OV_Result<OV_ProfileExchange::Done> OV_ProfileExchange::exportProfile(const QUuid &profileId, const QString &fileName)
 {
-    m_title.clear();
-    m_message.clear();
-    m_detail.clear();
     Parts parts;
-    if (!collect(profileId, parts))
-        return false;
+    if (const OV_Result<> collected = collect(profileId, parts); !collected)
+        return collected.error();
     const QString name = parts.profile.value(QLatin1String("name")).toString();
     OV_ImportProfileStore store(m_connection);
-    const OV_Result<> saved
-        = saveFileContent(fileName, [&](QIODevice &device) { return writeText(parts, device, store); });
-    if (readFailed(store))
-        return false;
+    // The writer is not called when the file cannot be opened.
+    OV_Result<bool> written = true;
+    const OV_Result<> saved = saveFileContent(fileName, [&](QIODevice &device) {
+        written = writeText(parts, device, store);
+        return written.value_or(false);
+    });
+    if (const OV_Result<> listsRead = readOutcome(written); !listsRead)
+        return listsRead.error();
     if (!saved)
-        return fail(tr("Error"), tr("Can't write file: %1").arg(fileName), saved.errorMessage());
-    m_title = tr("Export profile");
-    m_message = tr("The import profile \"%1\" was exported to %2.").arg(name, fileName);
-    return true;
+        return failure(Failed, tr("Can't write file: %1").arg(fileName), saved.errorMessage());
+    return Done{tr("Export profile"), tr("The import profile \"%1\" was exported to %2.").arg(name, fileName), QUuid()};
 }
 
-bool OV_ProfileExchange::importProfile(const QString &fileName, const QUuid &clientId, const ClashQuestion &ask)
+OV_Result<OV_ProfileExchange::Done> OV_ProfileExchange::importProfile(const QString &fileName, const QUuid &clientId,
+                                                                      const ClashQuestion &ask)
 {
-    m_title.clear();
-    m_message.clear();
-    m_detail.clear();
-    m_importedId = QUuid();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(tr("Error"), tr("Can't open file: %1").arg(fileName));
+        return failure(Failed, tr("Can't open file: %1").arg(fileName));
     const QByteArray content = readWhole(file);
-    if (const std::optional<bool> imported = importWhileParsing(content, clientId, ask))
-        return *imported;
+    if (std::optional<OV_Result<Done>> imported = importWhileParsing(content, clientId, ask))
+        return std::move(*imported);
     QJsonObject fastDocument;
     QList<OV_MappingDefinition> mappings;
     // Qt's parser reads the file without the replace lists' pairs.
@@ -541,16 +559,17 @@ bool OV_ProfileExchange::importProfile(const QString &fileName, const QUuid &cli
     if (error.error != QJsonParseError::NoError && !text.ruleJson.isEmpty())
         document = QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError)
-        return refuse(parseErrorText(fileName, content, error));
+        return failure(Refused, parseErrorText(fileName, content, error));
     if (!document.isObject())
-        return refuse(tr("Error while importing profile: %1").arg(tr("%1 holds no JSON object").arg(fileName)));
+        return failure(Refused,
+                       tr("Error while importing profile: %1").arg(tr("%1 holds no JSON object").arg(fileName)));
     const QJsonObject object = document.object();
     OV_MappingDefinition::fromJsonArray(object.value(QLatin1String("mappings")).toArray(), mappings);
     return importParts(object, mappings, text.ruleJson, clientId, ask);
 }
 
-std::optional<bool> OV_ProfileExchange::importWhileParsing(const QByteArray &content, const QUuid &clientId,
-                                                           const ClashQuestion &ask)
+std::optional<OV_Result<OV_ProfileExchange::Done>>
+OV_ProfileExchange::importWhileParsing(const QByteArray &content, const QUuid &clientId, const ClashQuestion &ask)
 {
     // A rollback to go on in the usual order must not end an outer
     // transaction.
@@ -565,9 +584,9 @@ std::optional<bool> OV_ProfileExchange::importWhileParsing(const QByteArray &con
     ListRows lists;
     if (early) {
         scope.emplace(m_connection);
-        if (!readStoredLists(lists)) {
+        if (const OV_Result<> read = readStoredLists(lists); !read) {
             rollBack();
-            return false;
+            return OV_Result<Done>(read.error());
         }
     }
     PieceQueue queue;
@@ -607,10 +626,11 @@ std::optional<bool> OV_ProfileExchange::importWhileParsing(const QByteArray &con
             continue;
         planned.append(list);
         const bool useRule = cut && list.mapAction() == OV_ImportReplaceList::ReplaceStrings;
-        fits = planList(lists, list, useRule ? &rule : nullptr);
+        // A refusal is told when the usual order meets it again.
+        fits = planList(lists, list, useRule ? &rule : nullptr).ok();
         if (fits && !insertInStatementsBySize(lists.table, lists.rows, OV_ImportReplaceList_Db_Object::FieldJson,
                                               lists.inserted, queue.nextReady()))
-            writeError = lists.table.lastError();
+            writeError = OV_TableFailure(lists.table).message();
     }
     parser->wait();
     if (!parsed) {
@@ -619,95 +639,93 @@ std::optional<bool> OV_ProfileExchange::importWhileParsing(const QByteArray &con
     }
     if (!writeError.isEmpty()) {
         rollBack();
-        return fail(tr("Error"), tr("Import error : %1").arg(writeError), writeError);
+        return OV_Result<Done>(failure(Failed, tr("Import error : %1").arg(writeError), writeError));
     }
     if (!fits || !sameLists(planned, fileLists)) {
         rollBack();
         return importParts(document, mappings, ruleJson, clientId, ask);
     }
-    if (importParts(document, mappings, ruleJson, clientId, ask, &lists)) {
+    OV_Result<Done> imported = importParts(document, mappings, ruleJson, clientId, ask, &lists);
+    if (imported) {
         if (scope->end()) {
             OV_ImportMappingController::instance()->clearConstraints();
-            return true;
+            return imported;
         }
-        m_importedId = QUuid();
         const QString error = scope->lastError().isEmpty() ? tr("the transaction was rolled back") : scope->lastError();
-        return fail(tr("Error"), tr("Import error : %1").arg(error), error);
+        return OV_Result<Done>(failure(Failed, tr("Import error : %1").arg(error), error));
     }
     rollBack();
-    if (!std::exchange(m_askInOrder, false))
-        return false;
+    if (imported.error().code() != AskInOrder)
+        return imported;
     return importParts(document, mappings, ruleJson, clientId, ask);
 }
 
-bool OV_ProfileExchange::readStoredLists(ListRows &lists)
+OV_Result<> OV_ProfileExchange::readStoredLists(ListRows &lists)
 {
     lists.table.setConnection(m_connection);
     QList<OrveloItem> rows;
     if (!lists.table.select(rows, QVariantList(), OV_ImportReplaceList_Db_Object::WhereNameList))
-        return fail(tr("Error"), tr("Import error : %1").arg(lists.table.lastError()));
+        return failure(Failed, tr("Import error : %1").arg(lists.table.lastError()));
     for (const OrveloItem &row : std::as_const(rows)) {
         lists.names.insert(row.value(OV_ImportReplaceList_Db_Object::FieldName).toString().toLower());
         lists.storedIds.insert(OV_ImportMappingController::replaceListOf(row).id());
     }
-    return true;
+    return {};
 }
 
-bool OV_ProfileExchange::planList(ListRows &lists, OV_ImportReplaceList list, const QByteArray *rule)
+OV_Result<> OV_ProfileExchange::planList(ListRows &lists, OV_ImportReplaceList list, const QByteArray *rule)
 {
     const QUuid fileId = list.id();
     // Only an id that is taken is read whole.
     QList<OrveloItem> stored;
     if (lists.storedIds.contains(fileId)
         && !lists.table.select(stored, {QVariant(fileId)}, OV_ImportReplaceList_Db_Object::WhereById))
-        return fail(tr("Error"), tr("Import error : %1").arg(lists.table.lastError()));
+        return failure(Failed, tr("Import error : %1").arg(lists.table.lastError()));
     if (!stored.isEmpty()) {
         OV_ImportReplaceList whole = list;
         if (rule)
             whole.setRuleJson(*rule);
         if (OV_ImportMappingController::replaceListOf(stored.first()).toJson() == whole.toJson())
-            return true;
+            return {};
         list.setId(QUuid::createUuid());
         lists.ids.insert(fileId, list.id());
     }
     if (lists.names.contains(list.name().toLower())) {
         const QString name = uniqueName(list.name(), lists.names);
         if (name.isEmpty())
-            return refuse(tr("Can not create a unique name for the replace list \"%1\".").arg(list.name()));
+            return failure(Refused,
+                           tr("Can not create a unique name for the replace list \"%1\".").arg(list.name()));
         list.setName(name);
     }
     lists.names.insert(list.name().toLower());
     OrveloItem row = OV_ImportMappingController::rowOf(list);
     if (rule)
         row.setValue(OV_ImportReplaceList_Db_Object::FieldJson, *rule);
-    const QString overlong = overlongText(lists.table.tableDef(), row,
+    const OV_Result<> fits = checkLengths(lists.table.tableDef(), row,
                                           tr("The replace list \"%1\"").arg(OV_TextLength::leftCharacters(list.name(), 50)));
-    if (!overlong.isEmpty())
-        return refuse(tr("Error while importing profile: %1").arg(overlong));
+    if (!fits)
+        return overlongRefusal(fits);
     lists.rows.append(row);
-    return true;
+    return {};
 }
 
-bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid &clientId, const ClashQuestion &ask)
+OV_Result<OV_ProfileExchange::Done> OV_ProfileExchange::importDocument(const QJsonObject &document,
+                                                                       const QUuid &clientId, const ClashQuestion &ask)
 {
     QList<OV_MappingDefinition> mappings;
     OV_MappingDefinition::fromJsonArray(document.value(QLatin1String("mappings")).toArray(), mappings);
     return importParts(document, mappings, {}, clientId, ask);
 }
 
-bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_MappingDefinition> mappings,
-                                     const QHash<qsizetype, QByteArray> &ruleJson, const QUuid &clientId,
-                                     const ClashQuestion &ask, ListRows *early)
+OV_Result<OV_ProfileExchange::Done> OV_ProfileExchange::importParts(const QJsonObject &document,
+                                                                    QList<OV_MappingDefinition> mappings,
+                                                                    const QHash<qsizetype, QByteArray> &ruleJson,
+                                                                    const QUuid &clientId, const ClashQuestion &ask,
+                                                                    ListRows *early)
 {
-    m_title.clear();
-    m_message.clear();
-    m_detail.clear();
-    m_importedId = QUuid();
-
     // Everything of the file first: a refusal writes nothing.
-    const QString shape = shapeProblem(document);
-    if (!shape.isEmpty())
-        return refuse(tr("Error while importing profile: %1").arg(shape));
+    if (const OV_Result<> shape = checkShape(document); !shape)
+        return failure(Refused, tr("Error while importing profile: %1").arg(shape.errorMessage()));
     const QJsonObject profileObject = document.value(QLatin1String("profile")).toObject();
     OV_ImportProfile read;
     read.readJson(profileObject);
@@ -724,7 +742,7 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
     if (const OV_Result<> constraintsRead
         = OV_ImportConstraint::listFromJson(document.value(QLatin1String("constraints")).toArray(), constraints);
         !constraintsRead)
-        return refuse(tr("Error while importing profile: %1").arg(constraintsRead.errorMessage()));
+        return failure(Refused, tr("Error while importing profile: %1").arg(constraintsRead.errorMessage()));
     QList<Orvelo_Assortment> assortments;
     Orvelo_Assortment::listFromJson(document.value(QLatin1String("assortments")).toArray(), assortments);
 
@@ -738,24 +756,23 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
         fileAssortments.insert(assortment.id());
     for (const OV_ImportProfileEntry &entry : std::as_const(entries)) {
         if (!entry.mappingId().isNull() && !fileMappings.contains(entry.mappingId()))
-            return refuse(tr("The profile entry %1 uses the mapping %2, which is not in the file.")
-                              .arg(entry.sequence())
-                              .arg(entry.mappingId().toString(QUuid::WithoutBraces)));
+            return failure(Refused, tr("The profile entry %1 uses the mapping %2, which is not in the file.")
+                                        .arg(entry.sequence())
+                                        .arg(entry.mappingId().toString(QUuid::WithoutBraces)));
         if (!entry.assortmentId().isNull() && !fileAssortments.contains(entry.assortmentId()))
-            return refuse(tr("The profile entry %1 uses the assortment %2, which is not in the file.")
-                              .arg(entry.sequence())
-                              .arg(entry.assortmentId().toString(QUuid::WithoutBraces)));
+            return failure(Refused, tr("The profile entry %1 uses the assortment %2, which is not in the file.")
+                                        .arg(entry.sequence())
+                                        .arg(entry.assortmentId().toString(QUuid::WithoutBraces)));
     }
 
     OV_ImportProfile_DB_Object profileTable;
     profileTable.setConnection(m_connection);
     QList<OV_ImportProfile> sameName;
     if (!profileTable.select(sameName, {QVariant(profile.name())}, 1))
-        return fail(tr("Error"), tr("Import error : %1").arg(profileTable.lastError()));
+        return failure(Failed, tr("Import error : %1").arg(profileTable.lastError()));
     for (const OV_ImportProfile &stored : std::as_const(sameName)) {
         if (stored.name() == profile.name())
-            return fail(tr("Profile already exists"),
-                        tr("Profile name already exists. Please choose another Profile name."));
+            return failure(NameTaken, tr("Profile name already exists. Please choose another Profile name."));
     }
 
     // Replace lists: one stored under the file's id with the same content is
@@ -763,14 +780,18 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
     // name), so that no list other mappings use is overwritten.
     ListRows plannedHere;
     ListRows &listRows = early ? *early : plannedHere;
-    if (!early && !readStoredLists(plannedHere))
-        return false;
+    if (!early) {
+        if (const OV_Result<> read = readStoredLists(plannedHere); !read)
+            return read.error();
+    }
     for (qsizetype i = 0; i < lists.size(); ++i) {
         // The pairs cut out of the file, as stored.
         const auto rule = lists.at(i).mapAction() == OV_ImportReplaceList::ReplaceStrings ? ruleJson.constFind(i)
                                                                                           : ruleJson.cend();
-        if (!planList(plannedHere, lists.at(i), rule != ruleJson.cend() ? &rule.value() : nullptr))
-            return false;
+        if (const OV_Result<> planned
+            = planList(plannedHere, lists.at(i), rule != ruleJson.cend() ? &rule.value() : nullptr);
+            !planned)
+            return planned.error();
     }
     const QHash<QUuid, QUuid> &listIds = listRows.ids;
 
@@ -779,7 +800,7 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
     constraintTable.setConnection(m_connection);
     QList<OrveloItem> rows;
     if (!constraintTable.select(rows, QVariantList(), -1))
-        return fail(tr("Error"), tr("Import error : %1").arg(constraintTable.lastError()));
+        return failure(Failed, tr("Import error : %1").arg(constraintTable.lastError()));
     QMultiHash<QString, OV_ImportConstraint> byName;
     QSet<QString> constraintNames;
     QSet<QUuid> constraintIdsTaken;
@@ -806,20 +827,19 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
         if (!named.isEmpty()) {
             const auto existing = named.cbegin();
             // No question while written rows wait in the transaction.
-            if (early && ask) {
-                m_askInOrder = true;
-                return false;
-            }
+            if (early && ask)
+                return OV_ResultError(QString(), QString(), AskInOrder);
             const Clash answer = ask ? ask(constraint.name()) : Clash::NewName;
             if (answer == Clash::Cancel)
-                return fail(QString(), QString());
+                return failure(Cancelled, QString());
             if (answer == Clash::UseExisting) {
                 constraintIds.insert(fileId, existing->id());
                 continue;
             }
             const QString name = uniqueName(constraint.name(), constraintNames);
             if (name.isEmpty())
-                return refuse(tr("Can not create a unique name for the constraint \"%1\".").arg(constraint.name()));
+                return failure(Refused,
+                               tr("Can not create a unique name for the constraint \"%1\".").arg(constraint.name()));
             constraint.setName(name);
         }
         if (constraintIdsTaken.contains(constraint.id()))
@@ -848,7 +868,7 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
         QList<Orvelo_Assortment> stored;
         if (!assortmentTable.select(stored, {QVariant(assortment.gln()), QVariant(clientId)},
                                     Orvelo_Assortment_Db_Object::ByAssortmentIdAndClient))
-            return fail(tr("Error"), tr("Import error : %1").arg(assortmentTable.lastError()));
+            return failure(Failed, tr("Import error : %1").arg(assortmentTable.lastError()));
         if (!stored.isEmpty()) {
             profileIds.insert(assortment.id(), stored.first().id());
             continue;
@@ -873,17 +893,17 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
     // Texts longer than their columns are refused, as the other imports do.
     OV_ImportProfileEntry_DB_Object entryTable;
     entryTable.setConnection(m_connection);
-    QString overlong = overlongText(profileTable.tableDef(), profile, tr("The profile"));
-    if (overlong.isEmpty())
-        overlong = overlongTextIn(entryTable.tableDef(), entries, tr("A profile entry"));
-    if (overlong.isEmpty())
-        overlong = overlongTextIn(constraintTable.tableDef(), constraintsToInsert, tr("A constraint"));
-    if (overlong.isEmpty())
-        overlong = overlongTextIn(assortmentTable.tableDef(), assortmentsToInsert, tr("An assortment"));
+    OV_Result<> fits = checkLengths(profileTable.tableDef(), profile, tr("The profile"));
+    if (fits)
+        fits = checkLengthsIn(entryTable.tableDef(), entries, tr("A profile entry"));
+    if (fits)
+        fits = checkLengthsIn(constraintTable.tableDef(), constraintsToInsert, tr("A constraint"));
+    if (fits)
+        fits = checkLengthsIn(assortmentTable.tableDef(), assortmentsToInsert, tr("An assortment"));
     OV_Mapping_Db_Object mappingTable;
     mappingTable.setConnection(m_connection);
-    if (!overlong.isEmpty())
-        return refuse(tr("Error while importing profile: %1").arg(overlong));
+    if (!fits)
+        return overlongRefusal(fits);
 
     // Each mapping row's text is made on the pool's threads (from a copy of
     // the mappings) while the connection writes the lists and constraints.
@@ -893,42 +913,39 @@ bool OV_ProfileExchange::importParts(const QJsonObject &document, QList<OV_Mappi
     QString writeError;
     if (!insertInStatementsBySize(listRows.table, listRows.rows, OV_ImportReplaceList_Db_Object::FieldJson,
                                   listRows.inserted))
-        writeError = listRows.table.lastError();
+        writeError = OV_TableFailure(listRows.table).message();
     if (writeError.isEmpty() && !constraintTable.insertMulti(constraintsToInsert))
-        writeError = constraintTable.lastError();
+        writeError = OV_TableFailure(constraintTable).message();
     const QList<OrveloItem> mappingRows = mappingRowsMade.results();
     // The mapping rows are checked as they come, before they are written.
-    overlong = overlongTextIn(mappingTable.tableDef(), mappingRows, tr("A mapping"));
-    if (writeError.isEmpty() && !overlong.isEmpty()) {
+    fits = checkLengthsIn(mappingTable.tableDef(), mappingRows, tr("A mapping"));
+    if (writeError.isEmpty() && !fits) {
         scope.fail();
         scope.end();
-        return refuse(tr("Error while importing profile: %1").arg(overlong));
+        return overlongRefusal(fits);
     }
     if (writeError.isEmpty() && !insertInStatementsBySize(mappingTable, mappingRows, OV_Mapping_Db_Object::FieldJson))
-        writeError = mappingTable.lastError();
+        writeError = OV_TableFailure(mappingTable).message();
     if (writeError.isEmpty() && !assortmentsToInsert.isEmpty() && !assortmentTable.insert(assortmentsToInsert))
-        writeError = assortmentTable.lastError();
+        writeError = OV_TableFailure(assortmentTable).message();
     // The profile and its entries are new: plain multi-row inserts, no
     // update of stored rows.
     if (writeError.isEmpty() && !profileTable.insertMulti({profile}))
-        writeError = profileTable.lastError();
+        writeError = OV_TableFailure(profileTable).message();
     if (writeError.isEmpty() && !entries.isEmpty() && !entryTable.insertMulti(entries))
-        writeError = entryTable.lastError();
+        writeError = OV_TableFailure(entryTable).message();
     if (!writeError.isEmpty())
         scope.fail();
     if (!scope.end() && writeError.isEmpty())
         writeError = scope.lastError().isEmpty() ? tr("the transaction was rolled back") : scope.lastError();
     if (!writeError.isEmpty())
-        return fail(tr("Error"), tr("Import error : %1").arg(writeError), writeError);
+        return failure(Failed, tr("Import error : %1").arg(writeError), writeError);
 
     // Cached reads of the ids written may be stale.
     OV_ImportMappingController::instance()->clearConstraints();
-    m_importedId = profile.id();
-    m_title = tr("Import profile");
-    m_message = tr("The import profile \"%1\" was imported with %2 entries.")
-                    .arg(profile.name())
-                    .arg(entries.size());
-    return true;
+    return Done{tr("Import profile"),
+                tr("The import profile \"%1\" was imported with %2 entries.").arg(profile.name()).arg(entries.size()),
+                profile.id()};
 }
 
 bool OV_ProfileExchange::sameConstraintDefinition(const OV_ImportConstraint &a, const OV_ImportConstraint &b)
@@ -976,21 +993,21 @@ QString OV_ProfileExchange::uniqueName(const QString &name, const QSet<QString> 
     return QString();
 }
 
-QString OV_ProfileExchange::shapeProblem(const QJsonObject &document)
+OV_Result<> OV_ProfileExchange::checkShape(const QJsonObject &document)
 {
     const QJsonValue profile = document.value(QLatin1String("profile"));
     if (!profile.isObject())
-        return tr("the part \"profile\" is not an object");
+        return OV_ResultError(tr("the part \"profile\" is not an object"));
     const QJsonValue entries = profile.toObject().value(QLatin1String("entries"));
     if (!entries.isUndefined() && !isListOfObjects(entries))
-        return tr("the part \"profile/entries\" is not a list of objects");
+        return OV_ResultError(tr("the part \"profile/entries\" is not a list of objects"));
     for (const char *key : {"constraints", "fieldMapping", "mappings", "assortments"}) {
         const QJsonValue part = document.value(QLatin1String(key));
         if (!part.isUndefined() && !isListOfObjects(part))
-            return tr("the part \"%1\" is not a list of objects").arg(QLatin1String(key));
+            return OV_ResultError(tr("the part \"%1\" is not a list of objects").arg(QLatin1String(key)));
     }
     if (!profile.toObject().value(QLatin1String("name")).isString()
         || profile.toObject().value(QLatin1String("name")).toString().trimmed().isEmpty())
-        return tr("the profile has no name");
-    return QString();
+        return OV_ResultError(tr("the profile has no name"));
+    return {};
 }

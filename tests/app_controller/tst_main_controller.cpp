@@ -685,8 +685,10 @@ private Q_SLOTS:
                                                  mapping(QStringLiteral("Kaputt 2"), 20)};
         exec(QStringLiteral("DELETE FROM Mappings"));
         OV_MappingStore store(ORV_Db_Controller::instance()->connection());
-        for (const OV_MappingDefinition &definition : stored)
-            QVERIFY2(store.save(definition), qPrintable(store.lastError()));
+        for (const OV_MappingDefinition &definition : stored) {
+            const OV_Result<> saved = store.save(definition);
+            QVERIFY2(saved, qPrintable(saved.errorMessage()));
+        }
         exec(QStringLiteral("UPDATE Mappings SET Json = '{kaputt' WHERE Name LIKE 'Kaputt%'"));
         OV_ImportReplaceList list;
         list.setId(QUuid::createUuid());

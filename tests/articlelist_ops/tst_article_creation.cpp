@@ -51,7 +51,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { backend.tearDown(); }
 
-    void gtinProblem_data()
+    void checkGtin_data()
     {
         QTest::addColumn<QString>("gtin");
         QTest::addColumn<QString>("problem");
@@ -63,11 +63,13 @@ private Q_SLOTS:
         QTest::newRow("arabic-indic digits") << QString::fromUtf8("٤٠٠٦٣٨١٣٣٣٩٣١") << "Only numbers are allowed";
         QTest::newRow("skipped prefix") << "P_4711" << "";
     }
-    void gtinProblem()
+    void checkGtin()
     {
         QFETCH(QString, gtin);
         QFETCH(QString, problem);
-        QCOMPARE(OV_ArticleCreation::gtinProblem(gtin), problem);
+        const OV_Result<> checked = OV_ArticleCreation::checkGtin(gtin);
+        QCOMPARE(checked.ok(), problem.isEmpty());
+        QCOMPARE(checked.errorMessage(), problem);
     }
 
     void addArticle_data()

@@ -134,8 +134,7 @@ class TestCsvExportDialog : public QObject
         mapping.setArticleType(OV_ImportExportController::ArticlesAll);
         mapping.setArticlePackagingType(OV_ImportExportController::PackagingAll);
         mapping.setMappingEntries(CsvExportSupport::mapping({QStringLiteral("article,EAN"), QStringLiteral("article,ARTIKELNAME")}));
-        OV_MappingStore store(db.connection);
-        return store.save(mapping) ? QString() : store.lastError();
+        return OV_MappingStore(db.connection).save(mapping).errorMessage();
     }
     void addAssortment(const QUuid &id, const QString &name)
     {
@@ -326,13 +325,13 @@ private Q_SLOTS:
         mapping.setArticlePackagingType(OV_ImportExportController::PackagingAll);
         mapping.setMappingEntries(CsvExportSupport::mapping(
             {QStringLiteral("article,EAN"), QStringLiteral("article,ARTIKELNAME"), QStringLiteral("article,VK_PREIS,PREIS")}));
-        OV_MappingStore store(db.connection);
-        QVERIFY2(store.save(mapping), qPrintable(store.lastError()));
+        const OV_Result<> saved = OV_MappingStore(db.connection).save(mapping);
+        QVERIFY2(saved, qPrintable(saved.errorMessage()));
         const QLocale locale;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         const auto restore = qScopeGuard([&] {
             QLocale::setDefault(locale);
-            OV_MappingStore(db.connection).remove(mapping.id());
+            (void)OV_MappingStore(db.connection).remove(mapping.id());
         });
         const QString folder = dir.filePath(QStringLiteral("preise"));
         QVERIFY(QDir().mkpath(folder));

@@ -98,9 +98,9 @@ bool layOut(FormEditExportMapping *editor, const QStringList &paths)
 
 QList<OV_MappingDefinition> storedExportMappings()
 {
-    QList<OV_MappingDefinition> stored;
-    OV_MappingStore(ORV_Db_Controller::instance()->connection()).loadAll(OV_MappingDefinition::ExportMapping, stored);
-    return stored;
+    return OV_MappingStore(ORV_Db_Controller::instance()->connection())
+        .loadAll(OV_MappingDefinition::ExportMapping)
+        .value_or(QList<OV_MappingDefinition>());
 }
 
 const OV_MappingDefinition *byName(const QList<OV_MappingDefinition> &list, const QString &name)

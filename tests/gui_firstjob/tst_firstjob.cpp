@@ -500,8 +500,10 @@ private Q_SLOTS:
         QCOMPARE(stored.first().wildcard(), QStringLiteral("artikel_*.csv"));
         QCOMPARE(stored.first().codec(), QStringLiteral("windows-1252"));
         QCOMPARE(stored.first().assortmentId(), m_poolId);
-        OV_MappingDefinition mapping;
-        QVERIFY(OV_MappingStore(connection()).load(stored.first().mappingId(), mapping));
+        const OV_Result<std::optional<OV_MappingDefinition>> loaded
+            = OV_MappingStore(connection()).load(stored.first().mappingId());
+        QVERIFY2(loaded && loaded.value(), qPrintable(loaded.errorMessage()));
+        const OV_MappingDefinition mapping = *loaded.value();
         QCOMPARE(mapping.name(), kMapping);
         QCOMPARE(mapping.csvSeparator(), QStringLiteral(";"));
         QCOMPARE(mapping.startRow(), 1);

@@ -200,7 +200,7 @@ private Q_SLOTS:
         mapping.setName(QStringLiteral("Weg"));
         mapping.setMappingType(OV_MappingDefinition::ImportMapping);
         mapping.setCsvSeparator(QStringLiteral(";"));
-        QVERIFY(OV_MappingStore(ORV_Db_Controller::instance()->connection()).save(mapping));
+        QVERIFY(OV_MappingStore(ORV_Db_Controller::instance()->connection()).save(mapping).ok());
         m_mappingId = mapping.id();
         const QString eclassFile = m_dir.filePath(QStringLiteral("eclass.xml"));
         QFile file(eclassFile);

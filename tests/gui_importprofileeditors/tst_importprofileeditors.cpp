@@ -13,6 +13,8 @@
 #include "TestApplication.h"
 #include "FileDialogChoice.h"
 #include "TestMain.h"
+
+#include "ResultSteps.h"
 #include "TestTimeouts.h"
 
 #include "app/MainController.h"
@@ -372,7 +374,7 @@ private Q_SLOTS:
         const QUuid profileId = form->currentProfileId();
         QVERIFY(!profileId.isNull());
         OV_ImportProfile made;
-        QVERIFY(OV_ImportProfileStore(connection()).load(profileId, made));
+        QVERIFY(loadedInto(OV_ImportProfileStore(connection()).load(profileId), made));
         QCOMPARE(made.name(), QStringLiteral("Fenster"));
 
         form->findChild<QPushButton *>(QStringLiteral("btNewProfileentry"))->click();
@@ -568,8 +570,7 @@ private Q_SLOTS:
                 QVERIFY(entry.mappingId() == expected || entry.mappingId() == m_csvMapping);
         }
         QCOMPARE(entriesOf(three).size(), 4);
-        OV_MappingDefinition gone;
-        QVERIFY(!OV_MappingStore(connection()).load(doomed, gone));
+        QVERIFY(foundNone(OV_MappingStore(connection()).load(doomed)));
         QVERIFY(!mappings().importMappingModel()->indexOfMapping(doomed).isValid());
         QCOMPARE(mappings().importMappingModel()->index(1, 0).data().toString(), QStringLiteral("Article Group Mapping"));
     }
@@ -819,13 +820,14 @@ private Q_SLOTS:
         QCOMPARE(answers.boxes.value(answers.boxes.size() - 1), box);
         QVERIFY(!answers.boxes.join(QLatin1Char('\n')).contains(QStringLiteral("Successfully")) || !blocked);
         OV_MappingDefinition stored;
-        QVERIFY(OV_MappingStore(connection()).load(id, stored));
+        QVERIFY(loadedInto(OV_MappingStore(connection()).load(id), stored));
         QCOMPARE(stored.description(), blocked ? QString() : QStringLiteral("geändert"));
         const QModelIndex row = mappings().importMappingModel()->indexOfMapping(id);
         QCOMPARE(row.data(OV_MappingDefinition::FieldDescription).toString(), stored.description());
     }
     // Export profile writes the chosen profile's exchange file; Import
-    // profile reads it back as a new profile, shown and made current.
+    // profile reads it back as a new profile, shown and made current; a
+    // second import is refused, the name being taken. Each says so in a box.
     void exchangeFileThroughTheWindow()
     {
         IV_REQUIRE_NO_PROBLEM(m_problem);
@@ -842,7 +844,8 @@ private Q_SLOTS:
         QCOMPARE(form->currentProfileId(), original);
         form->findChild<QPushButton *>(QStringLiteral("btExportProfile"))->click();
         QVERIFY(QFileInfo::exists(file));
-        QCOMPARE(answers.boxes.size(), 1);
+        const QString exported = QStringLiteral("Export profile|The import profile \"Austausch\" was exported to %1.");
+        QCOMPARE(answers.boxes, QStringList{exported.arg(file)});
         QVERIFY(OV_ImportProfileStore(connection()).remove(original));
         closeDialog(dialog);
 
@@ -853,11 +856,17 @@ private Q_SLOTS:
         form->findChild<QPushButton *>(QStringLiteral("btImportProfile"))->click();
         QCOMPARE(answers.fileDialogs, 2);
         QCOMPARE(answers.boxes.size(), 2);
+        QCOMPARE(answers.boxes.last(),
+                 QStringLiteral("Import profile|The import profile \"Austausch\" was imported with 1 entries."));
         const QModelIndex imported = rowNamed(profileView(form)->model(), QStringLiteral("Austausch"));
         QVERIFY(imported.isValid());
         QCOMPARE(profileView(form)->currentIndex().row(), imported.row());
         QVERIFY(!form->currentProfileId().isNull() && form->currentProfileId() != original);
         QCOMPARE(entriesOf(form->currentProfileId()).size(), 1);
+        form->findChild<QPushButton *>(QStringLiteral("btImportProfile"))->click();
+        QCOMPARE(answers.boxes.size(), 3);
+        QCOMPARE(answers.boxes.last(), QStringLiteral("Profile already exists|Profile name already exists. Please "
+                                                      "choose another Profile name."));
         closeDialog(dialog);
     }
 
@@ -888,7 +897,7 @@ private Q_SLOTS:
         const QList<OV_ImportProfileEntry> entries = entriesOf(profileId);
         QCOMPARE(entries.size(), 1);
         OV_MappingDefinition made;
-        QVERIFY(OV_MappingStore(connection()).load(entries.first().mappingId(), made));
+        QVERIFY(loadedInto(OV_MappingStore(connection()).load(entries.first().mappingId()), made));
         QCOMPARE(made.name(), QStringLiteral("Zuordnung aus dem Fenster"));
         QCOMPARE(made.mappingType(), int(OV_MappingDefinition::ImportMapping));
         QCOMPARE(made.csvSeparator(), QStringLiteral(";"));
@@ -942,8 +951,9 @@ private Q_SLOTS:
         QCOMPARE(entriesOf(profileId).size(), 0);
         if (action == QStringLiteral("clearAll"))
             QVERIFY(form.entryWidgets().isEmpty());
-        OV_ImportProfile profile;
-        QCOMPARE(OV_ImportProfileStore(connection()).load(profileId, profile), action != QStringLiteral("profile"));
+        const OV_Result<std::optional<OV_ImportProfile>> loaded = OV_ImportProfileStore(connection()).load(profileId);
+        QVERIFY2(loaded, qPrintable(loaded.errorMessage()));
+        QCOMPARE(loaded.value().has_value(), action != QStringLiteral("profile"));
         QCOMPARE(rowNamed(view->model(), name).isValid(), action != QStringLiteral("profile"));
     }
 

@@ -1443,8 +1443,9 @@ private Q_SLOTS:
         QCOMPARE(seedCsv(QStringLiteral("a.csv"), csv, &seeded), QString());
         const QUuid mappingId = seeded.mappings.value(QStringLiteral("csv"));
         OV_MappingStore store(db.connection);
-        OV_MappingDefinition mapping;
-        QVERIFY(store.load(mappingId, mapping));
+        const OV_Result<std::optional<OV_MappingDefinition>> loaded = store.load(mappingId);
+        QVERIFY2(loaded && loaded.value(), qPrintable(loaded.errorMessage()));
+        OV_MappingDefinition mapping = *loaded.value();
         // First the first article row is skipped.
         mapping.setStartRow(2);
         QVERIFY(store.save(mapping));

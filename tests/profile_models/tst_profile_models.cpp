@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "ResultSteps.h"
+
 #include "BackendFixture.h"
 #include "SkipGuard.h"
 #include "TableTestSupport.h"
@@ -74,12 +76,11 @@ class TestProfileModels : public QObject
     }
     QStringList storedNames(int type)
     {
-        OV_MappingStore store(connection);
-        QList<OV_MappingDefinition> all;
-        if (!store.loadAll(type, all))
-            return {QStringLiteral("read failed: ") + store.lastError()};
+        const OV_Result<QList<OV_MappingDefinition>> all = OV_MappingStore(connection).loadAll(type);
+        if (!all)
+            return {QStringLiteral("read failed: ") + all.errorMessage()};
         QStringList result;
-        for (const OV_MappingDefinition &d : std::as_const(all))
+        for (const OV_MappingDefinition &d : all.value())
             result.append(d.name());
         result.sort();
         return result;
@@ -145,7 +146,7 @@ private slots:
         entry.setAction(20);
         const OV_MappingDefinition target = mapping(QStringLiteral("Ziel"), 20);
         OV_MappingStore mappings(connection);
-        QVERIFY2(mappings.save(target), qPrintable(mappings.lastError()));
+        IV_VERIFY_RESULT(mappings.save(target));
         const QUuid mappingId = target.id();
         entry.setMappingId(mappingId);
         profile.setEntries({entry});
@@ -170,14 +171,14 @@ private slots:
         OV_ImportProfile edited = profiles.rows.first();
         edited.setEntries(entries.rows);
         OV_ImportProfileStore store(connection);
-        QVERIFY2(store.save(edited), qPrintable(store.lastError()));
+        IV_VERIFY_RESULT(store.save(edited));
         OV_ImportProfile read;
-        QVERIFY2(store.load(profile.id(), read), qPrintable(store.lastError()));
+        QVERIFY(loadedInto(store.load(profile.id()), read));
         QCOMPARE(read.name(), QStringLiteral("Lieferant \u00d6"));
         QCOMPARE(read.entries().size(), 1);
         QCOMPARE(read.entries().first().wildcard(), QStringLiteral("*_neu.txt"));
         QCOMPARE(read.entries().first().mappingId(), mappingId);
-        QVERIFY2(store.remove(profile.id()), qPrintable(store.lastError()));
+        IV_VERIFY_RESULT(store.remove(profile.id()));
     }
 
     // Check and uncheck sequences over three flags: the selection keeps the
@@ -274,7 +275,7 @@ private slots:
         clearMappings();
         OV_MappingStore store(connection);
         for (int i = 0; i < storedTypes.size(); ++i)
-            QVERIFY2(store.save(mapping(QStringLiteral("m%1").arg(i), storedTypes.at(i))), qPrintable(store.lastError()));
+            IV_VERIFY_RESULT(store.save(mapping(QStringLiteral("m%1").arg(i), storedTypes.at(i))));
         OV_ImportWorker::setPartnerImportEnabled(partner);
         const auto restore = qScopeGuard([] { OV_ImportWorker::setPartnerImportEnabled(false); });
         OV_MappingController controller;
@@ -288,6 +289,30 @@ private slots:
         QVERIFY(controller.importMappingModel()->index(0, 0).data(OV_MappingDefinition::FieldId).toUuid().isNull());
         QVERIFY(controller.importMappingModel()->index(1, 0).data(OV_MappingDefinition::FieldId).toUuid().isNull());
         QVERIFY(controller.readErrors().isEmpty());
+    }
+
+    // A failed read of the stored mappings is told with the documents that
+    // did not parse, once per mapping type; the built-in rows still come.
+    void controllerToldOfFailedRead()
+    {
+        clearMappings();
+        const auto &d = fixture.dialect();
+        const auto rename = [&](const QString &from, const QString &to) {
+            return exec(QStringLiteral("ALTER TABLE ") + d.quote(from) + QStringLiteral(" RENAME TO ") + d.quote(to));
+        };
+        QCOMPARE(rename(QStringLiteral("Mappings"), QStringLiteral("Mappings_aside")), QString());
+        auto restore = qScopeGuard([&] { rename(QStringLiteral("Mappings_aside"), QStringLiteral("Mappings")); });
+        OV_MappingController controller;
+        controller.setDbConnection(connection);
+        controller.dbConnected();
+        restore.dismiss();
+        QCOMPARE(rename(QStringLiteral("Mappings_aside"), QStringLiteral("Mappings")), QString());
+        const QStringList errors = controller.readErrors();
+        QCOMPARE(errors.size(), 2);
+        for (const QString &error : errors)
+            QVERIFY(!error.isEmpty());
+        QCOMPARE(names(*controller.exportMappingModel()), QStringList());
+        QCOMPARE(names(*controller.importMappingModel()), (QStringList{"XML-Import", "Article Group Mapping"}));
     }
 
     // New mappings are stored at once and follow the stored ones; the
@@ -314,7 +339,7 @@ private slots:
         QCOMPARE(storedNames(20), (QStringList{"alt", "neu \u00e4"}));
         QCOMPARE(storedNames(10), QStringList{"Export"});
         OV_MappingDefinition read;
-        QVERIFY(store.load(fresh.id(), read));
+        QVERIFY(loadedInto(store.load(fresh.id()), read));
         QCOMPARE(read.csvSeparator(), QStringLiteral("\\t"));
 
         // Found by id; the name is edited in place and written through.
@@ -324,7 +349,7 @@ private slots:
         QVERIFY(imports->flags(at) & Qt::ItemIsEditable);
         QCOMPARE(imports->flags(QModelIndex()), Qt::NoItemFlags);
         QVERIFY(imports->setData(at, QStringLiteral("umbenannt")));
-        QVERIFY(store.load(fresh.id(), read));
+        QVERIFY(loadedInto(store.load(fresh.id()), read));
         QCOMPARE(read.name(), QStringLiteral("umbenannt"));
         QCOMPARE(read.csvSeparator(), QStringLiteral("\\t"));
 

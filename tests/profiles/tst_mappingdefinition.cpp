@@ -420,7 +420,9 @@ private slots:
         }
         OV_MappingDefinition def;
         QVERIFY(def.setJsonDocument(QJsonDocument(QJsonObject{{QStringLiteral("name"), QStringLiteral("M")}, {key, list}}).toJson()));
-        QCOMPARE(def.columnLimitError(), error);
+        const OV_Result<> limit = def.checkColumnLimit();
+        QCOMPARE(limit.ok(), error.isEmpty());
+        QCOMPARE(limit.errorMessage(), error);
         const qsizetype built = key == QLatin1String("importColumns") ? def.importColumns().size() : def.mappingEntries().size();
         QCOMPARE(built, error.isEmpty() ? qsizetype(count) : qsizetype(0));
         const QJsonArray written = QJsonDocument::fromJson(def.jsonDocument()).object().value(key).toArray();

@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "ResultSteps.h"
+
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
 #include "SkipGuard.h"
@@ -170,10 +172,10 @@ private slots:
         QFETCH(int, type);
         OV_MappingStore store(connection);
         OV_MappingDefinition def = mapping(name, type);
-        QVERIFY2(store.save(def), qPrintable(store.lastError()));
+        IV_VERIFY_RESULT(store.save(def));
 
         OV_MappingDefinition read;
-        QVERIFY2(store.load(def.id(), read), qPrintable(store.lastError()));
+        QVERIFY(loadedInto(store.load(def.id()), read));
         QCOMPARE(read.name(), name);
         QCOMPARE(read.mappingType(), type);
         QCOMPARE(read.readErrorCode(), -1);
@@ -182,24 +184,23 @@ private slots:
         // Saved again under the same id: updated, not doubled.
         def.setDescription(QStringLiteral("ge\u00e4ndert \U0001F527"));
         def.setRowsToIgnore({2, 4});
-        QVERIFY2(store.save(def), qPrintable(store.lastError()));
+        IV_VERIFY_RESULT(store.save(def));
         QCOMPARE(count(QStringLiteral("Mappings"), def.id()), 1);
-        QVERIFY(store.load(def.id(), read));
+        QVERIFY(loadedInto(store.load(def.id()), read));
         QCOMPARE(read.description(), QStringLiteral("ge\u00e4ndert \U0001F527"));
         QCOMPARE(read.rowsToIgnore(), (QList<int>{2, 4}));
 
-        QList<OV_MappingDefinition> all;
-        QVERIFY(store.loadAll(type, all));
+        const OV_Result<QList<OV_MappingDefinition>> all = store.loadAll(type);
+        IV_VERIFY_RESULT(all);
         bool listed = false;
-        for (const OV_MappingDefinition &d : std::as_const(all)) {
+        for (const OV_MappingDefinition &d : all.value()) {
             QCOMPARE(d.mappingType(), type);
             listed = listed || d.id() == def.id();
         }
         QVERIFY(listed);
 
-        QVERIFY2(store.remove(def.id()), qPrintable(store.lastError()));
-        QVERIFY(!store.load(def.id(), read));
-        QCOMPARE(store.lastError(), QString());
+        IV_VERIFY_RESULT(store.remove(def.id()));
+        QVERIFY(foundNone(store.load(def.id())));
     }
 
     // A stored document that does not parse: the row still loads with its
@@ -217,7 +218,7 @@ private slots:
         QVERIFY2(table.insertItem(row), qPrintable(table.lastError()));
         OV_MappingStore store(connection);
         OV_MappingDefinition read;
-        QVERIFY(store.load(id, read));
+        QVERIFY(loadedInto(store.load(id), read));
         QCOMPARE(read.name(), QStringLiteral("Kaputt \u00fc"));
         QVERIFY(read.readErrorCode() != -1);
         QVERIFY(read.readError().contains(QStringLiteral("Kaputt \u00fc")));
@@ -228,7 +229,7 @@ private slots:
     {
         OV_MappingStore mappings(connection);
         const OV_MappingDefinition def = mapping(QStringLiteral("Profil-Mapping"), 20);
-        QVERIFY2(mappings.save(def), qPrintable(mappings.lastError()));
+        IV_VERIFY_RESULT(mappings.save(def));
 
         OV_ImportProfile profile;
         profile.setId(QUuid::createUuid());
@@ -236,10 +237,10 @@ private slots:
         profile.setImportPath(QStringLiteral("/daten/eing\u00e4nge"));
         profile.setEntries({entry(1, def.id()), entry(2, def.id()), entry(3, def.id())});
         OV_ImportProfileStore store(connection);
-        QVERIFY2(store.save(profile), qPrintable(store.lastError()));
+        IV_VERIFY_RESULT(store.save(profile));
 
         OV_ImportProfile read;
-        QVERIFY2(store.load(profile.id(), read), qPrintable(store.lastError()));
+        QVERIFY(loadedInto(store.load(profile.id()), read));
         QCOMPARE(read.name(), profile.name());
         QCOMPARE(read.importPath(), profile.importPath());
         QCOMPARE(read.importTrigger(), 256);
@@ -260,8 +261,8 @@ private slots:
         changed[0].setWildcard(QStringLiteral("neu_\U0001F600.csv"));
         profile.setEntries(changed);
         profile.setImportTrigger(257);
-        QVERIFY2(store.save(profile), qPrintable(store.lastError()));
-        QVERIFY(store.load(profile.id(), read));
+        IV_VERIFY_RESULT(store.save(profile));
+        QVERIFY(loadedInto(store.load(profile.id()), read));
         QCOMPARE(read.importTrigger(), 257);
         entries = read.entries();
         std::sort(entries.begin(), entries.end());
@@ -269,8 +270,8 @@ private slots:
         QCOMPARE(entries.at(0).wildcard(), QStringLiteral("neu_\U0001F600.csv"));
         QCOMPARE(entries.at(1).sequence(), 3);
 
-        QVERIFY2(store.remove(profile.id()), qPrintable(store.lastError()));
-        QVERIFY(!store.load(profile.id(), read));
+        IV_VERIFY_RESULT(store.remove(profile.id()));
+        QVERIFY(foundNone(store.load(profile.id())));
     }
 
     // A failing step leaves nothing behind: the profile row is rolled back
@@ -294,16 +295,16 @@ private slots:
             QCOMPARE(exec(QStringLiteral("ALTER TABLE ") + sqlName(QStringLiteral("ImportProfileEntries"))
                           + QStringLiteral(" RENAME TO ") + sqlName(QStringLiteral("ImportProfileEntries_aside"))),
                      QString());
-        const bool saved = store.save(profile);
+        const OV_Result<> saved = store.save(profile);
         if (sqlite)
             QCOMPARE(exec(QStringLiteral("ALTER TABLE ") + sqlName(QStringLiteral("ImportProfileEntries_aside"))
                           + QStringLiteral(" RENAME TO ") + sqlName(QStringLiteral("ImportProfileEntries"))),
                      QString());
         QVERIFY(!saved);
-        QVERIFY(!store.lastError().isEmpty());
+        QVERIFY(!saved.errorMessage().isEmpty());
         QCOMPARE(count(QStringLiteral("ImportProfiles"), profile.id()), 0);
         OV_ImportProfile read;
-        QVERIFY(!store.load(profile.id(), read));
+        QVERIFY(foundNone(store.load(profile.id())));
     }
 
     // A cell through its column's replace list or calculation, then into a
@@ -484,35 +485,37 @@ private slots:
         OV_ImportProfileStore store(connection);
 
         QHash<QUuid, Orvelo_Assortment> found;
-        QVERIFY(store.collectAssortments(profile, found));
+        QCOMPARE(walkOutcome(store.collectAssortments(profile, found)), QStringLiteral("complete"));
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.value(assortment.id()).name(), QStringLiteral("Sortiment \u00e4"));
         // A pool entry finds no assortment; the others are still collected.
         profile.setEntries({entry(1, def.id()), entry(2, def.id(), assortment.id())});
         found.clear();
-        QVERIFY(!store.collectAssortments(profile, found));
+        QCOMPARE(walkOutcome(store.collectAssortments(profile, found)), QStringLiteral("incomplete"));
         QCOMPARE(found.keys(), QList<QUuid>{assortment.id()});
 
         QHash<QUuid, OV_MappingDefinition> defs;
         QList<OV_ImportConstraint> constraints{OV_ImportConstraint()};
-        QVERIFY(store.collectMappingsAndConstraints(profile, defs, constraints));
+        QCOMPARE(walkOutcome(store.collectMappingsAndConstraints(profile, defs, constraints)),
+                 QStringLiteral("complete"));
         QCOMPARE(defs.size(), 1);
         QCOMPARE(defs.value(def.id()).name(), QStringLiteral("Sammeln"));
         QCOMPARE(constraints.size(), 1);
         QCOMPARE(constraints.first().id(), constraint.id());
 
         QList<OV_ImportReplaceList> lists;
-        QVERIFY(store.collectReplaceLists(profile, lists));
+        QCOMPARE(walkOutcome(store.collectReplaceLists(profile, lists)), QStringLiteral("complete"));
         QCOMPARE(lists.size(), 1);
         QCOMPARE(lists.first().name(), QStringLiteral("Farben \U0001F3A8"));
 
         // A mapping that is not stored makes the result false.
         profile.setEntries({entry(1, QUuid::createUuid())});
         defs.clear();
-        QVERIFY(!store.collectMappingsAndConstraints(profile, defs, constraints));
+        QCOMPARE(walkOutcome(store.collectMappingsAndConstraints(profile, defs, constraints)),
+                 QStringLiteral("incomplete"));
         QVERIFY(defs.isEmpty());
         QVERIFY(constraints.isEmpty());
-        QVERIFY(!store.collectReplaceLists(profile, lists));
+        QCOMPARE(walkOutcome(store.collectReplaceLists(profile, lists)), QStringLiteral("incomplete"));
         QVERIFY(lists.isEmpty());
     }
 
@@ -551,8 +554,8 @@ private slots:
         QHash<QUuid, OV_MappingDefinition> defs;
         QList<OV_ImportConstraint> constraints;
         OV_ImportProfileStore store(connection);
-        QVERIFY(!store.collectMappingsAndConstraints(profile, defs, constraints));
-        QVERIFY2(store.lastError().isEmpty(), qPrintable(store.lastError()));
+        QCOMPARE(walkOutcome(store.collectMappingsAndConstraints(profile, defs, constraints)),
+                 QStringLiteral("incomplete"));
         QCOMPARE(defs.keys(), QList<QUuid>{def.id()});
         std::sort(stored.begin(), stored.end());
         QList<QUuid> found;
@@ -609,8 +612,7 @@ private slots:
         const QHash<QUuid, OV_MappingDefinition> defs{{first.id(), first}, {second.id(), second}};
         OV_ImportProfileStore store(connection);
         QList<OV_ImportReplaceList> whole;
-        QVERIFY(!store.collectReplaceLists(profile, defs, whole));
-        QVERIFY2(store.lastError().isEmpty(), qPrintable(store.lastError()));
+        QCOMPARE(walkOutcome(store.collectReplaceLists(profile, defs, whole)), QStringLiteral("incomplete"));
         QList<QUuid> expected;
         for (const OV_ImportReplaceList &list : std::as_const(whole))
             expected.append(list.id());
@@ -619,12 +621,13 @@ private slots:
 
         QList<QUuid> streamed;
         QStringList wrong;
-        QVERIFY(!store.streamReplaceLists(profile, defs, [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
-            streamed.append(list.id());
-            if (rule != storedRules.value(list.id()) || !list.replaceStrings().isEmpty())
-                wrong.append(list.name());
-        }));
-        QVERIFY2(store.lastError().isEmpty(), qPrintable(store.lastError()));
+        const OV_Result<bool> streaming
+            = store.streamReplaceLists(profile, defs, [&](const OV_ImportReplaceList &list, const QByteArray &rule) {
+                  streamed.append(list.id());
+                  if (rule != storedRules.value(list.id()) || !list.replaceStrings().isEmpty())
+                      wrong.append(list.name());
+              });
+        QCOMPARE(walkOutcome(streaming), QStringLiteral("incomplete"));
         QCOMPARE(streamed, expected);
         QCOMPARE(wrong, QStringList());
     }

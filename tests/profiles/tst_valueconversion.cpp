@@ -157,13 +157,13 @@ private slots:
         const QString &field = found.name;
         QVERIFY2(!field.isEmpty(), "no definition has a field of the type");
 
-        QVariant result;
-        QCOMPARE(OV_MapEntryFiller::convertValue(found.def, field, source, format, result), ok);
+        const OV_Result<QVariant> result = OV_MapEntryFiller::convertValue(found.def, field, source, format);
+        QCOMPARE(result.ok(), ok);
         if (ok) {
-            QCOMPARE(result.metaType().id(), expected.metaType().id());
-            QCOMPARE(result, expected);
+            QCOMPARE(result->metaType().id(), expected.metaType().id());
+            QCOMPARE(result.value(), expected);
         } else {
-            const QString text = result.toString();
+            const QString text = result.errorMessage();
             QVERIFY2(text.startsWith(QStringLiteral("Object : %1 - %2  error :").arg(found.def.dataDefId(), field)),
                      qPrintable(text));
             QVERIFY2(text.contains(message), qPrintable(text));
@@ -186,10 +186,10 @@ private slots:
         QFETCH(bool, listed);
         const Field found = anyFieldOf(type, listed);
         QVERIFY2(!found.name.isEmpty(), "no definition has a field of the type");
-        QVariant result(QStringLiteral("stale"));
-        QVERIFY(OV_MapEntryFiller::convertValue(found.def, found.name, QString(), QString(), result));
-        QCOMPARE(result.metaType().id(), type);
-        QVERIFY(result.isNull());
+        const OV_Result<QVariant> result = OV_MapEntryFiller::convertValue(found.def, found.name, QString(), QString());
+        QVERIFY(result);
+        QCOMPARE(result->metaType().id(), type);
+        QVERIFY(result->isNull());
     }
 
     void overlongText()
@@ -198,22 +198,23 @@ private slots:
         QVERIFY2(!field.isEmpty(), "the article has no text field with a length");
         const int length = article.fieldLength(field);
         const QString text = QString(length + 2, QChar(0x00e4));
-        QVariant result;
-        QVERIFY(!OV_MapEntryFiller::convertValue(article, field, text, QString(), result));
-        QVERIFY2(result.toString().contains(
+        const OV_Result<QVariant> refused = OV_MapEntryFiller::convertValue(article, field, text, QString());
+        QVERIFY(!refused);
+        QVERIFY2(refused.errorMessage().contains(
                      QStringLiteral("maxiumum of %1 characters exceeded ! string:  %2 is to long").arg(length).arg(text)),
-                 qPrintable(result.toString()));
+                 qPrintable(refused.errorMessage()));
         // Exactly the length passes; characters count, not bytes.
-        QVERIFY(OV_MapEntryFiller::convertValue(article, field, text.left(length), QString(), result));
-        QCOMPARE(result.toString(), text.left(length));
+        const OV_Result<QVariant> fits = OV_MapEntryFiller::convertValue(article, field, text.left(length), QString());
+        QVERIFY(fits);
+        QCOMPARE(fits->toString(), text.left(length));
     }
 
     void fieldTheDefinitionLacksTakesTheText()
     {
-        QVariant result;
-        QVERIFY(OV_MapEntryFiller::convertValue(article, QStringLiteral("NoSuchField\u00c4"), QStringLiteral("x\u0001y"),
-                                                QString(), result));
-        QCOMPARE(result, QVariant(QStringLiteral("x\u0001y")));
+        const OV_Result<QVariant> result = OV_MapEntryFiller::convertValue(article, QStringLiteral("NoSuchField\u00c4"),
+                                                                           QStringLiteral("x\u0001y"), QString());
+        QVERIFY(result);
+        QCOMPARE(result.value(), QVariant(QStringLiteral("x\u0001y")));
     }
 
     void twoDigitYears_data()
@@ -506,8 +507,7 @@ private slots:
         QFETCH(bool, fits);
         const QString field = QStringLiteral("TEXT2");
         QCOMPARE(article.fieldLength(field), 35);
-        QVariant converted;
-        QCOMPARE(OV_MapEntryFiller::convertValue(article, field, text, QString(), converted), fits);
+        QCOMPARE(OV_MapEntryFiller::convertValue(article, field, text, QString()).ok(), fits);
         QList<OV_ImportError> errors;
         QCOMPARE(OV_MapEntryFiller::checkFieldLength(leaf(field, 0), QVariant(text), errors), fits);
         QVariant tagged;

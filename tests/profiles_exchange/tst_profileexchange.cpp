@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "ResultSteps.h"
+
 #include "BackendFixture.h"
 #include "SkipGuard.h"
 #include "TableTestSupport.h"
@@ -29,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -277,6 +280,12 @@ QJsonObject withRenewedIdsNamed(QJsonObject document)
 using namespace profileexchangetest;
 
 namespace {
+// A failed call's text and detail, for a check's message.
+QString failureText(const OV_Result<OV_ProfileExchange::Done> &call)
+{
+    return call ? QString() : call.errorMessage() + call.error().detail();
+}
+
 // The mapping of the entry with sequence 1.
 QUuid firstMappingId(const OV_ImportProfile &profile)
 {
@@ -363,13 +372,11 @@ QString storeProfileUsing(ExchangeDb &db, const QList<OV_ImportReplaceList> &lis
         columns << column;
     }
     def.setImportColumns(columns);
-    OV_MappingStore mappings(db.connection);
-    if (!mappings.save(def))
-        return mappings.lastError();
+    if (const OV_Result<> saved = OV_MappingStore(db.connection).save(def); !saved)
+        return saved.errorMessage();
     const OV_ImportProfile profile = oneEntryProfile(name, def.id());
-    OV_ImportProfileStore store(db.connection);
-    if (!store.save(profile))
-        return store.lastError();
+    if (const OV_Result<> saved = OV_ImportProfileStore(db.connection).save(profile); !saved)
+        return saved.errorMessage();
     *profileId = profile.id();
     return QString();
 }
@@ -429,8 +436,8 @@ class TestProfileExchange : public QObject
     // The source profile's file, written anew.
     QJsonObject exportedDocument()
     {
-        OV_ProfileExchange out(source.connection);
-        if (!out.exportProfile(source.profileIdOf(QString::fromUtf8(profileName)), fileName))
+        const QUuid profileId = source.profileIdOf(QString::fromUtf8(profileName));
+        if (!OV_ProfileExchange(source.connection).exportProfile(profileId, fileName))
             return QJsonObject();
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
@@ -456,9 +463,8 @@ private slots:
             || !source.addReplaceList(list))
             problem = QStringLiteral("constraint or replace list not stored");
         mapping = makeMapping();
-        OV_MappingStore mappings(source.connection);
-        if (!mappings.save(mapping))
-            problem = mappings.lastError();
+        if (const OV_Result<> saved = OV_MappingStore(source.connection).save(mapping); !saved)
+            problem = saved.errorMessage();
 
         OV_ImportProfile profile;
         profile.setId(QUuid::createUuid());
@@ -488,9 +494,8 @@ private slots:
         QList<OV_ImportProfileEntry> filled;
         OV_ImportProfileEntry::listFromJson(OV_ImportProfileEntry::listToJson(entries), filled);
         profile.setEntries(filled);
-        OV_ImportProfileStore store(source.connection);
-        if (!store.save(profile))
-            problem = store.lastError();
+        if (const OV_Result<> saved = OV_ImportProfileStore(source.connection).save(profile); !saved)
+            problem = saved.errorMessage();
         fileName = dir.filePath(QStringLiteral("importprofiles.json"));
     }
     void init() { IV_REQUIRE_NO_PROBLEM(problem); }
@@ -510,30 +515,32 @@ private slots:
         QUuid foreign;
         QVERIFY(target.addAssortment(QStringLiteral("SORT1"), otherClient, &foreign));
 
-        OV_ProfileExchange out(source.connection);
-        QVERIFY2(out.exportProfile(source.profileIdOf(QString::fromUtf8(profileName)), fileName),
-                 qPrintable(out.message()));
-        QVERIFY(out.message().contains(fileName));
+        const QUuid profileId = source.profileIdOf(QString::fromUtf8(profileName));
+        const OV_Result<OV_ProfileExchange::Done> exported
+            = OV_ProfileExchange(source.connection).exportProfile(profileId, fileName);
+        QVERIFY2(exported, qPrintable(exported.errorMessage()));
+        QVERIFY(exported->message.contains(fileName));
         const QJsonObject document = exportedDocument();
         const QJsonArray entries = document.value(QLatin1String("profile")).toObject().value(QLatin1String("entries")).toArray();
         QCOMPARE(entries.size(), 3);
         QCOMPARE(entries.at(0).toObject().value(QLatin1String("assortmentNotFromHeader")), QJsonValue(true));
         QCOMPARE(document.value(QLatin1String("constraints")).toArray().size(), 2);
 
-        OV_ProfileExchange in(target.connection);
-        QVERIFY2(in.importProfile(fileName, target.clientId), qPrintable(in.message() + in.detail()));
-        QVERIFY(in.message().contains(QString::fromUtf8(profileName)));
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(target.connection).importProfile(fileName, target.clientId);
+        QVERIFY2(in, qPrintable(failureText(in)));
+        QVERIFY(in->message.contains(QString::fromUtf8(profileName)));
 
         const QStringList sourceRows = source.profileRows(QString::fromUtf8(profileName));
         QCOMPARE(sourceRows.size(), 3);
         QCOMPARE(target.profileRows(QString::fromUtf8(profileName)), sourceRows);
-        QVERIFY(in.importedProfileId() != source.profileIdOf(QString::fromUtf8(profileName)));
-        QCOMPARE(target.profileIdOf(QString::fromUtf8(profileName)), in.importedProfileId());
+        QVERIFY(in->profileId != source.profileIdOf(QString::fromUtf8(profileName)));
+        QCOMPARE(target.profileIdOf(QString::fromUtf8(profileName)), in->profileId);
 
         // The mapping: a new id, otherwise the same document.
         OV_ImportProfileStore store(target.connection);
         OV_ImportProfile imported;
-        QVERIFY(store.load(in.importedProfileId(), imported));
+        QVERIFY(loadedInto(store.load(in->profileId), imported));
         QUuid newMapping;
         QUuid assortmentId;
         for (const OV_ImportProfileEntry &e : imported.entries()) {
@@ -555,10 +562,10 @@ private slots:
         QVERIFY(!newMapping.isNull() && newMapping != mapping.id());
         OV_MappingStore mappings(target.connection);
         OV_MappingDefinition copy;
-        QVERIFY(mappings.load(newMapping, copy));
+        QVERIFY(loadedInto(mappings.load(newMapping), copy));
         copy.setId(mapping.id());
         OV_MappingDefinition original;
-        QVERIFY(OV_MappingStore(source.connection).load(mapping.id(), original));
+        QVERIFY(loadedInto(OV_MappingStore(source.connection).load(mapping.id()), original));
         QCOMPARE(copy.jsonDocument(), original.jsonDocument());
         QCOMPARE(target.constraintNames(), (QStringList{QStringLiteral("Check"), QStringLiteral("Nur Texte")}));
         QCOMPARE(target.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
@@ -566,6 +573,30 @@ private slots:
                                       target.q(QStringLiteral("Id"))),
                              {target.uuid(list.id())}),
                  QStringList{QStringLiteral("Einheiten")});
+    }
+
+    // A failed read of the replace lists while the file is written fails
+    // the export with its text; no file is left.
+    void exportFailsWhenListsCannotBeRead()
+    {
+        const QString unread = dir.filePath(QStringLiteral("unread.json"));
+        const auto rename = [this](const QString &from, const QString &to) {
+            return source.exec(QStringLiteral("ALTER TABLE ") + source.q(from) + QStringLiteral(" RENAME TO ")
+                               + source.q(to));
+        };
+        QCOMPARE(rename(QStringLiteral("ImportReplaceLists"), QStringLiteral("ImportReplaceLists_aside")), QString());
+        auto restore = qScopeGuard(
+            [&] { rename(QStringLiteral("ImportReplaceLists_aside"), QStringLiteral("ImportReplaceLists")); });
+        const QUuid profileId = source.profileIdOf(QString::fromUtf8(profileName));
+        const OV_Result<OV_ProfileExchange::Done> exported
+            = OV_ProfileExchange(source.connection).exportProfile(profileId, unread);
+        restore.dismiss();
+        QCOMPARE(rename(QStringLiteral("ImportReplaceLists_aside"), QStringLiteral("ImportReplaceLists")), QString());
+        QVERIFY(!exported);
+        QCOMPARE(OV_ProfileExchange::failureTitle(exported.error()), QStringLiteral("Error"));
+        QVERIFY(!exported.errorMessage().isEmpty());
+        QVERIFY(!exported.errorMessage().startsWith(QStringLiteral("Can't write file")));
+        QVERIFY(!QFileInfo::exists(unread));
     }
 
     // The older key of the not-from-header flag is read too.
@@ -589,11 +620,12 @@ private slots:
         entries.replace(0, first);
         profile.insert(QLatin1String("entries"), entries);
         document.insert(QLatin1String("profile"), profile);
-        OV_ProfileExchange in(target.connection);
-        QVERIFY2(in.importDocument(document, target.clientId), qPrintable(in.message() + in.detail()));
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(target.connection).importDocument(document, target.clientId);
+        QVERIFY2(in, qPrintable(failureText(in)));
         OV_ImportProfileStore store(target.connection);
         OV_ImportProfile imported;
-        QVERIFY(store.load(in.importedProfileId(), imported));
+        QVERIFY(loadedInto(store.load(in->profileId), imported));
         int flagged = 0;
         for (const OV_ImportProfileEntry &e : imported.entries())
             flagged += e.assortmentNotFromHeader() ? e.sequence() : 0;
@@ -705,7 +737,7 @@ private slots:
         const QStringList before = target.everything();
 
         OV_ProfileExchange in(target.connection);
-        bool imported = false;
+        OV_Result<OV_ProfileExchange::Done> imported = OV_ProfileExchange::Done();
         if (kind == QLatin1String("broken")) {
             const QString broken = dir.filePath(QStringLiteral("broken.json"));
             QFile file(broken);
@@ -730,8 +762,8 @@ private slots:
             QCOMPARE(TableTestSupport::createNamedTable(entries, target.connection.database()), QString());
         }
         QVERIFY(!imported);
-        QCOMPARE(in.title(), title);
-        QVERIFY2(in.message().contains(message), qPrintable(in.message()));
+        QCOMPARE(OV_ProfileExchange::failureTitle(imported.error()), title);
+        QVERIFY2(imported.errorMessage().contains(message), qPrintable(imported.errorMessage()));
         QCOMPARE(after, before);
     }
 
@@ -787,16 +819,15 @@ private slots:
         QVERIFY(written.open(QIODevice::WriteOnly));
         written.write(QJsonDocument(exportedDocument()).toJson());
         written.close();
-        OV_ProfileExchange in(db.connection);
         QString asked;
         int depthAsked = -1;
-        QVERIFY2(in.importProfile(file, db.clientId,
-                                  [&](const QString &name) {
-                                      depthAsked = OV_TransactionScope::depth(db.connection.connectionName());
-                                      asked = name;
-                                      return OV_ProfileExchange::Clash(answer);
-                                  }),
-                 qPrintable(in.message() + in.detail()));
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(db.connection).importProfile(file, db.clientId, [&](const QString &name) {
+                  depthAsked = OV_TransactionScope::depth(db.connection.connectionName());
+                  asked = name;
+                  return OV_ProfileExchange::Clash(answer);
+              });
+        QVERIFY2(in, qPrintable(failureText(in)));
         names.sort();
         QCOMPARE(db.constraintNames(), names);
         QCOMPARE(asked, asks ? QStringLiteral("Check") : QString());
@@ -805,10 +836,10 @@ private slots:
         // The imported mapping's column points at the constraint used.
         OV_ImportProfileStore store(db.connection);
         OV_ImportProfile imported;
-        QVERIFY(store.load(in.importedProfileId(), imported));
+        QVERIFY(loadedInto(store.load(in->profileId), imported));
         OV_MappingStore mappings(db.connection);
         OV_MappingDefinition copy;
-        QVERIFY(mappings.load(firstMappingId(imported), copy));
+        QVERIFY(loadedInto(mappings.load(firstMappingId(imported)), copy));
         const QUuid usedId = copy.importColumns().first().constraintId();
         const QString usedName = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                              .arg(db.q(QStringLiteral("Name")), db.q(QStringLiteral("ImportConstrains")),
@@ -842,8 +873,9 @@ private slots:
         QVERIFY(db.addReplaceList(stored));
         const QString storedRow = db.rows(QStringLiteral("SELECT * FROM %1").arg(db.q(QStringLiteral("ImportReplaceLists")))).value(0);
 
-        OV_ProfileExchange in(db.connection);
-        QVERIFY2(in.importDocument(exportedDocument(), db.clientId), qPrintable(in.message() + in.detail()));
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(db.connection).importDocument(exportedDocument(), db.clientId);
+        QVERIFY2(in, qPrintable(failureText(in)));
         const QString table = db.q(QStringLiteral("ImportReplaceLists"));
         QCOMPARE(db.rows(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, db.q(QStringLiteral("Id"))),
                          {db.uuid(list.id())}),
@@ -852,10 +884,10 @@ private slots:
 
         OV_ImportProfileStore store(db.connection);
         OV_ImportProfile imported;
-        QVERIFY(store.load(in.importedProfileId(), imported));
+        QVERIFY(loadedInto(store.load(in->profileId), imported));
         OV_MappingStore mappings(db.connection);
         OV_MappingDefinition copy;
-        QVERIFY(mappings.load(firstMappingId(imported), copy));
+        QVERIFY(loadedInto(mappings.load(firstMappingId(imported)), copy));
         const QUuid used = copy.importColumns().first().mappingId();
         QCOMPARE(used == list.id(), lists == 1);
         const QStringList usedRow = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
@@ -878,11 +910,11 @@ private slots:
         const QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
         QVERIFY(!document.isEmpty());
 
-        OV_ProfileExchange in(db.connection);
-        QVERIFY2(in.importProfile(earlier, db.clientId), qPrintable(in.message() + in.detail()));
-        OV_ProfileExchange out(db.connection);
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(db.connection).importProfile(earlier, db.clientId);
+        QVERIFY2(in, qPrintable(failureText(in)));
         const QString again = dir.filePath(QStringLiteral("again.json"));
-        QVERIFY2(out.exportProfile(in.importedProfileId(), again), qPrintable(out.message()));
+        IV_VERIFY_RESULT(OV_ProfileExchange(db.connection).exportProfile(in->profileId, again));
         QFile written(again);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QJsonObject reexported = QJsonDocument::fromJson(written.readAll()).object();
@@ -921,10 +953,10 @@ private slots:
                  QString());
 
         OV_ProfileExchange out(db.connection);
-        const QJsonObject document = out.exportDocument(profileId);
+        const QJsonObject document = out.exportDocument(profileId).value_or(QJsonObject());
         QCOMPARE(document.value(QLatin1String("fieldMapping")).toArray().size(), lists.size());
         const QString textFile = dir.filePath(QStringLiteral("text.json"));
-        QVERIFY2(out.exportProfile(profileId, textFile), qPrintable(out.message()));
+        IV_VERIFY_RESULT(out.exportProfile(profileId, textFile));
         QFile written(textFile);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QJsonDocument(document).toJson(QJsonDocument::Indented));
@@ -954,10 +986,10 @@ private slots:
         if (named)
             QCOMPARE(db.exec(QStringLiteral("DELETE FROM ") + db.q(QStringLiteral("ImportReplaceLists"))), QString());
         OV_ProfileExchange out(db.connection);
-        const QJsonObject document = out.exportDocument(profileId);
+        const QJsonObject document = out.exportDocument(profileId).value_or(QJsonObject());
         QCOMPARE(document.value(QLatin1String("fieldMapping")).toArray().size(), 0);
         const QString textFile = dir.filePath(QStringLiteral("nolists.json"));
-        QVERIFY2(out.exportProfile(profileId, textFile), qPrintable(out.message()));
+        IV_VERIFY_RESULT(out.exportProfile(profileId, textFile));
         QFile written(textFile);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QJsonDocument(document).toJson(QJsonDocument::Indented));
@@ -995,7 +1027,7 @@ private slots:
         const QString storing = storeProfileUsing(from, stored, QStringLiteral("Formen"), &profileId);
         QVERIFY2(storing.isEmpty(), qPrintable(storing));
         const QString file = dir.filePath(QStringLiteral("forms.json"));
-        QVERIFY(OV_ProfileExchange(from.connection).exportProfile(profileId, file));
+        IV_VERIFY_RESULT(OV_ProfileExchange(from.connection).exportProfile(profileId, file));
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QByteArray text = written.readAll();
@@ -1075,8 +1107,9 @@ private slots:
         QCOMPARE(changed.write(text), text.size());
         changed.close();
 
-        OV_ProfileExchange in(to.connection);
-        QVERIFY2(in.importProfile(file, to.clientId), qPrintable(in.message() + in.detail()));
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(to.connection).importProfile(file, to.clientId);
+        QVERIFY2(in, qPrintable(failureText(in)));
         const QString listRows = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %2")
                                      .arg(to.q(QStringLiteral("Id")), to.q(QStringLiteral("Name")),
                                           to.q(QStringLiteral("Otherwise")), to.q(QStringLiteral("Json")),
@@ -1095,9 +1128,9 @@ private slots:
         QCOMPARE(mappingsFromFile.size(), variant == QLatin1String("copied mapping") ? 2 : 1);
         for (const char *table : {"ImportReplaceLists", "ImportProfiles", "Mappings"})
             QCOMPARE(to.exec(QStringLiteral("DELETE FROM ") + to.q(QString::fromLatin1(table))), QString());
-        OV_ProfileExchange again(to.connection);
-        QVERIFY2(again.importDocument(QJsonDocument::fromJson(text).object(), to.clientId),
-                 qPrintable(again.message() + again.detail()));
+        const OV_Result<OV_ProfileExchange::Done> again
+            = OV_ProfileExchange(to.connection).importDocument(QJsonDocument::fromJson(text).object(), to.clientId);
+        QVERIFY2(again, qPrintable(failureText(again)));
         QCOMPARE(to.rows(listRows), fromFile);
         QCOMPARE(mappingRows(), mappingsFromFile);
         from.tearDown();
@@ -1148,11 +1181,13 @@ private slots:
         file.write(text);
         file.close();
         const QStringList before = target.everything();
-        OV_ProfileExchange in(target.connection);
-        QVERIFY(!in.importProfile(broken, target.clientId));
-        QCOMPARE(in.title(), QStringLiteral("error"));
-        QVERIFY2(in.message().contains(error.errorString()), qPrintable(in.message()));
-        QVERIFY2(in.message().contains(QStringLiteral("at offset: %1\r\n").arg(error.offset)), qPrintable(in.message()));
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(target.connection).importProfile(broken, target.clientId);
+        QVERIFY(!in);
+        QCOMPARE(OV_ProfileExchange::failureTitle(in.error()), QStringLiteral("error"));
+        QVERIFY2(in.errorMessage().contains(error.errorString()), qPrintable(in.errorMessage()));
+        QVERIFY2(in.errorMessage().contains(QStringLiteral("at offset: %1\r\n").arg(error.offset)),
+                 qPrintable(in.errorMessage()));
         QCOMPARE(target.everything(), before);
     }
 
@@ -1196,16 +1231,19 @@ private slots:
 
         const QString file = dir.filePath(QStringLiteral("big.json"));
         OV_ProfileExchange out(from.connection);
-        QVERIFY2(out.exportProfile(profile.id(), file), qPrintable(out.message()));
+        IV_VERIFY_RESULT(out.exportProfile(profile.id(), file));
         // Written in pieces, the file is still Qt's text of the document.
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), QJsonDocument(out.exportDocument(profile.id())).toJson(QJsonDocument::Indented));
+        const OV_Result<QJsonObject> document = out.exportDocument(profile.id());
+        IV_VERIFY_RESULT(document);
+        QCOMPARE(written.readAll(), QJsonDocument(document.value()).toJson(QJsonDocument::Indented));
         // A piece that cannot be written while the lists are read fails the export.
         if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
-            OV_ProfileExchange full(from.connection);
-            QVERIFY(!full.exportProfile(profile.id(), QStringLiteral("/dev/full")));
-            QCOMPARE(full.message(), QStringLiteral("Can't write file: /dev/full"));
+            const OV_Result<OV_ProfileExchange::Done> full
+                = OV_ProfileExchange(from.connection).exportProfile(profile.id(), QStringLiteral("/dev/full"));
+            QVERIFY(!full);
+            QCOMPARE(full.errorMessage(), QStringLiteral("Can't write file: /dev/full"));
         }
         // The first list goes out while the file is read; a refusal found
         // later takes it back.
@@ -1214,27 +1252,30 @@ private slots:
         taken.setName(profile.name());
         QVERIFY(OV_ImportProfileStore(to.connection).save(taken));
         const QStringList before = to.everything();
-        OV_ProfileExchange refused(to.connection);
-        QVERIFY(!refused.importProfile(file, to.clientId));
-        QCOMPARE(refused.title(), QStringLiteral("Profile already exists"));
+        const OV_Result<OV_ProfileExchange::Done> refused
+            = OV_ProfileExchange(to.connection).importProfile(file, to.clientId);
+        QVERIFY(!refused);
+        QCOMPARE(OV_ProfileExchange::failureTitle(refused.error()), QStringLiteral("Profile already exists"));
         QCOMPARE(to.everything(), before);
         QVERIFY(OV_ImportProfileStore(to.connection).remove(taken.id()));
         // A write failing after the lists went out (the last table is
         // gone) takes them back too.
         QCOMPARE(to.exec(QStringLiteral("DROP TABLE ") + to.q(QStringLiteral("ImportProfileEntries"))), QString());
         const QStringList beforeFailure = to.everything();
-        OV_ProfileExchange failing(to.connection);
-        const bool failedImport = failing.importProfile(file, to.clientId);
+        const OV_Result<OV_ProfileExchange::Done> failedImport
+            = OV_ProfileExchange(to.connection).importProfile(file, to.clientId);
         const QStringList afterFailure = to.everything();
         OV_ImportProfileEntry_DB_Object entries;
         entries.setConnection(to.connection);
         QCOMPARE(TableTestSupport::createNamedTable(entries, to.connection.database()), QString());
         QVERIFY(!failedImport);
-        QVERIFY2(failing.message().startsWith(QStringLiteral("Import error : ")), qPrintable(failing.message()));
+        QVERIFY2(failedImport.errorMessage().startsWith(QStringLiteral("Import error : ")),
+                 qPrintable(failedImport.errorMessage()));
         QCOMPARE(afterFailure, beforeFailure);
 
-        OV_ProfileExchange in(to.connection);
-        QVERIFY2(in.importProfile(file, to.clientId), qPrintable(in.message() + in.detail()));
+        const OV_Result<OV_ProfileExchange::Done> in
+            = OV_ProfileExchange(to.connection).importProfile(file, to.clientId);
+        QVERIFY2(in, qPrintable(failureText(in)));
         OV_ImportReplaceList_Db_Object table;
         table.setConnection(to.connection);
         for (const OV_ImportReplaceList &list : std::as_const(lists)) {

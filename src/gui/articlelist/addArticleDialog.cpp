@@ -57,11 +57,11 @@ void addArticleDialog::on_VendoProdNbr_tb_textChanged(const QString &text)
 
 void addArticleDialog::on_ean_tb_editingFinished()
 {
-    const QString problem = OV_ArticleCreation::gtinProblem(m_gtin);
-    if (problem.isEmpty())
+    const OV_Result<> checked = OV_ArticleCreation::checkGtin(m_gtin);
+    if (checked)
         return;
     QMessageBox::critical(this, tr("Orvelo Itemvault - GTIN validation error"),
-                          tr("Error while validating GTIN") + QStringLiteral(":\n") + problem);
+                          tr("Error while validating GTIN") + QStringLiteral(":\n") + checked.errorMessage());
 }
 
 void addArticleDialog::on_add_tbn_clicked()

@@ -28,9 +28,9 @@ CsvExportDialog::CsvExportDialog(OV_ImportExportController *exporter, QAbstractI
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
     ui->setupUi(this);
-    QList<OV_MappingDefinition> exports;
-    OV_MappingStore(connection).loadAll(OV_MappingDefinition::ExportMapping, exports);
-    m_mappings.resetRows(exports);
+    m_mappings.resetRows(OV_MappingStore(connection)
+                             .loadAll(OV_MappingDefinition::ExportMapping)
+                             .value_or(QList<OV_MappingDefinition>()));
     if (m_mappings.rowCount() > 0)
         ui->mappingCb->setModel(&m_mappings);
     if (assortments) {

@@ -47,9 +47,8 @@ bool OV_ImportProfileListModel::deleteRow(int row)
 {
     if (rows.at(row).state() == OrveloItem::StateNew)
         return true;
-    OV_ImportProfileStore store(m_connection);
-    if (!store.remove(rows.at(row).id()))
-        return reportFailure(store.lastError(), QString());
+    if (const OV_Result<> removed = OV_ImportProfileStore(m_connection).remove(rows.at(row).id()); !removed)
+        return reportFailure(removed.errorMessage(), QString());
     return true;
 }
 
@@ -565,11 +564,12 @@ void FormMappingProfiles::on_btExportProfile_clicked()
         QFileDialog::getSaveFileName(this, tr("Export Profile"), QStringLiteral("importprofiles.json"));
     if (file.isEmpty())
         return;
-    OV_ProfileExchange exchange(m_context.connection);
-    if (exchange.exportProfile(m_currentProfileId, file))
-        QMessageBox::information(this, exchange.title(), exchange.message());
+    const OV_Result<OV_ProfileExchange::Done> exported
+        = OV_ProfileExchange(m_context.connection).exportProfile(m_currentProfileId, file);
+    if (exported)
+        QMessageBox::information(this, exported->title, exported->message);
     else
-        QMessageBox::critical(this, exchange.title(), exchange.message());
+        QMessageBox::critical(this, OV_ProfileExchange::failureTitle(exported.error()), exported.errorMessage());
 }
 
 void FormMappingProfiles::on_btImportProfile_clicked()
@@ -591,14 +591,16 @@ void FormMappingProfiles::on_btImportProfile_clicked()
             return OV_ProfileExchange::Clash::NewName;
         return answer == QMessageBox::No ? OV_ProfileExchange::Clash::UseExisting : OV_ProfileExchange::Clash::Cancel;
     };
-    OV_ProfileExchange exchange(m_context.connection);
-    if (!exchange.importProfile(file, m_context.clientId, ask)) {
-        if (exchange.message().isEmpty())
-            return; // cancelled at a clash
-        if (exchange.detail().isEmpty())
-            QMessageBox::critical(this, exchange.title(), exchange.message());
+    const OV_Result<OV_ProfileExchange::Done> imported
+        = OV_ProfileExchange(m_context.connection).importProfile(file, m_context.clientId, ask);
+    if (!imported) {
+        const OV_Error &error = imported.error();
+        if (error.code() == OV_ProfileExchange::Cancelled)
+            return;
+        if (error.detail().isEmpty())
+            QMessageBox::critical(this, OV_ProfileExchange::failureTitle(error), error.message());
         else
-            DialogDatabaseError::showError(this, exchange.message(), exchange.detail());
+            DialogDatabaseError::showError(this, error.message(), error.detail());
         return;
     }
     m_profiles.resetRows(m_profileTable.select(QVariantList()));
@@ -609,8 +611,8 @@ void FormMappingProfiles::on_btImportProfile_clicked()
         m_context.reloadAssortments();
     for (int row = 0; row < m_proxy->rowCount(); ++row) {
         const QModelIndex index = m_proxy->index(row, 0);
-        if (index.data(OV_ImportProfile::FieldId).toUuid() == exchange.importedProfileId())
+        if (index.data(OV_ImportProfile::FieldId).toUuid() == imported->profileId)
             ui->tvImportProfiles->setCurrentIndex(index);
     }
-    QMessageBox::information(this, exchange.title(), exchange.message());
+    QMessageBox::information(this, imported->title, imported->message);
 }

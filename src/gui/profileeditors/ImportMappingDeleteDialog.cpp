@@ -19,29 +19,31 @@ ImportMappingDeleteDialog::ImportMappingDeleteDialog(const QUuid &mappingId, con
 {
     ui->setupUi(this);
     OV_MappingUsage usage(m_connection);
-    QList<QPair<QString, int>> uses;
-    if (!usage.usesPerProfile(mappingId, uses))
-        qDebug().noquote() << "SQL Error:" << usage.lastError();
+    const OV_Result<QList<QPair<QString, int>>> uses = usage.usesPerProfile(mappingId);
+    if (!uses)
+        qDebug().noquote() << "SQL Error:" << uses.errorMessage();
 
-    OV_MappingDefinition mapping;
-    OV_MappingStore store(m_connection);
-    const bool stored = !mappingId.isNull() && store.load(mappingId, mapping);
+    std::optional<OV_MappingDefinition> mapping;
+    if (!mappingId.isNull())
+        mapping = OV_MappingStore(m_connection).load(mappingId).value_or(std::nullopt);
+    const bool stored = mapping.has_value();
 
     ui->cbReplacementMapping->addItem(tr("XML-Import"));
-    QList<QPair<QString, QUuid>> replacements;
-    if (!usage.replacements(mappingId, replacements))
-        qDebug().noquote() << "SQL Error:" << usage.lastError();
-    for (const auto &[name, id] : std::as_const(replacements)) {
+    const OV_Result<QList<QPair<QString, QUuid>>> replacements = usage.replacements(mappingId);
+    if (!replacements)
+        qDebug().noquote() << "SQL Error:" << replacements.errorMessage();
+    for (const auto &[name, id] : replacements.value_or(QList<QPair<QString, QUuid>>())) {
         m_replacementIds.insert(ui->cbReplacementMapping->count(), id);
         ui->cbReplacementMapping->addItem(name);
     }
 
-    ui->lbDeleteNote->setText(tr("You are about to delete the mapping \"%1\" from these profiles:").arg(mapping.name()));
+    ui->lbDeleteNote->setText(tr("You are about to delete the mapping \"%1\" from these profiles:")
+                                 .arg(mapping.value_or(OV_MappingDefinition()).name()));
     // Only a stored mapping can be deleted (the built-in rows have no row).
     ui->pbDelete->setEnabled(stored);
 
     QList<OV_StringPairEntry> rows;
-    for (const auto &[profile, count] : std::as_const(uses)) {
+    for (const auto &[profile, count] : uses.value_or(QList<QPair<QString, int>>())) {
         OV_StringPairEntry row;
         row.setString1(profile);
         row.setString2(QString::number(count));
@@ -67,10 +69,10 @@ void ImportMappingDeleteDialog::on_pbDelete_clicked()
         return;
     const QUuid replacement = m_replacementIds.value(ui->cbReplacementMapping->currentIndex());
     OV_MappingUsage usage(m_connection);
-    if (!usage.repointAndDelete(m_mappingId, replacement)) {
-        m_outcome = OV_ResultError(usage.lastError());
+    if (const OV_Result<> deleted = usage.repointAndDelete(m_mappingId, replacement); !deleted) {
+        m_outcome = deleted;
         QMessageBox::critical(this, tr("Delete Import Mapping"),
-                              tr("The mapping was not deleted, nothing was changed: %1").arg(usage.lastError()));
+                              tr("The mapping was not deleted, nothing was changed: %1").arg(deleted.errorMessage()));
         return;
     }
     m_outcome = {};

@@ -134,8 +134,8 @@ private Q_SLOTS:
         mapping.setArticlePackagingType(OV_ImportExportController::PackagingAll);
         mapping.setMappingEntries(CsvExportSupport::mapping(
             {QStringLiteral("article,EAN"), QStringLiteral("article,ARTIKELNAME"), QStringLiteral("article,Medien,QUELLE")}));
-        OV_MappingStore store(connection);
-        QVERIFY2(store.save(mapping), qPrintable(store.lastError()));
+        const OV_Result<> saved = OV_MappingStore(connection).save(mapping);
+        QVERIFY2(saved, qPrintable(saved.errorMessage()));
         QVERIFY(w->close());
         MainController::instance()->articleListModel().clearTreeCache();
     }
