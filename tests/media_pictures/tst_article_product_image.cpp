@@ -18,6 +18,14 @@ namespace {
 
 using Image = OV_ArticleProductImage;
 
+// A picture "x.png" of that size and colour in the folder.
+bool writeSourcePicture(const QTemporaryDir &folder, const QSize &size, Qt::GlobalColor colour)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture.save(folder.filePath(QStringLiteral("x.png")));
+}
+
 // "kind|source|sequence|main" per row.
 QList<Orvelo_Medien> mediaRows(const QUuid &article, const QStringList &rows)
 {
@@ -92,9 +100,7 @@ private Q_SLOTS:
         QFETCH(int, outcome);
         QFETCH(QString, made);
         QTemporaryDir folder;
-        QImage picture(QSize(100, 50), QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        QVERIFY(picture.save(folder.filePath(QStringLiteral("x.png"))));
+        QVERIFY(writeSourcePicture(folder, QSize(100, 50), Qt::darkCyan));
         const QUuid article = db.addArticle(QString::fromLatin1(QTest::currentDataTag()).left(20));
         const QList<Orvelo_Medien> list = mediaRows(article, rows);
         Image image(db.connection, prefix ? withPrefix : withoutPrefix, folder.path());
@@ -120,9 +126,7 @@ private Q_SLOTS:
             IV_SKIP_OR_FAIL_IN_CI(problem);
         QVERIFY(db.clearMedia().isEmpty());
         QTemporaryDir folder;
-        QImage picture(QSize(10, 10), QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        QVERIFY(picture.save(folder.filePath(QStringLiteral("x.png"))));
+        QVERIFY(writeSourcePicture(folder, QSize(10, 10), Qt::red));
         const QUuid article = db.addArticle(QStringLiteral("unread"));
         QCOMPARE(BackendFixture::exec(db.connection.database(), QStringLiteral("ALTER TABLE Clients RENAME TO Clients_away")),
                  QString());
@@ -144,9 +148,7 @@ private Q_SLOTS:
             IV_SKIP_OR_FAIL_IN_CI(problem);
         QVERIFY(db.clearMedia().isEmpty());
         QTemporaryDir folder;
-        QImage picture(QSize(10, 10), QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        QVERIFY(picture.save(folder.filePath(QStringLiteral("x.png"))));
+        QVERIFY(writeSourcePicture(folder, QSize(10, 10), Qt::red));
         const QUuid article = db.addArticle(QStringLiteral("taken"));
         QVERIFY(db.insertRows(QStringLiteral("Medien"),
                               {QStringLiteral("ArticleId"), QStringLiteral("Sequence"), QStringLiteral("DOKUMENTART"),
