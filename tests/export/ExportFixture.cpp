@@ -9,6 +9,7 @@
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/OV_TableObjects.h"
 #include "export/OV_AssortmentPublisher.h"
+#include "export/OV_ExportProfileWorker.h"
 #include "xml/Xsd_Info.h"
 
 #include <QRegularExpression>
@@ -238,6 +239,14 @@ QUuid ExportDb::addProfile(const QString &name, const QList<QUuid> &assortmentId
                             {QStringLiteral("MediaExportMode"), mediaExportMode}});
     }
     return profileId;
+}
+
+void ExportDb::prepareMemoryExport(OV_ExportProfileWorker &worker) const
+{
+    worker.setDbConnection(connection);
+    worker.setXsdInfo(Xsd_Info::current());
+    worker.setMode(2);
+    worker.setUpdatePublishState(false);
 }
 
 void ExportDb::setFolders(const QString &exportFolder, const QString &cookieFolder) const

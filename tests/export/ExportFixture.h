@@ -20,6 +20,7 @@
 #include <memory>
 
 class OV_AssortmentPublisher;
+class OV_ExportProfileWorker;
 
 struct ExportDb
 {
@@ -53,6 +54,9 @@ struct ExportDb
     // channel (complete export mode, media export mode as given); the
     // profile id.
     QUuid addProfile(const QString &name, const QList<QUuid> &assortmentIds, QString *error, int mediaExportMode = 0);
+    // The worker on this database for an export into memory (mode 2) that
+    // leaves the publish states.
+    void prepareMemoryExport(OV_ExportProfileWorker &worker) const;
     // Points the export and cookie path settings at these folders.
     void setFolders(const QString &exportFolder, const QString &cookieFolder) const;
     // A new temporary folder with its export and cookie folders, set as the

@@ -67,10 +67,7 @@ QByteArray exportPoolPages(ExportDb &db, bool inTransaction, QString &error,
                            const std::function<QString()> &change = {})
 {
     OV_ExportProfileWorker worker;
-    worker.setDbConnection(db.connection);
-    worker.setXsdInfo(Xsd_Info::current());
-    worker.setMode(2);
-    worker.setUpdatePublishState(false);
+    db.prepareMemoryExport(worker);
     QByteArray bytes;
     const auto run = [&]() -> QString {
         if (change) {
@@ -210,10 +207,7 @@ private Q_SLOTS:
         QCOMPARE(list.size(), ids.size());
 
         OV_ExportProfileWorker worker;
-        worker.setDbConnection(m_db.connection);
-        worker.setXsdInfo(Xsd_Info::current());
-        worker.setMode(2);
-        worker.setUpdatePublishState(false);
+        m_db.prepareMemoryExport(worker);
         QSignalSpy errors(&worker, &OV_ExportProfileWorker::jobError);
         Orvelo_Assortment assortment;
         QVERIFY(worker.loadAssortment(m_db.data.poolAssortmentId, assortment));
@@ -426,10 +420,7 @@ private Q_SLOTS:
         // The pages against the whole list, by one worker each.
         const auto exported = [&](bool paged) -> QByteArray {
             OV_ExportProfileWorker worker;
-            worker.setDbConnection(m_db.connection);
-            worker.setXsdInfo(Xsd_Info::current());
-            worker.setMode(2);
-            worker.setUpdatePublishState(false);
+            m_db.prepareMemoryExport(worker);
             OV_PublishSettings job = m_db.poolPublishJob();
             job.assortmentId = assortmentId;
             job.exportPackages = false;

@@ -110,10 +110,7 @@ private Q_SLOTS:
                  QString());
 
         OV_ExportProfileWorker worker;
-        worker.setDbConnection(m_db.connection);
-        worker.setXsdInfo(Xsd_Info::current());
-        worker.setMode(2);
-        worker.setUpdatePublishState(false);
+        m_db.prepareMemoryExport(worker);
         QSignalSpy errors(&worker, &OV_ExportProfileWorker::jobError);
         Orvelo_Header header;
         OV_PublishSettings job = m_db.poolPublishJob();
