@@ -11,7 +11,9 @@
 //   (checked: a line per article and price, each price written);
 // - raw: two forward-only QSqlQuery reads (the pool's EANs and names; the
 //   EANs and prices of its sales prices), each written with one QTextStream
-//   pass (";" separated, CR LF) into the same two files.
+//   pass into the same two files by the export's CSV convention (";"
+//   separated, CR LF, white space runs as one blank, a field with ";" or a
+//   double quote quoted); every dialog pass must give the raw files' bytes.
 // The rows are seeded before any timer starts; a first raw pass warms the
 // caches, then both sides take turns (Bench::alternate, BENCH_PASSES passes,
 // at least three). Prints the median and spread of each side's wall and CPU
@@ -49,6 +51,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -87,6 +90,18 @@ QString storeMapping(const Orvelo_DB_Connection &connection)
     return store.save(mapping) ? QString() : store.lastError();
 }
 
+// A field by the export's CSV convention.
+void writeField(QTextStream &out, const QString &value)
+{
+    QString text = value.simplified();
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"'))) {
+        out << text;
+        return;
+    }
+    text.replace(QLatin1String("\""), QLatin1String("\"\""));
+    out << '"' << text << '"';
+}
+
 // One forward-only read written with one text stream pass; the rows, or -1.
 qint64 rawFile(QSqlDatabase db, const QString &sql, const QUuid &poolId, const OV_SqlDialect &dialect,
                const QStringList &header, const QString &path)
@@ -114,7 +129,7 @@ qint64 rawFile(QSqlDatabase db, const QString &sql, const QUuid &poolId, const O
         for (int c = 0; c < n; ++c) {
             if (c)
                 out << ';';
-            out << query.value(c).toString();
+            writeField(out, query.value(c).toString());
         }
         out << "\r\n";
         ++rows;
@@ -142,6 +157,27 @@ qint64 rawExport(Orvelo_DB_Connection &connection, const QUuid &poolId, const QS
                                       + where,
                                   poolId, d, {QStringLiteral("article,EAN"), kPaths.at(2)}, pricePath);
     return main < 0 || prices < 0 ? -1 : main + prices;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Empty when both files hold the same bytes, else where they differ.
+QString difference(const QString &path, const QString &rawPath)
+{
+    const QList<QByteArray> lines = fileBytes(path).split('\n');
+    const QList<QByteArray> raw = fileBytes(rawPath).split('\n');
+    for (qsizetype i = 0; i < std::max(lines.size(), raw.size()); ++i) {
+        const QByteArray line = lines.value(i);
+        if (line != raw.value(i))
+            return QStringLiteral("line %1: \"%2\", raw \"%3\"")
+                .arg(i + 1)
+                .arg(QString::fromUtf8(line.trimmed()), QString::fromUtf8(raw.value(i).trimmed()));
+    }
+    return QString();
 }
 
 qint64 fileLines(const QString &path)
@@ -275,7 +311,12 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
             std::fprintf(stderr, "dialog export: \"%s\", %lld and %lld lines, %lld without a price\n",
                          qPrintable(user.result), fileLines(target), fileLines(targetPrices),
                          linesWithoutPrice(targetPrices));
-        return ok;
+        const QString mainDiffers = ok ? difference(target, rawMain) : QString();
+        const QString pricesDiffer = ok ? difference(targetPrices, rawPrices) : QString();
+        if (!mainDiffers.isEmpty() || !pricesDiffer.isEmpty())
+            std::fprintf(stderr, "dialog export differs from the raw files: main %s; prices %s\n",
+                         qPrintable(mainDiffers), qPrintable(pricesDiffer));
+        return ok && mainDiffers.isEmpty() && pricesDiffer.isEmpty();
     };
     for (int pass = 0; pass < Bench::passes(); ++pass) {
         if (!Bench::alternate(pass, runDialog, runRaw))
