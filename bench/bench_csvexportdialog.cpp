@@ -24,6 +24,7 @@
 //   bench_csvexportdialog [N]   N from the argument, else BENCH_N, else 100000
 
 #include "ArticleGenerator.h"
+#include "BenchCsv.h"
 #include "BenchMemory.h"
 #include "BenchPool.h"
 #include "BenchStats.h"
@@ -51,7 +52,6 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -90,18 +90,6 @@ QString storeMapping(const Orvelo_DB_Connection &connection)
     return store.save(mapping) ? QString() : store.lastError();
 }
 
-// A field by the export's CSV convention.
-void writeField(QTextStream &out, const QString &value)
-{
-    QString text = value.simplified();
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"'))) {
-        out << text;
-        return;
-    }
-    text.replace(QLatin1String("\""), QLatin1String("\"\""));
-    out << '"' << text << '"';
-}
-
 // One forward-only read written with one text stream pass; the rows, or -1.
 qint64 rawFile(QSqlDatabase db, const QString &sql, const QUuid &poolId, const OV_SqlDialect &dialect,
                const QStringList &header, const QString &path)
@@ -129,7 +117,7 @@ qint64 rawFile(QSqlDatabase db, const QString &sql, const QUuid &poolId, const O
         for (int c = 0; c < n; ++c) {
             if (c)
                 out << ';';
-            writeField(out, query.value(c).toString());
+            benchWriteCsvField(out, query.value(c).toString());
         }
         out << "\r\n";
         ++rows;
@@ -157,27 +145,6 @@ qint64 rawExport(Orvelo_DB_Connection &connection, const QUuid &poolId, const QS
                                       + where,
                                   poolId, d, {QStringLiteral("article,EAN"), kPaths.at(2)}, pricePath);
     return main < 0 || prices < 0 ? -1 : main + prices;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Empty when both files hold the same bytes, else where they differ.
-QString difference(const QString &path, const QString &rawPath)
-{
-    const QList<QByteArray> lines = fileBytes(path).split('\n');
-    const QList<QByteArray> raw = fileBytes(rawPath).split('\n');
-    for (qsizetype i = 0; i < std::max(lines.size(), raw.size()); ++i) {
-        const QByteArray line = lines.value(i);
-        if (line != raw.value(i))
-            return QStringLiteral("line %1: \"%2\", raw \"%3\"")
-                .arg(i + 1)
-                .arg(QString::fromUtf8(line.trimmed()), QString::fromUtf8(raw.value(i).trimmed()));
-    }
-    return QString();
 }
 
 qint64 fileLines(const QString &path)
@@ -311,8 +278,8 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
             std::fprintf(stderr, "dialog export: \"%s\", %lld and %lld lines, %lld without a price\n",
                          qPrintable(user.result), fileLines(target), fileLines(targetPrices),
                          linesWithoutPrice(targetPrices));
-        const QString mainDiffers = ok ? difference(target, rawMain) : QString();
-        const QString pricesDiffer = ok ? difference(targetPrices, rawPrices) : QString();
+        const QString mainDiffers = ok ? benchFileDifference(target, rawMain) : QString();
+        const QString pricesDiffer = ok ? benchFileDifference(targetPrices, rawPrices) : QString();
         if (!mainDiffers.isEmpty() || !pricesDiffer.isEmpty())
             std::fprintf(stderr, "dialog export differs from the raw files: main %s; prices %s\n",
                          qPrintable(mainDiffers), qPrintable(pricesDiffer));
