@@ -31,12 +31,16 @@ inline QByteArray benchFileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Empty when both files hold the same bytes, else the first line where they
-// differ.
-inline QString benchFileDifference(const QString &path, const QString &rawPath)
+// Empty when both files hold the same bytes (anyOrder: the same lines in
+// any order), else the first line where they differ.
+inline QString benchFileDifference(const QString &path, const QString &rawPath, bool anyOrder = false)
 {
-    const QList<QByteArray> lines = benchFileBytes(path).split('\n');
-    const QList<QByteArray> raw = benchFileBytes(rawPath).split('\n');
+    QList<QByteArray> lines = benchFileBytes(path).split('\n');
+    QList<QByteArray> raw = benchFileBytes(rawPath).split('\n');
+    if (anyOrder) {
+        std::sort(lines.begin(), lines.end());
+        std::sort(raw.begin(), raw.end());
+    }
     for (qsizetype i = 0; i < std::max(lines.size(), raw.size()); ++i) {
         const QByteArray line = lines.value(i);
         if (line != raw.value(i))

@@ -13,7 +13,9 @@
 //   EANs and prices of its sales prices), each written with one QTextStream
 //   pass into the same two files by the export's CSV convention (";"
 //   separated, CR LF, white space runs as one blank, a field with ";" or a
-//   double quote quoted); every dialog pass must give the raw files' bytes.
+//   double quote quoted); every dialog pass must give the raw main file's
+//   bytes and the raw price file's lines (in the order the server joins
+//   them).
 // The rows are seeded before any timer starts; a first raw pass warms the
 // caches, then both sides take turns (Bench::alternate, BENCH_PASSES passes,
 // at least three). Prints the median and spread of each side's wall and CPU
@@ -279,7 +281,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
                          qPrintable(user.result), fileLines(target), fileLines(targetPrices),
                          linesWithoutPrice(targetPrices));
         const QString mainDiffers = ok ? benchFileDifference(target, rawMain) : QString();
-        const QString pricesDiffer = ok ? benchFileDifference(targetPrices, rawPrices) : QString();
+        const QString pricesDiffer = ok ? benchFileDifference(targetPrices, rawPrices, true) : QString();
         if (!mainDiffers.isEmpty() || !pricesDiffer.isEmpty())
             std::fprintf(stderr, "dialog export differs from the raw files: main %s; prices %s\n",
                          qPrintable(mainDiffers), qPrintable(pricesDiffer));
