@@ -300,6 +300,14 @@ bool OV_ImportExportController::fail(const QString &message)
     return false;
 }
 
+bool OV_ImportExportController::stopsOnCancel(const Orvelo_DB_BaseObject &table)
+{
+    if (!m_cancel && !table.isCancelled())
+        return false;
+    m_lastMessage = tr("CSV export cancelled");
+    return true;
+}
+
 // ---------------------------------------------------------------- export
 
 bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORVMapEntry> &mapping,
@@ -307,6 +315,7 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                                           int articleType, int packagingType)
 {
     m_lastMessage.clear();
+    m_cancel = false;
     if (assortmentId.isNull())
         return false;
     const QString encoding = OV_CsvWriter::canonicalEncoding(encodingName);
@@ -337,6 +346,14 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
         assortments.setConnection(own);
         m_runArticles = &articles;
         m_runAssortments = &assortments;
+        // A cancel marks the table on this thread, where its reads look.
+        connect(
+            &articles, &Orvelo_DB_BaseObject::itemsProcessed, this,
+            [this, &articles] {
+                if (m_cancel)
+                    articles.setCancelled(true);
+            },
+            Qt::DirectConnection);
 
         const bool pool = isPoolAssortment(assortmentId);
         // Detail lists are read only when a column reaches into them, and
@@ -364,6 +381,8 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
         QList<Orvelo_Artikel> exportList;
         if (!error.isEmpty()) {
             fail(tr("Can not load articles, error %1").arg(error));
+        } else if (!streamed && stopsOnCancel(articles)) {
+            // Nothing is written after a cancel.
         } else if (!toLoad.isEmpty()) {
             const auto toProcess = connect(&articles, &Orvelo_DB_BaseObject::itemsToProcess, this,
                                            &OV_ImportExportController::setMaximum, Qt::DirectConnection);
@@ -374,8 +393,10 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
             // Pool articles (without bases) are complete as loaded, or with
             // the details of the whole pool.
             const bool asLoaded = pool && (!needsDetails || whole);
-            bool loaded = !whole || articles.loadDynamicAssortmentData(toLoad, assortmentId, detailDefs)
-                          || fail(tr("Can not load article details, error %1").arg(articles.lastError()));
+            // A cancelled load reports success with the articles unchanged.
+            bool loaded = (!whole || articles.loadDynamicAssortmentData(toLoad, assortmentId, detailDefs)
+                           || fail(tr("Can not load article details, error %1").arg(articles.lastError())))
+                          && !stopsOnCancel(articles);
             int batchNo = 0;
             for (qsizetype from = 0; from < toLoad.size() && loaded; from += batchSize) {
                 Q_EMIT setValue(++batchNo);
@@ -406,6 +427,10 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                     for (const Orvelo_Artikel &base : baseArticles)
                         bases.insert(base.id(), base);
                     Orvelo_Artikel::resolveOriginAndPackages(batch, bases, 2, false);
+                }
+                if (stopsOnCancel(articles)) {
+                    loaded = false;
+                    break;
                 }
                 exportList.append(batch);
             }
@@ -572,6 +597,10 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
         ok = fail(tr("Can not load articles, error %1").arg(error));
         return true;
     }
+    if (stopsOnCancel(table)) {
+        ok = false;
+        return true;
+    }
     if (rows == 0) {
         // No articles: no file, as the regular way.
         ok = false;
@@ -589,7 +618,8 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
         Q_EMIT setValue(++batchNo);
     // The lists of the detail files, before any file takes its name.
     QList<std::shared_ptr<ListLines>> listLines;
-    if (plan && !readPlanLists(*plan, assortmentId, detailDefs, linkIds, ownValues, rows, kind, listLines)) {
+    if ((plan && !readPlanLists(*plan, assortmentId, detailDefs, linkIds, ownValues, rows, kind, listLines))
+        || stopsOnCancel(table)) {
         ok = false;
         return true;
     }

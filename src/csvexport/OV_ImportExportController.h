@@ -15,11 +15,13 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
 class Orvelo_Artikel_Db_Object;
 class Orvelo_Assortment_Db_Object;
+class Orvelo_DB_BaseObject;
 
 // Writes the articles of one assortment as CSV by an export mapping: a main
 // file with one line per article and one detail file per sub-table (lines
@@ -59,6 +61,10 @@ public:
     bool exportCsv(const QString &target, const QList<ORVMapEntry> &entries, const QUuid &assortmentId,
                    const QString &encoding, int articleType, int packagingType);
     QString lastMessage() const { return m_lastMessage; }
+    // Asks the running export to stop (from any thread): it ends with false
+    // and "CSV export cancelled" at its next step, before any file takes its
+    // name; files already there stay as they were.
+    void cancel() { m_cancel = true; }
 
     // The exchange XML export of an assortment into a folder: the file
     // "<HerstellerKuerzel>_i.xml", written under a temporary name beside it
@@ -144,6 +150,10 @@ private:
     static QStringList mappedArticleColumns(const QList<ORVMapEntry> &entries, const Orvelo_Artikel_Db_Object &table,
                                             const QStringList &detailDefs = {});
     bool fail(const QString &message);
+    // True, with the cancel's message, once cancel() was asked or the run's
+    // table was cancelled (its reads and detail loads then stop early and
+    // report success with what they had).
+    bool stopsOnCancel(const Orvelo_DB_BaseObject &table);
     // exportCsv of pool articles by a mapping of plain article fields: the
     // main file written while the rows are read, none of them kept. With
     // detailDefs (all of the assortment read), also the detail files of a
@@ -202,4 +212,5 @@ private:
     DetailColumns m_detailColumns;
     QString m_lastMessage;
     QUuid m_clientId;
+    std::atomic_bool m_cancel = false;
 };
