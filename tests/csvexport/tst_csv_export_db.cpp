@@ -847,6 +847,37 @@ private Q_SLOTS:
         QVERIFY(rows > loaded.size() * 8 / 10);
     }
 
+    // The articles' links must be distinct uuids: an id twice or a null one
+    // reads nothing and says so.
+    void listLinksMustBeDistinct_data()
+    {
+        QTest::addColumn<bool>("nullId");
+        QTest::newRow("an id twice") << false;
+        QTest::newRow("a null id") << true;
+    }
+    void listLinksMustBeDistinct()
+    {
+        QFETCH(bool, nullId);
+        const QUuid pool = db.data.poolAssortmentId;
+        const QStringList lists{QStringLiteral("VK_PREIS")};
+        Orvelo_Artikel_Db_Object articles;
+        articles.setConnection(db.connection);
+        QList<Orvelo_Artikel> loaded;
+        QVERIFY2(articles.selectAssortmentArticles(loaded, pool), qPrintable(articles.lastError()));
+        const int link = articles.assortmentListLinkField(pool, lists, lists.first());
+        QVERIFY(link != 0);
+        QList<QUuid> ids;
+        for (const Orvelo_Artikel &article : std::as_const(loaded))
+            ids.append(article.value(link).toUuid());
+        QVERIFY(ids.size() > 10);
+        ids[7] = nullId ? QUuid() : ids.at(2);
+        int visited = 0;
+        QVERIFY(!articles.visitAssortmentList(ids, pool, lists, lists.first(), {},
+                                              [&visited](qsizetype, const OrveloItem &) { ++visited; }));
+        QVERIFY2(articles.lastError().contains(QStringLiteral("not distinct")), qPrintable(articles.lastError()));
+        QCOMPARE(visited, 0);
+    }
+
     // A failed read of a list leaves every file as it was and says why,
     // as a failed load of the articles' details does.
     void poolPriceReadFailureWritesNothing()
