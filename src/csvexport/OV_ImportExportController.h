@@ -179,24 +179,32 @@ private:
     QList<DetailFile> detailFiles(const QList<ORVMapEntry> &entries);
     // The lines of a detail file of plain shape per article, read row by row.
     class ListLines;
-    // The detail files of a pool export whose lists are read row by row.
+    // One detail file of a pool export whose lists are read row by row, and
+    // the plan of all of them.
+    struct PlanFile;
     struct ByRowsPlan;
     // The plan when the entries' columns are the main file's and those of
     // detail files of plain shape whose lists (all of the assortment) are
     // read row by row; none otherwise.
     std::optional<ByRowsPlan> byRowsPlan(const QList<ORVMapEntry> &entries, const QUuid &assortmentId,
                                          const QStringList &detailDefs);
+    // The encoded own cells of the articles of a plan.
+    class OwnCells;
+    // One line of a plan's file: the article's own cells and the row's
+    // fields (none without a row).
+    static void appendPlanLine(const PlanFile &file, const OwnCells &own, qsizetype article,
+                               const OrveloItem *row, OV_CsvWriter::Encoding kind, QByteArray &bytes);
     // The lines of the plan's lists (none for a file without one) by the
     // articles' link values and own cells; false with the message when a
     // read failed.
     bool readPlanLists(const ByRowsPlan &plan, const QUuid &assortmentId, const QStringList &detailDefs,
-                       const QList<QList<QUuid>> &linkIds, const QStringList &ownValues, qint64 articles,
+                       const QList<QList<QUuid>> &linkIds, const OwnCells &own, qint64 articles,
                        OV_CsvWriter::Encoding kind, QList<std::shared_ptr<ListLines>> &listLines);
     // The plan's detail files beside target, as writeSeparateCsvFiles
     // writes them.
     bool writePlanFiles(const QString &target, const ByRowsPlan &plan,
-                        const QList<std::shared_ptr<ListLines>> &listLines, const QStringList &ownValues,
-                        qint64 articles, const QString &encoding);
+                        const QList<std::shared_ptr<ListLines>> &listLines, const OwnCells &own, qint64 articles,
+                        const QString &encoding);
 
     std::unique_ptr<Orvelo_Assortment_Db_Object> m_assortmentTable;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articleTable;
