@@ -656,13 +656,16 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
         lines.append(current, bytes);
         flushLines(file.device(), bytes);
     };
-    const auto sink = [&]() -> OrveloItem * {
-        if (rows > 0)
-            take();
-        current = Orvelo_Artikel();
-        ++rows;
-        return &current;
-    };
+    // Articles keep the base row writes when their class does: the rows
+    // then fill them with the definition looked up once.
+    const Orvelo_DB_BaseObject::RowSink sink{[&]() -> OrveloItem * {
+                                                 if (rows > 0)
+                                                     take();
+                                                 current = Orvelo_Artikel();
+                                                 ++rows;
+                                                 return &current;
+                                             },
+                                             OV_ItemClass::keepsBaseRowWrites<Orvelo_Artikel>()};
     QVariantList values;
     const int where = columnReadWhere(assortmentId, articleType, packagingType, values);
     if (!table.selectColumnRows(m_runColumns, values, where, sink)) {
@@ -820,10 +823,11 @@ QList<Orvelo_Artikel> OV_ImportExportController::loadExportArticles(const QUuid 
         bool ok = false;
         if (!m_runColumns.isEmpty() && table == m_runArticles) {
             // Rows go straight into the result, without a list to copy from.
-            const auto sink = [&result]() -> OrveloItem * {
-                result.append(Orvelo_Artikel());
-                return &result.last();
-            };
+            const Orvelo_DB_BaseObject::RowSink sink{[&result]() -> OrveloItem * {
+                                                         result.append(Orvelo_Artikel());
+                                                         return &result.last();
+                                                     },
+                                                     OV_ItemClass::keepsBaseRowWrites<Orvelo_Artikel>()};
             QVariantList values;
             const int where = columnReadWhere(assortmentId, articleType, packagingType, values);
             ok = table->selectColumnRows(m_runColumns, values, where, sink);
