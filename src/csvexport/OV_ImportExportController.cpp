@@ -648,6 +648,9 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
     // Each row's line is written when the next row starts and after the
     // last; the file is renamed into place only when every row is in.
     Orvelo_Artikel current;
+    // Each row starts from a copy of one new article: its definition is
+    // looked up once, not per row.
+    const Orvelo_Artikel blank;
     qint64 rows = 0;
     const auto take = [&]() {
         keep(current);
@@ -661,7 +664,7 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
     const Orvelo_DB_BaseObject::RowSink sink{[&]() -> OrveloItem * {
                                                  if (rows > 0)
                                                      take();
-                                                 current = Orvelo_Artikel();
+                                                 current = blank;
                                                  ++rows;
                                                  return &current;
                                              },
