@@ -4,7 +4,9 @@
 // - raw: one forward-only QSqlQuery over the pool's rows with the mapping's
 //   columns, written with one QTextStream pass by the export's CSV
 //   convention (";" separated, CR LF, white space runs as one blank, a field
-//   with ";" or a double quote quoted); every export must give its bytes;
+//   with ";" or a double quote quoted), under a temporary name, synced and
+//   renamed into place as the export writes; every export must give its
+//   bytes;
 // - export: OV_ImportExportController::exportCsv of the pool with a mapping
 //   of the same columns (rows read through the article table object into
 //   article items, the line writer's quoting and encoding, the file written
@@ -37,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QFile>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -84,7 +87,9 @@ qint64 rawExport(Orvelo_DB_Connection &connection, const QUuid &poolId, const QS
         std::fprintf(stderr, "raw: %s\n", qPrintable(query.lastError().text()));
         return -1;
     }
-    QFile file(path);
+    // Written as the export writes its files: under a temporary name,
+    // synced and renamed into place.
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return -1;
     QTextStream out(&file);
@@ -104,7 +109,8 @@ qint64 rawExport(Orvelo_DB_Connection &connection, const QUuid &poolId, const QS
         out << "\r\n";
         ++rows;
     }
-    return rows;
+    out.flush();
+    return file.commit() ? rows : -1;
 }
 
 qint64 fileLines(const QString &path)

@@ -15,7 +15,8 @@
 //   separated, CR LF, white space runs as one blank, a field with ";" or a
 //   double quote quoted); every dialog pass must give the raw main file's
 //   bytes and the raw price file's lines (in the order the server joins
-//   them).
+//   them). Both sides write their files under a temporary name, synced
+//   and renamed into place.
 // The rows are seeded before any timer starts; a first raw pass warms the
 // caches, then both sides take turns (Bench::alternate, BENCH_PASSES passes,
 // at least three). Prints the median and spread of each side's wall and CPU
@@ -43,6 +44,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -107,7 +109,9 @@ qint64 rawFile(QSqlDatabase db, const QString &sql, const QUuid &poolId, const O
         std::fprintf(stderr, "raw: %s\n", qPrintable(query.lastError().text()));
         return -1;
     }
-    QFile file(path);
+    // Written as the export writes its files: under a temporary name,
+    // synced and renamed into place.
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return -1;
     QTextStream out(&file);
@@ -124,7 +128,8 @@ qint64 rawFile(QSqlDatabase db, const QString &sql, const QUuid &poolId, const O
         out << "\r\n";
         ++rows;
     }
-    return rows;
+    out.flush();
+    return file.commit() ? rows : -1;
 }
 
 // The main file and the price file of the raw writer; the rows of both.
