@@ -2,7 +2,11 @@
 // details) on SQLite and, when IV_MARIADB_HOST is set, on MariaDB. Per back
 // end:
 // - raw: one forward-only QSqlQuery over the pool's rows with the mapping's
-//   columns, written with one QTextStream pass (";" separated, CR LF);
+//   columns, written with one QTextStream pass by the export's CSV
+//   convention (";" separated, CR LF, white space runs as one blank, a field
+//   with ";" or a double quote quoted), under a temporary name, synced and
+//   renamed into place as the export writes; every export must give its
+//   bytes;
 // - export: OV_ImportExportController::exportCsv of the pool with a mapping
 //   of the same columns (rows read through the article table object into
 //   article items, the line writer's quoting and encoding, the file written
@@ -18,6 +22,7 @@
 //   BENCH_BACKEND=mariadb  MariaDB only
 
 #include "ArticleGenerator.h"
+#include "BenchCsv.h"
 #include "BenchMemory.h"
 #include "BenchPool.h"
 #include "BenchStats.h"
@@ -34,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QFile>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -81,7 +87,9 @@ qint64 rawExport(Orvelo_DB_Connection &connection, const QUuid &poolId, const QS
         std::fprintf(stderr, "raw: %s\n", qPrintable(query.lastError().text()));
         return -1;
     }
-    QFile file(path);
+    // Written as the export writes its files: under a temporary name,
+    // synced and renamed into place.
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return -1;
     QTextStream out(&file);
@@ -96,12 +104,13 @@ qint64 rawExport(Orvelo_DB_Connection &connection, const QUuid &poolId, const QS
         for (int c = 0; c < n; ++c) {
             if (c)
                 out << ';';
-            out << query.value(c).toString();
+            benchWriteCsvField(out, query.value(c).toString());
         }
         out << "\r\n";
         ++rows;
     }
-    return rows;
+    out.flush();
+    return file.commit() ? rows : -1;
 }
 
 qint64 fileLines(const QString &path)
@@ -161,7 +170,10 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
                          qPrintable(exporter.lastMessage()), fileLines(exportPath));
             return false;
         }
-        return true;
+        const QString differs = benchFileDifference(exportPath, rawPath);
+        if (!differs.isEmpty())
+            std::fprintf(stderr, "%s: export differs from the raw file: %s\n", qPrintable(label), qPrintable(differs));
+        return differs.isEmpty();
     };
     for (int pass = 0; pass < Bench::passes(); ++pass) {
         if (!Bench::alternate(pass, runExport, runRaw))

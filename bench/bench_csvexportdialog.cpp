@@ -11,7 +11,12 @@
 //   (checked: a line per article and price, each price written);
 // - raw: two forward-only QSqlQuery reads (the pool's EANs and names; the
 //   EANs and prices of its sales prices), each written with one QTextStream
-//   pass (";" separated, CR LF) into the same two files.
+//   pass into the same two files by the export's CSV convention (";"
+//   separated, CR LF, white space runs as one blank, a field with ";" or a
+//   double quote quoted); every dialog pass must give the raw main file's
+//   bytes and the raw price file's lines (in the order the server joins
+//   them). Both sides write their files under a temporary name, synced
+//   and renamed into place.
 // The rows are seeded before any timer starts; a first raw pass warms the
 // caches, then both sides take turns (Bench::alternate, BENCH_PASSES passes,
 // at least three). Prints the median and spread of each side's wall and CPU
@@ -22,6 +27,7 @@
 //   bench_csvexportdialog [N]   N from the argument, else BENCH_N, else 100000
 
 #include "ArticleGenerator.h"
+#include "BenchCsv.h"
 #include "BenchMemory.h"
 #include "BenchPool.h"
 #include "BenchStats.h"
@@ -38,6 +44,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -101,7 +108,9 @@ qint64 rawFile(QSqlDatabase db, const QString &sql, const QUuid &poolId, const O
         std::fprintf(stderr, "raw: %s\n", qPrintable(query.lastError().text()));
         return -1;
     }
-    QFile file(path);
+    // Written as the export writes its files: under a temporary name,
+    // synced and renamed into place.
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return -1;
     QTextStream out(&file);
@@ -113,12 +122,13 @@ qint64 rawFile(QSqlDatabase db, const QString &sql, const QUuid &poolId, const O
         for (int c = 0; c < n; ++c) {
             if (c)
                 out << ';';
-            out << query.value(c).toString();
+            benchWriteCsvField(out, query.value(c).toString());
         }
         out << "\r\n";
         ++rows;
     }
-    return rows;
+    out.flush();
+    return file.commit() ? rows : -1;
 }
 
 // The main file and the price file of the raw writer; the rows of both.
@@ -274,7 +284,12 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
             std::fprintf(stderr, "dialog export: \"%s\", %lld and %lld lines, %lld without a price\n",
                          qPrintable(user.result), fileLines(target), fileLines(targetPrices),
                          linesWithoutPrice(targetPrices));
-        return ok;
+        const QString mainDiffers = ok ? benchFileDifference(target, rawMain) : QString();
+        const QString pricesDiffer = ok ? benchFileDifference(targetPrices, rawPrices, true) : QString();
+        if (!mainDiffers.isEmpty() || !pricesDiffer.isEmpty())
+            std::fprintf(stderr, "dialog export differs from the raw files: main %s; prices %s\n",
+                         qPrintable(mainDiffers), qPrintable(pricesDiffer));
+        return ok && mainDiffers.isEmpty() && pricesDiffer.isEmpty();
     };
     for (int pass = 0; pass < Bench::passes(); ++pass) {
         if (!Bench::alternate(pass, runDialog, runRaw))

@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <QTextCodec>
 
+#include <array>
+
 namespace {
 
 using OV_CsvWriter::Encoding;
@@ -107,6 +109,21 @@ void flatten(const OV_CsvRow &row, QStringList line, QList<QStringList> &out, in
     }
 }
 
+// How printable ASCII is written as it is: copied, a blank (not after a
+// blank, not last), or not plain (control characters, ";", double quote).
+enum AsciiKind : unsigned char { NotPlain, Copied, Blank };
+
+constexpr std::array<unsigned char, 128> asciiKinds()
+{
+    std::array<unsigned char, 128> kinds{};
+    for (int c = 0x21; c < 0x7F; ++c)
+        kinds[c] = c == ';' || c == '"' ? NotPlain : Copied;
+    kinds[' '] = Blank;
+    return kinds;
+}
+
+constexpr std::array<unsigned char, 128> kAsciiKinds = asciiKinds();
+
 // Text without separator, quote, control characters or white space other
 // than single blanks between words: printable ASCII is the same in every
 // encoding and copied as it is, other characters are written here only for
@@ -121,16 +138,27 @@ bool appendPlainText(QByteArray &out, const QString &value, Encoding encoding)
     char *const start = out.data() + at;
     char *to = start;
     // A leading blank counts as a run.
-    char16_t previous = u' ';
-    for (qsizetype i = 0; i < n; ++i) {
+    bool afterBlank = true;
+    qsizetype i = 0;
+    for (; i < n; ++i) {
         const char16_t c = chars[i];
         if (c < 0x80) {
-            if (c < 0x20 || c == 0x7F || c == u';' || c == u'"' || (c == u' ' && previous == u' '))
+            const unsigned char kind = kAsciiKinds[c];
+            if (kind == Copied) {
+                *to++ = char(c);
+                afterBlank = false;
+                continue;
+            }
+            if (kind == NotPlain || afterBlank)
                 break;
-            *to++ = char(c);
-        } else if (!utf8 || QChar::isSpace(c)) {
+            *to++ = ' ';
+            afterBlank = true;
+            continue;
+        }
+        if (!utf8 || QChar::isSpace(c))
             break;
-        } else if (c < 0x800) {
+        afterBlank = false;
+        if (c < 0x800) {
             *to++ = char(0xC0 | (c >> 6));
             *to++ = char(0x80 | (c & 0x3F));
         } else if (!QChar::isSurrogate(c)) {
@@ -147,11 +175,11 @@ bool appendPlainText(QByteArray &out, const QString &value, Encoding encoding)
             *to++ = char(0x80 | ((u >> 6) & 0x3F));
             *to++ = char(0x80 | (u & 0x3F));
         }
-        previous = c;
-        if (i + 1 == n && previous != u' ') {
-            out.resize(at + (to - start));
-            return true;
-        }
+    }
+    // Every character taken, the last no blank.
+    if (i == n && !afterBlank) {
+        out.resize(at + (to - start));
+        return true;
     }
     out.resize(at);
     return false;

@@ -98,6 +98,15 @@ int columnReadWhere(const QUuid &assortmentId, int articleType, int packagingTyp
     return A::WhereAssortmentActive;
 }
 
+// A cell's value as its text would be written, a string read in place.
+void appendValue(QByteArray &bytes, const QVariant &value, OV_CsvWriter::Encoding encoding)
+{
+    if (value.metaType().id() == QMetaType::QString)
+        OV_CsvWriter::appendCsvField(bytes, *static_cast<const QString *>(value.constData()), encoding);
+    else
+        OV_CsvWriter::appendCsvField(bytes, value.toString(), encoding);
+}
+
 // The main file's lines for a mapping of plain article fields: one line per
 // article, its cells in the order the row builder files them, without the
 // row tree.
@@ -151,12 +160,8 @@ public:
                 continue;
             // An article's value(id) is its stored value: read in place.
             const auto value = values.constFind(m_cellIds.at(cell));
-            if (value == values.constEnd())
-                continue;
-            if ((*value).metaType().id() == QMetaType::QString)
-                OV_CsvWriter::appendCsvField(bytes, *static_cast<const QString *>((*value).constData()), m_encoding);
-            else
-                OV_CsvWriter::appendCsvField(bytes, (*value).toString(), m_encoding);
+            if (value != values.constEnd())
+                appendValue(bytes, *value, m_encoding);
         }
         bytes.append("\r\n", 2);
     }
@@ -244,6 +249,33 @@ private:
     QList<qsizetype> m_last;
 };
 
+// The encoded own cells of every article, the same count for each, in one
+// block.
+class OV_ImportExportController::OwnCells
+{
+public:
+    explicit OwnCells(qsizetype perArticle) : m_perArticle(perArticle) {}
+
+    // Appends the next cell, in article order, encoded by encode(bytes).
+    template<class Encode>
+    void add(const Encode &encode)
+    {
+        encode(m_bytes);
+        m_ends.append(m_bytes.size());
+    }
+    void appendTo(qsizetype article, qsizetype cell, QByteArray &out) const
+    {
+        const qsizetype at = article * m_perArticle + cell;
+        const qsizetype begin = at == 0 ? 0 : m_ends.at(at - 1);
+        out.append(m_bytes.constData() + begin, m_ends.at(at) - begin);
+    }
+
+private:
+    qsizetype m_perArticle;
+    QByteArray m_bytes;
+    QList<qsizetype> m_ends;
+};
+
 OV_ImportExportController::PlainDetailShape OV_ImportExportController::plainDetailShape(const ORVMapEntry &tableRoot,
                                                                                         int columnCount)
 {
@@ -300,6 +332,14 @@ bool OV_ImportExportController::fail(const QString &message)
     return false;
 }
 
+bool OV_ImportExportController::stopsOnCancel(const Orvelo_DB_BaseObject &table)
+{
+    if (!m_cancel && !table.isCancelled())
+        return false;
+    m_lastMessage = tr("CSV export cancelled");
+    return true;
+}
+
 // ---------------------------------------------------------------- export
 
 bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORVMapEntry> &mapping,
@@ -307,6 +347,7 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                                           int articleType, int packagingType)
 {
     m_lastMessage.clear();
+    m_cancel = false;
     if (assortmentId.isNull())
         return false;
     const QString encoding = OV_CsvWriter::canonicalEncoding(encodingName);
@@ -337,6 +378,14 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
         assortments.setConnection(own);
         m_runArticles = &articles;
         m_runAssortments = &assortments;
+        // A cancel marks the table on this thread, where its reads look.
+        connect(
+            &articles, &Orvelo_DB_BaseObject::itemsProcessed, this,
+            [this, &articles] {
+                if (m_cancel)
+                    articles.setCancelled(true);
+            },
+            Qt::DirectConnection);
 
         const bool pool = isPoolAssortment(assortmentId);
         // Detail lists are read only when a column reaches into them, and
@@ -364,6 +413,8 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
         QList<Orvelo_Artikel> exportList;
         if (!error.isEmpty()) {
             fail(tr("Can not load articles, error %1").arg(error));
+        } else if (!streamed && stopsOnCancel(articles)) {
+            // Nothing is written after a cancel.
         } else if (!toLoad.isEmpty()) {
             const auto toProcess = connect(&articles, &Orvelo_DB_BaseObject::itemsToProcess, this,
                                            &OV_ImportExportController::setMaximum, Qt::DirectConnection);
@@ -374,8 +425,10 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
             // Pool articles (without bases) are complete as loaded, or with
             // the details of the whole pool.
             const bool asLoaded = pool && (!needsDetails || whole);
-            bool loaded = !whole || articles.loadDynamicAssortmentData(toLoad, assortmentId, detailDefs)
-                          || fail(tr("Can not load article details, error %1").arg(articles.lastError()));
+            // A cancelled load reports success with the articles unchanged.
+            bool loaded = (!whole || articles.loadDynamicAssortmentData(toLoad, assortmentId, detailDefs)
+                           || fail(tr("Can not load article details, error %1").arg(articles.lastError())))
+                          && !stopsOnCancel(articles);
             int batchNo = 0;
             for (qsizetype from = 0; from < toLoad.size() && loaded; from += batchSize) {
                 Q_EMIT setValue(++batchNo);
@@ -407,6 +460,10 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                         bases.insert(base.id(), base);
                     Orvelo_Artikel::resolveOriginAndPackages(batch, bases, 2, false);
                 }
+                if (stopsOnCancel(articles)) {
+                    loaded = false;
+                    break;
+                }
                 exportList.append(batch);
             }
             if (asLoaded)
@@ -431,19 +488,26 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
     return ok;
 }
 
+struct OV_ImportExportController::PlanFile
+{
+    DetailFile detail;
+    PlainDetailShape shape;
+    // The article field the list links by (0: the file has no list), the
+    // list's field ids of the shape's mapped fields, and each own cell's
+    // index in ownEntries.
+    int linkField = 0;
+    QList<int> fieldIds;
+    QList<int> ownAt;
+    // What each column of a line takes: nothing, an own cell (its
+    // index in ownEntries) or a list field (its index in fieldIds; a
+    // language id written as its code).
+    enum class Take { Nothing, Own, Field, Language };
+    QList<std::pair<Take, int>> columns;
+};
+
 struct OV_ImportExportController::ByRowsPlan
 {
-    struct File
-    {
-        DetailFile detail;
-        PlainDetailShape shape;
-        // The article field the list links by (0: the file has no list), the
-        // list's field ids of the shape's mapped fields, and each own cell's
-        // index in ownEntries.
-        int linkField = 0;
-        QList<int> fieldIds;
-        QList<int> ownAt;
-    };
+    using File = PlanFile;
     // Every detail file in writing order (those without a header too).
     QList<File> files;
     // The article cells the files take, each once by field name.
@@ -467,7 +531,7 @@ OV_ImportExportController::byRowsPlan(const QList<ORVMapEntry> &entries, const Q
     ByRowsPlan plan;
     QStringList ownNames;
     for (const DetailFile &detail : detailFiles(entries)) {
-        ByRowsPlan::File file{detail, {}, 0, {}, {}};
+        ByRowsPlan::File file{detail, {}, 0, {}, {}, {}};
         if (!detail.header.isEmpty()) {
             file.shape = plainDetailShape(detail.tableRoot, int(detail.header.size()));
             if (!file.shape.plain)
@@ -495,6 +559,17 @@ OV_ImportExportController::byRowsPlan(const QList<ORVMapEntry> &entries, const Q
                 plan.ownEntries.append(own);
             }
             file.ownAt.append(int(at));
+        }
+        using Take = ByRowsPlan::File::Take;
+        file.columns.fill({Take::Nothing, 0}, detail.header.size());
+        for (qsizetype j = 0; j < file.shape.own.size(); ++j)
+            file.columns[file.shape.own.at(j).column()] = {Take::Own, file.ownAt.at(j)};
+        int next = 0;
+        for (const ORVMapEntry &field : std::as_const(file.shape.fields)) {
+            if (field.isUnmapped())
+                continue;
+            const bool language = field.dataDefinition() == QLatin1String("LanguageId");
+            file.columns[field.column()] = {language ? Take::Language : Take::Field, next++};
         }
         plan.files.append(file);
     }
@@ -536,7 +611,15 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
     // What the detail files take of each article: its link values (each a
     // uuid, else the regular way runs) and its own cells.
     QList<QList<QUuid>> linkIds(plan ? plan->linkFields.size() : 0);
-    QStringList ownValues;
+    const QList<ORVMapEntry> ownEntries = plan ? plan->ownEntries : QList<ORVMapEntry>();
+    OwnCells ownCells(ownEntries.size());
+    // The own cells' field ids, looked up again only for an article of
+    // another definition.
+    QList<int> ownIds(ownEntries.size(), 0);
+    const QHash<QString, int> *ownIdsFrom = nullptr;
+    QList<bool> ownLanguage;
+    for (const ORVMapEntry &own : ownEntries)
+        ownLanguage.append(own.dataDefinition() == QLatin1String("LanguageId"));
     bool linked = true;
     const auto keep = [&](const Orvelo_Artikel &article) {
         for (qsizetype k = 0; k < linkIds.size(); ++k) {
@@ -544,12 +627,30 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
             linked = linked && value.metaType().id() == QMetaType::QUuid && !Qt5Compat::isNull(value);
             linkIds[k].append(linked ? *static_cast<const QUuid *>(value.constData()) : QUuid());
         }
-        for (const ORVMapEntry &own : plan ? std::as_const(plan->ownEntries) : QList<ORVMapEntry>())
-            ownValues.append(leafValue(article, own, false).toString());
+        if (ownEntries.isEmpty())
+            return;
+        const QHash<QString, int> &ids = article.dataDef().fieldIdsByName();
+        if (&ids != ownIdsFrom) {
+            ownIdsFrom = &ids;
+            for (qsizetype j = 0; j < ownEntries.size(); ++j)
+                ownIds[j] = ids.value(ownEntries.at(j).dataDefinition(), 0);
+        }
+        for (qsizetype j = 0; j < ownEntries.size(); ++j) {
+            ownCells.add([&](QByteArray &bytes) {
+                const QVariant value = article.value(ownIds.at(j));
+                if (ownLanguage.at(j))
+                    OV_CsvWriter::appendCsvField(bytes, languageCode(value), kind);
+                else
+                    appendValue(bytes, value, kind);
+            });
+        }
     };
     // Each row's line is written when the next row starts and after the
     // last; the file is renamed into place only when every row is in.
     Orvelo_Artikel current;
+    // Each row starts from a copy of one new article: its definition is
+    // looked up once, not per row.
+    const Orvelo_Artikel blank;
     qint64 rows = 0;
     const auto take = [&]() {
         keep(current);
@@ -558,18 +659,25 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
         lines.append(current, bytes);
         flushLines(file.device(), bytes);
     };
-    const auto sink = [&]() -> OrveloItem * {
-        if (rows > 0)
-            take();
-        current = Orvelo_Artikel();
-        ++rows;
-        return &current;
-    };
+    // Articles keep the base row writes when their class does: the rows
+    // then fill them with the definition looked up once.
+    const Orvelo_DB_BaseObject::RowSink sink{[&]() -> OrveloItem * {
+                                                 if (rows > 0)
+                                                     take();
+                                                 current = blank;
+                                                 ++rows;
+                                                 return &current;
+                                             },
+                                             OV_ItemClass::keepsBaseRowWrites<Orvelo_Artikel>()};
     QVariantList values;
     const int where = columnReadWhere(assortmentId, articleType, packagingType, values);
     if (!table.selectColumnRows(m_runColumns, values, where, sink)) {
         const QString error = OV_TableFailure(table, tr("select failed")).message();
         ok = fail(tr("Can not load articles, error %1").arg(error));
+        return true;
+    }
+    if (stopsOnCancel(table)) {
+        ok = false;
         return true;
     }
     if (rows == 0) {
@@ -589,7 +697,8 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
         Q_EMIT setValue(++batchNo);
     // The lists of the detail files, before any file takes its name.
     QList<std::shared_ptr<ListLines>> listLines;
-    if (plan && !readPlanLists(*plan, assortmentId, detailDefs, linkIds, ownValues, rows, kind, listLines)) {
+    if ((plan && !readPlanLists(*plan, assortmentId, detailDefs, linkIds, ownCells, rows, kind, listLines))
+        || stopsOnCancel(table)) {
         ok = false;
         return true;
     }
@@ -604,37 +713,42 @@ bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const 
     }
     Q_EMIT setDialogText(tr("Exporting separate CSV files..."));
     if (plan)
-        ok = writePlanFiles(target, *plan, listLines, ownValues, rows, encoding) && ok;
+        ok = writePlanFiles(target, *plan, listLines, ownCells, rows, encoding) && ok;
     return true;
+}
+
+void OV_ImportExportController::appendPlanLine(const PlanFile &file, const OwnCells &own,
+                                               qsizetype article, const OrveloItem *row,
+                                               OV_CsvWriter::Encoding kind, QByteArray &bytes)
+{
+    using Take = ByRowsPlan::File::Take;
+    for (qsizetype c = 0; c < file.columns.size(); ++c) {
+        if (c > 0)
+            bytes.append(';');
+        const auto [take, at] = file.columns.at(c);
+        if (take == Take::Own)
+            own.appendTo(article, at, bytes);
+        else if (take == Take::Field && row)
+            appendValue(bytes, row->value(file.fieldIds.at(at)), kind);
+        else if (take == Take::Language && row)
+            OV_CsvWriter::appendCsvField(bytes, languageCode(row->value(file.fieldIds.at(at))), kind);
+    }
+    bytes.append("\r\n", 2);
 }
 
 bool OV_ImportExportController::readPlanLists(const ByRowsPlan &plan, const QUuid &assortmentId,
                                               const QStringList &detailDefs, const QList<QList<QUuid>> &linkIds,
-                                              const QStringList &ownValues, qint64 articles,
-                                              OV_CsvWriter::Encoding kind,
+                                              const OwnCells &own, qint64 articles, OV_CsvWriter::Encoding kind,
                                               QList<std::shared_ptr<ListLines>> &listLines)
 {
-    const qsizetype ownCount = plan.ownEntries.size();
     for (const ByRowsPlan::File &file : plan.files) {
         listLines.append(nullptr);
         if (file.linkField == 0)
             continue;
         auto lines = std::make_shared<ListLines>(articles);
-        QStringList line(file.detail.header.size());
-        qsizetype lineOf = -1;
         // A line per row, as the row tree of a loaded list gives it.
         const auto visit = [&](qsizetype article, const OrveloItem &row) {
-            if (article != lineOf) {
-                for (qsizetype j = 0; j < file.shape.own.size(); ++j)
-                    line[file.shape.own.at(j).column()] = ownValues.at(article * ownCount + file.ownAt.at(j));
-                lineOf = article;
-            }
-            qsizetype next = 0;
-            for (const ORVMapEntry &field : file.shape.fields)
-                line[field.column()] = field.isUnmapped()
-                                           ? QString()
-                                           : cellValue(field.dataDefinition(), row.value(file.fieldIds.at(next++))).toString();
-            lines->add(article, [&](QByteArray &bytes) { OV_CsvWriter::encodeCsvLine(line, kind, bytes); });
+            lines->add(article, [&](QByteArray &bytes) { appendPlanLine(file, own, article, &row, kind, bytes); });
         };
         const QList<QUuid> &ids = linkIds.at(plan.linkFields.indexOf(file.linkField));
         if (!m_runArticles->visitAssortmentList(ids, assortmentId, detailDefs, file.shape.table, file.fieldIds,
@@ -647,13 +761,11 @@ bool OV_ImportExportController::readPlanLists(const ByRowsPlan &plan, const QUui
 
 bool OV_ImportExportController::writePlanFiles(const QString &target, const ByRowsPlan &plan,
                                                const QList<std::shared_ptr<ListLines>> &listLines,
-                                               const QStringList &ownValues, qint64 articles,
-                                               const QString &encoding)
+                                               const OwnCells &own, qint64 articles, const QString &encoding)
 {
     if (plan.files.isEmpty())
         return true;
     const OV_CsvWriter::Encoding kind = OV_CsvWriter::encodingOf(encoding);
-    const qsizetype ownCount = plan.ownEntries.size();
     Q_EMIT setMaximum(int(plan.files.size()));
     int g = 0;
     bool ok = true;
@@ -672,16 +784,12 @@ bool OV_ImportExportController::writePlanFiles(const QString &target, const ByRo
         const ListLines *lines = listLines.at(f).get();
         QByteArray bytes;
         bytes.reserve(kFlushAt + 4096);
-        // An article without rows: one line of its own cells.
-        QStringList own(detail.detail.header.size());
         for (qsizetype article = 0; article < articles; ++article) {
-            if (lines && lines->has(article)) {
+            // An article without rows: one line of its own cells.
+            if (lines && lines->has(article))
                 lines->appendTo(article, bytes);
-            } else {
-                for (qsizetype j = 0; j < detail.shape.own.size(); ++j)
-                    own[detail.shape.own.at(j).column()] = ownValues.at(article * ownCount + detail.ownAt.at(j));
-                OV_CsvWriter::encodeCsvLine(own, kind, bytes);
-            }
+            else
+                appendPlanLine(detail, own, article, nullptr, kind, bytes);
             flushLines(file.device(), bytes);
         }
         flushLines(file.device(), bytes, 0);
@@ -718,10 +826,11 @@ QList<Orvelo_Artikel> OV_ImportExportController::loadExportArticles(const QUuid 
         bool ok = false;
         if (!m_runColumns.isEmpty() && table == m_runArticles) {
             // Rows go straight into the result, without a list to copy from.
-            const auto sink = [&result]() -> OrveloItem * {
-                result.append(Orvelo_Artikel());
-                return &result.last();
-            };
+            const Orvelo_DB_BaseObject::RowSink sink{[&result]() -> OrveloItem * {
+                                                         result.append(Orvelo_Artikel());
+                                                         return &result.last();
+                                                     },
+                                                     OV_ItemClass::keepsBaseRowWrites<Orvelo_Artikel>()};
             QVariantList values;
             const int where = columnReadWhere(assortmentId, articleType, packagingType, values);
             ok = table->selectColumnRows(m_runColumns, values, where, sink);

@@ -15,11 +15,13 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
 class Orvelo_Artikel_Db_Object;
 class Orvelo_Assortment_Db_Object;
+class Orvelo_DB_BaseObject;
 
 // Writes the articles of one assortment as CSV by an export mapping: a main
 // file with one line per article and one detail file per sub-table (lines
@@ -59,6 +61,10 @@ public:
     bool exportCsv(const QString &target, const QList<ORVMapEntry> &entries, const QUuid &assortmentId,
                    const QString &encoding, int articleType, int packagingType);
     QString lastMessage() const { return m_lastMessage; }
+    // Asks the running export to stop (from any thread): it ends with false
+    // and "CSV export cancelled" at its next step, before any file takes its
+    // name; files already there stay as they were.
+    void cancel() { m_cancel = true; }
 
     // The exchange XML export of an assortment into a folder: the file
     // "<HerstellerKuerzel>_i.xml", written under a temporary name beside it
@@ -144,6 +150,10 @@ private:
     static QStringList mappedArticleColumns(const QList<ORVMapEntry> &entries, const Orvelo_Artikel_Db_Object &table,
                                             const QStringList &detailDefs = {});
     bool fail(const QString &message);
+    // True, with the cancel's message, once cancel() was asked or the run's
+    // table was cancelled (its reads and detail loads then stop early and
+    // report success with what they had).
+    bool stopsOnCancel(const Orvelo_DB_BaseObject &table);
     // exportCsv of pool articles by a mapping of plain article fields: the
     // main file written while the rows are read, none of them kept. With
     // detailDefs (all of the assortment read), also the detail files of a
@@ -169,24 +179,32 @@ private:
     QList<DetailFile> detailFiles(const QList<ORVMapEntry> &entries);
     // The lines of a detail file of plain shape per article, read row by row.
     class ListLines;
-    // The detail files of a pool export whose lists are read row by row.
+    // One detail file of a pool export whose lists are read row by row, and
+    // the plan of all of them.
+    struct PlanFile;
     struct ByRowsPlan;
     // The plan when the entries' columns are the main file's and those of
     // detail files of plain shape whose lists (all of the assortment) are
     // read row by row; none otherwise.
     std::optional<ByRowsPlan> byRowsPlan(const QList<ORVMapEntry> &entries, const QUuid &assortmentId,
                                          const QStringList &detailDefs);
+    // The encoded own cells of the articles of a plan.
+    class OwnCells;
+    // One line of a plan's file: the article's own cells and the row's
+    // fields (none without a row).
+    static void appendPlanLine(const PlanFile &file, const OwnCells &own, qsizetype article,
+                               const OrveloItem *row, OV_CsvWriter::Encoding kind, QByteArray &bytes);
     // The lines of the plan's lists (none for a file without one) by the
     // articles' link values and own cells; false with the message when a
     // read failed.
     bool readPlanLists(const ByRowsPlan &plan, const QUuid &assortmentId, const QStringList &detailDefs,
-                       const QList<QList<QUuid>> &linkIds, const QStringList &ownValues, qint64 articles,
+                       const QList<QList<QUuid>> &linkIds, const OwnCells &own, qint64 articles,
                        OV_CsvWriter::Encoding kind, QList<std::shared_ptr<ListLines>> &listLines);
     // The plan's detail files beside target, as writeSeparateCsvFiles
     // writes them.
     bool writePlanFiles(const QString &target, const ByRowsPlan &plan,
-                        const QList<std::shared_ptr<ListLines>> &listLines, const QStringList &ownValues,
-                        qint64 articles, const QString &encoding);
+                        const QList<std::shared_ptr<ListLines>> &listLines, const OwnCells &own, qint64 articles,
+                        const QString &encoding);
 
     std::unique_ptr<Orvelo_Assortment_Db_Object> m_assortmentTable;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articleTable;
@@ -202,4 +220,5 @@ private:
     DetailColumns m_detailColumns;
     QString m_lastMessage;
     QUuid m_clientId;
+    std::atomic_bool m_cancel = false;
 };

@@ -668,13 +668,15 @@ bool OV_DynamicDbObject::visitListRows(const OV_DataDef &reader, const QString &
         }
         visit(row);
     };
-    const auto sink = [&]() -> OrveloItem * {
-        if (pending)
-            take();
-        row = OrveloItem();
-        pending = true;
-        return &row;
-    };
+    // Rows fill their items with the definition looked up once.
+    const RowSink sink{[&]() -> OrveloItem * {
+                           if (pending)
+                               take();
+                           row = OrveloItem();
+                           pending = true;
+                           return &row;
+                       },
+                       OV_ItemClass::keepsBaseRowWrites<OrveloItem>()};
     if (!table->selectColumnRowsOfMasters(columns, masters, masters.keyColumns.value(link.key()),
                                           columnOf(reader, reader.fieldNamesById().value(link.value())), whereDefId,
                                           sink)

@@ -498,6 +498,57 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(target), QByteArray("kept"));
     }
 
+    // A cancel while the details load ends the export with its message and
+    // writes nothing: the batches of an assortment, the pool's whole load
+    // and the pool's lists read row by row.
+    void cancelWhileLoadingDetailsWritesNothing_data()
+    {
+        QTest::addColumn<bool>("pool");
+        QTest::addColumn<QString>("detailColumn");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("assortment batches") << false << "article,Medien,QUELLE" << "Medien";
+        QTest::newRow("pool whole load") << true << "article,Classification,ClassifiAttribs,AttributeId"
+                                         << "ClassifiAttribs";
+        QTest::newRow("pool lists by rows") << true << "article,VK_PREIS,PREIS" << "VK_PREIS";
+    }
+    void cancelWhileLoadingDetailsWritesNothing()
+    {
+        QFETCH(bool, pool);
+        QFETCH(QString, detailColumn);
+        QFETCH(QString, table);
+        QTemporaryDir here;
+        const QString target = here.filePath(QStringLiteral("cancelled.csv"));
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept\r\n");
+        }
+        OV_ImportExportController c;
+        c.setDbConnection(db.connection);
+        c.setClientId(db.clientId);
+        SignalLog log;
+        log.attach(c);
+        const auto cancelOnce = connect(
+            &c, &OV_ImportExportController::setDialogText, this,
+            [&c](const QString &text) {
+                if (text == QLatin1String("Loading article details..."))
+                    c.cancel();
+            },
+            Qt::DirectConnection);
+        QVERIFY(!c.exportCsv(target, mapping({kEan, kName, detailColumn}),
+                             pool ? db.data.poolAssortmentId : db.data.assortmentId, QStringLiteral("UTF8"), 100, 1000));
+        QCOMPARE(c.lastMessage(), QStringLiteral("CSV export cancelled"));
+        QCOMPARE(fileBytes(target), QByteArray("kept\r\n"));
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files), QStringList{QStringLiteral("cancelled.csv")});
+        QVERIFY(!QFile::exists(OV_ImportExportController::detailFileName(target, table)));
+        QVERIFY(!log.entries.contains(QStringLiteral("text:Exporting main CSV file...")));
+        // The next export of the same controller runs to its end.
+        disconnect(cancelOnce);
+        QVERIFY2(c.exportCsv(target, mapping({kEan, kName}), db.data.poolAssortmentId, QStringLiteral("UTF8"), 100, 1000),
+                 qPrintable(c.lastMessage()));
+        QCOMPARE(fileLines(target).size(), db.data.pool.size() + 1);
+    }
+
     void runner_data()
     {
         QTest::addColumn<bool>("nullAssortment");
@@ -794,6 +845,37 @@ private Q_SLOTS:
         }
         // Sales prices of most articles, two for some.
         QVERIFY(rows > loaded.size() * 8 / 10);
+    }
+
+    // The articles' links must be distinct uuids: an id twice or a null one
+    // reads nothing and says so.
+    void listLinksMustBeDistinct_data()
+    {
+        QTest::addColumn<bool>("nullId");
+        QTest::newRow("an id twice") << false;
+        QTest::newRow("a null id") << true;
+    }
+    void listLinksMustBeDistinct()
+    {
+        QFETCH(bool, nullId);
+        const QUuid pool = db.data.poolAssortmentId;
+        const QStringList lists{QStringLiteral("VK_PREIS")};
+        Orvelo_Artikel_Db_Object articles;
+        articles.setConnection(db.connection);
+        QList<Orvelo_Artikel> loaded;
+        QVERIFY2(articles.selectAssortmentArticles(loaded, pool), qPrintable(articles.lastError()));
+        const int link = articles.assortmentListLinkField(pool, lists, lists.first());
+        QVERIFY(link != 0);
+        QList<QUuid> ids;
+        for (const Orvelo_Artikel &article : std::as_const(loaded))
+            ids.append(article.value(link).toUuid());
+        QVERIFY(ids.size() > 10);
+        ids[7] = nullId ? QUuid() : ids.at(2);
+        int visited = 0;
+        QVERIFY(!articles.visitAssortmentList(ids, pool, lists, lists.first(), {},
+                                              [&visited](qsizetype, const OrveloItem &) { ++visited; }));
+        QVERIFY2(articles.lastError().contains(QStringLiteral("not distinct")), qPrintable(articles.lastError()));
+        QCOMPARE(visited, 0);
     }
 
     // A failed read of a list leaves every file as it was and says why,

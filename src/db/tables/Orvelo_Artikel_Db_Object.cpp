@@ -22,6 +22,10 @@
 #include <QReadWriteLock>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -794,14 +798,23 @@ bool Orvelo_Artikel_Db_Object::visitAssortmentList(const QList<QUuid> &linkIds, 
         return false;
     }
     // The ids sorted with their indexes, for rows out of the articles' order.
-    QList<std::pair<QUuid, qsizetype>> sorted;
+    // They are ordered by their bytes (two integers compared), not by QUuid's
+    // own order, which asks both ids for their variant at every compare.
+    using IdKey = std::pair<quint64, quint64>;
+    const auto keyOf = [](const QUuid &id) {
+        uchar bytes[sizeof(QUuid)];
+        std::memcpy(bytes, &id, sizeof(QUuid));
+        return IdKey{qFromBigEndian<quint64>(bytes), qFromBigEndian<quint64>(bytes + 8)};
+    };
+    QList<std::pair<IdKey, qsizetype>> sorted;
     sorted.reserve(linkIds.size());
     for (qsizetype i = 0; i < linkIds.size(); ++i)
-        sorted.append({linkIds.at(i), i});
+        sorted.append({keyOf(linkIds.at(i)), i});
     std::sort(sorted.begin(), sorted.end());
     const auto twice = std::adjacent_find(sorted.cbegin(), sorted.cend(),
                                           [](const auto &a, const auto &b) { return a.first == b.first; });
-    if (twice != sorted.cend() || (!sorted.isEmpty() && sorted.first().first.isNull())) {
+    // The null id has the smallest key.
+    if (twice != sorted.cend() || (!sorted.isEmpty() && sorted.first().first == IdKey{0, 0})) {
         setLastError(tr("the articles' links to the list %1 are not distinct").arg(listId));
         return false;
     }
@@ -818,10 +831,11 @@ bool Orvelo_Artikel_Db_Object::visitAssortmentList(const QList<QUuid> &linkIds, 
             if (at + 1 < linkIds.size() && linkIds.at(at + 1) == id) {
                 ++at;
             } else {
+                const IdKey key = keyOf(id);
                 const auto found = std::lower_bound(
-                    sorted.cbegin(), sorted.cend(), id,
-                    [](const std::pair<QUuid, qsizetype> &entry, const QUuid &key) { return entry.first < key; });
-                if (found == sorted.cend() || found->first != id)
+                    sorted.cbegin(), sorted.cend(), key,
+                    [](const std::pair<IdKey, qsizetype> &entry, const IdKey &k) { return entry.first < k; });
+                if (found == sorted.cend() || found->first != key)
                     return;
                 at = found->second;
             }
