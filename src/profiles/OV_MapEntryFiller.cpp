@@ -72,6 +72,32 @@ QString decimalCommaHint(const QString &source, const QString &format)
         .arg(format);
 }
 
+// A text of the form "dd.MM.yyyy", all digits, read as Qt reads it with
+// that format; false for any other text and an invalid date, which are left
+// to Qt's parser (it takes seconds per hundred thousand rows).
+bool readDefaultFormatDate(const QString &text, QDate &date)
+{
+    if (text.size() != 10 || text.at(2) != QLatin1Char('.') || text.at(5) != QLatin1Char('.'))
+        return false;
+    const auto number = [&text](int from, int count, int &value) {
+        value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (!number(0, 2, day) || !number(3, 2, month) || !number(6, 4, year))
+        return false;
+    date = QDate(year, month, day);
+    return date.isValid();
+}
+
 } // namespace
 
 void OV_MapEntryFiller::addError(QList<OV_ImportError> &errors, int type, const QString &ean, const QString &message)
@@ -89,7 +115,7 @@ void OV_MapEntryFiller::fillItem(const ORVMapEntry &entry, OrveloItem &item,
                                  const QString &ean, QList<OV_ImportError> &errors, bool &skip,
                                  Orvelo_DB_Connection *connection)
 {
-    if (!entry.childList().isEmpty())
+    if (entry.hasChildren())
         fillNode(entry, item, columns, row, ean, errors, connection);
     else if (entry.column() == -1)
         fillConstant(entry, item, row, ean, errors, connection);
@@ -370,7 +396,13 @@ bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &field
     case TDateTime: {
         QString text = source;
         QString used = format.isEmpty() ? defaultDateFormat : format;
+        QDate day;
+        const bool plainDay = used == defaultDateFormat && readDefaultFormatDate(text, day);
         if (type == TDate) {
+            if (plainDay) {
+                result = day;
+                return true;
+            }
             expandTwoDigitYear(text, format, used);
             const QDate date = QDate::fromString(text, used);
             if (date.isValid()) {
@@ -378,6 +410,14 @@ bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &field
                 return true;
             }
         } else {
+            // Midnight local time, as Qt's parser gives it where it exists.
+            if (plainDay) {
+                const QDateTime midnight(day, QTime(0, 0));
+                if (midnight.isValid() && midnight.date() == day && midnight.time() == QTime(0, 0)) {
+                    result = midnight;
+                    return true;
+                }
+            }
             const QDateTime dateTime = QDateTime::fromString(text, used);
             if (dateTime.isValid()) {
                 result = dateTime;
