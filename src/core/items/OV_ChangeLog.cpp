@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -66,38 +67,44 @@ void appendValueLine(QString &out, const QString &path, QLatin1StringView mark, 
 }
 
 // The values' field ids in a stable order: by name, then by id (each name
-// looked up once). Items of one kind follow each other with the same
-// fields: the order last sorted on this thread is reused for the same ids
-// and the same names.
+// looked up once). Items of a few kinds (an article, its prices, its texts)
+// take turns with the same fields: the orders last sorted on this thread are
+// reused for the same ids and the same names.
 const QList<std::pair<QString, int>> &orderedIds(const OV_ValueMap &values, const QHash<int, QString> &names)
 {
-    struct Last
+    struct Sorted
     {
         QList<int> ids;
         QHash<int, QString> names; // held: its data cannot be reused by another hash
         QList<std::pair<QString, int>> sorted;
     };
-    thread_local Last last;
-    bool same = last.ids.size() == values.size() && last.names.isSharedWith(names);
-    if (same) {
+    thread_local std::array<Sorted, 4> last;
+    thread_local std::size_t next = 0;
+    const auto sameIds = [&values](const Sorted &order) {
+        if (order.ids.size() != values.size())
+            return false;
         qsizetype i = 0;
         for (auto it = values.constBegin(); it != values.constEnd(); ++it, ++i) {
-            if (it.key() != last.ids.at(i)) {
-                same = false;
-                break;
-            }
+            if (it.key() != order.ids.at(i))
+                return false;
         }
+        return true;
+    };
+    for (const Sorted &order : last) {
+        if (order.names.isSharedWith(names) && sameIds(order))
+            return order.sorted;
     }
-    if (same)
-        return last.sorted;
-    last.ids = values.keys();
-    last.names = names;
-    last.sorted.clear();
-    last.sorted.reserve(last.ids.size());
-    for (int id : std::as_const(last.ids))
-        last.sorted.emplace_back(names.value(id), id);
-    std::sort(last.sorted.begin(), last.sorted.end());
-    return last.sorted;
+    // The order used longest ago makes room.
+    Sorted &order = last[next];
+    next = (next + 1) % last.size();
+    order.ids = values.keys();
+    order.names = names;
+    order.sorted.clear();
+    order.sorted.reserve(order.ids.size());
+    for (int id : std::as_const(order.ids))
+        order.sorted.emplace_back(names.value(id), id);
+    std::sort(order.sorted.begin(), order.sorted.end());
+    return order.sorted;
 }
 
 // One line per name (a name shared by two ids gives one line).
