@@ -351,6 +351,9 @@ private Q_SLOTS:
         QCOMPARE(BackendFixture::scalar(connection.database(), QStringLiteral("SELECT COUNT(*) FROM TstNativeValues"))
                      .toInt(),
                  10);
+        // Switched off, the table lets its own statements go.
+        table->setHoldNativeStatements(false);
+        QCOMPARE(openStatements(connection.database()), before);
     }
 
     // Values that repeat from row to row, alternate or change a little, in
