@@ -132,6 +132,8 @@ QString OV_ChangeLog::valueText(const QVariant &value)
     case QMetaType::QDateTime:
         // Time stamps repeat in every line of an import.
         return OV_DateTimeText::isoRepeated(*static_cast<const QDateTime *>(value.constData()));
+    case QMetaType::QDate:
+        return OV_DateTimeText::isoDate(*static_cast<const QDate *>(value.constData()));
     default:
         break;
     }
