@@ -88,7 +88,11 @@ bool OV_TableWriter::insertNativeChunk(std::unique_ptr<OV_HeldStatement> &held, 
                                        int &sinceReport)
 {
     QSqlDatabase &db = m_table.m_connection.database();
-    if (!OV_HeldStatement::hold(held, sql, db, true, 2, true))
+    // Rows of two shapes may take turns in one table (an import's pool
+    // articles and their references), each with its full and its shorter
+    // last statement.
+    constexpr int heldInserts = 4;
+    if (!OV_HeldStatement::hold(held, sql, db, true, heldInserts, true))
         return false;
     const OV_SqlDialect &d = m_table.dialect();
     const OV_SqlDriver drv = m_table.driver();
