@@ -19,6 +19,7 @@
 #include <QMetaType>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -230,15 +231,16 @@ void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
         }
     }
 
-    OV_ImportReplaceList rule;
-    if (!column.mappingId().isNull() && controller->replaceList(column.mappingId(), &rule, connection)) {
-        if (rule.mapAction() != OV_ImportReplaceList::Calculate) {
-            rule.applyReplacement(value);
+    // A rule is made only for a column that names one (it is an item).
+    std::optional<OV_ImportReplaceList> rule;
+    if (!column.mappingId().isNull() && controller->replaceList(column.mappingId(), &rule.emplace(), connection)) {
+        if (rule->mapAction() != OV_ImportReplaceList::Calculate) {
+            rule->applyReplacement(value);
         } else {
-            const int kind = rule.secondOperandKind();
+            const int kind = rule->secondOperandKind();
             if (kind == OV_ImportReplaceList::ConstantOperand) {
                 QString result = value;
-                if (!rule.calculateWithConstant(result, format)) {
+                if (!rule->calculateWithConstant(result, format)) {
                     addError(errors, ValueError, ean,
                              fillTr("can not calculate value : %1 , format string : %2").arg(value, format));
                     return;
@@ -246,7 +248,7 @@ void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
                 value = result;
             } else if (kind == OV_ImportReplaceList::ColumnOperand
                        || kind == OV_ImportReplaceList::ColumnAndConstant) {
-                const QUuid secondId = rule.columnId();
+                const QUuid secondId = rule->columnId();
                 const auto second = columns.constFind(secondId);
                 const int secondPosition = second != columns.cend() ? second->position() : -1;
                 if (!secondId.isNull() && second != columns.cend() && !row.isEmpty() && secondPosition >= 0
@@ -254,12 +256,12 @@ void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
                     const QString secondValue = row.at(secondPosition);
                     QString result = value;
                     const bool ok = kind == OV_ImportReplaceList::ColumnOperand
-                        ? rule.calculateWithColumn(result, secondValue, format)
-                        : rule.calculateCombined(result, secondValue, rule.constantText(format), format);
+                        ? rule->calculateWithColumn(result, secondValue, format)
+                        : rule->calculateCombined(result, secondValue, rule->constantText(format), format);
                     if (!ok) {
                         addError(errors, ValueError, ean,
                                  fillTr("can not calculate values %1 and %2, operation: %3, format string : %4")
-                                     .arg(value, secondValue, QString::number(rule.calcOperator()), format));
+                                     .arg(value, secondValue, QString::number(rule->calcOperator()), format));
                         return;
                     }
                     value = result;
