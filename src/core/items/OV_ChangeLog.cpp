@@ -57,11 +57,13 @@ void appendValueText(QString &out, const QVariant &value)
         out += OV_ChangeLog::valueText(value);
 }
 
-// The same line with a value's text after the last "|".
-void appendValueLine(QString &out, const QString &path, QLatin1StringView mark, const QString &field,
-                     const QString &before, const QVariant &value)
+// The line of a new value: head (path|mark|, the same for all the item's
+// lines), then field|-|value.
+void appendNewValueLine(QString &out, const QString &head, const QString &field, const QVariant &value)
 {
-    appendLineHead(out, path, mark, field, before);
+    out += head;
+    out += field;
+    out += QLatin1StringView("|-|");
     appendValueText(out, value);
     out += QLatin1StringView("\r\n");
 }
@@ -152,10 +154,10 @@ void OV_ChangeLog::write(OrveloItem &item, const QString &prefix, QIODevice *dev
     thread_local QString lines;
     if (isNew || parentNew) {
         const QLatin1StringView mark = isNew ? QLatin1StringView("new") : QLatin1StringView("parentNew");
-        const QString dash = QStringLiteral("-");
+        const QString head = path + QLatin1Char('|') + mark + QLatin1Char('|');
         const QHash<int, QString> &names = item.dataDef().fieldNamesById();
         for (const auto &[name, id] : orderedIds(values, names))
-            appendValueLine(lines, path, mark, name, dash, values.constFind(id).value());
+            appendNewValueLine(lines, head, name, values.constFind(id).value());
     } else if (item.isChanged() || item.isDeleted()) {
         const bool changed = item.isChanged();
         const OV_ValueMap &source = changed ? item.originalValues() : values;
