@@ -65,6 +65,23 @@ QString directText(QDate date, QTime time, Qt::TimeSpec spec)
 
 } // namespace
 
+QString OV_DateTimeText::isoDate(QDate date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
+        return date.toString(Qt::ISODate);
+    char16_t buffer[10];
+    char16_t *p = putDigits(buffer, year, 4);
+    *p++ = u'-';
+    p = putDigits(p, month, 2);
+    *p++ = u'-';
+    p = putDigits(p, day, 2);
+    return QString(reinterpret_cast<const QChar *>(buffer), p - buffer);
+}
+
 QString OV_DateTimeText::iso(const QDateTime &dateTime)
 {
     QDate date;

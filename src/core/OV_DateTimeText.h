@@ -12,6 +12,10 @@ class OV_DateTimeText
 {
 public:
     static QString iso(const QDateTime &dateTime);
+    // A date's ISO text exactly as QDate::toString(Qt::ISODate) gives it
+    // ("2024-02-29"; empty for an invalid date and years outside 0..9999),
+    // the years 1 to 9999 written directly.
+    static QString isoDate(QDate date);
     // The same; the last few date-times formatted on this thread are
     // remembered, so a value repeated row after row (a time stamp) is
     // formatted once.

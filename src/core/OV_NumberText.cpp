@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QList>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -171,8 +172,52 @@ bool wholeFromDigits(bool negative, const QString &digits, int metaType, QVarian
 
 namespace OV_NumberText {
 
+namespace {
+
+// An optional minus, digits and at most one decimal mark with digits after
+// it (17 digits at most) as the nearest double, which is what QLocale reads
+// of such a text; false for any other text, which is left to QLocale.
+bool readPlainDecimal(const QString &text, char16_t mark, double *value)
+{
+    constexpr qsizetype longest = 19;
+    const qsizetype size = text.size();
+    if (size == 0 || size > longest)
+        return false;
+    char ascii[longest];
+    int before = 0;
+    int after = 0;
+    bool marked = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            ascii[i] = char(c);
+            ++(marked ? after : before);
+        } else if (c == u'-' && i == 0) {
+            ascii[i] = '-';
+        } else if (c == mark && !marked && before > 0) {
+            ascii[i] = '.';
+            marked = true;
+        } else {
+            return false;
+        }
+    }
+    if (before == 0 || (marked && after == 0) || before + after > 17)
+        return false;
+    const std::from_chars_result read = std::from_chars(ascii, ascii + size, *value);
+    return read.ec == std::errc() && read.ptr == ascii + size;
+}
+
+} // namespace
+
 double parseImportDecimal(const QString &text, const QString &format, bool *ok)
 {
+    const bool comma = format == QLatin1String(",");
+    double plain = 0;
+    if (readPlainDecimal(text, comma ? u',' : u'.', &plain)) {
+        if (ok)
+            *ok = true;
+        return plain;
+    }
     // Built once per thread: a QLocale per value cost more than the parse.
     thread_local const QLocale german(QLocale::German, QLocale::Germany);
     thread_local const QLocale c = QLocale::c();

@@ -181,6 +181,13 @@ void OV_DynamicDbObject::setConnection(const Orvelo_DB_Connection &connection)
         detail->setConnection(connection);
 }
 
+void OV_DynamicDbObject::setHoldNativeStatementsWithDetails(bool on)
+{
+    setHoldNativeStatements(on);
+    for (OV_DynamicDbObject *detail : std::as_const(tableObjectCache))
+        detail->setHoldNativeStatementsWithDetails(on);
+}
+
 // ---- detail table objects ----
 
 OV_DynamicDbObject *OV_DynamicDbObject::tableObjectForDataDef(const QString &dataDefId)

@@ -66,6 +66,9 @@ public:
     // Also gives the connection to the history object and to every cached
     // detail table object.
     void setConnection(const Orvelo_DB_Connection &connection) override;
+    // setHoldNativeStatements of this object and of every cached detail
+    // table object.
+    void setHoldNativeStatementsWithDetails(bool on);
 
     // The cached table object of the definition's table, created on first
     // use with this object's connection; none for an unknown definition (by

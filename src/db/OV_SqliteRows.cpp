@@ -1,5 +1,6 @@
 #include "db/OV_SqliteRows.h"
 
+#include "core/OV_DateTimeText.h"
 #include "core/QtCompat.h"
 #include "db/OV_SqlValueReader.h"
 
@@ -60,7 +61,7 @@ bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value, char
     }
     case QMetaType::QDate: {
         // As Qt's driver binds a date: its text (ISO form).
-        const QString text = value.toString();
+        const QString text = OV_DateTimeText::isoDate(*static_cast<const QDate *>(value.constData()));
         return sqlite3_bind_text16(statement, position, text.utf16(), int(text.size() * sizeof(QChar)),
                                    SQLITE_TRANSIENT)
                == SQLITE_OK;

@@ -2,6 +2,7 @@
 
 #include "core/QtCompat.h"
 #include "core/items/OrveloItem.h"
+#include "core/items/Orvelo_Artikel.h"
 #include "db/OV_BoundValues.h"
 #include "db/OV_ErrorDetail.h"
 #include "db/OV_HeldStatement.h"
@@ -20,6 +21,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -86,7 +88,11 @@ bool OV_TableWriter::insertNativeChunk(std::unique_ptr<OV_HeldStatement> &held, 
                                        int &sinceReport)
 {
     QSqlDatabase &db = m_table.m_connection.database();
-    if (!OV_HeldStatement::hold(held, sql, db, true, 2, true))
+    // Rows of two shapes may take turns in one table (an import's pool
+    // articles and their references), each with its full and its shorter
+    // last statement.
+    constexpr int heldInserts = 4;
+    if (!OV_HeldStatement::hold(held, sql, db, true, heldInserts, true))
         return false;
     const OV_SqlDialect &d = m_table.dialect();
     const OV_SqlDriver drv = m_table.driver();
@@ -206,6 +212,18 @@ bool OV_TableWriter::retryRowByRow(const RowList &rows, int firstRow, int whereD
     return insertRows(query, rows.mid(firstRow), whereDefId, keyMap);
 }
 
+namespace {
+
+// Whether row's value(int) is the value it stores: its class keeps
+// OrveloItem's (an article, a plain item such as a detail row).
+bool readsStoredValues(const OrveloItem &row)
+{
+    const std::type_info &type = typeid(row);
+    return type == typeid(OrveloItem) || type == typeid(Orvelo_Artikel);
+}
+
+} // namespace
+
 QSet<int> OV_TableWriter::nullInsertFieldIds(const RowList &rows, int whereDefId, const KeyMap &keyMap) const
 {
     return nullFieldIdsAmong(statements().plainInsertFieldIds(whereDefId), rows, keyMap);
@@ -225,19 +243,27 @@ QSet<int> OV_TableWriter::nullFieldIdsAmong(const QList<int> &fieldIds, const Ro
         else if (Qt5Compat::isNull(fixed.value()))
             nullByKeyMap.append(id);
     }
+    QSet<int> result(open.cbegin(), open.cend());
     for (const OrveloItem *row : rows) {
-        if (open.isEmpty())
+        if (result.isEmpty())
             break;
-        for (qsizetype j = 0; j < open.size();) {
-            if (Qt5Compat::isNull(row->value(open.at(j)))) {
-                ++j;
-                continue;
+        // A row that reads what it stores: its set values (a few of the
+        // table's columns) are walked instead of asking for each column.
+        if (readsStoredValues(*row)) {
+            const OV_ValueMap &values = row->values();
+            for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+                if (!Qt5Compat::isNull(it.value()))
+                    result.remove(it.key());
             }
-            open[j] = open.last();
-            open.removeLast();
+            continue;
+        }
+        for (auto it = result.begin(); it != result.end();) {
+            if (Qt5Compat::isNull(row->value(*it)))
+                ++it;
+            else
+                it = result.erase(it);
         }
     }
-    QSet<int> result(open.cbegin(), open.cend());
     for (int id : std::as_const(nullByKeyMap))
         result.insert(id);
     return result;

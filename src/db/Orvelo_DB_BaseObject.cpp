@@ -622,6 +622,7 @@ Orvelo_DB_BaseObject *Orvelo_DB_BaseObject::historyObject(bool createHistoryFore
     if (!m_historyObject) {
         m_historyObject.reset(newPlainObject());
         OV_HistoryWriter(*this).configureHistoryObject(m_historyObject.get(), createHistoryForeignKey);
+        m_historyObject->setHoldNativeStatements(m_holdNative);
     }
     return m_historyObject.get();
 }
@@ -714,9 +715,16 @@ bool Orvelo_DB_BaseObject::selectColumnRowsOfMasters(const QStringList &columnNa
 
 void Orvelo_DB_BaseObject::setHoldNativeStatements(bool on)
 {
-    if (on != m_holdNative)
+    if (on != m_holdNative) {
         m_held.resetReads();
+        // Multi-row inserts hold the library's statements only while on.
+        if (!on)
+            m_held.insertMulti.reset();
+    }
     m_holdNative = on;
+    // The history rows of the rows written here follow them.
+    if (m_historyObject)
+        m_historyObject->setHoldNativeStatements(on);
 }
 
 bool Orvelo_DB_BaseObject::provenEmpty()

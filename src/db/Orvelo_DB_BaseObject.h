@@ -296,7 +296,9 @@ public:
     // selects (selectRows, selectColumnRows) hold theirs likewise. Only
     // for an object dropped before its connection closes: Qt's driver does
     // not finalize such statements, and an open one keeps SQLite from
-    // closing. Detail table objects an OV_DynamicDbObject makes later take it.
+    // closing. Detail table objects an OV_DynamicDbObject makes later take it,
+    // and the history object takes it always; switched off, the object holds
+    // none of the library's statements for its reads and multi-row inserts.
     void setHoldNativeStatements(bool on);
     bool holdsNativeStatements() const { return m_holdNative; }
     // The rows of the masters chosen by one column value of their table.

@@ -53,9 +53,12 @@ struct OV_ImportCSVWorker::BlockStep
 // the block's save row then only reports. Left unended, it rolls back.
 struct OV_ImportCSVWorker::BlockSave
 {
-    explicit BlockSave(Orvelo_DB_Connection &connection)
-        : scope(connection)
+    // The article table holds its statements from one slice to the next
+    // until the block's transaction has ended.
+    BlockSave(Orvelo_DB_Connection &connection, Orvelo_Artikel_Db_Object *articles)
+        : scope(connection), articles(articles)
     {
+        articles->setHoldNativeStatementsWithDetails(true);
     }
     ~BlockSave()
     {
@@ -63,8 +66,11 @@ struct OV_ImportCSVWorker::BlockSave
             scope.fail();
             scope.end();
         }
+        releaseStatements();
     }
+    void releaseStatements() { articles->setHoldNativeStatementsWithDetails(false); }
     OV_TransactionScope scope;
+    Orvelo_Artikel_Db_Object *articles;
     bool ended = false;
     bool ok = true;
     int newCount = 0;
@@ -980,7 +986,7 @@ QList<OV_ImportError> OV_ImportCSVWorker::codeListErrors(const OV_ImportCsvEntry
 OV_ImportCSVWorker::BlockSave &OV_ImportCSVWorker::blockSave(Block &block)
 {
     if (!block.save)
-        block.save = std::make_unique<BlockSave>(dbConnection());
+        block.save = std::make_unique<BlockSave>(dbConnection(), articleTable());
     return *block.save;
 }
 
@@ -1167,6 +1173,7 @@ bool OV_ImportCSVWorker::writeBlock(int index, OV_ImportCsvEntry &row, Block &bl
     }
     if (!save.scope.end())
         ok = false;
+    save.releaseStatements();
     // The step logs (ended with their steps) describe the block: in place
     // only when it was stored; a log that cannot be written is a job error,
     // the block stays stored.

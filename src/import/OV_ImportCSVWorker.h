@@ -35,6 +35,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 class OV_ImportXMLWorker;
 class OV_PartnerArticleReader;
@@ -141,6 +142,11 @@ public:
     // several values become one row per value index; a list column with
     // fewer values than another repeats its first value.
     static QList<QStringList> splitListColumns(const QList<ORVMapEntry> &entries, const QList<QStringList> &rows);
+    // The list columns of the entries and their children (column and
+    // separator), found once for the rows of a file.
+    using ListColumns = QList<std::pair<int, QString>>;
+    static ListColumns listColumns(const QList<ORVMapEntry> &entries);
+    static QList<QStringList> splitListColumns(const ListColumns &columns, const QList<QStringList> &rows);
     // The mapping with the id; false (error tells why) when there is none.
     OV_Result<OV_MappingDefinition> loadMappingDefinition(const QUuid &mappingId);
 

@@ -384,6 +384,7 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     Q_EMIT progressInfo(jobId(), OV_WorkerInfo(3, tr("read csv file ..."), rowIndex));
     const int eanColumn = mapping.eanColumn();
     const QList<ORVMapEntry> &entries = mapping.mappingEntries();
+    const ListColumns listed = listColumns(entries);
     const auto eanOf = [&](const QStringList &cells) {
         const QString ean = cells.at(eanColumn).trimmed();
         return row.addLeadingZeros() ? csvfile::withLeadingZeros(ean) : ean;
@@ -409,7 +410,8 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
             trace.line = m_sourceLine;
             if (eanColumn < cells.size()) {
                 trace.eanCell = cells.at(eanColumn);
-                const QList<QStringList> split = splitListColumns(entries, {cells});
+                const QList<QStringList> split = listed.isEmpty() ? QList<QStringList>()
+                                                                  : splitListColumns(listed, {cells});
                 if (split.size() > 1) {
                     for (const QStringList &part : split)
                         trace.splitEans.append(eanOf(part));
@@ -673,7 +675,11 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     const OV_Result<> read = readRows(row, mapping, [&](QStringList &cells, int index) {
         if (index >= keep.size() || !keep.testBit(index))
             return true;
-        const QList<QStringList> split = splitListColumns(entries, {cells});
+        if (listed.isEmpty()) {
+            buildRow(cells, index);
+            return true;
+        }
+        const QList<QStringList> split = splitListColumns(listed, {cells});
         for (const QStringList &part : split)
             buildRow(part, index);
         return true;

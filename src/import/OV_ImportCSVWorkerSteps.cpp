@@ -267,11 +267,21 @@ bool OV_ImportCSVWorker::importGroupMapRow(int index, OV_ImportCsvEntry &row)
 // ---------------------------------------------------------------------------
 // List columns
 
+OV_ImportCSVWorker::ListColumns OV_ImportCSVWorker::listColumns(const QList<ORVMapEntry> &entries)
+{
+    ListColumns columns;
+    csvsteps::collectListColumns(entries, columns);
+    return columns;
+}
+
 QList<QStringList> OV_ImportCSVWorker::splitListColumns(const QList<ORVMapEntry> &entries,
                                                         const QList<QStringList> &rows)
 {
-    QList<std::pair<int, QString>> columns;
-    csvsteps::collectListColumns(entries, columns);
+    return splitListColumns(listColumns(entries), rows);
+}
+
+QList<QStringList> OV_ImportCSVWorker::splitListColumns(const ListColumns &columns, const QList<QStringList> &rows)
+{
     if (columns.isEmpty())
         return rows;
     QList<QStringList> result;

@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+class OV_SqlField;
 class OV_DynamicDbObject;
 class OV_TargetSystem_DB_Object;
 class Orvelo_Artikel_Db_Object;
@@ -263,8 +264,11 @@ private:
                          QHash<QString, Orvelo_Artikel> *targets);
     // Runs "SELECT columns FROM Article WHERE AssortmentId = ? AND EAN IN
     // (...)" over chunks of the EANs; what names the step in an error.
-    bool selectByAssortmentEans(const QStringList &columns, const QUuid &assortmentId, const QStringList &eans,
-                                const QString &what, const std::function<void(const QSqlQuery &)> &onRow);
+    // onRow gets each row's column values as the item values of the columns
+    // (on SQLite read beneath Qt's driver, which would name every marker).
+    using ColumnValue = std::function<QVariant(int column)>;
+    bool selectByAssortmentEans(const QList<OV_SqlField> &columns, const QUuid &assortmentId, const QStringList &eans,
+                                const QString &what, const std::function<void(const ColumnValue &)> &onRow);
     // The articles (by index) that the merge would leave unchanged, with
     // the ids of their stored articles: stored once in the assortment,
     // named once in the list and without details. Reads only the columns

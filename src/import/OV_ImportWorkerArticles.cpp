@@ -10,6 +10,7 @@
 #include "core/items/OV_GroupMap.h"
 #include "core/shell/OV_Logger.h"
 #include "db/OV_DetailKey.h"
+#include "db/OV_NativeRows.h"
 #include "db/OV_SqlValueReader.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -204,20 +205,21 @@ bool OV_ImportWorker::loadMatching(const QList<Orvelo_Artikel> &articles, Orvelo
     return true;
 }
 
-bool OV_ImportWorker::selectByAssortmentEans(const QStringList &columns, const QUuid &assortmentId,
+bool OV_ImportWorker::selectByAssortmentEans(const QList<OV_SqlField> &columns, const QUuid &assortmentId,
                                             const QStringList &eans, const QString &what,
-                                            const std::function<void(const QSqlQuery &)> &onRow)
+                                            const std::function<void(const ColumnValue &)> &onRow)
 {
     Orvelo_Artikel_Db_Object *table = articleTable();
     OV_ArticleStatements sql(*table);
     QStringList quoted;
     quoted.reserve(columns.size());
-    for (const QString &column : columns) {
-        if (!OV_Identifier::isPlain(column)) {
-            reportTableError(tr("%1: %2").arg(what, OV_Identifier::refusal(QStringLiteral("column"), column)), QString());
+    for (const OV_SqlField &column : columns) {
+        if (!OV_Identifier::isPlain(column.name())) {
+            reportTableError(tr("%1: %2").arg(what, OV_Identifier::refusal(QStringLiteral("column"), column.name())),
+                             QString());
             return false;
         }
-        quoted.append(sql.quote(column));
+        quoted.append(sql.quote(column.name()));
     }
     const QString text = QStringLiteral("SELECT ") + quoted.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
                          + sql.quote(QStringLiteral("Article")) + QStringLiteral(" WHERE ")
@@ -227,30 +229,53 @@ bool OV_ImportWorker::selectByAssortmentEans(const QStringList &columns, const Q
     // runs a prepared statement again.
     const OV_SqlDriver driver(dbConnection().driverName());
     const OV_SqlDialect::Kind server = dbConnection().dialectKind();
-    QSqlQuery query(dbConnection().database());
+    QSqlDatabase &db = dbConnection().database();
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     QString prepared;
+    OV_SqlValueReader reader(columns);
+    // SQLite: the library's own statement, its markers left positional;
+    // a chunk it does not read goes through Qt's, which reports its error.
+    const bool native = OV_NativeRows::runsPrepared(db);
+    std::unique_ptr<OV_NativeStatement> nativeStatement;
+    QString nativeSql;
     const int perStatement = sql.idsPerStatement(1);
     for (qsizetype first = 0; first < eans.size(); first += perStatement) {
-        const QStringList chunk = eans.mid(first, perStatement);
-        const QString chunkSql = text.arg(OV_ArticleStatements::markers(int(chunk.size())));
+        const qsizetype count = qMin<qsizetype>(perStatement, eans.size() - first);
+        const QString chunkSql = text.arg(OV_ArticleStatements::markers(int(count)));
+        QVariantList values;
+        values.reserve(count + 1);
+        values.append(driver.bindValue(sql.uuid(assortmentId), server));
+        for (qsizetype i = first; i < first + count; ++i)
+            values.append(driver.bindValue(sql.value(eans.at(i), QMetaType::QString), server));
+        if (native && chunkSql != nativeSql) {
+            nativeStatement = OV_NativeRows::prepare(db, chunkSql);
+            nativeSql = nativeStatement ? chunkSql : QString();
+        }
+        if (const std::unique_ptr<OV_NativeRows> rows =
+                nativeStatement && nativeSql == chunkSql ? OV_NativeRows::open(db, *nativeStatement, values) : nullptr) {
+            const ColumnValue value = [&rows, &reader](int column) { return rows->value(column, reader); };
+            while (rows->next())
+                onRow(value);
+            continue;
+        }
         bool ok = true;
         if (chunkSql != prepared || !driver.reusesPreparedStatements()) {
             ok = query.prepare(chunkSql);
             prepared = ok ? chunkSql : QString();
         }
         if (ok) {
-            query.bindValue(0, driver.bindValue(sql.uuid(assortmentId), server), QSql::In);
-            for (qsizetype i = 0; i < chunk.size(); ++i)
-                query.bindValue(int(i + 1), driver.bindValue(sql.value(chunk.at(i), QMetaType::QString), server), QSql::In);
+            for (qsizetype i = 0; i < values.size(); ++i)
+                query.bindValue(int(i), values.at(i), QSql::In);
             ok = query.exec();
         }
         if (!ok) {
             reportTableError(tr("%1: %2 sql: %3").arg(what, query.lastError().text(), chunkSql), QString());
             return false;
         }
+        const ColumnValue value = [&query, &reader](int column) { return reader.read(query.value(column), column); };
         while (query.next())
-            onRow(query);
+            onRow(value);
         query.finish();
     }
     return true;
@@ -290,11 +315,17 @@ bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orv
         int rows = 0;
     };
     QHash<QString, Stored> stored;
-    const QStringList columns{QStringLiteral("Id"), QStringLiteral("EAN"), QStringLiteral("BaseArticleId")};
-    if (!selectByAssortmentEans(columns, assortment.id(), eans, tr("link targets"), [&stored](const QSqlQuery &query) {
-            Stored &row = stored[query.value(1).toString()];
-            row.id = OV_SqlDialect::variantToUuid(query.value(0));
-            row.base = OV_SqlDialect::variantToUuid(query.value(2));
+    const QList<OV_SqlField> all = articleTable()->selectFields(int(Orvelo_Artikel_Db_Object::WhereAssortmentEan));
+    QList<OV_SqlField> columns;
+    for (const QString name : {QStringLiteral("Id"), QStringLiteral("EAN"), QStringLiteral("BaseArticleId")}) {
+        const auto field = std::find_if(all.cbegin(), all.cend(), [&name](const OV_SqlField &f) { return f.name() == name; });
+        columns.append(field != all.cend() ? *field : OV_SqlField(name, name == QLatin1String("EAN") ? QMetaType::QString
+                                                                                                      : QMetaType::QUuid));
+    }
+    if (!selectByAssortmentEans(columns, assortment.id(), eans, tr("link targets"), [&stored](const ColumnValue &value) {
+            Stored &row = stored[value(1).toString()];
+            row.id = OV_SqlDialect::variantToUuid(value(0));
+            row.base = OV_SqlDialect::variantToUuid(value(2));
             ++row.rows;
         }))
         return false;
@@ -359,7 +390,6 @@ bool OV_ImportWorker::findUnchangedArticles(const QList<Orvelo_Artikel> &article
     fields.insert(eanField);
     QList<OV_SqlField> read;
     QList<int> readIds;
-    QStringList names;
     for (qsizetype k = 0; k < all.size() && k < ids.size(); ++k) {
         if (!fields.contains(ids.at(k)))
             continue;
@@ -367,7 +397,6 @@ bool OV_ImportWorker::findUnchangedArticles(const QList<Orvelo_Artikel> &article
             return true;
         read.append(all.at(k));
         readIds.append(ids.at(k));
-        names.append(all.at(k).name());
     }
     if (!readIds.contains(idField) || !readIds.contains(eanField))
         return true;
@@ -377,16 +406,15 @@ bool OV_ImportWorker::findUnchangedArticles(const QList<Orvelo_Artikel> &article
 
     QHash<QString, Orvelo_Artikel> stored;
     QSet<QString> storedTwice;
-    OV_SqlValueReader reader(read);
     const QString dataDef = table->dataDefinitionId();
-    const bool ok = selectByAssortmentEans(names, assortment.id(), candidates.keys(), tr("stored articles"),
-                                           [&](const QSqlQuery &query) {
+    const bool ok = selectByAssortmentEans(read, assortment.id(), candidates.keys(), tr("stored articles"),
+                                           [&](const ColumnValue &value) {
         Orvelo_Artikel row;
         if (!dataDef.isNull())
             row.setDataDef(dataDef);
         row.reserveValues(row.values().size() + read.size());
         for (int k : std::as_const(order))
-            row.setValue(readIds.at(k), reader.read(query.value(k), k));
+            row.setValue(readIds.at(k), value(k));
         const QString ean = row.ean();
         if (stored.contains(ean))
             storedTwice.insert(ean);

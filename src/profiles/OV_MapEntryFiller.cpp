@@ -19,6 +19,7 @@
 #include <QMetaType>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -72,6 +73,32 @@ QString decimalCommaHint(const QString &source, const QString &format)
         .arg(format);
 }
 
+// A text of the form "dd.MM.yyyy", all digits, read as Qt reads it with
+// that format; false for any other text and an invalid date, which are left
+// to Qt's parser (it takes seconds per hundred thousand rows).
+bool readDefaultFormatDate(const QString &text, QDate &date)
+{
+    if (text.size() != 10 || text.at(2) != QLatin1Char('.') || text.at(5) != QLatin1Char('.'))
+        return false;
+    const auto number = [&text](int from, int count, int &value) {
+        value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (!number(0, 2, day) || !number(3, 2, month) || !number(6, 4, year))
+        return false;
+    date = QDate(year, month, day);
+    return date.isValid();
+}
+
 } // namespace
 
 void OV_MapEntryFiller::addError(QList<OV_ImportError> &errors, int type, const QString &ean, const QString &message)
@@ -89,7 +116,7 @@ void OV_MapEntryFiller::fillItem(const ORVMapEntry &entry, OrveloItem &item,
                                  const QString &ean, QList<OV_ImportError> &errors, bool &skip,
                                  Orvelo_DB_Connection *connection)
 {
-    if (!entry.childList().isEmpty())
+    if (entry.hasChildren())
         fillNode(entry, item, columns, row, ean, errors, connection);
     else if (entry.column() == -1)
         fillConstant(entry, item, row, ean, errors, connection);
@@ -204,15 +231,16 @@ void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
         }
     }
 
-    OV_ImportReplaceList rule;
-    if (!column.mappingId().isNull() && controller->replaceList(column.mappingId(), &rule, connection)) {
-        if (rule.mapAction() != OV_ImportReplaceList::Calculate) {
-            rule.applyReplacement(value);
+    // A rule is made only for a column that names one (it is an item).
+    std::optional<OV_ImportReplaceList> rule;
+    if (!column.mappingId().isNull() && controller->replaceList(column.mappingId(), &rule.emplace(), connection)) {
+        if (rule->mapAction() != OV_ImportReplaceList::Calculate) {
+            rule->applyReplacement(value);
         } else {
-            const int kind = rule.secondOperandKind();
+            const int kind = rule->secondOperandKind();
             if (kind == OV_ImportReplaceList::ConstantOperand) {
                 QString result = value;
-                if (!rule.calculateWithConstant(result, format)) {
+                if (!rule->calculateWithConstant(result, format)) {
                     addError(errors, ValueError, ean,
                              fillTr("can not calculate value : %1 , format string : %2").arg(value, format));
                     return;
@@ -220,7 +248,7 @@ void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
                 value = result;
             } else if (kind == OV_ImportReplaceList::ColumnOperand
                        || kind == OV_ImportReplaceList::ColumnAndConstant) {
-                const QUuid secondId = rule.columnId();
+                const QUuid secondId = rule->columnId();
                 const auto second = columns.constFind(secondId);
                 const int secondPosition = second != columns.cend() ? second->position() : -1;
                 if (!secondId.isNull() && second != columns.cend() && !row.isEmpty() && secondPosition >= 0
@@ -228,12 +256,12 @@ void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
                     const QString secondValue = row.at(secondPosition);
                     QString result = value;
                     const bool ok = kind == OV_ImportReplaceList::ColumnOperand
-                        ? rule.calculateWithColumn(result, secondValue, format)
-                        : rule.calculateCombined(result, secondValue, rule.constantText(format), format);
+                        ? rule->calculateWithColumn(result, secondValue, format)
+                        : rule->calculateCombined(result, secondValue, rule->constantText(format), format);
                     if (!ok) {
                         addError(errors, ValueError, ean,
                                  fillTr("can not calculate values %1 and %2, operation: %3, format string : %4")
-                                     .arg(value, secondValue, QString::number(rule.calcOperator()), format));
+                                     .arg(value, secondValue, QString::number(rule->calcOperator()), format));
                         return;
                     }
                     value = result;
@@ -356,13 +384,23 @@ OV_Result<QVariant> OV_MapEntryFiller::convertValue(const OV_DataDef &def, const
     case TDateTime: {
         QString text = source;
         QString used = format.isEmpty() ? defaultDateFormat : format;
+        QDate day;
+        const bool plainDay = used == defaultDateFormat && readDefaultFormatDate(text, day);
         if (type == TDate) {
+            if (plainDay)
+                return QVariant(day);
             expandTwoDigitYear(text, format, used);
             const QDate date = QDate::fromString(text, used);
             if (date.isValid()) {
                 return QVariant(date);
             }
         } else {
+            // Midnight local time, as Qt's parser gives it where it exists.
+            if (plainDay) {
+                const QDateTime midnight(day, QTime(0, 0));
+                if (midnight.isValid() && midnight.date() == day && midnight.time() == QTime(0, 0))
+                    return QVariant(midnight);
+            }
             const QDateTime dateTime = QDateTime::fromString(text, used);
             if (dateTime.isValid()) {
                 return QVariant(dateTime);

@@ -101,6 +101,23 @@ private Q_SLOTS:
         QVERIFY(checked > 90000);
     }
 
+    // Dates read as Qt writes them: every 37th day from year 1 to 9999, and
+    // the dates Qt writes no text for.
+    void isoDateAgreesWithQt()
+    {
+        int checked = 0;
+        for (QDate d(1, 1, 1); d <= QDate(9999, 12, 31); d = d.addDays(37)) {
+            if (OV_DateTimeText::isoDate(d) != d.toString(Qt::ISODate))
+                QFAIL(qPrintable(QStringLiteral("%1 instead of %2").arg(OV_DateTimeText::isoDate(d), d.toString(Qt::ISODate))));
+            ++checked;
+        }
+        QVERIFY(checked > 90000);
+        for (const QDate &d : {QDate(), QDate(2023, 2, 29), QDate(-5, 3, 1), QDate(10000, 1, 1), QDate(9999, 12, 31)}) {
+            QCOMPARE(OV_DateTimeText::isoDate(d), d.toString(Qt::ISODate));
+            QCOMPARE(OV_DateTimeText::isoDate(d).isNull(), d.toString(Qt::ISODate).isNull());
+        }
+    }
+
     // Values that follow each other: the same wall time in another zone, the
     // next millisecond, the next day at the same time, back to the first.
     void repeatedNeverAnswersForAnother()

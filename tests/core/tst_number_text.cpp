@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 
 Q_DECLARE_METATYPE(OV_NumberText::Problem)
 
@@ -240,6 +241,41 @@ private Q_SLOTS:
         QVERIFY(ok);
         OV_NumberText::parseImportDecimal(QStringLiteral("zwei"), QString(), &ok);
         QVERIFY(!ok);
+    }
+
+    // Texts in and near the plain form (sign, digits, one decimal mark) read
+    // exactly as the format's locale reads them: the same double to the
+    // last bit, or refused.
+    void importReadingAsTheLocale_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("format");
+        for (const char *format : {",", "", "."}) {
+            for (const char *text : {"0", "7", "-0", "-3", "007", "62,5", "62.5", "-0,125", "-0.125", "3,99", "3.99",
+                                     "1.19", "0,1", "0.1", "0.3", "2,675", "123456789012345,6", "12345678901234567",
+                                     "123456789012345678", "1234567890123456.7", "9007199254740993", "4,35", "1,",
+                                     "1.", ",5", ".5", "1,2,3", "1.2.3", "1.234,5", "1,234.5", "+1", "--1", "1-",
+                                     " 1", "1 ", "1e3", "1E3", "inf", "nan", "\u0661", "1\u00a0000", "", "-",
+                                     "0000000000000000000001"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 with \"%2\"").arg(QString::fromUtf8(text), QString::fromLatin1(format))))
+                    << QString::fromUtf8(text) << QString::fromLatin1(format);
+        }
+    }
+    void importReadingAsTheLocale()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, format);
+        const QLocale locale = format == QLatin1String(",") ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
+        bool expectedOk = false;
+        const double expected = locale.toDouble(text, &expectedOk);
+        bool ok = !expectedOk;
+        const double value = OV_NumberText::parseImportDecimal(text, format, &ok);
+        QCOMPARE(ok, expectedOk);
+        if (expectedOk) {
+            QCOMPARE(std::signbit(value), std::signbit(expected));
+            QVERIFY2(std::memcmp(&value, &expected, sizeof value) == 0,
+                     qPrintable(QStringLiteral("%1 instead of %2").arg(value, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+        }
     }
 };
 

@@ -11,6 +11,8 @@
 #include "db/OV_ConstraintOperator.h"
 #include "db/OV_DetailKey.h"
 #include "db/OV_SqlValue.h"
+#include "db/OV_TableWriter.h"
+#include "core/items/Orvelo_Artikel.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
 
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -26,6 +29,16 @@ using namespace DbTestTables;
 
 namespace {
 const QUuid someUuid = QUuid::fromString(QStringLiteral("{6f1c2f43-08d1-4bd6-9a8d-2b4b7f8e0c11}"));
+
+// An item whose value(int) gives field 3 a value it does not store.
+class ComputedItem : public OrveloItem
+{
+public:
+    QVariant value(int fieldId) const override { return fieldId == 3 ? QVariant(7) : OrveloItem::value(fieldId); }
+};
+
+// Rows of the kinds multi-row inserts write, values by field id.
+using RowValues = QList<QPair<QString, QMap<int, QVariant>>>;
 }
 
 class TestDbHelpers : public QObject
@@ -104,6 +117,52 @@ private Q_SLOTS:
         const auto model = Orvelo_DB_BaseObject::foreignKeyActionModel();
         QCOMPARE(model.size(), 4);
         QCOMPARE(model.at(2), (std::pair<int, QString>{2, QStringLiteral("RESTRICT")}));
+    }
+
+    // The columns a multi-row insert writes as NULL: null in every row as
+    // the row's value(int) gives it (stored or not), or null in the key map;
+    // a key-map value counts for every row.
+    void nullColumnsOfRows_data()
+    {
+        QTest::addColumn<RowValues>("rows");
+        QTest::addColumn<QVariantMap>("keyMap");
+        QTest::addColumn<QList<int>>("expected");
+        const QMap<int, QVariant> first{{1, QStringLiteral("a")}, {2, QVariant(QMetaType(QMetaType::QString))}};
+        const QMap<int, QVariant> second{{4, 0.0}, {6, QVariant()}};
+        QTest::newRow("plain items") << RowValues{{"item", first}, {"item", second}, {"item", {}}} << QVariantMap()
+                                     << QList<int>{2, 3, 5, 6};
+        QTest::newRow("articles") << RowValues{{"article", first}, {"article", second}} << QVariantMap()
+                                  << QList<int>{2, 3, 5, 6};
+        QTest::newRow("a row that computes a value") << RowValues{{"item", first}, {"computed", {}}} << QVariantMap()
+                                                     << QList<int>{2, 4, 5, 6};
+        QTest::newRow("key map") << RowValues{{"article", first}, {"item", second}}
+                                 << QVariantMap{{"5", QStringLiteral("k")}, {"6", QVariant()}, {"1", QVariant()}}
+                                 << QList<int>{1, 2, 3, 6};
+        QTest::newRow("no rows") << RowValues() << QVariantMap() << QList<int>{1, 2, 3, 4, 5, 6};
+    }
+    void nullColumnsOfRows()
+    {
+        QFETCH(RowValues, rows);
+        QFETCH(QVariantMap, keyMap);
+        QFETCH(QList<int>, expected);
+        std::vector<std::unique_ptr<OrveloItem>> items;
+        QList<const OrveloItem *> list;
+        for (const auto &[kind, values] : rows) {
+            std::unique_ptr<OrveloItem> item = kind == QLatin1String("article") ? std::make_unique<Orvelo_Artikel>()
+                                               : kind == QLatin1String("computed") ? std::make_unique<ComputedItem>()
+                                                                                   : std::make_unique<OrveloItem>();
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                item->setValue(it.key(), it.value());
+            list.append(item.get());
+            items.push_back(std::move(item));
+        }
+        QHash<int, QVariant> keys;
+        for (auto it = keyMap.cbegin(); it != keyMap.cend(); ++it)
+            keys.insert(it.key().toInt(), it.value());
+        const QSet<int> nulls = OV_TableWriter::nullFieldIdsAmong({1, 2, 3, 4, 5, 6}, list, keys);
+        QList<int> sorted(nulls.cbegin(), nulls.cend());
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(sorted, expected);
     }
 
     void boundValue_data()

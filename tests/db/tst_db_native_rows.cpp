@@ -112,6 +112,22 @@ int statementRuns(const QSqlDatabase &db, const char *table)
     return runs;
 }
 
+// The runs of the inserts open on db's SQLite handle whose text names table.
+int insertRuns(const QSqlDatabase &db, const char *table)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return -1;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    int runs = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(connection, nullptr); s; s = sqlite3_next_stmt(connection, s)) {
+        const char *sql = sqlite3_sql(s);
+        if (std::strncmp(sql, "INSERT", 6) == 0 && std::strstr(sql, table))
+            runs += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0);
+    }
+    return runs;
+}
+
 // Rows as the native reader gives them, the column values as text.
 QStringList nativeTexts(const QSqlDatabase &db, const QString &sql)
 {
@@ -351,6 +367,31 @@ private Q_SLOTS:
         QCOMPARE(BackendFixture::scalar(connection.database(), QStringLiteral("SELECT COUNT(*) FROM TstNativeValues"))
                      .toInt(),
                  10);
+        // Rows of a second shape between those of the first: the statements
+        // of both are held and run again.
+        if (own) {
+            const auto insertShapes = [&](bool flagged) {
+                QList<OrveloItem> rows;
+                for (int i = 0; i < 5; ++i) {
+                    OrveloItem row;
+                    row.setValue(Id, QUuid::createUuid());
+                    row.setValue(Name, QStringLiteral("s%1").arg(i));
+                    if (flagged)
+                        row.setValue(Flag, true);
+                    rows.append(row);
+                }
+                return table->insertMulti(2, rows);
+            };
+            QVERIFY2(insertShapes(true), qPrintable(table->lastError()));
+            QVERIFY2(insertShapes(false), qPrintable(table->lastError()));
+            QCOMPARE(openStatements(connection.database()), held + 2);
+            // Three inserts of five rows of the first shape (two full
+            // statements and a shorter one each), one of the second.
+            QCOMPARE(insertRuns(connection.database(), "TstNativeValues"), 3 * 3 + 3);
+        }
+        // Switched off, the table lets its own statements go.
+        table->setHoldNativeStatements(false);
+        QCOMPARE(openStatements(connection.database()), before);
     }
 
     // Values that repeat from row to row, alternate or change a little, in

@@ -17,6 +17,7 @@
 #include "import/OV_ImportCSVWorker.h"
 
 #include <QDir>
+#include <QSqlDriver>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -25,6 +26,8 @@
 #include <QTest>
 
 #include <limits>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -438,6 +441,48 @@ private Q_SLOTS:
         QCOMPARE(tables(), whole);
         QCOMPARE(importLogs().size(), 1);
     }
+    // The article tables hold the library's statements from one slice to
+    // the next; none is left once the block has ended, stored or refused,
+    // while the worker lives on (the connection could not close).
+    void blockLetsItsStatementsGo_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("stored") << false;
+        QTest::newRow("refused in a later slice") << true;
+    }
+
+    void blockLetsItsStatementsGo()
+    {
+        QFETCH(bool, refused);
+        const QVariant handle = db.connection.database().driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            QSKIP("the library's own statements are made on SQLite only");
+        sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+        QVERIFY(writeSources(2));
+        const QUuid profile = seedProfile();
+        QVERIFY(!profile.isNull());
+        if (refused)
+            QCOMPARE(refuseInsertsFrom(5), QString());
+        OV_ImportCSVWorker worker;
+        worker.setDbConnection(db.connection);
+        worker.setClientId(clientId);
+        worker.setPoolId(poolId);
+        worker.setLogFolder(logDir());
+        worker.setSliceSize(2);
+        QList<OV_ImportCsvEntry> rows;
+        QVERIFY(worker.buildJobRows(profile, rows));
+        // The file has rows with errors: the run reports them either way.
+        worker.runEntries(rows);
+        QCOMPARE(db.count(QStringLiteral("Article")) > 0, !refused);
+        QStringList inserts;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(connection, nullptr); s; s = sqlite3_next_stmt(connection, s)) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(s));
+            if (sql.startsWith(QLatin1String("INSERT")) && sql.contains(QLatin1String("Article")))
+                inserts << sql.left(60);
+        }
+        QCOMPARE(inserts, QStringList());
+    }
+
     // A cancel while a file's slices are being saved: the run ends
     // cancelled and the block's slices saved so far are taken back.
     void cancelDuringFileLeavesNothing_data()

@@ -42,6 +42,19 @@ private Q_SLOTS:
             << QByteArray("IvPlain|new||-|true\r\nIvPlain|new|Value|-|Gr\xc3\xbcn \xf0\x9f\x98\x80\r\n"
                           "IvPlain|new||-|true\r\nIvPlain|new|Other|-|-1\r\nIvPlain|new|Value|-|v\r\n"
                           "IvPlain|new||-|true\r\nIvPlain|new|Other|-|7\r\n");
+        // Five sets of fields in turn, more than the orders kept at a time.
+        const QVariantMap labelled{{"Kind", "k"}, {"Label", "l"}};
+        const QByteArray plainValue("IvPlain|new||-|true\r\nIvPlain|new|Value|-|Gr\xc3\xbcn \xf0\x9f\x98\x80\r\n");
+        const QByteArray plainOther("IvPlain|new||-|true\r\nIvPlain|new|Other|-|7\r\n");
+        const QByteArray plainBoth("IvPlain|new||-|true\r\nIvPlain|new|Other|-|-1\r\nIvPlain|new|Value|-|v\r\n");
+        const QByteArray detailKind("IvDetail|new||-|true\r\nIvDetail|new|Kind|-|\xe6\x97\xa5\r\n");
+        const QByteArray detailLabelled("IvDetail|new||-|true\r\nIvDetail|new|Kind|-|k\r\nIvDetail|new|Label|-|l\r\n");
+        QTest::newRow("five sets of fields in turn")
+            << QStringList{"IvPlain", "IvPlain", "IvPlain", "IvDetail", "IvDetail", "IvPlain", "IvDetail", "IvPlain",
+                           "IvDetail", "IvPlain"}
+            << QList<QVariantMap>{value, other, both, kind, labelled, value, kind, other, labelled, both}
+            << plainValue + plainOther + plainBoth + detailKind + detailLabelled + plainValue + detailKind
+                   + plainOther + detailLabelled + plainBoth;
     }
     void sequence()
     {

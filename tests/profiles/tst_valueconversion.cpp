@@ -170,6 +170,44 @@ private slots:
         }
     }
 
+    // Texts in and near the default form "dd.MM.yyyy" read as Qt's parser
+    // reads them with that format: the same date (or date-time at local
+    // midnight), or refused.
+    void defaultDateFormatAsQt_data()
+    {
+        QTest::addColumn<QString>("source");
+        for (const char *text : {"31.12.2020", "03.04.2021", "12.11.1999", "01.01.0001", "29.02.2024", "29.02.2023", "31.04.2021", "00.01.2021",
+                                 "15.13.2021", "15.00.2021", "01.01.0000", "01.01.9999", "1.02.2021", "01.2.2021",
+                                 "01.02.21", "01.02.02021", "01-02-2021", "0a.02.2021", "01.02.2O21", " 1.02.2021",
+                                 "+1.02.2021", "01.02.-021", "١٢.02.2021", "01.02.2021 "})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+    void defaultDateFormatAsQt()
+    {
+        QFETCH(QString, source);
+        const QString format = QStringLiteral("dd.MM.yyyy");
+        for (const int type : {int(QMetaType::QDate), int(QMetaType::QDateTime)}) {
+            const Field found = anyFieldOf(type, false);
+            QVERIFY2(!found.name.isEmpty(), "no definition has a field of the type");
+            const QVariant expected = type == int(QMetaType::QDate) ? QVariant(QDate::fromString(source, format))
+                                                                    : QVariant(QDateTime::fromString(source, format));
+            const bool valid = type == int(QMetaType::QDate) ? expected.toDate().isValid()
+                                                             : expected.toDateTime().isValid();
+            // Without a format the default one reads, and the same with it.
+            for (const QString &given : {QString(), format}) {
+                const OV_Result<QVariant> converted = OV_MapEntryFiller::convertValue(found.def, found.name, source, given);
+                QCOMPARE(converted.ok(), valid);
+                if (!valid)
+                    continue;
+                const QVariant &result = converted.value();
+                QCOMPARE(result.metaType().id(), type);
+                QCOMPARE(result, expected);
+                if (type == int(QMetaType::QDateTime))
+                    QCOMPARE(result.toDateTime().timeSpec(), expected.toDateTime().timeSpec());
+            }
+        }
+    }
+
     // An empty text is the null value of the field's type, also for lists.
     void emptyGivesTypedNull_data()
     {

@@ -120,6 +120,12 @@ QList<ORVMapEntry> ORVMapEntry::childList() const
     return all;
 }
 
+bool ORVMapEntry::hasChildren() const
+{
+    // Every filed group holds at least one entry.
+    return !d->children.isEmpty();
+}
+
 void ORVMapEntry::addChild(const ORVMapEntry &child)
 {
     if (child.isNull() || child.d == d)

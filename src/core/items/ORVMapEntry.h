@@ -70,6 +70,7 @@ public:
     QHash<QString, QList<ORVMapEntry>> children() const;
     // All children, groups in first-filing order, entries in list order.
     QList<ORVMapEntry> childList() const;
+    bool hasChildren() const;
     void addChild(const ORVMapEntry &child);
     void setChildren(const QList<ORVMapEntry> &entries);
     void removeChildren(const QString &name);

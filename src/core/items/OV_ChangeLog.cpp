@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -56,48 +57,56 @@ void appendValueText(QString &out, const QVariant &value)
         out += OV_ChangeLog::valueText(value);
 }
 
-// The same line with a value's text after the last "|".
-void appendValueLine(QString &out, const QString &path, QLatin1StringView mark, const QString &field,
-                     const QString &before, const QVariant &value)
+// The line of a new value: head (path|mark|, the same for all the item's
+// lines), then field|-|value.
+void appendNewValueLine(QString &out, const QString &head, const QString &field, const QVariant &value)
 {
-    appendLineHead(out, path, mark, field, before);
+    out += head;
+    out += field;
+    out += QLatin1StringView("|-|");
     appendValueText(out, value);
     out += QLatin1StringView("\r\n");
 }
 
 // The values' field ids in a stable order: by name, then by id (each name
-// looked up once). Items of one kind follow each other with the same
-// fields: the order last sorted on this thread is reused for the same ids
-// and the same names.
+// looked up once). Items of a few kinds (an article, its prices, its texts)
+// take turns with the same fields: the orders last sorted on this thread are
+// reused for the same ids and the same names.
 const QList<std::pair<QString, int>> &orderedIds(const OV_ValueMap &values, const QHash<int, QString> &names)
 {
-    struct Last
+    struct Sorted
     {
         QList<int> ids;
         QHash<int, QString> names; // held: its data cannot be reused by another hash
         QList<std::pair<QString, int>> sorted;
     };
-    thread_local Last last;
-    bool same = last.ids.size() == values.size() && last.names.isSharedWith(names);
-    if (same) {
+    thread_local std::array<Sorted, 4> last;
+    thread_local std::size_t next = 0;
+    const auto sameIds = [&values](const Sorted &order) {
+        if (order.ids.size() != values.size())
+            return false;
         qsizetype i = 0;
         for (auto it = values.constBegin(); it != values.constEnd(); ++it, ++i) {
-            if (it.key() != last.ids.at(i)) {
-                same = false;
-                break;
-            }
+            if (it.key() != order.ids.at(i))
+                return false;
         }
+        return true;
+    };
+    for (const Sorted &order : last) {
+        if (order.names.isSharedWith(names) && sameIds(order))
+            return order.sorted;
     }
-    if (same)
-        return last.sorted;
-    last.ids = values.keys();
-    last.names = names;
-    last.sorted.clear();
-    last.sorted.reserve(last.ids.size());
-    for (int id : std::as_const(last.ids))
-        last.sorted.emplace_back(names.value(id), id);
-    std::sort(last.sorted.begin(), last.sorted.end());
-    return last.sorted;
+    // The order used longest ago makes room.
+    Sorted &order = last[next];
+    next = (next + 1) % last.size();
+    order.ids = values.keys();
+    order.names = names;
+    order.sorted.clear();
+    order.sorted.reserve(order.ids.size());
+    for (int id : std::as_const(order.ids))
+        order.sorted.emplace_back(names.value(id), id);
+    std::sort(order.sorted.begin(), order.sorted.end());
+    return order.sorted;
 }
 
 // One line per name (a name shared by two ids gives one line).
@@ -125,6 +134,8 @@ QString OV_ChangeLog::valueText(const QVariant &value)
     case QMetaType::QDateTime:
         // Time stamps repeat in every line of an import.
         return OV_DateTimeText::isoRepeated(*static_cast<const QDateTime *>(value.constData()));
+    case QMetaType::QDate:
+        return OV_DateTimeText::isoDate(*static_cast<const QDate *>(value.constData()));
     default:
         break;
     }
@@ -143,10 +154,10 @@ void OV_ChangeLog::write(OrveloItem &item, const QString &prefix, QIODevice *dev
     thread_local QString lines;
     if (isNew || parentNew) {
         const QLatin1StringView mark = isNew ? QLatin1StringView("new") : QLatin1StringView("parentNew");
-        const QString dash = QStringLiteral("-");
+        const QString head = path + QLatin1Char('|') + mark + QLatin1Char('|');
         const QHash<int, QString> &names = item.dataDef().fieldNamesById();
         for (const auto &[name, id] : orderedIds(values, names))
-            appendValueLine(lines, path, mark, name, dash, values.constFind(id).value());
+            appendNewValueLine(lines, head, name, values.constFind(id).value());
     } else if (item.isChanged() || item.isDeleted()) {
         const bool changed = item.isChanged();
         const OV_ValueMap &source = changed ? item.originalValues() : values;

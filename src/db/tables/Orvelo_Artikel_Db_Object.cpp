@@ -432,6 +432,12 @@ void Orvelo_Artikel_Db_Object::resetPreparedQueries()
     Orvelo_DB_Object<Orvelo_Artikel>::resetPreparedQueries();
 }
 
+void Orvelo_Artikel_Db_Object::setHoldNativeStatementsWithDetails(bool on)
+{
+    setHoldNativeStatements(on);
+    m_details->setHoldNativeStatementsWithDetails(on);
+}
+
 bool Orvelo_Artikel_Db_Object::failWith(const Orvelo_DB_BaseObject &other)
 {
     setLastError(other.lastError());

@@ -112,6 +112,9 @@ public:
     // Also hands the connection to every cached detail table object.
     void setConnection(const Orvelo_DB_Connection &connection) override;
     void resetPreparedQueries() override;
+    // setHoldNativeStatements of this object and of the detail table objects
+    // (see OV_DynamicDbObject::setHoldNativeStatementsWithDetails).
+    void setHoldNativeStatementsWithDetails(bool on);
     // The item (an article, or a detail entry through its table object) and
     // its changed detail lists, in one transaction; false with the failing
     // statement's error.
