@@ -1286,8 +1286,8 @@ OV_Result<> OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connec
     return {};
 }
 
-QString OV_DataStatusCheck::clientMainVersion(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
-                                              const QUuid &clientId)
+OV_Result<QString> OV_DataStatusCheck::clientMainVersion(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
+                                                         const QUuid &clientId)
 {
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
     const OV_SqlDriver driver(connection.driverName());
@@ -1299,8 +1299,14 @@ QString OV_DataStatusCheck::clientMainVersion(Orvelo_DB_Connection &connection, 
         query.prepare(QStringLiteral("SELECT clientSettings FROM Clients WHERE Id = ?"));
     query.bindValue(0, OV_SqlValue::toSql(QVariant(clientId.isNull() ? assortmentId : clientId), QMetaType::QUuid,
                                           dialect, driver));
-    if (!query.exec() || !query.next())
-        return QString();
+    const auto failed = [&query] {
+        return OV_ResultError(tr("The ECLASS main version of the client could not be read: %1")
+                                  .arg(query.lastError().text()));
+    };
+    if (!query.exec())
+        return failed();
+    if (!query.next())
+        return query.lastError().isValid() ? OV_Result<QString>(failed()) : OV_Result<QString>(QString());
     return OV_ClientSettingsDocument::mainVersion(query.value(0).toByteArray());
 }
 
@@ -1318,5 +1324,8 @@ OV_Result<> OV_DataStatusCheck::calculateForImport(Orvelo_DB_Connection &connect
     while (query.next())
         ids.append(OV_SqlDialect::variantToUuid(query.value(0)));
     query.finish();
-    return calculateArticleIds(connection, clientMainVersion(connection, assortmentId), ids, nullptr, assortmentId);
+    const OV_Result<QString> version = clientMainVersion(connection, assortmentId);
+    if (!version)
+        return version.error();
+    return calculateArticleIds(connection, *version, ids, nullptr, assortmentId);
 }

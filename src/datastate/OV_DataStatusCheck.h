@@ -78,9 +78,10 @@ public:
     static OV_Result<> calculateForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId);
     // The ECLASS main version in the settings of the client that owns the
     // assortment (the key "eClassMainVersion" of its clientSettings), or of
-    // the client itself when clientId is given; empty when none is set.
-    static QString clientMainVersion(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
-                                     const QUuid &clientId = QUuid());
+    // the client itself when clientId is given; empty when none is set (or
+    // no such client), an error when the settings could not be read.
+    static OV_Result<QString> clientMainVersion(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
+                                                const QUuid &clientId = QUuid());
 
     // Stops a running batch calculation after its current chunk.
     void cancel() { m_cancelled = true; }
