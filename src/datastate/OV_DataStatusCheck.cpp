@@ -4,7 +4,9 @@
 #include "datastate/OV_DataStateRules.h"
 #include "datastate/OV_HistoryCopy.h"
 #include "db/OV_ClientSettingsDocument.h"
+#include "db/OV_NativeRows.h"
 #include "db/OV_SqlValue.h"
+#include "db/OV_SqlValueReader.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/OV_Language_Db_Object.h"
@@ -48,6 +50,28 @@ struct OV_DataStatusCheck::ChunkFindings
     QSet<QUuid> mediaTexts;
     QHash<QUuid, OV_DataStateRules::ImageFindings> images;
     QSet<QUuid> freeTexts;
+};
+
+// The values of a row as Qt's driver gives them: from its query, or from
+// the reader beneath it (typing nothing, it hands the driver's own values).
+class OV_DataStatusCheck::Cells
+{
+public:
+    explicit Cells(QSqlQuery &query)
+        : m_query(&query)
+    {
+    }
+    Cells(OV_NativeRows &rows, OV_SqlValueReader &reader)
+        : m_rows(&rows)
+        , m_reader(&reader)
+    {
+    }
+    QVariant value(int column) { return m_rows ? m_rows->value(column, *m_reader) : m_query->value(column); }
+
+private:
+    QSqlQuery *m_query = nullptr;
+    OV_NativeRows *m_rows = nullptr;
+    OV_SqlValueReader *m_reader = nullptr;
 };
 
 // Statements of one run, prepared on first use and executed for every slice
@@ -437,7 +461,7 @@ OV_DataStatusCheck::Prepared &OV_DataStatusCheck::prepared()
 }
 
 bool OV_DataStatusCheck::runForIds(const QString &sqlTemplate, const QVariantList &before, const QVariantList &ids,
-                                   const QVariantList &after, const std::function<void(QSqlQuery &)> &row)
+                                   const QVariantList &after, const RowFunction &row)
 {
     Prepared &p = prepared();
     const int limit = idsPerStatement(m_connection, before.size() + after.size());
@@ -462,8 +486,14 @@ bool OV_DataStatusCheck::runForIds(const QString &sqlTemplate, const QVariantLis
             return false;
         }
         if (row) {
+            Cells cells(*query);
             while (query->next())
-                row(*query);
+                row(cells);
+            // A row that could not be fetched ends the rows early.
+            if (query->lastError().isValid()) {
+                m_lastError = query->lastError().text();
+                return false;
+            }
         }
         query->finish();
     }
@@ -515,7 +545,7 @@ QList<QUuid> OV_DataStatusCheck::storageOrder(QList<QUuid> ids)
     Prepared &p = prepared();
     QHash<QUuid, qint64> rows;
     rows.reserve(ids.size());
-    const auto keep = [&](QSqlQuery &q) { rows.insert(OV_SqlDialect::variantToUuid(q.value(0)), q.value(1).toLongLong()); };
+    const auto keep = [&](Cells &q) { rows.insert(OV_SqlDialect::variantToUuid(q.value(0)), q.value(1).toLongLong()); };
     const QString table = p.dialect.quote(articleTable()->tableName());
     // A run over the assortment reads its rows at once, the others by id.
     bool ok = m_wholeAssortment.isNull()
@@ -667,8 +697,24 @@ int OV_DataStatusCheck::idsPerStatement(Orvelo_DB_Connection &connection, qsizet
     return std::max(1, std::min(preferred, bound));
 }
 
-bool OV_DataStatusCheck::runOnce(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &row)
+bool OV_DataStatusCheck::runOnce(const QString &sql, const QVariantList &values, const RowFunction &row)
 {
+    // On SQLite the rows come through the library beneath Qt's driver: no
+    // row cache of every cell, no UTF-16 copy of every text. A statement it
+    // does not open goes through the query below, which reports why.
+    if (m_connection.dialectKind() == OV_SqlDialect::Sqlite) {
+        if (const std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(m_connection.database(), sql, values)) {
+            OV_SqlValueReader reader(QList<OV_SqlField>(native->columnCount()));
+            Cells cells(*native, reader);
+            while (native->next())
+                row(cells);
+            if (native->error().isValid()) {
+                m_lastError = native->error().text();
+                return false;
+            }
+            return true;
+        }
+    }
     const OV_Result<QSqlQuery *> statement = prepared().query(sql);
     if (!statement) {
         m_lastError = statement.errorMessage();
@@ -681,8 +727,13 @@ bool OV_DataStatusCheck::runOnce(const QString &sql, const QVariantList &values,
         m_lastError = query->lastError().text();
         return false;
     }
+    Cells cells(*query);
     while (query->next())
-        row(*query);
+        row(cells);
+    if (query->lastError().isValid()) {
+        m_lastError = query->lastError().text();
+        return false;
+    }
     query->finish();
     return true;
 }
@@ -693,7 +744,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
     // The statements for the ids, or once for every article of the
     // assortment, run by on (this check or a reader of its own).
     const auto run = [&ids, &assortment](OV_DataStatusCheck &on, const QString &sql, const QVariantList &before,
-                                         const QVariantList &after, const std::function<void(QSqlQuery &)> &row) {
+                                         const QVariantList &after, const RowFunction &row) {
         if (assortment.isNull())
             return on.runForIds(sql, before, ids, after, row);
         return on.runOnce(sql.arg(QStringLiteral("select Id from Article where AssortmentId=?")),
@@ -716,7 +767,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
     const QString articles = QStringLiteral("select Article.Id, case when ")
                              + OV_DataStateRules::unpackedCondition(m_connection.dialectKind())
                              + QStringLiteral(" then 1 else 0 end from Article where ");
-    const auto article = [&](QSqlQuery &q) {
+    const auto article = [&](Cells &q) {
         const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
         f.known.insert(id);
         if (q.value(1).toInt() == 1)
@@ -768,7 +819,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
             // Through the table the rows come in no order: the first row of
             // the main version is the one of the lowest Id.
             QHash<QUuid, QVariant> firstMainKey;
-            const auto row = [&](QSqlQuery &q) {
+            const auto row = [&](Cells &q) {
                 const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
                 if (throughTables && !f.known.contains(id))
                     return;
@@ -809,7 +860,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                 return on.runOnce(QStringLiteral("select ca.InternalClassId, ca.AttributeId from AttributesValues av "
                                                  "cross join ClassificationAttributes ca on ca.Id=av.InternalAttrId "
                                                  "where length(av.Value)>0"),
-                                  {}, [&](QSqlQuery &q) {
+                                  {}, [&](Cells &q) {
                                       const QUuid classification = OV_SqlDialect::variantToUuid(q.value(0));
                                       const auto owner = mainClassifications.constFind(classification);
                                       if (owner == mainClassifications.cend() || !counting.contains(owner.value()))
@@ -824,7 +875,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                                       "inner Join AttributesValues on "
                                       "AttributesValues.InternalAttrId=ClassificationAttributes.Id "
                                       "where Classification.ArticleId in (%1) and Classification.System=?"),
-                       {}, {mainValue}, [&](QSqlQuery &q) {
+                       {}, {mainValue}, [&](Cells &q) {
                            QUuid id;
                            if (q.value(3).toString().isEmpty() || !counted(q.value(0), id))
                                return;
@@ -841,7 +892,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                 const bool ok = on.runOnce(
                     QStringLiteral("select ArticleId, TextTypeId from Texts where +LanguageId=? and +TextGroupId=? "
                                    "and +TextTypeId in(?,?,?,?) and Text!=''"),
-                    textValues, [&](QSqlQuery &q) {
+                    textValues, [&](Cells &q) {
                         QUuid id;
                         const auto type = std::find(types.cbegin(), types.cend(), q.value(1).toInt());
                         if (type != types.cend() && counted(q.value(0), id))
@@ -858,7 +909,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                                       "Texts.LanguageId=? and Texts.TextGroupId=? and Texts.Text!='' "
                                       "Group By Texts.ArticleId HAVING COUNT(DISTINCT case when Texts.TextTypeId "
                                       "in(?,?,?,?) then Texts.TextTypeId end)=4"),
-                       {}, textValues, [&](QSqlQuery &q) {
+                       {}, textValues, [&](Cells &q) {
                            QUuid id;
                            if (counted(q.value(0), id))
                                f.mediaTexts.insert(id);
@@ -868,7 +919,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
             const QString select =
                 QStringLiteral("select Medien.ArticleId, Medien.DOKUMENTART, Medien.DOKUMENTTYP from Medien where ");
             const QString source = QStringLiteral("(Medien.QUELLE IS NOT NULL and  Medien.QUELLE!='')");
-            const auto row = [&](QSqlQuery &q) {
+            const auto row = [&](Cells &q) {
                 QUuid id;
                 if (!counted(q.value(0), id))
                     return;
@@ -891,7 +942,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
             return run(on, select + QStringLiteral("Medien.ArticleId in (%1) and ") + source, {}, {}, row);
         },
         [&](OV_DataStatusCheck &on) {
-            const auto row = [&](QSqlQuery &q) {
+            const auto row = [&](Cells &q) {
                 QUuid id;
                 if (counted(q.value(0), id))
                     f.freeTexts.insert(id);
@@ -1231,7 +1282,7 @@ OV_Result<> OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connec
                                        "FROM %2 WHERE Id IN (%3)")
                             .arg(sqlite ? QStringLiteral(", rowid") : QString(),
                                  p.dialect.quote(check.articleTable()->tableName()), QStringLiteral("%1"));
-    if (!check.runForIds(sql, {}, idValues, {}, [&](QSqlQuery &q) {
+    if (!check.runForIds(sql, {}, idValues, {}, [&](Cells &q) {
             Row row;
             row.id = OV_SqlDialect::variantToUuid(q.value(0));
             // An id given twice, or the padding of a list, reads a row again.

@@ -117,6 +117,9 @@ Q_SIGNALS:
 private:
     struct ChunkFindings;
     struct Prepared;
+    // The cells of the current row of a statement's result.
+    class Cells;
+    using RowFunction = std::function<void(Cells &)>;
     class FindingsReader;
     Prepared &prepared();
     // The ids once each, in the order their rows are stored.
@@ -143,7 +146,7 @@ private:
     // driver's form) slice by slice; every row to row. False with the
     // error in m_lastError.
     bool runForIds(const QString &sqlTemplate, const QVariantList &before, const QVariantList &ids,
-                   const QVariantList &after, const std::function<void(QSqlQuery &)> &row);
+                   const QVariantList &after, const RowFunction &row);
     // The findings of the ids, or with assortment (an id in the driver's
     // form) of every article of that assortment.
     bool readFindings(const QVariantList &ids, ChunkFindings &findings, const QVariant &assortment = QVariant());
@@ -158,7 +161,7 @@ private:
     // part.
     bool runParts(const QList<FindingsPart> &parts, const QList<int> &order, int helpers);
     // sql prepared once per run, run with values; every row to row.
-    bool runOnce(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &row);
+    bool runOnce(const QString &sql, const QVariantList &values, const RowFunction &row);
     // Whether the list holds at least half of the assortment's articles.
     bool coversAssortment(qsizetype listSize);
     // Whether the findings of the assortment (an id in the driver's form)
