@@ -610,6 +610,7 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
         if (!reader->connected())
             reader.reset();
     }
+    const auto checkpoints = qScopeGuard([this, before = deferCheckpoints(total)] { restoreCheckpoints(before); });
     // The chunk at from, and whether it could be made.
     const auto load = [&](qsizetype from, QList<Orvelo_Artikel *> &chunk) {
         chunk.clear();
@@ -669,6 +670,34 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
     m_prepared.reset();
     m_readsTables = false;
     return states;
+}
+
+std::optional<int> OV_DataStatusCheck::deferCheckpoints(qsizetype total)
+{
+    // SQLite copies its write-ahead log into the database after each commit
+    // past a thousand pages: three syncs of the disk per chunk. Over a run
+    // of many chunks the log is copied once per checkpointPages instead.
+    if (m_connection.dialectKind() != OV_SqlDialect::Sqlite || total <= chunkSize
+        || OV_TransactionScope::depth(m_connection.connectionName()) != 0)
+        return std::nullopt;
+    QSqlQuery query(m_connection.database());
+    if (!query.exec(QStringLiteral("PRAGMA wal_autocheckpoint")) || !query.next())
+        return std::nullopt;
+    const int before = query.value(0).toInt();
+    if (before <= 0 || before >= checkpointPages
+        || !query.exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(checkpointPages)))
+        return std::nullopt;
+    return before;
+}
+
+void OV_DataStatusCheck::restoreCheckpoints(const std::optional<int> &before)
+{
+    if (!before)
+        return;
+    QSqlQuery query(m_connection.database());
+    // The log of the last chunks copied now (as far as no reader needs it).
+    query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(*before));
 }
 
 bool OV_DataStatusCheck::readsTablesThrough(const QVariant &assortment)

@@ -25,6 +25,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Orvelo_Artikel_Db_Object;
 class QSqlQuery;
@@ -43,6 +44,9 @@ public:
     // chunks write each changed page once for many articles; the reads go
     // to the server in slices of ids.
     static constexpr int chunkSize = 10000;
+    // Pages of SQLite's write-ahead log past which a run's commit copies
+    // them into the database (64 MiB of 4 KiB pages).
+    static constexpr int checkpointPages = 16384;
 
     OV_DataStatusCheck();
     ~OV_DataStatusCheck() override;
@@ -162,6 +166,11 @@ private:
     bool runParts(const QList<FindingsPart> &parts, const QList<int> &order, int helpers);
     // sql prepared once per run, run with values; every row to row.
     bool runOnce(const QString &sql, const QVariantList &values, const RowFunction &row);
+    // SQLite, a run of more than one chunk outside a caller's transaction:
+    // the log's pages copied into the database once per checkpointPages;
+    // the setting before, to give restoreCheckpoints.
+    std::optional<int> deferCheckpoints(qsizetype total);
+    void restoreCheckpoints(const std::optional<int> &before);
     // Whether the list holds at least half of the assortment's articles.
     bool coversAssortment(qsizetype listSize);
     // Whether the findings of the assortment (an id in the driver's form)

@@ -508,9 +508,18 @@ private slots:
         if (!inCallersTransaction)
             QVERIFY2(scope.end(), qPrintable(scope.lastError()));
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        // The run leaves SQLite's checkpoint setting of the connection as
+        // it found it.
+        const bool sqlite = db.connection.dialectKind() == OV_SqlDialect::Sqlite;
+        const auto checkpointPages = [&] {
+            return db.scalar(QStringLiteral("PRAGMA wal_autocheckpoint"), {}).toInt();
+        };
+        const int pagesBefore = sqlite ? checkpointPages() : 0;
         QHash<QUuid, int> states;
         const OV_Result<> calculated = OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, ids, &states);
         QVERIFY2(calculated.ok(), qPrintable(calculated.errorMessage()));
+        if (sqlite)
+            QCOMPARE(checkpointPages(), pagesBefore);
         QVERIFY2(scope.end(), qPrintable(scope.lastError()));
         QCOMPARE(states.size(), n);
         // The stored states and the history in one query each.
