@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QMap>
 #include <QMetaMethod>
 #include <QScopeGuard>
@@ -675,8 +676,9 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
 std::optional<int> OV_DataStatusCheck::deferCheckpoints(qsizetype total)
 {
     // SQLite copies its write-ahead log into the database after each commit
-    // past a thousand pages: three syncs of the disk per chunk. Over a run
-    // of many chunks the log is copied once per checkpointPages instead.
+    // that leaves it past a thousand pages, syncing the disk twice more per
+    // chunk. Over a run of many chunks the log is copied once per
+    // checkpointPages instead.
     if (m_connection.dialectKind() != OV_SqlDialect::Sqlite || total <= chunkSize
         || OV_TransactionScope::depth(m_connection.connectionName()) != 0)
         return std::nullopt;
@@ -696,8 +698,11 @@ void OV_DataStatusCheck::restoreCheckpoints(const std::optional<int> &before)
         return;
     QSqlQuery query(m_connection.database());
     // The log of the last chunks copied now (as far as no reader needs it).
-    query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(*before));
+    for (const QString &sql : {QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"),
+                               QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(*before)}) {
+        if (!query.exec(sql))
+            qWarning().noquote() << "data state:" << sql << "failed:" << query.lastError().text();
+    }
 }
 
 bool OV_DataStatusCheck::readsTablesThrough(const QVariant &assortment)
