@@ -192,6 +192,9 @@ void OV_MainWindowDataStatusArea::runAssortment()
     if (ask.clickedButton() != all && ask.clickedButton() != changed)
         return;
     const bool onlyChanged = ask.clickedButton() == changed;
+    const std::optional<QString> version = mainVersion();
+    if (!version)
+        return;
 
     MainController *controller = MainController::instance();
     DataStatusProgressDialog *messages = dataStatusMessages(window());
@@ -215,11 +218,6 @@ void OV_MainWindowDataStatusArea::runAssortment()
         progress->setLabelText(MainWindow::tr("Stopping after the current chunk..."));
         progress->show();
     });
-    const std::optional<QString> version = mainVersion();
-    if (!version) {
-        messages->deleteLater();
-        return;
-    }
     QPointer<QProgressDialog> progressPointer(progress);
     auto *watcher = new QFutureWatcher<DataStatusRun>(this);
     connect(watcher, &QFutureWatcher<DataStatusRun>::finished, this, [this, watcher, progressPointer, cancel] {
