@@ -4,7 +4,9 @@
 #include "datastate/OV_DataStateRules.h"
 #include "datastate/OV_HistoryCopy.h"
 #include "db/OV_ClientSettingsDocument.h"
+#include "db/OV_NativeRows.h"
 #include "db/OV_SqlValue.h"
+#include "db/OV_SqlValueReader.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/OV_Language_Db_Object.h"
@@ -12,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QMap>
 #include <QMetaMethod>
 #include <QScopeGuard>
@@ -48,6 +51,28 @@ struct OV_DataStatusCheck::ChunkFindings
     QSet<QUuid> mediaTexts;
     QHash<QUuid, OV_DataStateRules::ImageFindings> images;
     QSet<QUuid> freeTexts;
+};
+
+// The values of a row as Qt's driver gives them: from its query, or from
+// the reader beneath it (typing nothing, it hands the driver's own values).
+class OV_DataStatusCheck::Cells
+{
+public:
+    explicit Cells(QSqlQuery &query)
+        : m_query(&query)
+    {
+    }
+    Cells(OV_NativeRows &rows, OV_SqlValueReader &reader)
+        : m_rows(&rows)
+        , m_reader(&reader)
+    {
+    }
+    QVariant value(int column) { return m_rows ? m_rows->value(column, *m_reader) : m_query->value(column); }
+
+private:
+    QSqlQuery *m_query = nullptr;
+    OV_NativeRows *m_rows = nullptr;
+    OV_SqlValueReader *m_reader = nullptr;
 };
 
 // Statements of one run, prepared on first use and executed for every slice
@@ -437,7 +462,7 @@ OV_DataStatusCheck::Prepared &OV_DataStatusCheck::prepared()
 }
 
 bool OV_DataStatusCheck::runForIds(const QString &sqlTemplate, const QVariantList &before, const QVariantList &ids,
-                                   const QVariantList &after, const std::function<void(QSqlQuery &)> &row)
+                                   const QVariantList &after, const RowFunction &row)
 {
     Prepared &p = prepared();
     const int limit = idsPerStatement(m_connection, before.size() + after.size());
@@ -462,8 +487,14 @@ bool OV_DataStatusCheck::runForIds(const QString &sqlTemplate, const QVariantLis
             return false;
         }
         if (row) {
+            Cells cells(*query);
             while (query->next())
-                row(*query);
+                row(cells);
+            // A row that could not be fetched ends the rows early.
+            if (query->lastError().isValid()) {
+                m_lastError = query->lastError().text();
+                return false;
+            }
         }
         query->finish();
     }
@@ -515,7 +546,7 @@ QList<QUuid> OV_DataStatusCheck::storageOrder(QList<QUuid> ids)
     Prepared &p = prepared();
     QHash<QUuid, qint64> rows;
     rows.reserve(ids.size());
-    const auto keep = [&](QSqlQuery &q) { rows.insert(OV_SqlDialect::variantToUuid(q.value(0)), q.value(1).toLongLong()); };
+    const auto keep = [&](Cells &q) { rows.insert(OV_SqlDialect::variantToUuid(q.value(0)), q.value(1).toLongLong()); };
     const QString table = p.dialect.quote(articleTable()->tableName());
     // A run over the assortment reads its rows at once, the others by id.
     bool ok = m_wholeAssortment.isNull()
@@ -580,6 +611,7 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
         if (!reader->connected())
             reader.reset();
     }
+    const auto checkpoints = qScopeGuard([this, before = deferCheckpoints(total)] { restoreCheckpoints(before); });
     // The chunk at from, and whether it could be made.
     const auto load = [&](qsizetype from, QList<Orvelo_Artikel *> &chunk) {
         chunk.clear();
@@ -641,6 +673,38 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
     return states;
 }
 
+std::optional<int> OV_DataStatusCheck::deferCheckpoints(qsizetype total)
+{
+    // SQLite copies its write-ahead log into the database after each commit
+    // that leaves it past a thousand pages, syncing the disk twice more per
+    // chunk. Over a run of many chunks the log is copied once per
+    // checkpointPages instead.
+    if (m_connection.dialectKind() != OV_SqlDialect::Sqlite || total <= chunkSize
+        || OV_TransactionScope::depth(m_connection.connectionName()) != 0)
+        return std::nullopt;
+    QSqlQuery query(m_connection.database());
+    if (!query.exec(QStringLiteral("PRAGMA wal_autocheckpoint")) || !query.next())
+        return std::nullopt;
+    const int before = query.value(0).toInt();
+    if (before <= 0 || before >= checkpointPages
+        || !query.exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(checkpointPages)))
+        return std::nullopt;
+    return before;
+}
+
+void OV_DataStatusCheck::restoreCheckpoints(const std::optional<int> &before)
+{
+    if (!before)
+        return;
+    QSqlQuery query(m_connection.database());
+    // The log of the last chunks copied now (as far as no reader needs it).
+    for (const QString &sql : {QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"),
+                               QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(*before)}) {
+        if (!query.exec(sql))
+            qWarning().noquote() << "data state:" << sql << "failed:" << query.lastError().text();
+    }
+}
+
 bool OV_DataStatusCheck::readsTablesThrough(const QVariant &assortment)
 {
     // On SQLite a table read through costs about a tenth of looking each of
@@ -667,8 +731,24 @@ int OV_DataStatusCheck::idsPerStatement(Orvelo_DB_Connection &connection, qsizet
     return std::max(1, std::min(preferred, bound));
 }
 
-bool OV_DataStatusCheck::runOnce(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &row)
+bool OV_DataStatusCheck::runOnce(const QString &sql, const QVariantList &values, const RowFunction &row)
 {
+    // On SQLite the rows come through the library beneath Qt's driver: no
+    // row cache of every cell, no UTF-16 copy of every text. A statement it
+    // does not open goes through the query below, which reports why.
+    if (m_connection.dialectKind() == OV_SqlDialect::Sqlite) {
+        if (const std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(m_connection.database(), sql, values)) {
+            OV_SqlValueReader reader(QList<OV_SqlField>(native->columnCount()));
+            Cells cells(*native, reader);
+            while (native->next())
+                row(cells);
+            if (native->error().isValid()) {
+                m_lastError = native->error().text();
+                return false;
+            }
+            return true;
+        }
+    }
     const OV_Result<QSqlQuery *> statement = prepared().query(sql);
     if (!statement) {
         m_lastError = statement.errorMessage();
@@ -681,8 +761,13 @@ bool OV_DataStatusCheck::runOnce(const QString &sql, const QVariantList &values,
         m_lastError = query->lastError().text();
         return false;
     }
+    Cells cells(*query);
     while (query->next())
-        row(*query);
+        row(cells);
+    if (query->lastError().isValid()) {
+        m_lastError = query->lastError().text();
+        return false;
+    }
     query->finish();
     return true;
 }
@@ -693,7 +778,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
     // The statements for the ids, or once for every article of the
     // assortment, run by on (this check or a reader of its own).
     const auto run = [&ids, &assortment](OV_DataStatusCheck &on, const QString &sql, const QVariantList &before,
-                                         const QVariantList &after, const std::function<void(QSqlQuery &)> &row) {
+                                         const QVariantList &after, const RowFunction &row) {
         if (assortment.isNull())
             return on.runForIds(sql, before, ids, after, row);
         return on.runOnce(sql.arg(QStringLiteral("select Id from Article where AssortmentId=?")),
@@ -716,7 +801,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
     const QString articles = QStringLiteral("select Article.Id, case when ")
                              + OV_DataStateRules::unpackedCondition(m_connection.dialectKind())
                              + QStringLiteral(" then 1 else 0 end from Article where ");
-    const auto article = [&](QSqlQuery &q) {
+    const auto article = [&](Cells &q) {
         const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
         f.known.insert(id);
         if (q.value(1).toInt() == 1)
@@ -768,7 +853,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
             // Through the table the rows come in no order: the first row of
             // the main version is the one of the lowest Id.
             QHash<QUuid, QVariant> firstMainKey;
-            const auto row = [&](QSqlQuery &q) {
+            const auto row = [&](Cells &q) {
                 const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
                 if (throughTables && !f.known.contains(id))
                     return;
@@ -809,7 +894,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                 return on.runOnce(QStringLiteral("select ca.InternalClassId, ca.AttributeId from AttributesValues av "
                                                  "cross join ClassificationAttributes ca on ca.Id=av.InternalAttrId "
                                                  "where length(av.Value)>0"),
-                                  {}, [&](QSqlQuery &q) {
+                                  {}, [&](Cells &q) {
                                       const QUuid classification = OV_SqlDialect::variantToUuid(q.value(0));
                                       const auto owner = mainClassifications.constFind(classification);
                                       if (owner == mainClassifications.cend() || !counting.contains(owner.value()))
@@ -824,7 +909,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                                       "inner Join AttributesValues on "
                                       "AttributesValues.InternalAttrId=ClassificationAttributes.Id "
                                       "where Classification.ArticleId in (%1) and Classification.System=?"),
-                       {}, {mainValue}, [&](QSqlQuery &q) {
+                       {}, {mainValue}, [&](Cells &q) {
                            QUuid id;
                            if (q.value(3).toString().isEmpty() || !counted(q.value(0), id))
                                return;
@@ -841,7 +926,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                 const bool ok = on.runOnce(
                     QStringLiteral("select ArticleId, TextTypeId from Texts where +LanguageId=? and +TextGroupId=? "
                                    "and +TextTypeId in(?,?,?,?) and Text!=''"),
-                    textValues, [&](QSqlQuery &q) {
+                    textValues, [&](Cells &q) {
                         QUuid id;
                         const auto type = std::find(types.cbegin(), types.cend(), q.value(1).toInt());
                         if (type != types.cend() && counted(q.value(0), id))
@@ -858,7 +943,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                                       "Texts.LanguageId=? and Texts.TextGroupId=? and Texts.Text!='' "
                                       "Group By Texts.ArticleId HAVING COUNT(DISTINCT case when Texts.TextTypeId "
                                       "in(?,?,?,?) then Texts.TextTypeId end)=4"),
-                       {}, textValues, [&](QSqlQuery &q) {
+                       {}, textValues, [&](Cells &q) {
                            QUuid id;
                            if (counted(q.value(0), id))
                                f.mediaTexts.insert(id);
@@ -868,7 +953,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
             const QString select =
                 QStringLiteral("select Medien.ArticleId, Medien.DOKUMENTART, Medien.DOKUMENTTYP from Medien where ");
             const QString source = QStringLiteral("(Medien.QUELLE IS NOT NULL and  Medien.QUELLE!='')");
-            const auto row = [&](QSqlQuery &q) {
+            const auto row = [&](Cells &q) {
                 QUuid id;
                 if (!counted(q.value(0), id))
                     return;
@@ -891,7 +976,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
             return run(on, select + QStringLiteral("Medien.ArticleId in (%1) and ") + source, {}, {}, row);
         },
         [&](OV_DataStatusCheck &on) {
-            const auto row = [&](QSqlQuery &q) {
+            const auto row = [&](Cells &q) {
                 QUuid id;
                 if (counted(q.value(0), id))
                     f.freeTexts.insert(id);
@@ -1231,7 +1316,7 @@ OV_Result<> OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connec
                                        "FROM %2 WHERE Id IN (%3)")
                             .arg(sqlite ? QStringLiteral(", rowid") : QString(),
                                  p.dialect.quote(check.articleTable()->tableName()), QStringLiteral("%1"));
-    if (!check.runForIds(sql, {}, idValues, {}, [&](QSqlQuery &q) {
+    if (!check.runForIds(sql, {}, idValues, {}, [&](Cells &q) {
             Row row;
             row.id = OV_SqlDialect::variantToUuid(q.value(0));
             // An id given twice, or the padding of a list, reads a row again.
@@ -1286,8 +1371,8 @@ OV_Result<> OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connec
     return {};
 }
 
-QString OV_DataStatusCheck::clientMainVersion(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
-                                              const QUuid &clientId)
+OV_Result<QString> OV_DataStatusCheck::clientMainVersion(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
+                                                         const QUuid &clientId)
 {
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
     const OV_SqlDriver driver(connection.driverName());
@@ -1299,8 +1384,14 @@ QString OV_DataStatusCheck::clientMainVersion(Orvelo_DB_Connection &connection, 
         query.prepare(QStringLiteral("SELECT clientSettings FROM Clients WHERE Id = ?"));
     query.bindValue(0, OV_SqlValue::toSql(QVariant(clientId.isNull() ? assortmentId : clientId), QMetaType::QUuid,
                                           dialect, driver));
-    if (!query.exec() || !query.next())
-        return QString();
+    const auto failed = [&query] {
+        return OV_ResultError(tr("The ECLASS main version of the client could not be read: %1")
+                                  .arg(query.lastError().text()));
+    };
+    if (!query.exec())
+        return failed();
+    if (!query.next())
+        return query.lastError().isValid() ? OV_Result<QString>(failed()) : OV_Result<QString>(QString());
     return OV_ClientSettingsDocument::mainVersion(query.value(0).toByteArray());
 }
 
@@ -1318,5 +1409,8 @@ OV_Result<> OV_DataStatusCheck::calculateForImport(Orvelo_DB_Connection &connect
     while (query.next())
         ids.append(OV_SqlDialect::variantToUuid(query.value(0)));
     query.finish();
-    return calculateArticleIds(connection, clientMainVersion(connection, assortmentId), ids, nullptr, assortmentId);
+    const OV_Result<QString> version = clientMainVersion(connection, assortmentId);
+    if (!version)
+        return version.error();
+    return calculateArticleIds(connection, *version, ids, nullptr, assortmentId);
 }

@@ -25,6 +25,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Orvelo_Artikel_Db_Object;
 class QSqlQuery;
@@ -43,6 +44,9 @@ public:
     // chunks write each changed page once for many articles; the reads go
     // to the server in slices of ids.
     static constexpr int chunkSize = 10000;
+    // Pages of SQLite's write-ahead log past which a run's commit copies
+    // them into the database (64 MiB of 4 KiB pages).
+    static constexpr int checkpointPages = 16384;
 
     OV_DataStatusCheck();
     ~OV_DataStatusCheck() override;
@@ -78,9 +82,10 @@ public:
     static OV_Result<> calculateForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId);
     // The ECLASS main version in the settings of the client that owns the
     // assortment (the key "eClassMainVersion" of its clientSettings), or of
-    // the client itself when clientId is given; empty when none is set.
-    static QString clientMainVersion(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
-                                     const QUuid &clientId = QUuid());
+    // the client itself when clientId is given; empty when none is set (or
+    // no such client), an error when the settings could not be read.
+    static OV_Result<QString> clientMainVersion(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
+                                                const QUuid &clientId = QUuid());
 
     // Stops a running batch calculation after its current chunk.
     void cancel() { m_cancelled = true; }
@@ -116,6 +121,9 @@ Q_SIGNALS:
 private:
     struct ChunkFindings;
     struct Prepared;
+    // The cells of the current row of a statement's result.
+    class Cells;
+    using RowFunction = std::function<void(Cells &)>;
     class FindingsReader;
     Prepared &prepared();
     // The ids once each, in the order their rows are stored.
@@ -142,7 +150,7 @@ private:
     // driver's form) slice by slice; every row to row. False with the
     // error in m_lastError.
     bool runForIds(const QString &sqlTemplate, const QVariantList &before, const QVariantList &ids,
-                   const QVariantList &after, const std::function<void(QSqlQuery &)> &row);
+                   const QVariantList &after, const RowFunction &row);
     // The findings of the ids, or with assortment (an id in the driver's
     // form) of every article of that assortment.
     bool readFindings(const QVariantList &ids, ChunkFindings &findings, const QVariant &assortment = QVariant());
@@ -157,7 +165,12 @@ private:
     // part.
     bool runParts(const QList<FindingsPart> &parts, const QList<int> &order, int helpers);
     // sql prepared once per run, run with values; every row to row.
-    bool runOnce(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &row);
+    bool runOnce(const QString &sql, const QVariantList &values, const RowFunction &row);
+    // SQLite, a run of more than one chunk outside a caller's transaction:
+    // the log's pages copied into the database once per checkpointPages;
+    // the setting before, to give restoreCheckpoints.
+    std::optional<int> deferCheckpoints(qsizetype total);
+    void restoreCheckpoints(const std::optional<int> &before);
     // Whether the list holds at least half of the assortment's articles.
     bool coversAssortment(qsizetype listSize);
     // Whether the findings of the assortment (an id in the driver's form)

@@ -161,6 +161,14 @@ std::unique_ptr<OV_NativeRows> OV_SqliteRows::openPrepared(sqlite3_stmt *stateme
     return rows;
 }
 
+QSqlError OV_SqliteRows::stepError(sqlite3 *db, int step)
+{
+    // As Qt's driver reports a failed step.
+    return QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
+                     QString(static_cast<const QChar *>(sqlite3_errmsg16(db))), QSqlError::ConnectionError,
+                     QString::number(step));
+}
+
 bool OV_SqliteRows::run(sqlite3 *db, const Statement &statement, const QVariantList &values, QSqlError &failure)
 {
     sqlite3_stmt *handle = statement.handle();
@@ -178,11 +186,8 @@ bool OV_SqliteRows::run(sqlite3 *db, const Statement &statement, const QVariantL
     int step = SQLITE_ROW;
     while (step == SQLITE_ROW)
         step = sqlite3_step(handle);
-    // As Qt's driver reports a failed step.
     if (step != SQLITE_DONE)
-        failure = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
-                            QString(static_cast<const QChar *>(sqlite3_errmsg16(db))), QSqlError::ConnectionError,
-                            QString::number(step));
+        failure = stepError(db, step);
     return true;
 }
 
@@ -229,6 +234,8 @@ bool OV_SqliteRows::next()
     if (step == 0)
         step = sqlite3_step(m_statement);
     m_done = step != SQLITE_ROW;
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        m_error = stepError(sqlite3_db_handle(m_statement), step);
     m_cellColumn = -1;
     return !m_done;
 }

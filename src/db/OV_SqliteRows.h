@@ -46,12 +46,15 @@ public:
     ~OV_SqliteRows() override;
 
     bool next() override;
+    // A step after the first that failed, as Qt's driver reports it.
+    QSqlError error() const override { return m_error; }
     int columnCount() const override { return m_columns; }
     QVariant value(int column, OV_SqlValueReader &reader) override;
     bool isNull(int column) override;
 
 private:
     OV_SqliteRows(sqlite3_stmt *statement, bool owned);
+    static QSqlError stepError(sqlite3 *db, int step);
     // Binds values and takes the first step; false as open gives null.
     bool start(const QVariantList &values);
 
@@ -63,6 +66,7 @@ private:
     int m_columns = 0;
     int m_step = 0;      // the result of the step done ahead, 0 when none
     bool m_done = false; // past the last row or stopped by an error
+    QSqlError m_error;
     // The cell isNull looked at last, for value of the same column.
     sqlite3_value *m_cell = nullptr;
     int m_cellColumn = -1;

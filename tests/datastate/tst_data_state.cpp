@@ -508,9 +508,18 @@ private slots:
         if (!inCallersTransaction)
             QVERIFY2(scope.end(), qPrintable(scope.lastError()));
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        // The run leaves SQLite's checkpoint setting of the connection as
+        // it found it.
+        const bool sqlite = db.connection.dialectKind() == OV_SqlDialect::Sqlite;
+        const auto checkpointPages = [&] {
+            return db.scalar(QStringLiteral("PRAGMA wal_autocheckpoint"), {}).toInt();
+        };
+        const int pagesBefore = sqlite ? checkpointPages() : 0;
         QHash<QUuid, int> states;
         const OV_Result<> calculated = OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, ids, &states);
         QVERIFY2(calculated.ok(), qPrintable(calculated.errorMessage()));
+        if (sqlite)
+            QCOMPARE(checkpointPages(), pagesBefore);
         QVERIFY2(scope.end(), qPrintable(scope.lastError()));
         QCOMPARE(states.size(), n);
         // The stored states and the history in one query each.
@@ -707,7 +716,9 @@ private slots:
         const QUuid elsewhere = db.addArticle(db.addAssortment(db.clientId, QStringLiteral("4012345000017")),
                                               QStringLiteral("4006381333986"));
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
-        QCOMPARE(OV_DataStatusCheck::clientMainVersion(db.connection, pool).isEmpty(), expected != 15);
+        const OV_Result<QString> version = OV_DataStatusCheck::clientMainVersion(db.connection, pool);
+        QVERIFY2(version.ok(), qPrintable(version.errorMessage()));
+        QCOMPARE(version->isEmpty(), expected != 15);
         const OV_Result<> calculated = OV_DataStatusCheck::calculateForImport(db.connection, pool);
         QVERIFY2(calculated.ok(), qPrintable(calculated.errorMessage()));
         if (scope)
@@ -721,6 +732,46 @@ private slots:
     // A second run over articles whose data did not change saves none of
     // them; a change after the calculation, a missing calculation time or a
     // new state saves the article again.
+    // Settings that cannot be read are an error, not a client without a
+    // main version: the import step fails with it and saves no state.
+    void unreadableMainVersion_data()
+    {
+        QTest::addColumn<bool>("byClient");
+        QTest::newRow("the assortment's client") << false;
+        QTest::newRow("the client given") << true;
+    }
+
+    void unreadableMainVersion()
+    {
+        QFETCH(bool, byClient);
+        const QUuid id = build(false, false, false, ownClassifications, ownValues, ownTexts, ownImages, ownFreeText);
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        const auto rename = [&](const QString &from, const QString &to) {
+            const auto &d = db.fixture.dialect();
+            return BackendFixture::exec(db.connection.database(),
+                                        QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                                            .arg(db.sqlTable(QStringLiteral("Clients")), d.quote(from), d.quote(to)));
+        };
+        const QString renamed = rename(QStringLiteral("clientSettings"), QStringLiteral("clientSettings_gone"));
+        QVERIFY2(renamed.isEmpty(), qPrintable(renamed));
+        auto restore = qScopeGuard([&] {
+            const QString back = rename(QStringLiteral("clientSettings_gone"), QStringLiteral("clientSettings"));
+            if (!back.isEmpty())
+                qWarning("restoring Clients.clientSettings: %s", qPrintable(back));
+        });
+
+        const OV_Result<QString> version = byClient
+                                               ? OV_DataStatusCheck::clientMainVersion(db.connection, QUuid(), db.clientId)
+                                               : OV_DataStatusCheck::clientMainVersion(db.connection, pool);
+        QVERIFY(!version);
+        QVERIFY(!version.errorMessage().isEmpty());
+        const OV_Result<> calculated = OV_DataStatusCheck::calculateForImport(db.connection, pool);
+        QVERIFY(!calculated);
+        QCOMPARE(calculated.errorMessage(), OV_DataStatusCheck::clientMainVersion(db.connection, pool).errorMessage());
+        QVERIFY(storedState(id).isNull());
+        QCOMPARE(historyRows(id), 0);
+    }
+
     void unchangedArticlesAreNotSaved_data()
     {
         QTest::addColumn<QString>("entry");

@@ -658,6 +658,44 @@ private Q_SLOTS:
                  int(rows.size()));
     }
 
+    // On SQLite a step that fails after the first rows ends them with the
+    // error Qt's driver gives of it, not as if the rows had come to their end.
+    void sqliteFailureAfterTheFirstRowsReportsQtsError()
+    {
+        if (!isSqlite())
+            QSKIP("SQLite's reader");
+        QList<OrveloItem> rows;
+        for (int i = 0; i < 5; ++i) {
+            OrveloItem row;
+            row.setValue(Id, QUuid::createUuid());
+            row.setValue(Count, i);
+            rows.append(row);
+        }
+        QVERIFY2(table->insertMulti(rows), qPrintable(table->lastError()));
+        QSqlDatabase db = connection.database();
+        // The last row's second column overflows.
+        const QString sql = QStringLiteral("SELECT Count, CASE WHEN Count < 4 THEN 1 ELSE abs(-9223372036854775807 - 1) "
+                                           "END FROM TstNativeValues");
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        QVERIFY(query.exec(sql));
+        int qtRead = 0;
+        while (query.next())
+            ++qtRead;
+        QVERIFY(query.lastError().isValid());
+        OV_SqlValueReader reader({OV_SqlField(QStringLiteral("Count"), QMetaType::Int),
+                                  OV_SqlField(QStringLiteral("One"), QMetaType::Int)});
+        const std::unique_ptr<OV_NativeRows> native = OV_NativeRows::open(db, sql, {});
+        QVERIFY(native);
+        int read = 0;
+        while (native->next())
+            QCOMPARE(native->value(0, reader).toInt(), read++);
+        QCOMPARE(read, qtRead);
+        QCOMPARE(native->error().text(), query.lastError().text());
+        QCOMPARE(native->error().nativeErrorCode(), query.lastError().nativeErrorCode());
+        QCOMPARE(native->error().type(), query.lastError().type());
+    }
+
     // A statement the server refuses while it runs leaves no statement
     // open; on MariaDB it fails once, with the error Qt's driver gives of it.
     void failingExecutionReportsQtsError()

@@ -519,7 +519,7 @@ void MainWindow::articleDataChangedWhenInactiv()
     area<OV_MainWindowDataStatusArea>()->updateCurrentWhenOutOfDate();
 }
 
-QString MainWindow::eClassMainVersion() const
+OV_Result<QString> MainWindow::eClassMainVersion() const
 {
     return OV_DataStatusCheck::clientMainVersion(ORV_Db_Controller::instance()->connection(), QUuid(),
                                                  MainController::instance()->clientId());

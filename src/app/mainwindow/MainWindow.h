@@ -370,8 +370,9 @@ public slots:
                              QWidget *pWidget);
     // Bulk text (13) for the marked articles.
     void bulkCreateTexts(const QString &dataDefId);
-    // The current client's ECLASS main version.
-    QString eClassMainVersion() const;
+    // The current client's ECLASS main version; an error when it could not
+    // be read.
+    OV_Result<QString> eClassMainVersion() const;
 
     // ---- editor: pictures added to the media list (the media-list area) ----
     void importImages();

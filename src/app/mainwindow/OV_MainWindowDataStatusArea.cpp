@@ -30,6 +30,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -191,6 +192,9 @@ void OV_MainWindowDataStatusArea::runAssortment()
     if (ask.clickedButton() != all && ask.clickedButton() != changed)
         return;
     const bool onlyChanged = ask.clickedButton() == changed;
+    const std::optional<QString> version = mainVersion();
+    if (!version)
+        return;
 
     MainController *controller = MainController::instance();
     DataStatusProgressDialog *messages = dataStatusMessages(window());
@@ -214,7 +218,6 @@ void OV_MainWindowDataStatusArea::runAssortment()
         progress->setLabelText(MainWindow::tr("Stopping after the current chunk..."));
         progress->show();
     });
-    const QString version = OV_DataStatusCheck::clientMainVersion(db->connection(), QUuid(), db->clientId());
     QPointer<QProgressDialog> progressPointer(progress);
     auto *watcher = new QFutureWatcher<DataStatusRun>(this);
     connect(watcher, &QFutureWatcher<DataStatusRun>::finished, this, [this, watcher, progressPointer, cancel] {
@@ -244,7 +247,7 @@ void OV_MainWindowDataStatusArea::runAssortment()
             QMetaObject::invokeMethod(progressPointer, "setValue", Qt::QueuedConnection, Q_ARG(int, value));
         }, Qt::DirectConnection);
     };
-    DataStatusJob job{db->connection(), version, window()->currentAssortmentId(),
+    DataStatusJob job{db->connection(), *version, window()->currentAssortmentId(),
                       m_classificationResults, cancel, controller};
     watcher->setFuture(QtConcurrent::run([job, articles, showProgress] {
         return runDataStatusCheck(job, articles, showProgress, false);
@@ -352,6 +355,16 @@ void OV_MainWindowDataStatusArea::applyStates(const QList<Orvelo_Artikel> &artic
     }
 }
 
+std::optional<QString> OV_MainWindowDataStatusArea::mainVersion()
+{
+    const OV_Result<QString> version = window()->eClassMainVersion();
+    if (!version) {
+        QMessageBox::critical(window(), MainWindow::tr("Error"), version.errorMessage());
+        return std::nullopt;
+    }
+    return *version;
+}
+
 void OV_MainWindowDataStatusArea::updateSelected()
 {
     if (!window()->viewHasDataStatusColumn() || !available())
@@ -363,7 +376,8 @@ void OV_MainWindowDataStatusArea::updateSelected()
         if (article && !article->id().isNull() && dataStatusOutOfDate(*article))
             articles << *article;
     }
-    updateArticles(articles, window()->eClassMainVersion());
+    if (const std::optional<QString> version = mainVersion())
+        updateArticles(articles, *version);
 }
 
 void OV_MainWindowDataStatusArea::packageChanged(QString val)
@@ -414,5 +428,6 @@ void OV_MainWindowDataStatusArea::updateCurrentWhenOutOfDate()
                 articles << article;
         }
     }
-    updateArticles(articles, window()->eClassMainVersion());
+    if (const std::optional<QString> version = mainVersion())
+        updateArticles(articles, *version);
 }

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class Orvelo_Artikel;
 
 class OV_MainWindowDataStatusArea : public OV_MainWindowArea
@@ -50,6 +52,9 @@ public:
     bool running() const { return m_runs > 0; }
 
 private:
+    // The client's ECLASS main version; none after showing why it could
+    // not be read.
+    std::optional<QString> mainVersion();
     // The base articles of the current assortment for its run (all or only
     // changed ones) with their classification, which becomes the
     // classification data of the following checks.

@@ -89,9 +89,13 @@ OV_MainWindowTextGenerationArea::OV_MainWindowTextGenerationArea(MainWindow *win
 {
 }
 
-bool OV_MainWindowTextGenerationArea::refuseWithoutMainVersion(const QString &mainVersion)
+bool OV_MainWindowTextGenerationArea::refuseWithoutMainVersion(const OV_Result<QString> &mainVersion)
 {
-    if (!mainVersion.isEmpty())
+    if (!mainVersion) {
+        QMessageBox::critical(window(), MainWindow::tr("Error"), mainVersion.errorMessage());
+        return true;
+    }
+    if (!mainVersion->isEmpty())
         return false;
     QMessageBox::critical(window(), MainWindow::tr("Error"),
                           MainWindow::tr("Creating text error because of the not set eClass main Version. Please "
@@ -109,9 +113,10 @@ void OV_MainWindowTextGenerationArea::autoCreateText(const QString &dataDefId,
     const int languageId = parameter ? parameter->value().toInt() : -1;
     const QString parameterId = parameter ? parameter->id() : QString();
     const QString heading = storedHeading(*article, languageId);
-    const QString mainVersion = window()->eClassMainVersion();
-    if (refuseWithoutMainVersion(mainVersion))
+    const OV_Result<QString> version = window()->eClassMainVersion();
+    if (refuseWithoutMainVersion(version))
         return;
+    const QString mainVersion = *version;
     creatingTextChoiceDialog dialog(window());
     dialog.setTextType(textTypeOf(dataDefId));
     dialog.setWindowFlags(Qt::Window);
@@ -174,9 +179,10 @@ void OV_MainWindowTextGenerationArea::bulkCreateTexts(const QString &dataDefId)
                                  MainWindow::tr("No product(s) were selected!"));
         return;
     }
-    const QString mainVersion = window()->eClassMainVersion();
-    if (refuseWithoutMainVersion(mainVersion))
+    const OV_Result<QString> version = window()->eClassMainVersion();
+    if (refuseWithoutMainVersion(version))
         return;
+    const QString mainVersion = *version;
     const bool overwrite = QMessageBox::question(window(), MainWindow::tr("Override all manual edited"),
                                                  MainWindow::tr("Do you want to override all manual edited texts?"),
                                                  QMessageBox::Yes | QMessageBox::No)

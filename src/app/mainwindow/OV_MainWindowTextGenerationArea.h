@@ -4,6 +4,7 @@
 // 13), refused while the client has no ECLASS main version.
 
 #include "app/mainwindow/OV_MainWindowArea.h"
+#include "core/items/OV_Result.h"
 #include "core/items/OV_UiParameterSet.h"
 
 #include <QString>
@@ -26,6 +27,7 @@ public:
     void bulkCreateTexts(const QString &dataDefId);
 
 private:
-    // True (after a message) when the version is empty.
-    bool refuseWithoutMainVersion(const QString &mainVersion);
+    // True (after a message) when the version could not be read or is
+    // empty.
+    bool refuseWithoutMainVersion(const OV_Result<QString> &mainVersion);
 };
