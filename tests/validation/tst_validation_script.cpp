@@ -504,6 +504,13 @@ private Q_SLOTS:
                " Article.getData('TEXT1'), e.getData('Code'), e.getData('Code')].join('|'); })"
             << QStringList{"true|undefined|Bohrmaschine 🛠 ਪੰਜਾਬੀ|Öse ä|Öse ä",
                            "true|undefined|Bohrmaschine 🛠 ਪੰਜਾਬੀ|Größe ß|Größe ß"};
+        // The names read of one article are read of the next one together;
+        // a name first read in the second article comes as well (one the
+        // model lacks reads as the item gives it).
+        QTest::newRow("names read in one article, then more in the next")
+            << "(function(){ if (Article.getData('EAN') !== '4006381333948') return String(Article.getData('GEWICHT'));"
+               " return [Article.getData('GEWICHT'), Article.getData('TEXT1'), Article.getData('EAN'), typeof Article.getData('FEHLT_Z')].join('|'); })"
+            << QStringList{"5", "7|Bohrmaschine 🛠 ਪੰਜਾਬੀ|4006381333948|number"};
         QTest::newRow("numbers and texts")
             << "(function(){ var e = Article.getList('Referenz').at(0); var r = [];"
                " for (var i = 0; i < 2; ++i) { var n = Article.getData('GEWICHT'), t = Article.getData('ARTIKELNUMMERHST');"
