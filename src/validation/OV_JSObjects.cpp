@@ -562,6 +562,17 @@ QVariant OV_JSArticle::itemValue(double handle, const QString &key)
     return item ? item->value(key) : QVariant();
 }
 
+QVariantList OV_JSArticle::itemValues(double first, int count, const QString &key)
+{
+    QVariantList values;
+    values.reserve(std::max(0, count));
+    for (int i = 0; i < count; ++i) {
+        const OrveloItem *item = handedItem(first + i);
+        values.append(item ? item->value(key) : QVariant());
+    }
+    return values;
+}
+
 QVariantList OV_JSArticle::itemList(double handle, const QString &key)
 {
     const OrveloItem *item = handedItem(handle);
@@ -619,8 +630,8 @@ QObject *OV_JSArticle::plainObject()
 
 bool OV_JSArticle::isItemAccess(const QByteArray &methodName)
 {
-    static const QSet<QByteArray> names{"itemValue",      "itemList", "itemGroup",     "itemSetData",
-                                        "itemChangeData", "itemHash", "itemChildInfo", "plainObject"};
+    static const QSet<QByteArray> names{"itemValue",      "itemValues", "itemList",      "itemGroup",  "itemSetData",
+                                        "itemChangeData", "itemHash",   "itemChildInfo", "plainObject"};
     return names.contains(methodName);
 }
 
@@ -758,20 +769,24 @@ QJSValue scriptArticleObject(QJSEngine &engine, const QJSValue &wrapped, const O
 // engine takes a process-wide lock when it is wrapped, so lists and their
 // entries are plain objects over handles. What was read of an item is kept
 // for the article: values of plain types, and the handles of its lists and
-// groups with what was read of their entries, shared by the checks. Each
-// call still gives new script objects; any write forgets the kept lists
-// (a later call gets a fresh copy, as the native methods give), a write to
-// an item also its kept values. Native methods are looked up once (a
-// lookup on a QObject wrapper makes a new function object every time).
-// Everything else goes to the native methods as before. Gives the function
-// that forgets everything kept, called with the generation of the handles
-// from then on.
+// groups with what was read of their entries, shared by the checks. A value
+// of a list entry is read for every entry of the list at once (checks go
+// through whole lists). Each call still gives new script objects; any write
+// forgets the kept lists (a later call gets a fresh copy, as the native
+// methods give), a write to an entry also the values kept of its list.
+// Native methods are looked up once (a lookup on a QObject wrapper makes a
+// new function object every time). Everything else goes to the native
+// methods as before. Gives the function that forgets everything kept,
+// called with the generation of the handles from then on.
 const char *const itemFacade = R"JS((function (host, article) {
-    var itemValue = host.itemValue, itemList = host.itemList, itemGroup = host.itemGroup;
+    var itemValue = host.itemValue, itemValues = host.itemValues, itemList = host.itemList, itemGroup = host.itemGroup;
     var itemSetData = host.itemSetData, itemChangeData = host.itemChangeData;
     var itemHash = host.itemHash, itemChildInfo = host.itemChildInfo, plainObject = host.plainObject;
     function plain(v) { var t = typeof v; return v === null || (t !== "object" && t !== "function"); }
-    function none() { return Object.create(null); }
+    // Scripts the engine evaluates look every global name up anew on each
+    // use: the facade takes what it needs once ("void 0" for undefined).
+    var create = Object.create;
+    function none() { return create(null); }
     function record() { return { values: none(), lists: none(), groups: none() }; }
     var root = record();
     // The generation of the handles of the current article (set with every
@@ -782,7 +797,7 @@ const char *const itemFacade = R"JS((function (host, article) {
         if (typeof key !== "string")
             return fetch(key);
         var v = memo[key];
-        if (v !== undefined || key in memo)
+        if (v !== void 0 || key in memo)
             return v;
         v = fetch(key);
         if (plain(v))
@@ -805,15 +820,34 @@ const char *const itemFacade = R"JS((function (host, article) {
         if (typeof key !== "string" || g !== gen)
             return pair(method(h, key));
         var e = kept[key];
-        if (e === undefined)
+        if (e === void 0)
             e = kept[key] = pair(method(h, key));
         return e;
     }
-    function pair(p) { return { first: p[0], n: p[1], records: [], gen: gen }; }
+    // A list's entries: handles first .. first + n - 1; per entry its cell
+    // (handle, generation, the record of its own lists), made on first use;
+    // per field the values of all entries.
+    function pair(p) { return { first: p[0], n: p[1], gen: gen, cells: [], columns: null }; }
+    function cellOf(e, k) {
+        return e.cells[k] || (e.cells[k] = { e: e, k: k, h: e.first + k, g: e.gen, rec: null });
+    }
+    // What a method called on another object than an entry works with.
+    var DETACHED = { e: void 0, k: void 0, h: void 0, g: void 0, rec: void 0 };
+    function recordOf(c) {
+        if (c.e === void 0)
+            return void 0;
+        return c.rec || (c.rec = { lists: none(), groups: none() });
+    }
+    function writtenEntry(c) {
+        var rec = recordOf(c);
+        if (rec !== void 0)
+            c.e.columns = null;
+        written(rec);
+    }
     // Lists and entries share their methods through prototypes (a new
     // object per call costs one allocation, not one per method); their state
     // sits under symbols only this function knows.
-    var E = Symbol(), MADE = Symbol(), H = Symbol(), REC = Symbol(), G = Symbol();
+    var E = Symbol(), MADE = Symbol(), C = Symbol();
     function List(e) { this[E] = e; }
     List.prototype.count = function () { var e = this[E]; return e.gen === gen ? e.n : 0; };
     List.prototype.at = function (i) {
@@ -823,30 +857,29 @@ const char *const itemFacade = R"JS((function (host, article) {
         if (k < 0 || k >= e.n || e.gen !== gen)
             return plainObject();
         var made = this[MADE] || (this[MADE] = []);
-        return made[k] || (made[k] = new Item(e.first + k, e.records[k] || (e.records[k] = record()), e.gen));
+        return made[k] || (made[k] = new Item(cellOf(e, k)));
     };
     function list(e) { return new List(e); }
-    function Item(h, rec, g) { this[H] = h; this[REC] = rec; this[G] = g; }
-    Item.prototype.setData = function () { written(this[REC]); return forward(itemSetData, this[H], arguments); };
-    Item.prototype.changeData = function () { written(this[REC]); return forward(itemChangeData, this[H], arguments); };
+    function Item(c) { this[C] = c; }
+    function cell(item) { return item[C] || DETACHED; }
+    Item.prototype.setData = function () { var c = cell(this); writtenEntry(c); return forward(itemSetData, c.h, arguments); };
+    Item.prototype.changeData = function () { var c = cell(this); writtenEntry(c); return forward(itemChangeData, c.h, arguments); };
     Item.prototype.getData = function (key) {
-        var h = this[H];
+        var c = cell(this), h = c.h;
         if (arguments.length !== 1)
             return forward(itemValue, h, arguments);
-        if (typeof key !== "string" || this[G] !== gen)
+        if (typeof key !== "string" || c.g !== gen)
             return itemValue(h, key);
-        var memo = this[REC].values, v = memo[key];
-        if (v !== undefined || key in memo)
-            return v;
-        v = itemValue(h, key);
-        if (plain(v))
-            memo[key] = v;
-        return v;
+        var e = c.e, columns = e.columns || (e.columns = none()), values = columns[key];
+        if (values === void 0)
+            values = columns[key] = itemValues(e.first, e.n, key);
+        var v = values[c.k];
+        return plain(v) ? v : itemValue(h, key);
     };
-    Item.prototype.getList = function (key) { return arguments.length ? list(entries(this[REC].lists, itemList, this[H], key, this[G])) : itemList(this[H]); };
-    Item.prototype.getHash = function () { return forward(itemHash, this[H], arguments); };
-    Item.prototype.getGroup = function (key) { return arguments.length ? list(entries(this[REC].groups, itemGroup, this[H], key, this[G])) : itemGroup(this[H]); };
-    Item.prototype.childInfo = function () { return itemChildInfo(this[H]); };
+    Item.prototype.getList = function (key) { var c = cell(this); return arguments.length ? list(entries(recordOf(c).lists, itemList, c.h, key, c.g)) : itemList(c.h); };
+    Item.prototype.getHash = function () { return forward(itemHash, cell(this).h, arguments); };
+    Item.prototype.getGroup = function (key) { var c = cell(this); return arguments.length ? list(entries(recordOf(c).groups, itemGroup, c.h, key, c.g)) : itemGroup(c.h); };
+    Item.prototype.childInfo = function () { return itemChildInfo(cell(this).h); };
     var getData = article.getData, setData = article.setData, changeData = article.changeData;
     var getList = article.getList, getGroup = article.getGroup;
     article.getData = function (key) { return arguments.length === 1 ? cached(root.values, key, getData) : getData.apply(null, arguments); };

@@ -154,6 +154,9 @@ public:
     // list and group entries handed out since the article was set (a
     // handle of an earlier article names no item).
     Q_INVOKABLE QVariant itemValue(double handle, const QString &key);
+    // The values of the field of the items first .. first + count - 1, as
+    // itemValue gives them one by one.
+    Q_INVOKABLE QVariantList itemValues(double first, int count, const QString &key);
     // [first handle, count] of a copy of the item's list or group entries.
     Q_INVOKABLE QVariantList itemList(double handle, const QString &key);
     Q_INVOKABLE QVariantList itemGroup(double handle, const QString &key);

@@ -388,6 +388,84 @@ private Q_SLOTS:
         QCOMPARE(run.messages(), nextSeen);
     }
 
+    // A field of list entries is read for the whole list at once: each entry
+    // still reads its own value (a missing one as undefined), a write to one
+    // entry leaves the others as they were and shows through every list
+    // object over the same entries, and the next article reads its own.
+    void entryValuesOfAList_data()
+    {
+        QTest::addColumn<QStringList>("scripts");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        const QString all = QStringLiteral(
+            "(function(){ var l = Article.getList('Referenz'), r = []; for (var i = 0; i < l.count(); ++i)"
+            " r.push(String(l.at(i).getData('Code')) + ':' + typeof l.at(i).getData('Number')); return r.join('|'); })");
+        QTest::newRow("every entry its own value, read twice")
+            << QStringList{all, all} << QStringList{"a:string|b:string|Ö ✓:undefined", "a:string|b:string|Ö ✓:undefined"}
+            << QStringList{"z:string|y:undefined", "z:string|y:undefined"};
+        QTest::newRow("one entry written, the others as before")
+            << QStringList{"(function(){ var l = Article.getList('Referenz'); var seen = [l.at(0).getData('Code'),"
+                           " l.at(1).getData('Code')]; l.at(1).setData('Code', 'neu ✓'); var again = Article.getList('Referenz');"
+                           " seen.push(l.at(0).getData('Code'), l.at(1).getData('Code'), again.at(1).getData('Code'));"
+                           " return seen.join('|'); })",
+                           all}
+            << QStringList{"a|b|a|neu ✓|b", "a:string|b:string|Ö ✓:undefined"}
+            << QStringList{"z|y|z|neu ✓|y", "z:string|y:undefined"};
+        QTest::newRow("a write through one list object, read through another")
+            << QStringList{"(function(){ var l = Article.getList('Referenz'), m = Article.getList('Referenz');"
+                           " var seen = [l.at(0).getData('Code'), m.at(0).getData('Code')]; m.at(0).changeData('Code', 'x');"
+                           " seen.push(l.at(0).getData('Code'), m.at(0).getData('Code'), l.at(1).getData('Code'));"
+                           " return seen.join('|'); })"}
+            << QStringList{"a|a|x|x|b"} << QStringList{"z|z|x|x|y"};
+        // Calls without an argument fail as the native methods fail; an
+        // undefined argument reads a name the item lacks.
+        const QString calls = QStringLiteral(
+            "(function(){ var l = Article.getList('Referenz'), e = l.at(0), r = [];"
+            " [function(){ return e.getData(); }, function(){ return typeof e.getData(undefined); },"
+            " function(){ return l.at(); }, function(){ return l.at(undefined).getData('Code'); },"
+            " function(){ return Article.getData(); }, function(){ return typeof Article.getData(undefined); },"
+            " function(){ return Article.getList(); }, function(){ return e.getList(); },"
+            " function(){ return e.getData('Code', 1); }]"
+            ".forEach(function (f) { try { r.push(String(f())); } catch (x) { r.push(String(x)); } });"
+            " return r.join('|'); })");
+        QTest::newRow("calls without or with an undefined argument")
+            << QStringList{calls}
+            << QStringList{QStringLiteral("Error: Insufficient arguments|undefined|Error: Insufficient arguments|a|"
+                                            "Error: Insufficient arguments|undefined|Error: Insufficient arguments|"
+                                            "Error: Insufficient arguments|a")}
+            << QStringList{QStringLiteral("Error: Insufficient arguments|undefined|Error: Insufficient arguments|z|"
+                                            "Error: Insufficient arguments|undefined|Error: Insufficient arguments|"
+                                            "Error: Insufficient arguments|z")};
+        QTest::newRow("an entry kept from the article before")
+            << QStringList{"(function(){ var kept; return function(){ var before = kept ? typeof kept.getData('Code') : 'none';"
+                           " var l = Article.getList('Referenz'); var now = String(l.at(0).getData('Code')); kept = l.at(1);"
+                           " return before + '|' + now + '|' + kept.getData('Code'); }; })()"}
+            << QStringList{"none|a|b"} << QStringList{"undefined|z|y"};
+    }
+    void entryValuesOfAList()
+    {
+        QFETCH(QStringList, scripts);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        const int refNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Referenz"));
+        QVERIFY(refNo >= 0);
+        ScriptRun run;
+        for (int i = 0; i < scripts.size(); ++i)
+            QVERIFY(run.checks.contains(run.addAs(QUuid(uint(i + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), scripts.at(i))));
+        OrveloItem noNumber(QStringLiteral("Referenz"));
+        noNumber.setValue(QStringLiteral("Code"), QStringLiteral("Ö ✓"));
+        Orvelo_Artikel article = scriptArticle(QStringLiteral("4006381333931"));
+        article.appendList(refNo, {reference("a", "erste"), reference("b", "zweite"), noNumber});
+        OrveloItem y(QStringLiteral("Referenz"));
+        y.setValue(QStringLiteral("Code"), QStringLiteral("y"));
+        Orvelo_Artikel next = scriptArticle(QStringLiteral("4006381333948"));
+        next.appendList(refNo, {reference("z", "eins"), y});
+        run.run(article);
+        QCOMPARE(run.messages(), first);
+        run.run(next);
+        QCOMPARE(run.messages(), second);
+    }
+
     // What a check reads is the current article's: over two articles one
     // after the other, with the values the engine keeps between the reads
     // of one article. A check that keeps objects between articles sees no
@@ -426,6 +504,13 @@ private Q_SLOTS:
                " Article.getData('TEXT1'), e.getData('Code'), e.getData('Code')].join('|'); })"
             << QStringList{"true|undefined|Bohrmaschine 🛠 ਪੰਜਾਬੀ|Öse ä|Öse ä",
                            "true|undefined|Bohrmaschine 🛠 ਪੰਜਾਬੀ|Größe ß|Größe ß"};
+        // The names read of one article are read of the next one together;
+        // a name first read in the second article comes as well (one the
+        // model lacks reads as the item gives it).
+        QTest::newRow("names read in one article, then more in the next")
+            << "(function(){ if (Article.getData('EAN') !== '4006381333948') return String(Article.getData('GEWICHT'));"
+               " return [Article.getData('GEWICHT'), Article.getData('TEXT1'), Article.getData('EAN'), typeof Article.getData('FEHLT_Z')].join('|'); })"
+            << QStringList{"5", "7|Bohrmaschine 🛠 ਪੰਜਾਬੀ|4006381333948|number"};
         QTest::newRow("numbers and texts")
             << "(function(){ var e = Article.getList('Referenz').at(0); var r = [];"
                " for (var i = 0; i < 2; ++i) { var n = Article.getData('GEWICHT'), t = Article.getData('ARTIKELNUMMERHST');"
