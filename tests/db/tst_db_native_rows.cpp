@@ -96,8 +96,9 @@ int openStatements(const QSqlDatabase &db)
     return count;
 }
 
-// The runs of the selects open on db's SQLite handle whose text names table.
-int statementRuns(const QSqlDatabase &db, const char *table)
+// The runs of the statements open on db's SQLite handle that start with
+// verb and whose text names table.
+int runsOf(const QSqlDatabase &db, const char *verb, const char *table)
 {
     const QVariant handle = db.driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -106,26 +107,22 @@ int statementRuns(const QSqlDatabase &db, const char *table)
     int runs = 0;
     for (sqlite3_stmt *s = sqlite3_next_stmt(connection, nullptr); s; s = sqlite3_next_stmt(connection, s)) {
         const char *sql = sqlite3_sql(s);
-        if (std::strncmp(sql, "SELECT", 6) == 0 && std::strstr(sql, table))
+        if (std::strncmp(sql, verb, std::strlen(verb)) == 0 && std::strstr(sql, table))
             runs += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0);
     }
     return runs;
 }
 
+// The runs of the selects open on db's SQLite handle whose text names table.
+int statementRuns(const QSqlDatabase &db, const char *table)
+{
+    return runsOf(db, "SELECT", table);
+}
+
 // The runs of the inserts open on db's SQLite handle whose text names table.
 int insertRuns(const QSqlDatabase &db, const char *table)
 {
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return -1;
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
-    int runs = 0;
-    for (sqlite3_stmt *s = sqlite3_next_stmt(connection, nullptr); s; s = sqlite3_next_stmt(connection, s)) {
-        const char *sql = sqlite3_sql(s);
-        if (std::strncmp(sql, "INSERT", 6) == 0 && std::strstr(sql, table))
-            runs += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0);
-    }
-    return runs;
+    return runsOf(db, "INSERT", table);
 }
 
 // Rows as the native reader gives them, the column values as text.
