@@ -5,6 +5,7 @@
 #include "core/OV_PictureReader.h"
 #include "core/items/Orvelo_Client.h"
 #include "core/items/Orvelo_Medien.h"
+#include "db/ORV_Db_Controller.h"
 #include "db/OV_TableFailure.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
@@ -215,6 +216,11 @@ OV_Result<QString> OV_LIB_Import_Orvelo_Pictures::clientPrefix(const Orvelo_DB_C
     if (!clients.select(rows, {clientId}, Orvelo_Client_Db_Object::ById))
         return OV_TableFailure(clients);
     return rows.isEmpty() ? QString() : rows.first().value(Orvelo_Client::FieldPrefix).toString();
+}
+
+OV_Result<QString> OV_LIB_Import_Orvelo_Pictures::currentClientPrefix()
+{
+    return clientPrefix(Orvelo_Client_Db_Object::instance()->connection(), ORV_Db_Controller::instance()->clientId());
 }
 
 void OV_LIB_Import_Orvelo_Pictures::describePicture(Orvelo_Medien &row, const QString &path)

@@ -86,6 +86,9 @@ public:
     // The prefix of the client's numbered pictures; empty for an unknown
     // client.
     static OV_Result<QString> clientPrefix(const Orvelo_DB_Connection &connection, const QUuid &clientId);
+    // The signed-in client's prefix (the database controller's client, read
+    // on the client table object's connection).
+    static OV_Result<QString> currentClientPrefix();
 
     // The client whose POOL assortment takes the pictures.
     void setClientId(const QUuid &clientId) { m_clientId = clientId; }

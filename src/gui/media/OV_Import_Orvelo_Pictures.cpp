@@ -2,9 +2,9 @@
 
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
-#include "db/tables/Orvelo_Client_Db_Object.h"
 #include "gui/widgets/OV_SmoothProgressBar.h"
 #include "media/OV_CopyPicturesTask.h"
+#include "media/OV_LIB_Import_Orvelo_Pictures.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -21,12 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-OV_Result<QString> clientPicturePrefix()
-{
-    return OV_LIB_Import_Orvelo_Pictures::clientPrefix(Orvelo_Client_Db_Object::instance()->connection(),
-                                                      ORV_Db_Controller::instance()->clientId());
-}
 
 QString nowText()
 {
@@ -45,7 +39,7 @@ OV_Import_Orvelo_Pictures::OV_Import_Orvelo_Pictures(QWidget *parent)
         return;
     }
     // Without the prefix the pictures would get wrong names.
-    const OV_Result<QString> prefix = clientPicturePrefix();
+    const OV_Result<QString> prefix = OV_LIB_Import_Orvelo_Pictures::currentClientPrefix();
     if (!prefix) {
         QMessageBox::critical(this, tr("Error"), tr("Can not read the client: %1").arg(prefix.errorMessage()));
         return;

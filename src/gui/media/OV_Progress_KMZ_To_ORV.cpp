@@ -2,7 +2,6 @@
 
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
-#include "db/tables/Orvelo_Client_Db_Object.h"
 #include "gui/widgets/OV_SmoothProgressBar.h"
 #include "media/OV_KmzToOrveloTask.h"
 #include "media/OV_LIB_Import_Orvelo_Pictures.h"
@@ -15,16 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-OV_Result<QString> clientPicturePrefix()
-{
-    return OV_LIB_Import_Orvelo_Pictures::clientPrefix(Orvelo_Client_Db_Object::instance()->connection(),
-                                                      ORV_Db_Controller::instance()->clientId());
-}
-
-} // namespace
 
 OV_Progress_KMZ_To_ORV::OV_Progress_KMZ_To_ORV(QWidget *parent)
     : QDialog(parent)
@@ -98,7 +87,7 @@ void OV_Progress_KMZ_To_ORV::on_pb_Start_clicked()
         QMessageBox::critical(this, tr("Could not open log file"), tr("The log file could not be opened!"));
         return;
     }
-    const OV_Result<QString> prefix = clientPicturePrefix();
+    const OV_Result<QString> prefix = OV_LIB_Import_Orvelo_Pictures::currentClientPrefix();
     if (!prefix) {
         QMessageBox::critical(this, tr("Error"), tr("Can not read the client: %1").arg(prefix.errorMessage()));
         return;
