@@ -5,6 +5,7 @@
 #include "core/OV_PathHelper.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "db/ORV_Db_Controller.h"
+#include "gui/dialogs/OV_ReadFailureBox.h"
 #include "gui/widgets/OV_SmoothProgressBar.h"
 #include "import/OV_GroupMapExport.h"
 
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QThreadPool>
-#include <QTimer>
 
 namespace {
 namespace groupmapexportdialog {
@@ -43,7 +43,7 @@ GroupMapExportDialog::GroupMapExportDialog(QAbstractItemModel *assortments, cons
     m_progress = OV_SmoothProgressBar::replace(ui->progressBar);
     m_groupSystems = new OV_GroupSystemModel(this);
     if (!m_groupSystems->reload(false))
-        showReadFailure(tr("The group systems could not be read: %1").arg(m_groupSystems->lastError));
+        showReadFailureLater(this, tr("The group systems could not be read: %1").arg(m_groupSystems->lastError));
     ui->cbGroupSystem->setModel(m_groupSystems);
     groupmapexportdialog::selectByText(ui->cbGroupSystem, groupSystemName);
     ui->cbAssortment->setModel(assortments);
@@ -62,16 +62,10 @@ void GroupMapExportDialog::on_cbAssortment_currentIndexChanged(int index)
     const OV_Result<OV_AssortmentGroupMap::Link> link = OV_AssortmentGroupMap::readGroupSystem(currentAssortmentId());
     if (!link) {
         ui->cbGroupSystem->setCurrentIndex(-1);
-        showReadFailure(tr("The group system of the assortment could not be read: %1").arg(link.errorMessage()));
+        showReadFailureLater(this, tr("The group system of the assortment could not be read: %1").arg(link.errorMessage()));
     } else if (link->outcome == OV_AssortmentGroupMap::Outcome::Linked) {
         ui->cbGroupSystem->setCurrentIndex(m_groupSystems->rowOf(link->groupSystemId));
     }
-}
-
-void GroupMapExportDialog::showReadFailure(const QString &text)
-{
-    // Also from the constructor: the box comes once the dialog is up.
-    QTimer::singleShot(0, this, [this, text] { QMessageBox::critical(this, tr("Error"), text); });
 }
 
 QUuid GroupMapExportDialog::currentAssortmentId() const

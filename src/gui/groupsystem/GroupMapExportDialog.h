@@ -41,8 +41,6 @@ private:
     QUuid currentAssortmentId() const;
     QUuid currentGroupSystemId() const;
     void setRunning(bool running);
-    // A failed read, in a critical box.
-    void showReadFailure(const QString &text);
 
     std::unique_ptr<Ui::GroupMapExportDialog> ui;
     OV_SmoothProgressBar *m_progress = nullptr;

@@ -1,12 +1,12 @@
 #include "gui/validation/ExecuteValidationDialog.h"
 
+#include "gui/dialogs/OV_ReadFailureBox.h"
 #include "gui/validation/OV_ValidationRunProgress.h"
 #include "ui_ExecuteValidationDialog.h"
 #include "validation/OV_ValidationProfileEntryModel.h"
 #include "validation/OV_ValidationStore.h"
 
 #include <QMessageBox>
-#include <QTimer>
 
 ExecuteValidationDialog::ExecuteValidationDialog(const Orvelo_DB_Connection &connection,
                                                  QAbstractItemModel *assortments, QWidget *parent)
@@ -22,8 +22,7 @@ ExecuteValidationDialog::ExecuteValidationDialog(const Orvelo_DB_Connection &con
     m_profileModel->setStore(m_store.get());
     if (!m_profileModel->load()) {
         // Said once the dialog is up: an empty list is no missing profile.
-        const QString text = tr("The validation profiles could not be read: %1").arg(m_profileModel->lastError);
-        QTimer::singleShot(0, this, [this, text] { QMessageBox::critical(this, tr("Error"), text); });
+        showReadFailureLater(this, tr("The validation profiles could not be read: %1").arg(m_profileModel->lastError));
     }
     // Read only here: the list is no place to edit profiles.
     m_profileModel->setStore(nullptr);
