@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QLocale>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -207,6 +208,26 @@ private Q_SLOTS:
         QCOMPARE(entries.first().columnName(), QStringLiteral("article,EAN"));
         QCOMPARE(dialog->selectedAssortmentId(), db.data.poolAssortmentId);
         QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("AssotmentCb"))->currentText(), QStringLiteral("Pool"));
+    }
+
+    // Mappings that cannot be read are told once the dialog is up, not shown
+    // as a list without mappings.
+    void unreadableMappingsAreShown()
+    {
+        QSqlDatabase database = db.connection.database();
+        QCOMPARE(BackendFixture::exec(database, QStringLiteral("ALTER TABLE Mappings RENAME TO Mappings_away")),
+                 QString());
+        auto dialog = newDialog();
+        QCOMPARE(BackendFixture::exec(database, QStringLiteral("ALTER TABLE Mappings_away RENAME TO Mappings")),
+                 QString());
+        ExportAnswers answers{QString()};
+        dialog->show();
+        QTRY_COMPARE_WITH_TIMEOUT(answers.boxes.size(), 1, 5000);
+        const QString prefix = QStringLiteral("Error|The export mappings could not be read: ");
+        QVERIFY2(answers.boxes.first().startsWith(prefix) && answers.boxes.first().size() > prefix.size(),
+                 qPrintable(answers.boxes.first()));
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("mappingCb"))->count(), 0);
+        QVERIFY(dialog->isVisible());
     }
 
     // The proposed file, with and without a "/" after the folder; the

@@ -3,6 +3,7 @@
 #include "core/OV_PathHelper.h"
 #include "core/shell/OV_PathSettings.h"
 #include "csvexport/OV_Thread_ImportExportController.h"
+#include "gui/dialogs/OV_ReadFailureBox.h"
 #include "profiles/OV_MappingStore.h"
 
 #include "ui_CsvExportDialog.h"
@@ -28,9 +29,11 @@ CsvExportDialog::CsvExportDialog(OV_ImportExportController *exporter, QAbstractI
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
     ui->setupUi(this);
-    m_mappings.resetRows(OV_MappingStore(connection)
-                             .loadAll(OV_MappingDefinition::ExportMapping)
-                             .value_or(QList<OV_MappingDefinition>()));
+    const OV_Result<QList<OV_MappingDefinition>> mappings =
+        OV_MappingStore(connection).loadAll(OV_MappingDefinition::ExportMapping);
+    if (!mappings)
+        showReadFailureLater(this, tr("The export mappings could not be read: %1").arg(mappings.errorMessage()));
+    m_mappings.resetRows(mappings.value_or(QList<OV_MappingDefinition>()));
     if (m_mappings.rowCount() > 0)
         ui->mappingCb->setModel(&m_mappings);
     if (assortments) {
