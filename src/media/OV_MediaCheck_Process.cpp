@@ -337,27 +337,33 @@ QList<Orvelo_Medien> OV_MediaCheck_Process::downloadAssortmentMedia(const Orvelo
 {
     if (!downloadUrl && !downloadNotUrl)
         return {};
+    // Logged, and told to the caller's errors.
+    const auto failed = [errors](const QString &text) {
+        note(text);
+        if (errors)
+            errors->append(text);
+        return QList<M>();
+    };
     const OV_SqlDialect &dialect = OV_SqlDialect::sqlDialect();
     Orvelo_DB_Connection handle = connection;
     QSqlQuery query(handle.database());
     QSet<QUuid> articles;
     if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                            .arg(dialect.quote(QStringLiteral("Id")), dialect.quote(QStringLiteral("Article")),
-                                dialect.quote(QStringLiteral("AssortmentId"))))) {
-        note(QStringLiteral("Loading the assortment's articles failed: ") + query.lastError().text());
-        return {};
-    }
+                                dialect.quote(QStringLiteral("AssortmentId")))))
+        return failed(QStringLiteral("Loading the assortment's articles failed: ") + query.lastError().text());
     query.addBindValue(dialect.uuidValue(assortmentId));
-    if (!query.exec()) {
-        note(QStringLiteral("Loading the assortment's articles failed: ") + query.lastError().text());
-        return {};
-    }
+    if (!query.exec())
+        return failed(QStringLiteral("Loading the assortment's articles failed: ") + query.lastError().text());
     while (query.next())
         articles.insert(OV_SqlDialect::variantToUuid(query.value(0)));
     Orvelo_Medien_DB_Object table;
     table.setConnection(connection);
+    const QList<M> rows = table.select({}, -1);
+    if (!table.lastError().isEmpty())
+        return failed(QStringLiteral("Loading the assortment's media failed: ") + table.lastError());
     QList<M> media;
-    for (const M &row : table.select({}, -1)) {
+    for (const M &row : rows) {
         if (articles.contains(row.articleId()))
             media.append(row);
     }

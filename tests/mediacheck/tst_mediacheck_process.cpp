@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QTest>
 
 namespace {
@@ -449,6 +451,30 @@ private Q_SLOTS:
         P::downloadAssortmentMedia(db.connection, db.assortmentOfClient.value(client), downloadUrl, downloadNotUrl);
         received->sort();
         QCOMPARE(*received, handed);
+    }
+
+    // Media that cannot be read reach the caller's errors; nothing is fetched.
+    void assortmentDownloadsWithoutMedia()
+    {
+        const QUuid article = db.addClientArticle(client, QStringLiteral("4000000000093"));
+        QVERIFY(db.insert({MediaCheckDb::row(article, 1, QStringLiteral("http://h/u.png"), QStringLiteral("KMZ"), QStringLiteral("URL"))}));
+        auto asked = std::make_shared<int>(0);
+        P::setDownloadsFactory([asked] {
+            ++*asked;
+            return std::unique_ptr<OV_MediaCheckDownloads>(std::make_unique<FakeDownloads>());
+        });
+        QSqlDatabase database = db.connection.database();
+        QCOMPARE(BackendFixture::exec(database, QStringLiteral("ALTER TABLE Medien RENAME TO Medien_away")), QString());
+        const auto restore = qScopeGuard([&database] {
+            BackendFixture::exec(database, QStringLiteral("ALTER TABLE Medien_away RENAME TO Medien"));
+        });
+        QStringList errors;
+        const QList<M> fetched =
+            P::downloadAssortmentMedia(db.connection, db.assortmentOfClient.value(client), true, true, &errors);
+        QVERIFY(fetched.isEmpty());
+        QCOMPARE(*asked, 0);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("Loading the assortment's media failed: ")), qPrintable(errors.first()));
     }
 
     void reportsCannotBeWritten()
