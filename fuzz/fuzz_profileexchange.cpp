@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // reads a name from, and cutting the pairs out changes no verdict.
     const QJsonDocument whole = QJsonDocument::fromJson(content);
     if (whole.isObject()) {
-        const QString problem = OV_ProfileExchange::shapeProblem(whole.object());
+        const QString problem = OV_ProfileExchange::checkShape(whole.object()).errorMessage();
         if (problem.isEmpty()) {
             OV_ImportProfile profile;
             profile.readJson(whole.object().value(QLatin1String("profile")).toObject());
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         const QJsonDocument rest = QJsonDocument::fromJson(text.rest);
         if (rest.isObject())
-            require(OV_ProfileExchange::shapeProblem(rest.object()) == problem);
+            require(OV_ProfileExchange::checkShape(rest.object()).errorMessage() == problem);
     }
     return 0;
 }
