@@ -137,6 +137,19 @@ QStringList nativeTexts(const QSqlDatabase &db, const QString &sql)
     return texts;
 }
 
+// Rows with a new id each and Count 0, 1, ...
+QList<OrveloItem> countedRows(int count)
+{
+    QList<OrveloItem> rows;
+    for (int i = 0; i < count; ++i) {
+        OrveloItem row;
+        row.setValue(Id, QUuid::createUuid());
+        row.setValue(Count, i);
+        rows.append(row);
+    }
+    return rows;
+}
+
 } // namespace NativeRowsTest
 
 using namespace NativeRowsTest;
@@ -619,13 +632,7 @@ private Q_SLOTS:
     {
         if (!isMariaDb())
             QSKIP("rows streamed by MariaDB's reader only");
-        QList<OrveloItem> rows;
-        for (int i = 0; i < 50; ++i) {
-            OrveloItem row;
-            row.setValue(Id, QUuid::createUuid());
-            row.setValue(Count, i);
-            rows.append(row);
-        }
+        const QList<OrveloItem> rows = countedRows(50);
         QVERIFY2(table->insertMulti(rows), qPrintable(table->lastError()));
         QSqlDatabase db = connection.database();
         // The subquery has two rows for the last row of the scan.
@@ -661,13 +668,7 @@ private Q_SLOTS:
     {
         if (!isSqlite())
             QSKIP("SQLite's reader");
-        QList<OrveloItem> rows;
-        for (int i = 0; i < 5; ++i) {
-            OrveloItem row;
-            row.setValue(Id, QUuid::createUuid());
-            row.setValue(Count, i);
-            rows.append(row);
-        }
+        const QList<OrveloItem> rows = countedRows(5);
         QVERIFY2(table->insertMulti(rows), qPrintable(table->lastError()));
         QSqlDatabase db = connection.database();
         // The last row's second column overflows.
