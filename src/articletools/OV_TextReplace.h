@@ -22,7 +22,7 @@ public:
         QString column;
         QVariant value; // a text, or a QDateTime for a date-time column
     };
-    enum class Failure { None, Refused, Prepare, Execute };
+    enum class Failure { Refused = 1, Prepare, Execute };
 
     OV_TextReplace(Orvelo_DB_Connection &connection, const QUuid &clientId);
 
