@@ -3,6 +3,7 @@
 // when, what a failed write keeps, and files out and back in.
 
 #include "DialogDbFixture.h"
+#include "ScreenShot.h"
 #include "TestMain.h"
 
 #include "classsystem/OV_ClassSystemManager.h"
@@ -1029,7 +1030,7 @@ private Q_SLOTS:
                 if (view->model()->index(row, 0).data().toString() == QLatin1String("5.19 Land.csv"))
                     view->setCurrentIndex(view->model()->index(row, 0));
             QApplication::processEvents();
-            QVERIFY(dialog.grab().save(qEnvironmentVariable("IV_SHOT_DIR") + QStringLiteral("/codelist-editor.png")));
+            QVERIFY(IvTest::shoot(&dialog, "codelist-editor.png"));
         }
     }
 
