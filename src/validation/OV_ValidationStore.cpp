@@ -185,7 +185,8 @@ OV_Result<> OV_ValidationStore::link(const QUuid &profileId, const QUuid &groupI
 OV_Result<> OV_ValidationStore::removeProfile(const QUuid &id)
 {
     return OV_TransactionScope::run(m_connection, [&]() -> OV_Result<> {
-        // The links go first: SQLite enforces no foreign keys unless asked to.
+        // The links are deleted here too: their foreign key cascades only
+        // where the table was created with it.
         L link;
         link.setProfileId(id);
         if (!m_links->deleteRecords(rowOf(link, linkColumns), -1))
@@ -200,8 +201,9 @@ OV_Result<> OV_ValidationStore::removeProfile(const QUuid &id)
 
 OV_Result<> OV_ValidationStore::removeGroup(const QUuid &id)
 {
-    // Checks and links are removed here too: SQLite enforces no foreign keys
-    // unless asked to, and orphaned checks would still be run.
+    // Checks and links are removed here too: their foreign keys cascade only
+    // where the tables were created with them, and orphaned checks would
+    // still be run.
     const OV_Result<QList<P>> all = profiles();
     if (!all)
         return all.error();
