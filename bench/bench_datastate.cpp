@@ -467,9 +467,9 @@ bool runBackend(const QString &label, const OV_ConnectionText &text, int n)
         check.setEClassMainVersion(mainVersion);
         check.setAssortmentId(pool);
         check.setArticleList(articles);
-        check.checkAssortment();
+        const OV_Result<> ran = check.runAssortment();
         *saved = check.savedCount();
-        return check.lastError();
+        return ran.errorMessage();
     };
 
     Bench::Side run, raw;

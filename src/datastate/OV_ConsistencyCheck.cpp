@@ -78,8 +78,8 @@ void OV_ConsistencyCheck::say(const QString &text)
 void OV_ConsistencyCheck::fail(const QString &reason)
 {
     ++m_failures;
-    if (m_error.isEmpty())
-        m_error = reason.isEmpty() ? tr("unknown database error") : reason;
+    if (!m_runFailure)
+        m_runFailure = OV_ResultError(reason.isEmpty() ? tr("unknown database error") : reason);
 }
 
 void OV_ConsistencyCheck::setConnection(const Orvelo_DB_Connection &connection)
@@ -146,9 +146,9 @@ OV_Result<> OV_ConsistencyCheck::deleteWithHistory(Orvelo_DB_BaseObject &table, 
     return {};
 }
 
-bool OV_ConsistencyCheck::checkAll(const QUuid &poolId, const QHash<QUuid, QString> &assortments)
+OV_Result<> OV_ConsistencyCheck::repairAll(const QUuid &poolId, const QHash<QUuid, QString> &assortments)
 {
-    m_error.clear();
+    m_runFailure.reset();
     m_tables.reset();
     // One change in the histories for the whole run.
     m_changeId = QUuid::createUuid();
@@ -163,20 +163,34 @@ bool OV_ConsistencyCheck::checkAll(const QUuid &poolId, const QHash<QUuid, QStri
     m_tables.reset();
     m_liveEans.clear();
     m_changeId = QUuid();
-    if (!m_error.isEmpty())
+    std::optional<OV_Error> failure;
+    failure.swap(m_runFailure);
+    if (failure)
         say(tr("Consistency check failed for %n article(s), their changes were not saved: %1", nullptr, m_failures)
-                .arg(m_error));
+                .arg(failure->message()));
     emit finished();
-    return m_error.isEmpty();
+    if (failure)
+        return *failure;
+    return {};
 }
 
-bool OV_ConsistencyCheck::checkCurrentClient()
+OV_Result<> OV_ConsistencyCheck::repairCurrentClient()
 {
     QUuid poolId;
     QHash<QUuid, QString> assortments;
     m_tables.reset();
     loadAssortments(poolId, assortments);
-    return checkAll(poolId, assortments);
+    return repairAll(poolId, assortments);
+}
+
+bool OV_ConsistencyCheck::checkAll(const QUuid &poolId, const QHash<QUuid, QString> &assortments)
+{
+    return repairAll(poolId, assortments).ok();
+}
+
+bool OV_ConsistencyCheck::checkCurrentClient()
+{
+    return repairCurrentClient().ok();
 }
 
 OV_Result<> OV_ConsistencyCheck::checkForImport(Orvelo_DB_Connection &connection, const QUuid &poolId)
@@ -196,9 +210,7 @@ OV_Result<> OV_ConsistencyCheck::checkForImport(Orvelo_DB_Connection &connection
     if (clientId.isNull())
         return OV_ResultError(tr("No client to check."));
     check.setClientId(clientId);
-    if (!check.checkCurrentClient())
-        return OV_ResultError(check.lastError());
-    return {};
+    return check.repairCurrentClient();
 }
 
 void OV_ConsistencyCheck::loadAssortments(QUuid &poolId, QHash<QUuid, QString> &assortments)

@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Orvelo_Artikel;
 class Orvelo_DB_BaseObject;
@@ -60,14 +61,14 @@ public:
 
     // The whole check for the pool and the other assortments (id -> name).
     // Each article's repair is one transaction: a failing step leaves that
-    // article's rows as they were and the run goes on. False when a repair
-    // failed.
+    // article's rows as they were and the run goes on. The error gives the
+    // first reason a repair was rolled back.
+    OV_Result<> repairAll(const QUuid &poolId, const QHash<QUuid, QString> &assortments);
+    // Loads the client's pool and assortments, then repairAll.
+    OV_Result<> repairCurrentClient();
+    // repairAll and repairCurrentClient: false when a repair failed.
     bool checkAll(const QUuid &poolId, const QHash<QUuid, QString> &assortments);
-    // Loads the client's pool and assortments, then checkAll.
     bool checkCurrentClient();
-    // The first reason a repair of the last run was rolled back; empty when
-    // every repair stands.
-    QString lastError() const { return m_error; }
 
     // The step of an import profile on the worker's connection: the client
     // that owns the pool is checked.
@@ -98,7 +99,7 @@ private:
     // Reports the text (progress and log).
     void say(const QString &text);
     void advance(int step);
-    // Marks the run failed with the first reason.
+    // Counts a failed repair; the first reason becomes the run's error.
     void fail(const QString &reason);
     // The row's history row under the run's change, then the row deleted by
     // its key; the table's failure when either write fails.
@@ -118,7 +119,7 @@ private:
     QUuid m_clientId;
     std::unique_ptr<Tables> m_tables;
     QSet<QString> m_liveEans;
-    QString m_error;
+    std::optional<OV_Error> m_runFailure; // the first failed repair of the run
     QUuid m_changeId;
     QDateTime m_changeDate;
     int m_failures = 0; // failed writes of the run

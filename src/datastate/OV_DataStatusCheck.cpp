@@ -166,9 +166,7 @@ public:
         m_done = false;
         findings = std::move(m_findings);
         m_findings = ChunkFindings();
-        if (!m_ok)
-            return OV_ResultError(m_error);
-        return {};
+        return m_read;
     }
 
 private:
@@ -195,12 +193,10 @@ private:
                 m_ids = QVariantList();
                 lock.unlock();
                 ChunkFindings findings;
-                reader.m_lastError.clear();
-                const bool ok = reader.readFindings(ids, findings);
+                OV_Result<> read = reader.readFindings(ids, findings);
                 lock.lock();
                 m_findings = std::move(findings);
-                m_ok = ok;
-                m_error = reader.m_lastError;
+                m_read = std::move(read);
                 m_done = true;
                 m_wake.notify_all();
             }
@@ -217,10 +213,9 @@ private:
     bool m_pending = false;
     bool m_done = false;
     bool m_stop = false;
-    bool m_ok = false;
     QVariantList m_ids;
     ChunkFindings m_findings;
-    QString m_error;
+    OV_Result<> m_read;
     // Last: it starts once every member above is made.
     std::thread m_thread;
 };
@@ -421,6 +416,12 @@ void OV_DataStatusCheck::checkArticles(const QList<Orvelo_Artikel> &articles, QH
 
 void OV_DataStatusCheck::checkAssortment()
 {
+    // The listeners get a failure through articleDataStatusErrorMsg.
+    (void)runAssortment();
+}
+
+OV_Result<> OV_DataStatusCheck::runAssortment()
+{
     emit started();
     emit progressTextChanged(tr("Start Assortment DataState check..."));
     if (m_assortmentId.isNull() || m_articles.isEmpty()) {
@@ -428,7 +429,7 @@ void OV_DataStatusCheck::checkAssortment()
         emit progressTextChanged(tr("End DataState check"));
         // The callers wait for the end of every run.
         emit done();
-        return;
+        return {};
     }
     if (m_mainVersion.isEmpty())
         message(m_assortmentId.toString(), QStringLiteral("eClass main version is not set. "));
@@ -436,11 +437,13 @@ void OV_DataStatusCheck::checkAssortment()
     // articles do not take the new values (each would copy all its values
     // away from the caller's article first).
     m_keepValues = false;
-    calculate(m_articles);
+    QHash<QUuid, int> states;
+    const OV_Result<> calculated = calculateInto(m_articles, states);
     m_keepValues = true;
     emit progressTextChanged(tr("End Assortment DataState check"));
     emit result(m_classIdPassed, m_propertiesPassed, m_textsPassed, m_mediaPassed);
     emit done();
+    return calculated;
 }
 
 bool OV_DataStatusCheck::coversAssortment(qsizetype listSize)
@@ -461,8 +464,8 @@ OV_DataStatusCheck::Prepared &OV_DataStatusCheck::prepared()
     return *m_prepared;
 }
 
-bool OV_DataStatusCheck::runForIds(const QString &sqlTemplate, const QVariantList &before, const QVariantList &ids,
-                                   const QVariantList &after, const RowFunction &row)
+OV_Result<> OV_DataStatusCheck::runForIds(const QString &sqlTemplate, const QVariantList &before,
+                                          const QVariantList &ids, const QVariantList &after, const RowFunction &row)
 {
     Prepared &p = prepared();
     const int limit = idsPerStatement(m_connection, before.size() + after.size());
@@ -470,10 +473,8 @@ bool OV_DataStatusCheck::runForIds(const QString &sqlTemplate, const QVariantLis
         const qsizetype count = std::min<qsizetype>(limit, ids.size() - from);
         const int padded = paddedCount(count, limit);
         const OV_Result<QSqlQuery *> statement = p.query(sqlTemplate.arg(OV_DataStateRules::placeholders(padded)));
-        if (!statement) {
-            m_lastError = statement.errorMessage();
-            return false;
-        }
+        if (!statement)
+            return statement.error();
         QSqlQuery *query = *statement;
         int position = 0;
         for (const QVariant &v : before)
@@ -482,26 +483,31 @@ bool OV_DataStatusCheck::runForIds(const QString &sqlTemplate, const QVariantLis
             query->bindValue(position++, ids.at(from + std::min<qsizetype>(i, count - 1)));
         for (const QVariant &v : after)
             query->bindValue(position++, v);
-        if (!query->exec()) {
-            m_lastError = query->lastError().text();
-            return false;
-        }
+        if (!query->exec())
+            return OV_ResultError(query->lastError().text());
         if (row) {
             Cells cells(*query);
             while (query->next())
                 row(cells);
             // A row that could not be fetched ends the rows early.
-            if (query->lastError().isValid()) {
-                m_lastError = query->lastError().text();
-                return false;
-            }
+            if (query->lastError().isValid())
+                return OV_ResultError(query->lastError().text());
         }
         query->finish();
     }
-    return true;
+    return {};
 }
 
 QHash<QUuid, int> OV_DataStatusCheck::calculate(QList<Orvelo_Artikel> &articles)
+{
+    QHash<QUuid, int> states;
+    // A failed chunk's articles carry -1; listeners get the reason through
+    // articleDataStatusErrorMsg.
+    (void)calculateInto(articles, states);
+    return states;
+}
+
+OV_Result<> OV_DataStatusCheck::calculateInto(QList<Orvelo_Artikel> &articles, QHash<QUuid, int> &states)
 {
     QList<QUuid> ids;
     ids.reserve(articles.size());
@@ -522,14 +528,17 @@ QHash<QUuid, int> OV_DataStatusCheck::calculate(QList<Orvelo_Artikel> &articles)
         placed.emplace_back(rank.value(ids.at(i)), &articles[i]);
     std::stable_sort(placed.begin(), placed.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    return runChunks(qsizetype(placed.size()), [&](qsizetype from, qsizetype count, QList<Orvelo_Artikel *> &chunk) {
-        for (qsizetype i = from; i < from + count; ++i) {
-            Orvelo_Artikel *article = placed[size_t(i)].second;
-            if (!article->id().isNull())
-                chunk.append(article);
-        }
-        return true;
-    });
+    return runChunks(
+        qsizetype(placed.size()),
+        [&](qsizetype from, qsizetype count, QList<Orvelo_Artikel *> &chunk) {
+            for (qsizetype i = from; i < from + count; ++i) {
+                Orvelo_Artikel *article = placed[size_t(i)].second;
+                if (!article->id().isNull())
+                    chunk.append(article);
+            }
+            return true;
+        },
+        states);
 }
 
 QList<QUuid> OV_DataStatusCheck::storageOrder(QList<QUuid> ids)
@@ -551,19 +560,20 @@ QList<QUuid> OV_DataStatusCheck::storageOrder(QList<QUuid> ids)
     // A run over the assortment reads its rows at once, the others by id.
     bool ok = m_wholeAssortment.isNull()
               || runOnce(QStringLiteral("SELECT Id, rowid FROM %1 WHERE AssortmentId = ?").arg(table),
-                         {p.id(m_wholeAssortment)}, keep);
+                         {p.id(m_wholeAssortment)}, keep)
+                     .ok();
     QVariantList values;
     for (const QUuid &id : std::as_const(ids)) {
         if (!id.isNull() && !rows.contains(id))
             values.append(p.id(id));
     }
-    ok = ok && runForIds(QStringLiteral("SELECT Id, rowid FROM %1 WHERE Id IN (%2)").arg(table, QStringLiteral("%1")), {},
-                         values, {}, keep);
-    if (!ok) {
-        // The id order then; the calculation reports a failing read itself.
-        m_lastError.clear();
+    ok = ok
+         && runForIds(QStringLiteral("SELECT Id, rowid FROM %1 WHERE Id IN (%2)").arg(table, QStringLiteral("%1")), {},
+                      values, {}, keep)
+                .ok();
+    // The id order then; the calculation reports a failing read itself.
+    if (!ok)
         return ids;
-    }
     const qint64 last = std::numeric_limits<qint64>::max();
     std::vector<std::pair<qint64, QUuid>> placed;
     placed.reserve(size_t(ids.size()));
@@ -581,11 +591,10 @@ bool OV_DataStatusCheck::readsAhead(qsizetype total) const
            && OV_TransactionScope::depth(m_connection.connectionName()) == 0;
 }
 
-QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSource &chunkOf)
+OV_Result<> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSource &chunkOf, QHash<QUuid, int> &states)
 {
-    QHash<QUuid, int> states;
+    states.clear();
     states.reserve(total);
-    m_lastError.clear();
     m_saved = 0;
     m_classIdPassed.clear();
     m_propertiesPassed.clear();
@@ -601,7 +610,8 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
     const bool whole = !m_wholeAssortment.isNull();
     m_readsTables = whole && readsTablesThrough(prepared().id(m_wholeAssortment));
     ChunkFindings assortmentFindings;
-    bool assortmentRead = whole && readFindings({}, assortmentFindings, prepared().id(m_wholeAssortment));
+    OV_Result<> assortmentRead = whole ? readFindings({}, assortmentFindings, prepared().id(m_wholeAssortment))
+                                       : OV_Result<>();
     std::unique_ptr<FindingsReader> reader;
     if (!whole && readsAhead(total)) {
         // The reads' language id filled here: its first lookup reads the
@@ -624,10 +634,10 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
     if (loaded && reader)
         reader->start(idsOf(chunk));
     int done = 0;
-    bool failed = false;
+    OV_Result<> outcome;
     for (qsizetype from = 0; loaded && from < total && !wasCancelled(); from += chunkSize) {
         ChunkFindings f;
-        bool read = true;
+        OV_Result<> read;
         if (whole) {
             QVariantList missing;
             const Prepared &p = prepared();
@@ -639,13 +649,11 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
                     }
                 }
             }
-            assortmentRead = assortmentRead && (missing.isEmpty() || readFindings(missing, assortmentFindings));
+            if (assortmentRead && !missing.isEmpty())
+                assortmentRead = readFindings(missing, assortmentFindings);
             read = assortmentRead;
         } else if (reader) {
-            const OV_Result<> taken = reader->take(f);
-            read = taken.ok();
-            if (!read)
-                m_lastError = taken.errorMessage();
+            read = reader->take(f);
         } else {
             read = readFindings(idsOf(chunk), f);
         }
@@ -656,21 +664,20 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
             reader->start(idsOf(next));
         // A chunk that could not be read or saved ends the run: nothing
         // of it is saved, nor of the chunks after it.
-        const bool chunkOk = calculateChunk(chunk, whole ? assortmentFindings : f, read, states);
+        outcome = calculateChunk(chunk, whole ? assortmentFindings : f, read, states);
         emit progressValueChanged(++done);
         std::swap(chunk, next);
-        loaded = more && chunkOk;
-        failed = !chunkOk;
+        loaded = more && outcome.ok();
     }
     // A read still running ends before its thread and connection go.
     reader.reset();
-    if (!failed && total > 0 && m_saved == 0)
+    if (outcome && total > 0 && m_saved == 0)
         emit articleDataStatusInfoMsg(OV_DataStateArticle::messageTime(), m_assortmentId.toString(),
                                       QStringLiteral("updateArticleDataState(...)"), tr("no up-to-date articles found"));
     // The statements go with the run.
     m_prepared.reset();
     m_readsTables = false;
-    return states;
+    return outcome;
 }
 
 std::optional<int> OV_DataStatusCheck::deferCheckpoints(qsizetype total)
@@ -731,7 +738,7 @@ int OV_DataStatusCheck::idsPerStatement(Orvelo_DB_Connection &connection, qsizet
     return std::max(1, std::min(preferred, bound));
 }
 
-bool OV_DataStatusCheck::runOnce(const QString &sql, const QVariantList &values, const RowFunction &row)
+OV_Result<> OV_DataStatusCheck::runOnce(const QString &sql, const QVariantList &values, const RowFunction &row)
 {
     // On SQLite the rows come through the library beneath Qt's driver: no
     // row cache of every cell, no UTF-16 copy of every text. A statement it
@@ -742,43 +749,35 @@ bool OV_DataStatusCheck::runOnce(const QString &sql, const QVariantList &values,
             Cells cells(*native, reader);
             while (native->next())
                 row(cells);
-            if (native->error().isValid()) {
-                m_lastError = native->error().text();
-                return false;
-            }
-            return true;
+            if (native->error().isValid())
+                return OV_ResultError(native->error().text());
+            return {};
         }
     }
     const OV_Result<QSqlQuery *> statement = prepared().query(sql);
-    if (!statement) {
-        m_lastError = statement.errorMessage();
-        return false;
-    }
+    if (!statement)
+        return statement.error();
     QSqlQuery *query = *statement;
     for (int i = 0; i < values.size(); ++i)
         query->bindValue(i, values.at(i));
-    if (!query->exec()) {
-        m_lastError = query->lastError().text();
-        return false;
-    }
+    if (!query->exec())
+        return OV_ResultError(query->lastError().text());
     Cells cells(*query);
     while (query->next())
         row(cells);
-    if (query->lastError().isValid()) {
-        m_lastError = query->lastError().text();
-        return false;
-    }
+    if (query->lastError().isValid())
+        return OV_ResultError(query->lastError().text());
     query->finish();
-    return true;
+    return {};
 }
 
-bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f, const QVariant &assortment)
+OV_Result<> OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f, const QVariant &assortment)
 {
     Prepared &p = prepared();
     // The statements for the ids, or once for every article of the
     // assortment, run by on (this check or a reader of its own).
     const auto run = [&ids, &assortment](OV_DataStatusCheck &on, const QString &sql, const QVariantList &before,
-                                         const QVariantList &after, const RowFunction &row) {
+                                         const QVariantList &after, const RowFunction &row) -> OV_Result<> {
         if (assortment.isNull())
             return on.runForIds(sql, before, ids, after, row);
         return on.runOnce(sql.arg(QStringLiteral("select Id from Article where AssortmentId=?")),
@@ -808,11 +807,12 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
             unpacked.insert(id);
     };
     // The assortment's articles by their assortment, not by their own ids.
-    const bool ok = assortment.isNull()
-                        ? runForIds(articles + QStringLiteral("Article.Id in (%1)"), {empty}, ids, {}, article)
-                        : runOnce(articles + QStringLiteral("Article.AssortmentId=?"), {empty, assortment}, article);
-    if (!ok)
-        return false;
+    const OV_Result<> articlesRead
+        = assortment.isNull()
+              ? runForIds(articles + QStringLiteral("Article.Id in (%1)"), {empty}, ids, {}, article)
+              : runOnce(articles + QStringLiteral("Article.AssortmentId=?"), {empty, assortment}, article);
+    if (!articlesRead)
+        return articlesRead;
     // Read only from here on, by every part.
     const QSet<QUuid> &counting = unpacked;
     // Read through the tables: the main version's classification rows of
@@ -923,7 +923,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                 // The four types of each article as bits; "+" keeps SQLite
                 // off the indexes of the language and the text group.
                 QHash<QUuid, int> found;
-                const bool ok = on.runOnce(
+                const OV_Result<> read = on.runOnce(
                     QStringLiteral("select ArticleId, TextTypeId from Texts where +LanguageId=? and +TextGroupId=? "
                                    "and +TextTypeId in(?,?,?,?) and Text!=''"),
                     textValues, [&](Cells &q) {
@@ -936,7 +936,7 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f,
                     if (it.value() == (1 << types.size()) - 1)
                         f.mediaTexts.insert(it.key());
                 }
-                return ok;
+                return read;
             }
             return run(on,
                        QStringLiteral("select Texts.ArticleId from Texts where Texts.ArticleId in (%1) and "
@@ -1021,7 +1021,7 @@ int OV_DataStatusCheck::parallelReaders(int parts) const
     return parts - 1;
 }
 
-bool OV_DataStatusCheck::runParts(const QList<FindingsPart> &parts, const QList<int> &order, int helpers)
+OV_Result<> OV_DataStatusCheck::runParts(const QList<FindingsPart> &parts, const QList<int> &order, int helpers)
 {
     // Each part once. This thread starts with the first part of order,
     // helper h (on a connection of its own) with part h + 1; then each
@@ -1029,19 +1029,16 @@ bool OV_DataStatusCheck::runParts(const QList<FindingsPart> &parts, const QList<
     // are run here at the end. The first failing part (in the order of
     // parts) gives the error; after a failure no part starts.
     helpers = std::clamp(helpers, 0, int(order.size()) - 1);
-    enum Outcome : char { NotRun, Read, Failed };
-    std::vector<Outcome> outcomes(size_t(parts.size()), NotRun);
-    std::vector<QString> errors(size_t(parts.size()));
+    // Empty: the part did not run.
+    std::vector<std::optional<OV_Result<>>> outcomes(size_t(parts.size()));
     std::atomic_int next {helpers + 1};
     std::atomic_bool failed {false};
     const auto runPart = [&](OV_DataStatusCheck &on, int i) {
         const size_t part = size_t(order.at(i));
-        on.m_lastError.clear();
-        const bool read = parts.at(qsizetype(part))(on);
-        errors[part] = on.m_lastError;
-        outcomes[part] = read ? Read : Failed;
+        OV_Result<> read = parts.at(qsizetype(part))(on);
         if (!read)
             failed = true;
+        outcomes[part] = std::move(read);
     };
     const auto work = [&](OV_DataStatusCheck &on, int first) {
         for (int i = first; i < int(order.size()) && !failed; i = next++)
@@ -1063,15 +1060,14 @@ bool OV_DataStatusCheck::runParts(const QList<FindingsPart> &parts, const QList<
     for (std::thread &reader : readers)
         reader.join();
     for (int i = 0; i < int(order.size()) && !failed; ++i) {
-        if (outcomes[size_t(order.at(i))] == NotRun)
+        if (!outcomes[size_t(order.at(i))])
             runPart(*this, i);
     }
-    const auto failure = std::find(outcomes.cbegin(), outcomes.cend(), Failed);
-    if (failure != outcomes.cend()) {
-        m_lastError = errors[size_t(failure - outcomes.cbegin())];
-        return false;
+    for (const std::optional<OV_Result<>> &outcome : outcomes) {
+        if (outcome && !outcome->ok())
+            return *outcome;
     }
-    return true;
+    return {};
 }
 
 QVariantList OV_DataStatusCheck::idsOf(const QList<Orvelo_Artikel *> &chunk)
@@ -1092,23 +1088,23 @@ QVariantList OV_DataStatusCheck::idsOf(const QList<Orvelo_Artikel *> &chunk)
     return ids;
 }
 
-bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const ChunkFindings &f, bool read,
-                                        QHash<QUuid, int> &states)
+OV_Result<> OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const ChunkFindings &f,
+                                               const OV_Result<> &read, QHash<QUuid, int> &states)
 {
     if (chunk.isEmpty())
-        return true;
-    const auto failChunk = [&]() {
+        return {};
+    const auto failChunk = [&](const OV_Error &error) -> OV_Result<> {
         for (const Orvelo_Artikel *article : std::as_const(chunk)) {
             states.insert(article->id(), -1);
             emit articleDataStatusErrorMsg(OV_DataStateArticle::messageTime(), article->ean(),
-                                           QStringLiteral("OV_DataStateArticle::updateArticleStateDB"), m_lastError);
+                                           QStringLiteral("OV_DataStateArticle::updateArticleStateDB"), error.message());
         }
-        return false;
+        return error;
     };
     // Every row of an article comes with its own id: the findings of the
     // slices add up.
     if (!read)
-        return failChunk();
+        return failChunk(read.error());
 
     const bool mainIsBase = m_mainVersion.toLower() == OV_DataStateRules::baseClassSystem.toLower();
     const QDateTime now = QDateTime::currentDateTime();
@@ -1175,10 +1171,8 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const Ch
                 // A dictionary that cannot be read gives no state at all.
                 const OV_Result<QSet<QString>> codes =
                     OV_DataStateArticle::mandatoryProperties(m_connection, m_mainVersion, groupId);
-                if (!codes) {
-                    m_lastError = codes.errorMessage();
-                    return failChunk();
-                }
+                if (!codes)
+                    return failChunk(codes.error());
                 known = m_mandatory.insert(groupId, *codes);
             }
             const QSet<QString> &mandatory = known.value();
@@ -1217,25 +1211,25 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const Ch
         changed.append(article);
     }
     if (changed.isEmpty())
-        return true;
-    if (!saveStates(changed, states, now))
-        return failChunk();
+        return {};
+    if (const OV_Result<> saved = saveStates(changed, states, now); !saved)
+        return failChunk(saved.error());
     m_saved += changed.size();
     // One message per article, built only when someone listens.
     static const QMetaMethod successSignal = QMetaMethod::fromSignal(&OV_DataStatusCheck::articleDataStatusSuccessMsg);
     if (!isSignalConnected(successSignal))
-        return true;
+        return {};
     const QString time = OV_DataStateArticle::messageTime();
     for (const Orvelo_Artikel *article : std::as_const(changed)) {
         emit articleDataStatusSuccessMsg(
             time, article->ean(), QStringLiteral("updateArticleStateDB(...)"),
             OV_DataStateArticle::tr("DataStatus of article %1 successfully saved in DB.").arg(article->ean()));
     }
-    return true;
+    return {};
 }
 
-bool OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const QHash<QUuid, int> &states,
-                                    const QDateTime &now)
+OV_Result<> OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const QHash<QUuid, int> &states,
+                                           const QDateTime &now)
 {
     // One UPDATE per state, then the chunk's history rows with the new
     // values, in one transaction.
@@ -1249,12 +1243,16 @@ bool OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const 
         all.append(id);
     }
     OV_TransactionScope scope(m_connection);
+    // The first failed write.
+    std::optional<OV_Error> failure;
     const QVariant time = OV_SqlValue::toSql(now, QMetaType::QDateTime, p.dialect, p.driver);
     const QString update = QStringLiteral("UPDATE ") + p.dialect.quote(articleTable()->tableName())
                            + QStringLiteral(" SET PFLEGESTATUS = ?, LastDataStatusCalc = ? WHERE Id IN (%1)");
     for (auto it = byState.cbegin(); it != byState.cend() && scope.ok(); ++it) {
-        if (!runForIds(update, {it.key(), time}, it.value(), {}, nullptr))
+        if (const OV_Result<> updated = runForIds(update, {it.key(), time}, it.value(), {}, nullptr); !updated) {
+            failure = updated.error();
             scope.fail();
+        }
     }
     // One change of the history for the chunk, however many statements.
     const QUuid changeId = QUuid::createUuid();
@@ -1269,16 +1267,13 @@ bool OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const 
         const OV_Result<int> written = p.history.copy(
             QStringLiteral(" WHERE Id IN (%1)").arg(OV_DataStateRules::placeholders(padded)), ids, changeId, now);
         if (!written) {
-            m_lastError = written.errorMessage();
+            failure = written.error();
             scope.fail();
         }
     }
-    if (!scope.end()) {
-        if (m_lastError.isEmpty())
-            m_lastError = scope.lastError();
-        return false;
-    }
-    return true;
+    if (!scope.end())
+        return failure ? *failure : OV_ResultError(scope.lastError());
+    return {};
 }
 
 OV_Result<> OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, const QString &mainVersion,
@@ -1316,7 +1311,7 @@ OV_Result<> OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connec
                                        "FROM %2 WHERE Id IN (%3)")
                             .arg(sqlite ? QStringLiteral(", rowid") : QString(),
                                  p.dialect.quote(check.articleTable()->tableName()), QStringLiteral("%1"));
-    if (!check.runForIds(sql, {}, idValues, {}, [&](Cells &q) {
+    const OV_Result<> read = check.runForIds(sql, {}, idValues, {}, [&](Cells &q) {
             Row row;
             row.id = OV_SqlDialect::variantToUuid(q.value(0));
             // An id given twice, or the padding of a list, reads a row again.
@@ -1331,8 +1326,9 @@ OV_Result<> OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connec
             if (sqlite)
                 row.position = q.value(6).toLongLong();
             rows.append(row);
-        }))
-        return OV_ResultError(check.lastError());
+        });
+    if (!read)
+        return read;
     idValues.clear();
     loaded.clear();
     if (sqlite)
@@ -1342,8 +1338,10 @@ OV_Result<> OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connec
     // Two chunks live at a time (the next one is read while one is saved):
     // their articles take turns in two lists.
     QList<Orvelo_Artikel> buffers[2];
-    const QHash<QUuid, int> result =
-        check.runChunks(rows.size(), [&](qsizetype from, qsizetype count, QList<Orvelo_Artikel *> &chunk) {
+    QHash<QUuid, int> result;
+    const OV_Result<> calculated = check.runChunks(
+        rows.size(),
+        [&](qsizetype from, qsizetype count, QList<Orvelo_Artikel *> &chunk) {
             QList<Orvelo_Artikel> &articles = buffers[(from / chunkSize) % 2];
             articles.clear();
             articles.reserve(count);
@@ -1363,12 +1361,11 @@ OV_Result<> OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connec
             for (Orvelo_Artikel &article : articles)
                 chunk.append(&article);
             return true;
-        });
+        },
+        result);
     if (states)
         *states = result;
-    if (std::any_of(result.cbegin(), result.cend(), [](int state) { return state < 0; }))
-        return OV_ResultError(check.lastError());
-    return {};
+    return calculated;
 }
 
 OV_Result<QString> OV_DataStatusCheck::clientMainVersion(Orvelo_DB_Connection &connection, const QUuid &assortmentId,

@@ -59,6 +59,8 @@ public:
 
     // Batch run over the article list: started, progress, result, done.
     void checkAssortment();
+    // checkAssortment's run, with the error of the chunk that ended it.
+    OV_Result<> runAssortment();
     // Article by article; finished(states) at the end.
     void checkArticles(const QList<Orvelo_Artikel> &articles);
     void checkArticles(const QList<Orvelo_Artikel> &articles, QHash<QUuid, int> &result);
@@ -92,7 +94,6 @@ public:
     // A flag of the caller that stops the run as cancel() does.
     void setCancelFlag(const std::atomic_bool *flag) { m_externalCancel = flag; }
     bool wasCancelled() const { return m_cancelled || (m_externalCancel && *m_externalCancel); }
-    QString lastError() const { return m_lastError; }
     // Articles the last batch run saved (the others kept their state and
     // calculation time).
     qsizetype savedCount() const { return m_saved; }
@@ -131,14 +132,17 @@ private:
     // Fills chunk with the articles of the positions from .. from + count;
     // false stops the run.
     using ChunkSource = std::function<bool(qsizetype from, qsizetype count, QList<Orvelo_Artikel *> &chunk)>;
-    // Calculates and saves chunk after chunk of total articles.
-    QHash<QUuid, int> runChunks(qsizetype total, const ChunkSource &chunkOf);
+    // calculate() with the error of the chunk that ended the run.
+    OV_Result<> calculateInto(QList<Orvelo_Artikel> &articles, QHash<QUuid, int> &states);
+    // Calculates and saves chunk after chunk of total articles into states;
+    // the error of the chunk that ended the run.
+    OV_Result<> runChunks(qsizetype total, const ChunkSource &chunkOf, QHash<QUuid, int> &states);
     // The ids the statements of a chunk read: its articles and their bases.
     QVariantList idsOf(const QList<Orvelo_Artikel *> &chunk);
-    // Tests and saves a chunk whose findings were read (read false: the
-    // read failed, m_lastError says why).
-    bool calculateChunk(QList<Orvelo_Artikel *> &chunk, const ChunkFindings &f, bool read,
-                        QHash<QUuid, int> &states);
+    // Tests and saves a chunk whose findings were read (read: the read's
+    // outcome); a failure marks the chunk's articles -1.
+    OV_Result<> calculateChunk(QList<Orvelo_Artikel *> &chunk, const ChunkFindings &f, const OV_Result<> &read,
+                               QHash<QUuid, int> &states);
     // Whether a thread of its own may read the next chunk's findings while
     // a chunk is saved: on a server, outside a transaction of the caller
     // (whose rows another connection would not see).
@@ -147,25 +151,22 @@ private:
     // (besides otherValues bound in the same statement).
     static int idsPerStatement(Orvelo_DB_Connection &connection, qsizetype otherValues = 0);
     // sqlTemplate with "%1" for the id markers, run for the ids (in the
-    // driver's form) slice by slice; every row to row. False with the
-    // error in m_lastError.
-    bool runForIds(const QString &sqlTemplate, const QVariantList &before, const QVariantList &ids,
-                   const QVariantList &after, const RowFunction &row);
+    // driver's form) slice by slice; every row to row.
+    OV_Result<> runForIds(const QString &sqlTemplate, const QVariantList &before, const QVariantList &ids,
+                          const QVariantList &after, const RowFunction &row);
     // The findings of the ids, or with assortment (an id in the driver's
     // form) of every article of that assortment.
-    bool readFindings(const QVariantList &ids, ChunkFindings &findings, const QVariant &assortment = QVariant());
+    OV_Result<> readFindings(const QVariantList &ids, ChunkFindings &findings, const QVariant &assortment = QVariant());
     // One statement of the findings, run by the check given (this one or a
-    // reader on a connection of its own); false with the error in its
-    // m_lastError.
-    using FindingsPart = std::function<bool(OV_DataStatusCheck &)>;
+    // reader on a connection of its own).
+    using FindingsPart = std::function<OV_Result<>(OV_DataStatusCheck &)>;
     // Threads besides this one that may read parts side by side.
     int parallelReaders(int parts) const;
     // Runs the parts in order (indexes into parts), with up to helpers
-    // threads beside this one; false with the error of the first failing
-    // part.
-    bool runParts(const QList<FindingsPart> &parts, const QList<int> &order, int helpers);
+    // threads beside this one; the error of the first failing part.
+    OV_Result<> runParts(const QList<FindingsPart> &parts, const QList<int> &order, int helpers);
     // sql prepared once per run, run with values; every row to row.
-    bool runOnce(const QString &sql, const QVariantList &values, const RowFunction &row);
+    OV_Result<> runOnce(const QString &sql, const QVariantList &values, const RowFunction &row);
     // SQLite, a run of more than one chunk outside a caller's transaction:
     // the log's pages copied into the database once per checkpointPages;
     // the setting before, to give restoreCheckpoints.
@@ -176,7 +177,7 @@ private:
     // Whether the findings of the assortment (an id in the driver's form)
     // are read by reading each detail table through.
     bool readsTablesThrough(const QVariant &assortment);
-    bool saveStates(const QList<Orvelo_Artikel *> &chunk, const QHash<QUuid, int> &states, const QDateTime &now);
+    OV_Result<> saveStates(const QList<Orvelo_Artikel *> &chunk, const QHash<QUuid, int> &states, const QDateTime &now);
     Orvelo_Artikel_Db_Object *articleTable();
     void message(const QString &ean, const QString &text);
 
@@ -193,7 +194,6 @@ private:
     std::unique_ptr<Prepared> m_prepared; // the statements of a run
     std::atomic_bool m_cancelled {false};
     const std::atomic_bool *m_externalCancel = nullptr;
-    QString m_lastError;
     qsizetype m_saved = 0;
     bool m_collectPassed = false; // someone gets result()
     QHash<QUuid, QList<QString>> m_classIdPassed;

@@ -992,11 +992,12 @@ void OV_eClassMigration_Attributes::migrateSplitAttributes(const SplitTable &spl
     const int codeField = field(attributeDef, "AttributeId");
     for (const OrveloItem &source : std::as_const(sources)) {
         const QList<OrveloItem> attributes = attributesByClassification.value(attributeStageUuid(source.value(idField)));
-        QHash<QUuid, QList<OrveloItem>> values;
-        if (!valueMigration->valuesByAttribute(attributes, values)) {
-            emit sendError(tr("Error while reading values:\n%1").arg(valueMigration->lastError()));
+        const OV_Result<QHash<QUuid, QList<OrveloItem>>> read = valueMigration->readValuesByAttribute(attributes);
+        if (!read) {
+            emit sendError(tr("Error while reading values:\n%1").arg(read.errorMessage()));
             return;
         }
+        const QHash<QUuid, QList<OrveloItem>> &values = *read;
         if (values.isEmpty())
             continue;
         QHash<QString, OrveloItem> attributesByCode;

@@ -26,10 +26,10 @@ int OV_eClassMigration_Values::field(const QString &name) const
     return m_valueDef.fieldIdsByName().value(name, 0);
 }
 
-bool OV_eClassMigration_Values::valuesByAttribute(const QList<OrveloItem> &attributes,
-                                                  QHash<QUuid, QList<OrveloItem>> &out)
+OV_Result<QHash<QUuid, QList<OrveloItem>>>
+OV_eClassMigration_Values::readValuesByAttribute(const QList<OrveloItem> &attributes)
 {
-    m_lastError.clear();
+    QHash<QUuid, QList<OrveloItem>> out;
     const OV_DataDef attributeDef = OV_DataObjectManager::instance()->dataDef(QStringLiteral("ClassifiAttribs"));
     const int attributeIdField = attributeDef.fieldIdsByName().value(QStringLiteral("Id"), 0);
     QVariantList ids;
@@ -37,33 +37,26 @@ bool OV_eClassMigration_Values::valuesByAttribute(const QList<OrveloItem> &attri
     for (const OrveloItem &attribute : attributes)
         ids.append(QVariant(OV_SqlDialect::variantToUuid(attribute.value(attributeIdField))));
     if (ids.isEmpty())
-        return true;
-    if (!m_valuesTable) {
-        m_lastError = QStringLiteral("no table object of AttributesValues");
-        return false;
-    }
+        return out;
+    if (!m_valuesTable)
+        return OV_ResultError(QStringLiteral("no table object of AttributesValues"));
     const int chunk = qMax(1, m_valuesTable->dialect().keysPerStatement(
                                   OV_SqlDriver(m_valuesTable->connection().driverName())));
     const int masterField = field(QStringLiteral("InternalAttrId"));
     for (qsizetype from = 0; from < ids.size(); from += chunk) {
         const QVariantList part = ids.mid(from, chunk);
         QList<OrveloItem> rows;
-        if (!m_valuesTable->selectByValues(rows, {{QStringLiteral("InternalAttrId"), part}}, int(part.size()), -1)) {
-            m_lastError = m_valuesTable->lastError();
-            return false;
-        }
+        if (!m_valuesTable->selectByValues(rows, {{QStringLiteral("InternalAttrId"), part}}, int(part.size()), -1))
+            return OV_ResultError(m_valuesTable->lastError());
         for (const OrveloItem &row : std::as_const(rows))
             out[OV_SqlDialect::variantToUuid(row.value(masterField))].append(row);
     }
-    return true;
+    return out;
 }
 
 QHash<QUuid, QList<OrveloItem>> OV_eClassMigration_Values::valuesByAttribute(const QList<OrveloItem> &attributes)
 {
-    QHash<QUuid, QList<OrveloItem>> out;
-    if (!valuesByAttribute(attributes, out))
-        out.clear();
-    return out;
+    return readValuesByAttribute(attributes).value_or(QHash<QUuid, QList<OrveloItem>>());
 }
 
 OrveloItem OV_eClassMigration_Values::newValueRow(const QUuid &attributeId, const QString &language,

@@ -4,6 +4,7 @@
 // nothing; the attribute migration inserts the rows it returns.
 
 #include "core/datadef/OV_DataDef.h"
+#include "core/items/OV_Result.h"
 #include "core/items/OrveloItem.h"
 
 #include <QHash>
@@ -26,11 +27,10 @@ public:
 
     // The stored value rows of the attribute rows, by attribute id, in the
     // order read; attributes without values have no entry. Reads in IN
-    // lists the connection allows. False (what was read kept) on a
-    // database error, whose text lastError() gives.
-    bool valuesByAttribute(const QList<OrveloItem> &attributes, QHash<QUuid, QList<OrveloItem>> &out);
+    // lists the connection allows; the database error when a read failed.
+    OV_Result<QHash<QUuid, QList<OrveloItem>>> readValuesByAttribute(const QList<OrveloItem> &attributes);
+    // readValuesByAttribute, empty when a read failed.
     QHash<QUuid, QList<OrveloItem>> valuesByAttribute(const QList<OrveloItem> &attributes);
-    QString lastError() const { return m_lastError; }
 
     // A new row (fresh Id, state new, MigrationStatus "0") of the attribute.
     OrveloItem newValueRow(const QUuid &attributeId, const QString &language, const QString &sequence,
@@ -55,5 +55,4 @@ private:
 
     OV_DataDef m_valueDef;
     OV_DynamicDbObject *m_valuesTable = nullptr;
-    QString m_lastError;
 };

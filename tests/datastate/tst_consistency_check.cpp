@@ -55,11 +55,11 @@ class TestConsistencyCheck : public QObject
         return db.count(table, QStringLiteral("Id = ?"), {id});
     }
 
-    bool runCheck(OV_ConsistencyCheck &check, QUuid client = QUuid())
+    OV_Result<> runCheck(OV_ConsistencyCheck &check, QUuid client = QUuid())
     {
         check.setConnection(db.connection);
         check.setClientId(client.isNull() ? db.clientId : client);
-        return check.checkCurrentClient();
+        return check.repairCurrentClient();
     }
 
     // A trigger that refuses every write of event ("UPDATE", "DELETE") on
@@ -153,7 +153,8 @@ private Q_SLOTS:
         const QString table = kind == QLatin1String("ref") ? QStringLiteral("Referenz") : QStringLiteral("EANList");
 
         OV_ConsistencyCheck check;
-        QVERIFY2(runCheck(check), qPrintable(check.lastError()));
+        const OV_Result<> ran = runCheck(check);
+        QVERIFY2(ran, qPrintable(ran.errorMessage()));
         QCOMPARE(db.count(table), goes ? 0 : 1);
         const QString reported = kind == QLatin1String("ref")
                                      ? QStringLiteral("article %1 deleted from Referenz in DB successfully.")
@@ -188,7 +189,8 @@ private Q_SLOTS:
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
         const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
         OV_ConsistencyCheck check;
-        QVERIFY2(runCheck(check), qPrintable(check.lastError()));
+        const OV_Result<> ran = runCheck(check);
+        QVERIFY2(ran, qPrintable(ran.errorMessage()));
         QCOMPARE(db.count(QStringLiteral("Referenz")) + db.count(QStringLiteral("EANList")), 0);
         const auto changeIds = [this] {
             QSet<QString> ids;
@@ -215,7 +217,8 @@ private Q_SLOTS:
 
         db.addReference(live, QStringLiteral("Nachfolger"), kDeletedEan);
         OV_ConsistencyCheck again;
-        QVERIFY2(runCheck(again), qPrintable(again.lastError()));
+        const OV_Result<> ranAgain = runCheck(again);
+        QVERIFY2(ranAgain, qPrintable(ranAgain.errorMessage()));
         QCOMPARE(db.count(QStringLiteral("Referenzhistory")), 2);
         QCOMPARE(changeIds().size(), 2);
     }
@@ -241,7 +244,8 @@ private Q_SLOTS:
 
         const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
         OV_ConsistencyCheck check;
-        QVERIFY2(runCheck(check), qPrintable(check.lastError()));
+        const OV_Result<> ran = runCheck(check);
+        QVERIFY2(ran, qPrintable(ran.errorMessage()));
         const QString entries = db.sqlTable(QStringLiteral("GroupMapEntry"));
         for (const QUuid &id : open) {
             QCOMPARE(db.scalar(QStringLiteral("SELECT Deleted FROM %1 WHERE Id = ?").arg(entries), {id}).toInt(), 1);
@@ -373,10 +377,10 @@ private Q_SLOTS:
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
         QCOMPARE(refuseWrites(refused, event, true), QString());
         OV_ConsistencyCheck check;
-        const bool saved = runCheck(check);
+        const OV_Result<> saved = runCheck(check);
         QCOMPARE(refuseWrites(refused, event, false), QString());
         QVERIFY(!saved);
-        QVERIFY2(check.lastError().contains(QStringLiteral("refused by test")), qPrintable(check.lastError()));
+        QVERIFY2(saved.errorMessage().contains(QStringLiteral("refused by test")), qPrintable(saved.errorMessage()));
         const QString log = check.log();
         if (eanListFails)
             QVERIFY(log.contains(QStringLiteral("Deleting article %1 from EanList in DB failed!!!\nEanList check failed!!!\n"
@@ -401,7 +405,8 @@ private Q_SLOTS:
                  eanListFails ? 1 : 0);
 
         OV_ConsistencyCheck again;
-        QVERIFY2(runCheck(again), qPrintable(again.lastError()));
+        const OV_Result<> ran = runCheck(again);
+        QVERIFY2(ran, qPrintable(ran.errorMessage()));
         QCOMPARE(countById(QStringLiteral("Referenz"), reference), 0);
         QCOMPARE(countById(QStringLiteral("Referenzhistory"), reference), 1);
         QCOMPARE(db.count(QStringLiteral("EANList")), 0);

@@ -423,8 +423,8 @@ private:
         check.setAssortmentId(pool);
         check.setArticleList({load(id)});
         QSignalSpy result(&check, &OV_DataStatusCheck::result);
-        check.checkAssortment();
-        QVERIFY2(check.lastError().isEmpty(), qPrintable(check.lastError()));
+        const OV_Result<> ran = check.runAssortment();
+        QVERIFY2(ran, qPrintable(ran.errorMessage()));
         QCOMPARE(result.size(), 1);
         QCOMPARE(storedState(id).toInt(), expected);
         const QList<QVariant> &passed = result.first();
@@ -635,7 +635,8 @@ private slots:
                 check.setAssortmentId(pool);
                 check.setArticleList(articles);
                 QSignalSpy result(&check, &OV_DataStatusCheck::result);
-                check.checkAssortment();
+                const OV_Result<> ran = check.runAssortment();
+                QVERIFY2(ran, qPrintable(ran.errorMessage()));
                 QCOMPARE(result.size(), 1);
                 const auto passed = [&](int bit) {
                     QList<QUuid> found;
@@ -660,7 +661,6 @@ private slots:
                 for (const QUuid &id : std::as_const(ids))
                     states.insert(id, storedState(id).toInt());
             }
-            QVERIFY2(check.lastError().isEmpty(), qPrintable(check.lastError()));
         } else {
             const OV_Result<> calculated
                 = OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, ids, &states);
@@ -917,9 +917,10 @@ private slots:
             QSignalSpy done(&check, &OV_DataStatusCheck::done);
             check.setAssortmentId(pool);
             check.setArticleList({load(id)});
-            check.checkAssortment();
+            const OV_Result<> ran = check.runAssortment();
             QCOMPARE(done.size(), 1);
-            QVERIFY(!check.lastError().isEmpty());
+            QVERIFY(!ran);
+            QVERIFY(!ran.errorMessage().isEmpty());
             QVERIFY(!errors.isEmpty());
             QCOMPARE(errors.last().at(1).toString(), QStringLiteral("4006381333955"));
             QCOMPARE(check.savedCount(), 0);
@@ -967,8 +968,8 @@ private slots:
         if (baseListed)
             listed.prepend(load(base));
         check.setArticleList(listed);
-        check.checkAssortment();
-        QVERIFY2(check.lastError().isEmpty(), qPrintable(check.lastError()));
+        const OV_Result<> ran = check.runAssortment();
+        QVERIFY2(ran, qPrintable(ran.errorMessage()));
         QCOMPARE(check.savedCount(), listed.size());
         QCOMPARE(storedState(based).toInt(), 15);
         QCOMPARE(storedState(ownTexts).toInt(), 4);

@@ -75,11 +75,11 @@ private Q_SLOTS:
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
 
         OV_eClassMigration_Values values(valuesTable.get());
-        QHash<QUuid, QList<OrveloItem>> byAttribute;
-        QVERIFY2(values.valuesByAttribute({attributeRow(withValues), attributeRow(withoutValues)}, byAttribute),
-                 qPrintable(values.lastError()));
-        QCOMPARE(byAttribute.keys(), QList<QUuid>{withValues});
-        QStringList texts = values.valueTexts(byAttribute.value(withValues));
+        const OV_Result<QHash<QUuid, QList<OrveloItem>>> byAttribute
+            = values.readValuesByAttribute({attributeRow(withValues), attributeRow(withoutValues)});
+        QVERIFY2(byAttribute, qPrintable(byAttribute.errorMessage()));
+        QCOMPARE(byAttribute->keys(), QList<QUuid>{withValues});
+        QStringList texts = values.valueTexts(byAttribute->value(withValues));
         texts.sort();
         QCOMPARE(texts, (QStringList{QString(), QStringLiteral("red"), QStringLiteral("rot")}));
         QVERIFY(values.valuesByAttribute({}).isEmpty());
