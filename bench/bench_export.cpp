@@ -304,12 +304,12 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
             Bench::PeakSampler memory;
             const Bench::Stopwatch watch;
             phaseTimer.start();
-            const bool ok = publisher.runAndPublish(job);
+            const OV_Result<> published = publisher.runAndPublish(job);
             closePhase();
             own.add(watch);
             ownMemory.add(memory);
-            if (!ok) {
-                std::fprintf(stderr, "%s: export failed: %s\n", label, qPrintable(publisher.lastError()));
+            if (!published) {
+                std::fprintf(stderr, "%s: export failed: %s\n", label, qPrintable(published.errorMessage()));
                 return false;
             }
             lastExport = job.outputFile;

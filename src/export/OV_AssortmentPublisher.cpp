@@ -55,12 +55,12 @@ void OV_AssortmentPublisher::reportError(const OV_Error &error)
     emit jobError(m_jobId, error);
 }
 
-bool OV_AssortmentPublisher::fail(const QString &message)
+OV_Error OV_AssortmentPublisher::fail(const QString &message)
 {
-    m_lastError = message;
     m_log.append(QStringLiteral("! ") + message);
-    reportError(OV_Error(message, QString(), OV_Error::WorkerErrorCode));
-    return false;
+    const OV_Error error = OV_ResultError(message);
+    reportError(error);
+    return error;
 }
 
 QString OV_AssortmentPublisher::exportFolder()
@@ -95,7 +95,7 @@ QString OV_AssortmentPublisher::clientValue(const QString &column)
     return rows.isEmpty() ? QString() : rows.first().value(column).toString();
 }
 
-bool OV_AssortmentPublisher::checkChannel(const QUuid &channelId)
+OV_Result<> OV_AssortmentPublisher::checkChannel(const QUuid &channelId)
 {
     std::unique_ptr<ItemTable> channels =
         OV_TableObjectFactory::itemTable(QStringLiteral("PublishingChannels"), m_connection);
@@ -109,7 +109,7 @@ bool OV_AssortmentPublisher::checkChannel(const QUuid &channelId)
         return fail(QStringLiteral("Channel %1 not found!").arg(id));
     if (!rows.first().value(def.fieldId(QStringLiteral("Active"))).toBool())
         return fail(QStringLiteral("Channel %1 not active!").arg(id));
-    return true;
+    return {};
 }
 
 void OV_AssortmentPublisher::closeLog()
@@ -124,89 +124,94 @@ void OV_AssortmentPublisher::closeLog()
 
 bool OV_AssortmentPublisher::run(OV_PublishSettings &settings)
 {
+    return runPreparation(settings).ok();
+}
+
+OV_Result<> OV_AssortmentPublisher::runPreparation(OV_PublishSettings &settings)
+{
     const QString id = settings.assortmentId.toString(QUuid::WithoutBraces);
     m_log.append(QStringLiteral("Starting publish of assortment '") + id + QLatin1Char('\''));
-    const bool ok = prepare(settings);
-    m_log.append(ok ? QStringLiteral("Done publishing assortment '") + id + QLatin1Char('\'')
-                    : QStringLiteral("! Couldn't publish assortment '") + id + QLatin1Char('\''));
+    const OV_Result<> prepared = preparation(settings);
+    m_log.append(prepared ? QStringLiteral("Done publishing assortment '") + id + QLatin1Char('\'')
+                          : QStringLiteral("! Couldn't publish assortment '") + id + QLatin1Char('\''));
     closeLog();
     // The places are in the log; the run's own output gets their count.
     if (settings.replacedCharacterCount > 0)
         emit progressInfo(m_jobId, OV_WorkerInfo(OV_ExportProfileWorker::replacedCountText(
                                        settings.replacedCharacterCount,
                                        OV_Logger::internalLogPath(OV_Logger::Publish, OV_Logger::Publish_General))));
-    return ok;
+    return prepared;
 }
 
 bool OV_AssortmentPublisher::prepare(OV_PublishSettings &settings)
 {
+    return preparation(settings).ok();
+}
+
+OV_Result<> OV_AssortmentPublisher::preparation(OV_PublishSettings &settings)
+{
+    const OV_Result<> prepared = prepareSteps(settings);
+    if (!prepared)
+        closeLog();
+    emit prepFinished(prepared.ok(), prepared.errorMessage());
+    emit done();
+    return prepared;
+}
+
+OV_Result<> OV_AssortmentPublisher::prepareSteps(OV_PublishSettings &settings)
+{
     const QString id = settings.assortmentId.toString();
     m_log.append(QStringLiteral("Preparing assortment '") + id + QStringLiteral("' for publish..."));
-    const auto finish = [this](bool ok) {
-        if (!ok)
-            closeLog();
-        emit prepFinished(ok, ok ? QString() : m_lastError);
-        emit done();
-        return ok;
-    };
     // Whatever an earlier run left pending is not this run's, nor what a
     // crashed process left in the export folder.
     if (!settings.pendingFile.isEmpty())
         QFile::remove(settings.pendingFile);
     removeUnstoredFiles();
     settings.resetResults();
-    if (!checkChannel(settings.channelId)) {
+    if (const OV_Result<> channel = checkChannel(settings.channelId); !channel) {
         m_log.append(QStringLiteral("! Publishing channel is inactive, aborting publish"));
-        return finish(false);
+        return channel;
     }
     emit sendLabelText(tr("Loading assortment from db..."));
     Orvelo_Assortment_Db_Object assortments;
     assortments.setConnection(m_connection);
     const QList<Orvelo_Assortment> rows = assortments.select({settings.assortmentId}, Orvelo_Assortment_Db_Object::ById);
-    if (rows.isEmpty()) {
-        fail(QStringLiteral("Assortment \"%1\" not found!").arg(settings.assortmentId.toString(QUuid::WithoutBraces)));
-        return finish(false);
-    }
+    if (rows.isEmpty())
+        return fail(QStringLiteral("Assortment \"%1\" not found!").arg(settings.assortmentId.toString(QUuid::WithoutBraces)));
     const Orvelo_Assortment &assortment = rows.first();
     settings.manufacturerCode = assortment.value(int(Orvelo_Assortment::FieldHerstellerKuerzel)).toString();
     settings.partnerShortName = clientValue(QStringLiteral("PartnerShortname"));
     settings.publishCounter = assortment.value(int(Orvelo_Assortment::FieldDataExchangeReference)).toInt() + 1;
-    if (settings.mediaExport) {
-        if (settings.partnerShortName.isEmpty()) {
-            fail(QStringLiteral("To export Media, Teilnehmerkurzname can't be empty."));
-            return finish(false);
-        }
-    }
+    if (settings.mediaExport && settings.partnerShortName.isEmpty())
+        return fail(QStringLiteral("To export Media, Teilnehmerkurzname can't be empty."));
     if (settings.articleExport) {
         const QString folder = exportFolder();
-        if (folder.isEmpty()) {
-            fail(tr("Export folder \"%1\" cannot be used")
-                     .arg(OV_PathSettings::instance()->value(OV_PathSettings::IvuExport).toString()));
-            return finish(false);
-        }
+        if (folder.isEmpty())
+            return fail(tr("Export folder \"%1\" cannot be used")
+                            .arg(OV_PathSettings::instance()->value(OV_PathSettings::IvuExport).toString()));
         settings.outputFile = OV_PathHelper::childPath(folder, productFileName(settings.manufacturerCode,
                                                                                settings.publishCounter));
-        if (settings.outputFile.isEmpty()) {
-            fail(tr("Export file name for \"%1\" leaves the export folder").arg(settings.manufacturerCode));
-            return finish(false);
-        }
+        if (settings.outputFile.isEmpty())
+            return fail(tr("Export file name for \"%1\" leaves the export folder").arg(settings.manufacturerCode));
         m_log.append(QStringLiteral("Publishing products to path '") + settings.outputFile + QLatin1Char('\''));
-        if (!exportProducts(settings)) {
+        if (const OV_Result<> exported = exportProducts(settings); !exported) {
             m_log.append(QStringLiteral("Couldn't publish products"));
-            return finish(false);
+            return exported;
         }
         for (const QString &warning : std::as_const(settings.warnings))
             m_log.append(QStringLiteral("! ") + warning);
         if (!settings.replacedCharacterPlaces.isEmpty())
             m_log.append(QStringLiteral("! ") + OV_ExportProfileWorker::replacedCharactersText(settings.replacedCharacterPlaces));
     }
-    if (settings.mediaExport && !publishMedia(assortment, settings))
-        return finish(false);
+    if (settings.mediaExport) {
+        if (const OV_Result<> media = publishMedia(assortment, settings); !media)
+            return media;
+    }
     m_log.append(QStringLiteral("Done preparing assortment '") + id + QStringLiteral("' for publish"));
-    return finish(true);
+    return {};
 }
 
-bool OV_AssortmentPublisher::publishMedia(const Orvelo_Assortment &assortment, OV_PublishSettings &settings)
+OV_Result<> OV_AssortmentPublisher::publishMedia(const Orvelo_Assortment &assortment, OV_PublishSettings &settings)
 {
     IvuStructure structure;
     QString dated;
@@ -217,18 +222,18 @@ bool OV_AssortmentPublisher::publishMedia(const Orvelo_Assortment &assortment, O
     if (!settings.mediaDirectory.endsWith(QLatin1Char('/')))
         settings.mediaDirectory += QLatin1Char('/');
     m_log.append(QStringLiteral("Publishing media - export dir: '") + settings.mediaDirectory + QLatin1Char('\''));
-    if (!copyMedia(settings)) {
+    if (const OV_Result<> media = copyMedia(settings); !media) {
         m_log.append(QStringLiteral("Couldn't publish media"));
-        return false;
+        return media;
     }
-    if (!copyGroupDocuments(settings)) {
+    if (const OV_Result<> documents = copyGroupDocuments(settings); !documents) {
         m_log.append(QStringLiteral("Couldn't publish media for Groupsystemdocuments"));
-        return false;
+        return documents;
     }
-    return true;
+    return {};
 }
 
-bool OV_AssortmentPublisher::copyMedia(OV_PublishSettings &settings)
+OV_Result<> OV_AssortmentPublisher::copyMedia(OV_PublishSettings &settings)
 {
     OV_ImportMediaController media;
     media.setDbConnection(m_connection);
@@ -243,8 +248,7 @@ bool OV_AssortmentPublisher::copyMedia(OV_PublishSettings &settings)
     if (!ok) {
         for (const QString &error : errors)
             reportError(OV_Error(error, QString(), OV_Error::WorkerErrorCode));
-        m_lastError = errors.isEmpty() ? tr("The media of the assortment could not be published") : errors.first();
-        return false;
+        return OV_ResultError(errors.isEmpty() ? tr("The media of the assortment could not be published") : errors.first());
     }
     for (const OV_ImportMediaController::CopiedMedium &medium : media.copiedMedia())
         settings.publishedMedia.append({medium[0], medium[1], medium[2]});
@@ -257,18 +261,19 @@ bool OV_AssortmentPublisher::copyMedia(OV_PublishSettings &settings)
             text += error + QLatin1Char('\n');
         reportError(OV_Error(text, QString(), OV_Error::WorkerErrorCode));
     }
-    return true;
+    return {};
 }
 
-bool OV_AssortmentPublisher::copyGroupDocuments(OV_PublishSettings &settings)
+OV_Result<> OV_AssortmentPublisher::copyGroupDocuments(OV_PublishSettings &settings)
 {
     QSqlQuery query(m_connection.database());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT d.Source, d.DocumentGroup, d.DocumentType, d.Changed FROM GroupSystemEntryDocument d "
                                    "INNER JOIN GroupSystemEntry e ON e.Id = d.GroupSystemEntryId"))) {
-        m_lastError = tr("Error while loading the group system documents : %1").arg(query.lastError().text());
-        reportError(OV_Error(m_lastError, QString(), OV_Error::WorkerErrorCode));
-        return false;
+        const OV_Error error =
+            OV_ResultError(tr("Error while loading the group system documents : %1").arg(query.lastError().text()));
+        reportError(error);
+        return error;
     }
     QDateTime lastPublish;
     if (std::unique_ptr<Orvelo_DB_Object<OrveloItem>> actions
@@ -308,10 +313,10 @@ bool OV_AssortmentPublisher::copyGroupDocuments(OV_PublishSettings &settings)
         ++copied;
     }
     settings.mediaCount += copied;
-    return true;
+    return {};
 }
 
-bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
+OV_Result<> OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
 {
     OV_ExportProfileWorker worker;
     worker.setMode(2);
@@ -335,15 +340,15 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
                          .arg(settings.redoGroupMapEntries.size()));
         if (!worker.exportGroups(settings.assortmentId, settings)) {
             // The worker reported its own error already.
-            m_lastError = worker.lastError().message();
-            if (m_lastError.isEmpty())
+            const OV_Error error = worker.lastError();
+            if (error.message().isEmpty())
                 return fail(tr("The group entries of assortment \"%1\" could not be written")
                                 .arg(settings.assortmentId.toString(QUuid::WithoutBraces)));
-            m_log.append(QStringLiteral("Error while writing OrveloXML: '") + m_lastError + QLatin1Char('\''));
-            return false;
+            m_log.append(QStringLiteral("Error while writing OrveloXML: '") + error.message() + QLatin1Char('\''));
+            return error;
         }
         m_log.append(QStringLiteral("Done writing %1 group entries").arg(settings.groupEntryCount));
-        return true;
+        return {};
     }
     m_log.append(QStringLiteral("Loading products..."));
     emit sendLabelText(tr("Loading articles..."));
@@ -359,8 +364,7 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
     // first.
     if (!settings.deltaExport && !settings.inheritPackages && settings.restrictToArticleIds.isEmpty()) {
         if (!worker.loadHeader(settings.assortmentId, header)) {
-            m_lastError = worker.lastError().message();
-            return false;
+            return worker.lastError();
         }
         bool withPackages = settings.exportPackages;
         settings.articleCount =
@@ -372,24 +376,21 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
         }
         if (settings.articleCount < 0) {
             settings.articleCount = 0;
-            m_lastError = worker.lastError().message();
-            return false;
+            return worker.lastError();
         }
         if (settings.articleCount == 0)
-            return true;
+            return {};
         if (!worker.exportAssortmentArticles(settings.assortmentId, settings.exportDeletedArticles, header, settings,
                                              skipDeletedInValidation(), withPackages)) {
-            m_lastError = worker.lastError().message();
-            return false;
+            return worker.lastError();
         }
-        return true;
+        return {};
     }
     QList<Orvelo_Artikel> articles;
     if (!worker.loadArticles(settings.assortmentId, settings.deltaExport, settings.channelId,
                              settings.exportDeletedArticles, settings.exportPackages, settings.inheritPackages, header,
                              articles)) {
-        m_lastError = worker.lastError().message();
-        return false;
+        return worker.lastError();
     }
     if (!settings.restrictToArticleIds.isEmpty()) {
         for (qsizetype i = articles.size() - 1; i >= 0; --i) {
@@ -400,12 +401,11 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
     }
     settings.articleCount = int(articles.size());
     if (articles.isEmpty())
-        return true;
+        return {};
     if (!worker.exportArticles(settings.assortmentId, header, articles, settings, skipDeletedInValidation())) {
-        m_lastError = worker.lastError().message();
-        return false;
+        return worker.lastError();
     }
-    return true;
+    return {};
 }
 
 bool OV_AssortmentPublisher::writeUploadInfo(const QString &path, const QDateTime &time,
@@ -507,7 +507,7 @@ void OV_AssortmentPublisher::discardPrepared(OV_PublishSettings &settings)
     settings.mediaPublication = OV_MediaPublication();
 }
 
-bool OV_AssortmentPublisher::runAndPublish(OV_PublishSettings &settings)
+OV_Result<> OV_AssortmentPublisher::runAndPublish(OV_PublishSettings &settings)
 {
     // The rows go to the transaction batch by batch while the file is
     // written; the publish step adds the rest and commits.
@@ -515,7 +515,9 @@ bool OV_AssortmentPublisher::runAndPublish(OV_PublishSettings &settings)
     m_transaction = &transaction;
     m_marks = OV_PublishStore::Marks();
     const auto release = qScopeGuard([this] { m_transaction = nullptr; });
-    return run(settings) && publish(settings);
+    if (const OV_Result<> ran = runPreparation(settings); !ran)
+        return ran;
+    return publication(settings);
 }
 
 void OV_AssortmentPublisher::handOverRows(OV_PublishSettings &settings)
@@ -529,17 +531,24 @@ void OV_AssortmentPublisher::handOverRows(OV_PublishSettings &settings)
 
 bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
 {
+    return publication(settings).ok();
+}
+
+OV_Result<> OV_AssortmentPublisher::publication(OV_PublishSettings &settings)
+{
+    const OV_Result<> published = publishSteps(settings);
+    emit publishFinished(published.ok(), published.errorMessage());
+    emit done();
+    return published;
+}
+
+OV_Result<> OV_AssortmentPublisher::publishSteps(OV_PublishSettings &settings)
+{
     emit sendLabelText(tr("Publishing data..."));
     emit itemsToProcess(100);
-    const auto finish = [this](bool ok) {
-        emit publishFinished(ok, ok ? QString() : m_lastError);
-        emit done();
-        return ok;
-    };
     if (isCancelled()) {
         discardPrepared(settings);
-        fail(OV_ExportProfileWorker::cancelledText());
-        return finish(false);
+        return fail(OV_ExportProfileWorker::cancelledText());
     }
     m_cancelClosed.store(true);
     if (m_cancelCloser)
@@ -548,7 +557,7 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
     if (settings.articleCount <= 0 && settings.mediaCount <= 0 && settings.groupEntryCount <= 0 && !hasFile
         && settings.mediaPublication.isEmpty()) {
         emit itemsProcessed(100);
-        return finish(true);
+        return {};
     }
     std::unique_ptr<OV_PublishTransaction> own;
     OV_PublishTransaction *transaction = m_transaction;
@@ -567,10 +576,10 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
     });
     const QString stored = transaction->wait();
     if (!stored.isEmpty()) {
-        fail(stored);
+        const OV_Error error = fail(stored);
         transaction->rollback();
         discardPrepared(settings);
-        return finish(false);
+        return error;
     }
     emit itemsProcessed(60);
 
@@ -587,11 +596,12 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
         const OV_Result<QString> moved = OV_PathHelper::placeNewFile(settings.pendingFile, settings.outputFile, true);
         placed = moved.value_or(QString());
         if (placed.isEmpty()) {
-            fail(tr("Can not move %1 to %2: %3").arg(settings.pendingFile, settings.outputFile, moved.errorMessage()));
+            const OV_Error error =
+                fail(tr("Can not move %1 to %2: %3").arg(settings.pendingFile, settings.outputFile, moved.errorMessage()));
             transaction->rollback();
             QFile::remove(settings.pendingFile);
             settings.pendingFile.clear();
-            return finish(false);
+            return error;
         }
         settings.outputFile = placed;
         pending = settings.pendingFile;
@@ -608,30 +618,30 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
     const QString cookie = folder.isEmpty() ? QString()
                                             : OV_PathHelper::childPath(folder, cookieFileName(settings.manufacturerCode,
                                                                                               settings.publishCounter, time));
-    bool ok = true;
+    OV_Result<> stand;
     bool cookieWritten = false;
     if (cookie.isEmpty() || !writeUploadInfo(cookie, time, settings))
-        ok = fail(tr("Can not write upload information (Cookie)"));
+        stand = fail(tr("Can not write upload information (Cookie)"));
     else
         cookieWritten = true;
-    if (!ok) {
+    if (!stand) {
         transaction->rollback();
     } else {
         const QString committed = transaction->commit();
         if (!committed.isEmpty())
-            ok = fail(committed);
+            stand = fail(committed);
     }
-    if (!ok) {
+    if (!stand) {
         if (cookieWritten)
             QFile::remove(cookie);
         if (!placed.isEmpty())
             QFile::remove(placed);
-        return finish(false);
+        return stand;
     }
     settings.newPublishStates.clear();
     settings.changedPublishStates.clear();
     settings.groupMapEntriesToMark.clear();
     settings.mediaPublication = OV_MediaPublication();
     emit itemsProcessed(100);
-    return finish(true);
+    return {};
 }

@@ -12,6 +12,7 @@
 // file and the cookie are removed again.
 
 #include "core/items/OV_Error.h"
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "export/OV_PublishSettings.h"
 #include "export/OV_PublishStore.h"
@@ -66,16 +67,18 @@ public:
         return !m_cancelClosed.load() && (m_cancelled.load() || (m_cancelCheck && m_cancelCheck()));
     }
 
-    QString lastError() const { return m_lastError; }
     QStringList log() const { return m_log; }
 
+    // The steps tell their failure by jobError during the step and by the
+    // text of prepFinished or publishFinished.
     bool prepare(OV_PublishSettings &settings);
     // prepare() with its log lines.
     bool run(OV_PublishSettings &settings);
     bool publish(OV_PublishSettings &settings);
     // run() and publish() back to back, the rows stored while the file is
-    // written (in the transaction the publish step commits).
-    bool runAndPublish(OV_PublishSettings &settings);
+    // written (in the transaction the publish step commits); the failure of
+    // the step that failed.
+    OV_Result<> runAndPublish(OV_PublishSettings &settings);
     // Drops what a preparation left for the publish step (the file under
     // its temporary name and the pending rows), when no publish follows.
     static void discardPrepared(OV_PublishSettings &settings);
@@ -100,14 +103,22 @@ Q_SIGNALS:
     void done();
 
 private:
-    bool fail(const QString &message);
-    bool checkChannel(const QUuid &channelId);
-    bool exportProducts(OV_PublishSettings &settings);
+    // Logs and reports the message; the error to return.
+    OV_Error fail(const QString &message);
+    // The steps with their end signals (and run's log lines).
+    OV_Result<> preparation(OV_PublishSettings &settings);
+    OV_Result<> runPreparation(OV_PublishSettings &settings);
+    OV_Result<> publication(OV_PublishSettings &settings);
+    // The steps' work, without the end signals.
+    OV_Result<> prepareSteps(OV_PublishSettings &settings);
+    OV_Result<> publishSteps(OV_PublishSettings &settings);
+    OV_Result<> checkChannel(const QUuid &channelId);
+    OV_Result<> exportProducts(OV_PublishSettings &settings);
     // The dated media folder with the assortment's media and the group-system
     // documents, into settings (folder, published media, counts).
-    bool publishMedia(const Orvelo_Assortment &assortment, OV_PublishSettings &settings);
-    bool copyMedia(OV_PublishSettings &settings);
-    bool copyGroupDocuments(OV_PublishSettings &settings);
+    OV_Result<> publishMedia(const Orvelo_Assortment &assortment, OV_PublishSettings &settings);
+    OV_Result<> copyMedia(OV_PublishSettings &settings);
+    OV_Result<> copyGroupDocuments(OV_PublishSettings &settings);
     // The rows settings gained since the last call, to the transaction.
     void handOverRows(OV_PublishSettings &settings);
     bool writeUploadInfo(const QString &path, const QDateTime &time, const OV_PublishSettings &settings);
@@ -127,7 +138,6 @@ private:
     Xsd_Info m_xsdInfo;
     QUuid m_clientId;
     QUuid m_jobId;
-    QString m_lastError;
     QStringList m_log;
     qsizetype m_logWritten = 0;
     OV_PublishSettings m_settings;

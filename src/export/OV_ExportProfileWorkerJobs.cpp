@@ -94,7 +94,7 @@ bool OV_ExportProfileWorker::exportProfileEntry(const OV_ExportProfileEntry &ent
     connect(&publisher, &OV_AssortmentPublisher::itemsProcessed, this, &OV_ExportProfileWorker::itemsProcessed);
     connect(&publisher, &OV_AssortmentPublisher::itemsToProcess, this, &OV_ExportProfileWorker::itemsToProcess);
     connect(&publisher, &OV_AssortmentPublisher::sendLabelText, this, &OV_ExportProfileWorker::sendLabelText);
-    return publisher.runAndPublish(job);
+    return publisher.runAndPublish(job).ok();
 }
 
 bool OV_ExportProfileWorker::exportAssortment(const QString &fileName, const QUuid &assortmentId)

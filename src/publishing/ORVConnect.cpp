@@ -40,12 +40,6 @@ QNetworkAccessManager *ORVConnect::networkManager()
     return m_manager;
 }
 
-bool ORVConnect::refuse(const QString &reason)
-{
-    m_lastError = reason;
-    return false;
-}
-
 QByteArray ORVConnect::authorization() const
 {
     OV_CredentialScrambler scrambler;
@@ -57,7 +51,7 @@ QByteArray ORVConnect::authorization() const
     return QByteArrayLiteral("Basic ") + credential.toBase64();
 }
 
-QNetworkReply *ORVConnect::send(const QUrl &url, const QList<std::pair<QByteArray, QByteArray>> &headers)
+OV_Result<QNetworkReply *> ORVConnect::send(const QUrl &url, const QList<std::pair<QByteArray, QByteArray>> &headers)
 {
     QNetworkRequest request(url);
     for (const auto &[name, value] : headers)
@@ -68,10 +62,8 @@ QNetworkReply *ORVConnect::send(const QUrl &url, const QList<std::pair<QByteArra
     // Redirects are checked here: headers never follow one to another host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply *reply = networkManager()->get(request);
-    if (!reply) {
-        m_lastError = tr("The request to %1 could not be sent.").arg(url.toDisplayString(QUrl::RemoveUserInfo));
-        return nullptr;
-    }
+    if (!reply)
+        return OV_ResultError(tr("The request to %1 could not be sent.").arg(url.toDisplayString(QUrl::RemoveUserInfo)));
     const QUrl origin = url;
     connect(reply, &QNetworkReply::redirected, reply, [reply, origin](const QUrl &target) {
         const QUrl resolved = reply->url().resolved(target);
@@ -87,23 +79,30 @@ QNetworkReply *ORVConnect::send(const QUrl &url, const QList<std::pair<QByteArra
     connect(reply, &QNetworkReply::uploadProgress, timer, qOverload<>(&QTimer::start));
     connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
     timer->start();
-    m_lastError.clear();
     return reply;
 }
 
 QNetworkReply *ORVConnect::get(const QString &path, const QHash<QByteArray, QByteArray> &headers)
 {
+    return request(path, headers).value_or(nullptr);
+}
+
+QNetworkReply *ORVConnect::getWithToken(const QString &url)
+{
+    return requestWithToken(url).value_or(nullptr);
+}
+
+OV_Result<QNetworkReply *> ORVConnect::request(const QString &path, const QHash<QByteArray, QByteArray> &headers)
+{
     const OV_Result<> usable = m_settings.usable();
-    if (!usable) {
-        refuse(usable.errorMessage());
-        return nullptr;
-    }
+    if (!usable)
+        return usable.error();
     const QUrl url = QUrl::fromUserInput(m_settings.baseUrl + path);
     const OV_Result<> allowed = ORVConnectSettings::allowedUrl(url);
-    if (!allowed || !ORVConnectSettings::sameOrigin(url, QUrl(m_settings.baseUrl))) {
-        refuse(allowed ? tr("The path %1 leaves the web service.").arg(path) : allowed.errorMessage());
-        return nullptr;
-    }
+    if (!allowed)
+        return allowed.error();
+    if (!ORVConnectSettings::sameOrigin(url, QUrl(m_settings.baseUrl)))
+        return OV_ResultError(tr("The path %1 leaves the web service.").arg(path));
     QList<std::pair<QByteArray, QByteArray>> raw{
         {QByteArrayLiteral("X-ORV-APIKEY"), m_settings.apiKey.toLatin1()},
         {QByteArrayLiteral("X-ORV-CLIENT"), QByteArrayLiteral("ORV-SYNC-CLIENT")},
@@ -115,14 +114,12 @@ QNetworkReply *ORVConnect::get(const QString &path, const QHash<QByteArray, QByt
     return send(url, raw);
 }
 
-QNetworkReply *ORVConnect::getWithToken(const QString &address)
+OV_Result<QNetworkReply *> ORVConnect::requestWithToken(const QString &address)
 {
     const QUrl url = QUrl::fromUserInput(address);
     const OV_Result<> allowed = ORVConnectSettings::allowedUrl(url);
-    if (!allowed) {
-        refuse(allowed.errorMessage());
-        return nullptr;
-    }
+    if (!allowed)
+        return allowed.error();
     QList<std::pair<QByteArray, QByteArray>> raw{{QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-cache")}};
     // The token is the service's: another host never sees it.
     if (!m_settings.baseUrl.isEmpty() && ORVConnectSettings::sameOrigin(url, QUrl(m_settings.baseUrl)))

@@ -13,6 +13,7 @@
 // finished within the request time-out (upload progress restarts it), and
 // when no byte moved for that long.
 
+#include "core/items/OV_Result.h"
 #include "publishing/ORVConnectSettings.h"
 
 #include <QByteArray>
@@ -39,15 +40,17 @@ public:
 
     const ORVConnectSettings &settings() const { return m_settings; }
     void setSettings(const ORVConnectSettings &settings);
-    // Why the last request was not sent; empty when it was.
-    QString lastError() const { return m_lastError; }
 
     QNetworkAccessManager *networkManager();
 
-    // GET of base URL + path; null (lastError() says why) when the settings
-    // are not usable or the manager made no reply.
-    QNetworkReply *get(const QString &path, const QHash<QByteArray, QByteArray> &headers = {});
+    // GET of base URL + path; the reply, or why it was not sent (the
+    // settings are not usable, the path leaves the service, the manager made
+    // no reply).
+    OV_Result<QNetworkReply *> request(const QString &path, const QHash<QByteArray, QByteArray> &headers = {});
     // GET of a full URL; the request token goes only to the service's host.
+    OV_Result<QNetworkReply *> requestWithToken(const QString &url);
+    // request() and requestWithToken(), null when not sent.
+    QNetworkReply *get(const QString &path, const QHash<QByteArray, QByteArray> &headers = {});
     QNetworkReply *getWithToken(const QString &url);
 
     // The HTTP status (body: the reply's bytes), or TransportFailure with
@@ -75,9 +78,8 @@ Q_SIGNALS:
     void backendLoginResult(bool ok, QString error);
 
 private:
-    QNetworkReply *send(const QUrl &url, const QList<std::pair<QByteArray, QByteArray>> &headers);
+    OV_Result<QNetworkReply *> send(const QUrl &url, const QList<std::pair<QByteArray, QByteArray>> &headers);
     QByteArray authorization() const;
-    bool refuse(const QString &reason);
 
     ORVConnectSettings m_settings;
     QPointer<QNetworkAccessManager> m_manager;
@@ -86,5 +88,4 @@ private:
     QString m_applicationToken;
     QString m_encipheredUser;
     QByteArray m_backendToken;
-    QString m_lastError;
 };

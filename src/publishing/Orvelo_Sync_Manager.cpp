@@ -184,6 +184,21 @@ void Orvelo_Sync_Manager::stopSync()
     Q_EMIT SyncRunningChanged(false);
 }
 
+OV_Result<QNetworkReply *> Orvelo_Sync_Manager::serviceRequest(const QString &path,
+                                                               const QHash<QByteArray, QByteArray> &headers)
+{
+    if (!m_webClient)
+        return OV_ResultError(tr("No web client."));
+    return m_webClient->request(path, headers);
+}
+
+OV_Result<QNetworkReply *> Orvelo_Sync_Manager::mediaRequest(const QString &url)
+{
+    if (!m_webClient)
+        return OV_ResultError(tr("No web client."));
+    return m_webClient->requestWithToken(url);
+}
+
 // ---- the run ----
 
 void Orvelo_Sync_Manager::getAssortments()
@@ -191,12 +206,13 @@ void Orvelo_Sync_Manager::getAssortments()
     if (m_inRun)
         return;
     m_inRun = true;
-    QNetworkReply *reply = m_webClient ? m_webClient->get(QStringLiteral("v2/customers")) : nullptr;
-    if (!reply) {
-        reportError(RequestError, m_webClient ? m_webClient->lastError() : tr("No web client."));
+    const OV_Result<QNetworkReply *> sent = serviceRequest(QStringLiteral("v2/customers"));
+    if (!sent) {
+        reportError(RequestError, sent.errorMessage());
         syncAssortments();
         return;
     }
+    QNetworkReply *reply = sent.value();
     const QPointer<QNetworkReply> guard(reply);
     connect(reply, &QNetworkReply::finished, this, [this, guard] {
         if (guard)
@@ -285,12 +301,13 @@ void Orvelo_Sync_Manager::LoadAssortmentData(const QString &gln, const QUuid &in
             loadSyncItems(assortmentId, gln, syncId);
             return;
         }
-        QNetworkReply *reply = m_webClient ? m_webClient->get(changesPath(gln, 0)) : nullptr;
-        if (!reply) {
-            reportError(RequestError, m_webClient ? m_webClient->lastError() : tr("No web client."));
+        const OV_Result<QNetworkReply *> sent = serviceRequest(changesPath(gln, 0));
+        if (!sent) {
+            reportError(RequestError, sent.errorMessage());
             loadNextAssortment();
             return;
         }
+        QNetworkReply *reply = sent.value();
         const QPointer<QNetworkReply> guard(reply);
         connect(reply, &QNetworkReply::finished, this, [this, guard, syncId, assortmentId, gln] {
             if (guard)
@@ -317,12 +334,13 @@ void Orvelo_Sync_Manager::LoadAssortmentData(const QString &gln, const QUuid &in
     }
     // Every run gets a record of its own; the latest one tells the time.
     const QUuid syncId = createUuid(1);
-    QNetworkReply *reply = m_webClient ? m_webClient->get(changesPath(gln, modified)) : nullptr;
-    if (!reply) {
-        reportError(RequestError, m_webClient ? m_webClient->lastError() : tr("No web client."));
+    const OV_Result<QNetworkReply *> sent = serviceRequest(changesPath(gln, modified));
+    if (!sent) {
+        reportError(RequestError, sent.errorMessage());
         loadNextAssortment();
         return;
     }
+    QNetworkReply *reply = sent.value();
     const QPointer<QNetworkReply> guard(reply);
     connect(reply, &QNetworkReply::finished, this, [this, guard, syncId, internalId, gln] {
         if (guard)
@@ -447,17 +465,17 @@ void Orvelo_Sync_Manager::loadNextArticle()
         return;
     const QString gtin = m_gtinQueue.takeFirst();
     log(tr("Sync article %1 ").arg(gtin));
-    QNetworkReply *reply =
-        m_webClient ? m_webClient->get(QStringLiteral("v2/articles/") + syncmanager::segment(m_currentGln) + QLatin1Char('/')
-                                           + syncmanager::segment(gtin) + QStringLiteral("/orveloxml"),
-                                       {{QByteArrayLiteral("Accept-Type"), QByteArrayLiteral("application/xml")}})
-                    : nullptr;
-    if (!reply) {
-        log(tr("load article error : %1").arg(m_webClient ? m_webClient->lastError() : tr("No web client.")));
+    const OV_Result<QNetworkReply *> sent =
+        serviceRequest(QStringLiteral("v2/articles/") + syncmanager::segment(m_currentGln) + QLatin1Char('/')
+                           + syncmanager::segment(gtin) + QStringLiteral("/orveloxml"),
+                       {{QByteArrayLiteral("Accept-Type"), QByteArrayLiteral("application/xml")}});
+    if (!sent) {
+        log(tr("load article error : %1").arg(sent.errorMessage()));
         articleFailed(gtin);
         continueAssortment();
         return;
     }
+    QNetworkReply *reply = sent.value();
     reply->setProperty("gtin", gtin);
     m_articleInFlight = reply;
     const QPointer<QNetworkReply> guard(reply);
@@ -619,13 +637,13 @@ bool Orvelo_Sync_Manager::requestMedia(const std::shared_ptr<MediaJob> &job)
 {
     while (!job->media.isEmpty()) {
         const QString source = job->media.first().value(int(Orvelo_Medien::FieldQuelle)).toString();
-        QNetworkReply *reply = m_webClient ? m_webClient->getWithToken(source) : nullptr;
-        if (reply) {
-            m_downloadJobs.insert(reply, job);
-            connect(reply, &QNetworkReply::finished, this, &Orvelo_Sync_Manager::downloadMediaFinished);
+        const OV_Result<QNetworkReply *> sent = mediaRequest(source);
+        if (sent) {
+            m_downloadJobs.insert(sent.value(), job);
+            connect(sent.value(), &QNetworkReply::finished, this, &Orvelo_Sync_Manager::downloadMediaFinished);
             return true;
         }
-        log(m_webClient ? m_webClient->lastError() : tr("No web client."));
+        log(sent.errorMessage());
         job->media.removeFirst();
     }
     setArticlesDone(job->articles);

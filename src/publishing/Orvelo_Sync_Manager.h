@@ -141,6 +141,9 @@ private:
     bool openTables();
     void stopSync();
     void log(const QString &text) { Q_EMIT syncLogMessage(text); }
+    // A request of the web client; "No web client." without one.
+    OV_Result<QNetworkReply *> serviceRequest(const QString &path, const QHash<QByteArray, QByteArray> &headers = {});
+    OV_Result<QNetworkReply *> mediaRequest(const QString &url);
     void reportError(int code, const QString &text);
     QString changesPath(const QString &gln, qint64 modified) const;
     QStringList readChanges(QNetworkReply *reply);

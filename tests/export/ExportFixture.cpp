@@ -289,6 +289,19 @@ void ExportDb::preparePublisher(OV_AssortmentPublisher &publisher) const
     publisher.setClientId(clientId);
 }
 
+PublisherOutcome::PublisherOutcome(OV_AssortmentPublisher &publisher)
+{
+    const auto keep = [this](bool, const QString &text) { m_text = text; };
+    m_prepared = QObject::connect(&publisher, &OV_AssortmentPublisher::prepFinished, keep);
+    m_published = QObject::connect(&publisher, &OV_AssortmentPublisher::publishFinished, keep);
+}
+
+PublisherOutcome::~PublisherOutcome()
+{
+    QObject::disconnect(m_prepared);
+    QObject::disconnect(m_published);
+}
+
 QStringList ExportDb::filesIn(const QString &folder)
 {
     QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);

@@ -11,6 +11,7 @@
 #include "export/OV_PublishSettings.h"
 
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -78,6 +79,23 @@ struct ExportDb
         list.sort();
         return list;
     }
+};
+
+// The text of a publisher's last prepFinished or publishFinished: the
+// failure of its last step, empty after a success.
+class PublisherOutcome
+{
+public:
+    explicit PublisherOutcome(OV_AssortmentPublisher &publisher);
+    ~PublisherOutcome();
+    PublisherOutcome(const PublisherOutcome &) = delete;
+    PublisherOutcome &operator=(const PublisherOutcome &) = delete;
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+    QMetaObject::Connection m_prepared;
+    QMetaObject::Connection m_published;
 };
 
 // Validates the file with "xmllint --schema" against the built-in schema

@@ -254,10 +254,11 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         OV_PublishSettings job = m_db.poolPublishJob();
         OV_AssortmentPublisher publisher;
+        const PublisherOutcome outcome(publisher);
         m_db.preparePublisher(publisher);
         QSignalSpy values(&publisher, &OV_AssortmentPublisher::itemsProcessed);
         QSignalSpy labels(&publisher, &OV_AssortmentPublisher::sendLabelText);
-        QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
+        QVERIFY2(publisher.run(job), qPrintable(outcome.text()));
         QCOMPARE(job.articleCount, n);
 
         QList<int> bar;
@@ -457,8 +458,9 @@ private Q_SLOTS:
         job.assortmentId = assortmentId;
         job.exportPackages = false;
         OV_AssortmentPublisher publisher;
+        const PublisherOutcome outcome(publisher);
         m_db.preparePublisher(publisher);
-        QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
+        QVERIFY2(publisher.run(job), qPrintable(outcome.text()));
         QFile file(job.pendingFile);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(job.pendingFile));
         Orveloxml_StreamReader reader;
@@ -524,8 +526,9 @@ private Q_SLOTS:
 
         OV_PublishSettings job = m_db.poolPublishJob();
         OV_AssortmentPublisher publisher;
+        const PublisherOutcome outcome(publisher);
         m_db.preparePublisher(publisher);
-        QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
+        QVERIFY2(publisher.run(job), qPrintable(outcome.text()));
         QCOMPARE(job.articleCount, n);
         QFile file(job.pendingFile);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(job.pendingFile));

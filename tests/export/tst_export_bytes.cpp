@@ -93,11 +93,12 @@ private Q_SLOTS:
         job.calcPackagePrice = packagePrices;
         job.inheritPackages = inheritPackages;
         OV_AssortmentPublisher publisher;
+        const PublisherOutcome outcome(publisher);
         publisher.setConnection(m_db.connection);
         publisher.setXsdInfo(Xsd_Info::current());
         publisher.setClientId(m_db.clientId);
         QSignalSpy errors(&publisher, &OV_AssortmentPublisher::jobError);
-        QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
+        QVERIFY2(publisher.run(job), qPrintable(outcome.text()));
         QCOMPARE(errors.count(), 0);
         QVERIFY(!job.pendingFile.isEmpty());
         const QByteArray written = ExportDb::maskRunTime(readAll(job.pendingFile));

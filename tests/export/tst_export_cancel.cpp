@@ -140,6 +140,7 @@ private Q_SLOTS:
 
         OV_PublishSettings job = m_db.poolPublishJob();
         OV_AssortmentPublisher publisher;
+        const PublisherOutcome outcome(publisher);
         m_db.preparePublisher(publisher);
         QSignalSpy infos(&publisher, &OV_AssortmentPublisher::progressInfo);
         int seen = 0;
@@ -153,9 +154,9 @@ private Q_SLOTS:
             if (!publisher.isCancelled() && matches(label) && ++seen == occurrence)
                 publisher.cancel();
         });
-        QVERIFY(andPublish ? !publisher.runAndPublish(job) : !publisher.run(job));
+        QVERIFY(andPublish ? !publisher.runAndPublish(job).ok() : !publisher.run(job));
         QVERIFY(publisher.isCancelled());
-        QCOMPARE(publisher.lastError(), OV_ExportProfileWorker::cancelledText());
+        QCOMPARE(outcome.text(), OV_ExportProfileWorker::cancelledText());
         QVERIFY(!writtenAfterCancel);
         QVERIFY2(written <= writtenAtMost, qPrintable(QString::number(written)));
         QVERIFY(job.pendingFile.isEmpty());
@@ -175,13 +176,14 @@ private Q_SLOTS:
         const QList<int> before = publishedState();
         OV_PublishSettings job = m_db.poolPublishJob();
         OV_AssortmentPublisher publisher;
+        const PublisherOutcome outcome(publisher);
         m_db.preparePublisher(publisher);
-        QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
+        QVERIFY2(publisher.run(job), qPrintable(outcome.text()));
         QCOMPARE(job.articleCount, CancelPoolSize);
         QVERIFY(QFile::exists(job.pendingFile));
         publisher.cancel();
         QVERIFY(!publisher.publish(job));
-        QCOMPARE(publisher.lastError(), OV_ExportProfileWorker::cancelledText());
+        QCOMPARE(outcome.text(), OV_ExportProfileWorker::cancelledText());
         verifyNothingPublished(before);
     }
 

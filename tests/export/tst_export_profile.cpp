@@ -380,8 +380,9 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         OV_PublishSettings job = m_db.poolPublishJob();
         OV_AssortmentPublisher publisher;
+        const PublisherOutcome outcome(publisher);
         m_db.preparePublisher(publisher);
-        QVERIFY2(publisher.run(job) && publisher.publish(job), qPrintable(publisher.lastError()));
+        QVERIFY2(publisher.run(job) && publisher.publish(job), qPrintable(outcome.text()));
         QCOMPARE(job.articleCount, 1700);
         QFile file(job.outputFile);
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -291,8 +291,9 @@ private Q_SLOTS:
     {
         OV_PublishSettings job = m_source.poolPublishJob();
         OV_AssortmentPublisher publisher;
+        const PublisherOutcome outcome(publisher);
         m_source.preparePublisher(publisher);
-        QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
+        QVERIFY2(publisher.run(job), qPrintable(outcome.text()));
         QVERIFY(QFile::exists(job.pendingFile));
         const QString problems = xmllintProblems(job.pendingFile);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
@@ -317,8 +318,9 @@ private Q_SLOTS:
                  QString());
         OV_PublishSettings job = m_source.poolPublishJob();
         OV_AssortmentPublisher publisher;
+        const PublisherOutcome outcome(publisher);
         m_source.preparePublisher(publisher);
-        QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
+        QVERIFY2(publisher.run(job), qPrintable(outcome.text()));
         const QString place = QStringLiteral("EAN %1: ARTIKELNAME (2)").arg(named.ean);
         QCOMPARE(job.replacedCharacterPlaces, QStringList{place});
         bool logged = false;
@@ -377,8 +379,9 @@ private Q_SLOTS:
                  QString());
         OV_PublishSettings job = m_source.poolPublishJob();
         OV_AssortmentPublisher publisher;
+        const PublisherOutcome outcome(publisher);
         m_source.preparePublisher(publisher);
-        QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
+        QVERIFY2(publisher.run(job), qPrintable(outcome.text()));
         QFile::remove(job.pendingFile);
         const QString warning = QStringLiteral("GRUNDPREISMENGE of 1 article(s) was not written, the exchange schema has "
                                                "no element for it: EAN %1")

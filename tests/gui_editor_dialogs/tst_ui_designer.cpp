@@ -624,9 +624,9 @@ private Q_SLOTS:
             QCOMPARE(answerer.boxes, QStringList());
         };
         exportTo();
-        QMap<QString, QList<OV_TranslationCreator::Message>> contexts;
-        QString error;
-        QVERIFY2(OV_TranslationCreator::readTsFile(path, &contexts, &error), qPrintable(error));
+        const OV_Result<OV_TranslationCreator::Contexts> read = OV_TranslationCreator::readContexts(path);
+        QVERIFY2(read, qPrintable(read.errorMessage()));
+        const OV_TranslationCreator::Contexts contexts = read.value();
         const auto find = [&](const QMap<QString, QList<OV_TranslationCreator::Message>> &in) {
             int hits = 0;
             for (const auto &message : in.value(context))
@@ -674,8 +674,7 @@ private Q_SLOTS:
         QVERIFY(text.contains(QLatin1String("<!DOCTYPE TS>")));
         QVERIFY(text.contains(QLatin1String("<TS version=\"2.1\" language=\"de_DE\">")));
         QMap<QString, QList<OV_TranslationCreator::Message>> contexts;
-        QString error;
-        QVERIFY(OV_TranslationCreator::readTsFile(path, &contexts, &error));
+        QVERIFY(OV_TranslationCreator::readTsFile(path, &contexts));
         QCOMPARE(contexts.keys(), (QStringList{"a", "b"}));
         QStringList b;
         for (const auto &m : contexts.value(QStringLiteral("b")))
@@ -733,9 +732,10 @@ private Q_SLOTS:
         creator.addMessage(QStringLiteral("x"), QStringLiteral("b"), QString());
         creator.addMessage(QStringLiteral("y"), QStringLiteral("b"), QStringLiteral("c"));
         creator.addMessage(QStringLiteral("new"), QStringLiteral("a"), QString());
-        QCOMPARE(creator.writeTsFile(path), written);
+        const OV_Result<> saved = creator.saveFile(path);
+        QCOMPARE(saved.ok(), written);
         if (!written) {
-            QVERIFY(!creator.errorText().isEmpty());
+            QVERIFY(!saved.errorMessage().isEmpty());
             if (existing != "<folder>") {
                 QFile file(path);
                 QVERIFY(file.open(QIODevice::ReadOnly));
@@ -743,9 +743,9 @@ private Q_SLOTS:
             }
             return;
         }
-        QMap<QString, QList<OV_TranslationCreator::Message>> contexts;
-        QString error;
-        QVERIFY2(OV_TranslationCreator::readTsFile(path, &contexts, &error), qPrintable(error));
+        const OV_Result<OV_TranslationCreator::Contexts> read = OV_TranslationCreator::readContexts(path);
+        QVERIFY2(read, qPrintable(read.errorMessage()));
+        const OV_TranslationCreator::Contexts contexts = read.value();
         QStringList got;
         for (auto it = contexts.cbegin(); it != contexts.cend(); ++it) {
             for (const OV_TranslationCreator::Message &m : it.value()) {
@@ -788,7 +788,7 @@ private Q_SLOTS:
         OV_TranslationCreator creator;
         creator.addMessage(QStringLiteral("x"), QStringLiteral("c"), QString());
         QVERIFY(!creator.writeTsFile(path));
-        QVERIFY(!creator.errorText().isEmpty());
+        QVERIFY(!creator.saveFile(path).errorMessage().isEmpty());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("meine Notizen, kein XML"));
     }

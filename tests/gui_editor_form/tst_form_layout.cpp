@@ -261,7 +261,8 @@ void FormLayoutTest::layoutCases()
     QVERIFY(!path.isEmpty());
     ORVUi ui;
     QTabWidget tabs;
-    QVERIFY2(ui.loadUi(&tabs, path), qPrintable(ui.lastLoadError()));
+    const OV_Result<> loaded = ui.loadUi(&tabs, path);
+    QVERIFY2(loaded, qPrintable(loaded.errorMessage()));
     QCOMPARE(tabs.count(), 1);
     QGridLayout *pageGrid = formPageGrid(tabs.widget(0));
     QVERIFY(pageGrid);

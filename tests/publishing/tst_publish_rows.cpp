@@ -419,13 +419,15 @@ private Q_SLOTS:
             QVERIFY2(error.isEmpty(), qPrintable(error));
         }
         OV_AssortmentPublisher publisher;
+        const PublisherOutcome outcome(publisher);
         m_db.preparePublisher(publisher);
         OV_PublishSettings job = m_db.poolPublishJob();
         if (whileWritten) {
-            QVERIFY2(publisher.runAndPublish(job), qPrintable(publisher.lastError()));
+            const OV_Result<> published = publisher.runAndPublish(job);
+            QVERIFY2(published, qPrintable(published.errorMessage()));
         } else {
-            QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
-            QVERIFY2(publisher.publish(job), qPrintable(publisher.lastError()));
+            QVERIFY2(publisher.run(job), qPrintable(outcome.text()));
+            QVERIFY2(publisher.publish(job), qPrintable(outcome.text()));
         }
         QVERIFY(job.articleCount >= articleCount);
         QCOMPARE(ExportDb::filesIn(m_db.cookieFolder()).size(), 1);

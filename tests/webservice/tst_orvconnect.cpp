@@ -370,12 +370,16 @@ private Q_SLOTS:
         ORVConnectSettings settings = settingsFor(service);
         ORVConnect media(settings);
         QVERIFY(!media.getWithToken(address + QStringLiteral("bild.jpg")));
-        QVERIFY(!media.lastError().isEmpty());
+        const OV_Result<QNetworkReply *> mediaSent = media.requestWithToken(address + QStringLiteral("bild.jpg"));
+        QVERIFY(!mediaSent);
+        QVERIFY(!mediaSent.errorMessage().isEmpty());
         settings.baseUrl = address;
         ORVConnect client(settings);
         QVERIFY(!client.get(QStringLiteral("v2/customers")));
-        QVERIFY2(client.lastError().contains(QLatin1String("https")) || client.lastError().contains(QLatin1String("valid")),
-                 qPrintable(client.lastError()));
+        const OV_Result<QNetworkReply *> sent = client.request(QStringLiteral("v2/customers"));
+        QVERIFY(!sent);
+        const QString why = sent.errorMessage();
+        QVERIFY2(why.contains(QLatin1String("https")) || why.contains(QLatin1String("valid")), qPrintable(why));
         QVERIFY(service.requests().isEmpty());
     }
 };

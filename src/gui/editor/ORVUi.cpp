@@ -126,16 +126,16 @@ QString ORVUi::defaultUiFileName()
     return QFileInfo::exists(local) ? local : QStringLiteral(":/files/ui.json");
 }
 
-bool ORVUi::loadUi(QTabWidget *tabWidget, const QString &fileName)
+OV_Result<> ORVUi::loadUi(QTabWidget *tabWidget, const QString &fileName)
 {
-    if (!beginLoadUi(tabWidget, fileName))
-        return false;
+    if (const OV_Result<> begun = beginLoadUi(tabWidget, fileName); !begun)
+        return begun;
     while (buildNextPage()) {
     }
-    return true;
+    return {};
 }
 
-bool ORVUi::beginLoadUi(QTabWidget *tabWidget, const QString &fileName)
+OV_Result<> ORVUi::beginLoadUi(QTabWidget *tabWidget, const QString &fileName)
 {
     // The action tables come before the file: the entries' action keys are
     // read through them.
@@ -144,25 +144,25 @@ bool ORVUi::beginLoadUi(QTabWidget *tabWidget, const QString &fileName)
     m_actionProvider = std::move(provider);
     OV_Actions::initActionTable();
 
-    m_lastLoadError.clear();
+    QString readError;
     QJsonObject document;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_lastLoadError = file.errorString();
+        readError = file.errorString();
     } else {
         QJsonParseError parseError;
         const QJsonDocument parsed = QJsonDocument::fromJson(file.readAll(), &parseError);
         if (parseError.error != QJsonParseError::NoError)
-            m_lastLoadError = parseError.errorString();
+            readError = parseError.errorString();
         else if (!parsed.isObject())
-            m_lastLoadError = tr("the document is not a JSON object");
+            readError = tr("the document is not a JSON object");
         else
             document = parsed.object();
     }
-    if (!m_lastLoadError.isEmpty()) {
+    if (!readError.isEmpty()) {
         QMessageBox::critical(tabWidget ? tabWidget->window() : nullptr, tr("Error"),
-                              tr("UI JSON read error: %1").arg(m_lastLoadError));
-        return false;
+                              tr("UI JSON read error: %1").arg(readError));
+        return OV_ResultError(readError);
     }
 
     if (tabWidget)
@@ -175,7 +175,7 @@ bool ORVUi::beginLoadUi(QTabWidget *tabWidget, const QString &fileName)
         beginBuild(tabWidget);
         m_restoreStatesAfterBuild = true;
     }
-    return true;
+    return {};
 }
 
 void ORVUi::buildTabs(QTabWidget *tabWidget)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "core/items/OV_UiParameter.h"
 #include "editor/OV_UiEntry.h"
 #include "gui/editor/OV_ItemObject.h"
@@ -58,10 +59,10 @@ public:
     // A file that cannot be read or parsed shows "UI JSON read error: %1" and
     // leaves the editor as it was; otherwise the old editor is torn down
     // before the new one is built. The message box's parent is the tab
-    // widget's window.
-    bool loadUi(QTabWidget *tabWidget, const QString &fileName);
+    // widget's window. The error is why the file was not read.
+    OV_Result<> loadUi(QTabWidget *tabWidget, const QString &fileName);
     // loadUi without the build: the pages come one a buildNextPage call.
-    bool beginLoadUi(QTabWidget *tabWidget, const QString &fileName);
+    OV_Result<> beginLoadUi(QTabWidget *tabWidget, const QString &fileName);
     // Adds the next top-level page of the build begun last; false once no
     // page is left (the build is complete, after beginLoadUi with the view
     // states restored). clearEditor ends a build in progress.
@@ -69,7 +70,6 @@ public:
     bool buildPending() const { return !m_buildTarget.isNull(); }
     // "ui.json" in the program's folder, else the built-in description.
     static QString defaultUiFileName();
-    QString lastLoadError() const { return m_lastLoadError; }
 
     void buildTabs(QTabWidget *tabWidget);
     void clearEditor(QTabWidget *tabWidget);
@@ -198,5 +198,4 @@ private:
     bool m_restoreStatesAfterBuild = false;
     QPointer<QAbstractItemModel> m_languageModel;
     bool m_editorStyleApplied = false;
-    QString m_lastLoadError;
 };

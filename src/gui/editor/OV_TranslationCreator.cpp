@@ -20,13 +20,21 @@ void OV_TranslationCreator::addMessage(const QString &source, const QString &con
     m_contexts[context].append(message);
 }
 
-bool OV_TranslationCreator::readTsFile(const QString &path, QMap<QString, QList<Message>> *contexts, QString *error)
+bool OV_TranslationCreator::readTsFile(const QString &path, Contexts *contexts)
+{
+    OV_Result<Contexts> read = readContexts(path);
+    if (!read)
+        return false;
+    *contexts = std::move(read).value();
+    return true;
+}
+
+OV_Result<OV_TranslationCreator::Contexts> OV_TranslationCreator::readContexts(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return OV_ResultError(file.errorString());
+    Contexts contexts;
     QXmlStreamReader xml(&file);
     bool sawTs = false;
     QString context;
@@ -42,7 +50,7 @@ bool OV_TranslationCreator::readTsFile(const QString &path, QMap<QString, QList<
             context.clear();
         } else if (name == QLatin1String("name")) {
             context = xml.readElementText();
-            (*contexts)[context];
+            contexts[context];
         } else if (name == QLatin1String("message")) {
             message = Message();
             message.context = context;
@@ -57,22 +65,23 @@ bool OV_TranslationCreator::readTsFile(const QString &path, QMap<QString, QList<
             message.translationType = xml.attributes().value(QLatin1String("type")).toString();
             message.translation = xml.readElementText();
             // The translation closes a message.
-            (*contexts)[context].append(message);
+            contexts[context].append(message);
         }
     }
-    if (xml.hasError() || !sawTs) {
-        *error = xml.hasError() ? xml.errorString() : QStringLiteral("no translation file");
-        return false;
-    }
-    return true;
+    if (xml.hasError() || !sawTs)
+        return OV_ResultError(xml.hasError() ? xml.errorString() : QStringLiteral("no translation file"));
+    return contexts;
 }
 
-bool OV_TranslationCreator::writeTsFile(const QString &path)
+OV_Result<> OV_TranslationCreator::saveFile(const QString &path)
 {
-    m_error.clear();
-    QMap<QString, QList<Message>> out;
-    if (QFileInfo::exists(path) && !readTsFile(path, &out, &m_error))
-        return false;
+    Contexts out;
+    if (QFileInfo::exists(path)) {
+        OV_Result<Contexts> read = readContexts(path);
+        if (!read)
+            return read.error();
+        out = std::move(read).value();
+    }
     QSet<QString> inFile;
     for (const QList<Message> &messages : std::as_const(out))
         for (const Message &message : messages)
@@ -83,10 +92,10 @@ bool OV_TranslationCreator::writeTsFile(const QString &path)
                 out[it.key()].append(message);
         }
     }
-    return writeTs(path, out, &m_error);
+    return writeContexts(path, out);
 }
 
-bool OV_TranslationCreator::writeTs(const QString &path, const QMap<QString, QList<Message>> &out, QString *error)
+OV_Result<> OV_TranslationCreator::writeContexts(const QString &path, const Contexts &out)
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
@@ -120,8 +129,5 @@ bool OV_TranslationCreator::writeTs(const QString &path, const QMap<QString, QLi
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    const OV_Result<> saved = saveFileContent(path, bytes);
-    if (!saved && error)
-        *error = saved.errorMessage();
-    return saved.ok();
+    return saveFileContent(path, bytes);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
+
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -28,28 +30,31 @@ class OV_TranslationCreator
 {
 public:
     using Message = OV_TranslationMessage;
+    using Contexts = QMap<QString, QList<Message>>;
 
     OV_TranslationCreator() = default;
 
     // A message already collected with the same context, source and comment
     // is not added again.
     void addMessage(const QString &source, const QString &context, const QString &comment);
-    QMap<QString, QList<Message>> contexts() const { return m_contexts; }
+    Contexts contexts() const { return m_contexts; }
 
     // Writes the file (replacing it only once the new content is complete);
-    // false when it cannot be read back or written.
-    bool writeTsFile(const QString &path);
-    QString errorText() const { return m_error; }
-
-    // Reads the contexts and messages of a translation file; false when the
-    // file cannot be read or is no translation file.
-    static bool readTsFile(const QString &path, QMap<QString, QList<Message>> *contexts, QString *error);
+    // the error when it cannot be read back or written.
+    OV_Result<> saveFile(const QString &path);
+    // Reads the contexts and messages of a translation file; the error when
+    // the file cannot be read or is no translation file.
+    static OV_Result<Contexts> readContexts(const QString &path);
     // Writes the contexts as a translation file in one step (the old file
     // stays until the new one is complete).
-    static bool writeTs(const QString &path, const QMap<QString, QList<Message>> &contexts, QString *error);
+    static OV_Result<> writeContexts(const QString &path, const Contexts &contexts);
+
+    // saveFile(), readContexts() and writeContexts() as a success flag.
+    bool writeTsFile(const QString &path) { return saveFile(path).ok(); }
+    static bool readTsFile(const QString &path, Contexts *contexts);
+    static bool writeTs(const QString &path, const Contexts &contexts) { return writeContexts(path, contexts).ok(); }
 
 private:
-    QMap<QString, QList<Message>> m_contexts;
+    Contexts m_contexts;
     QSet<QString> m_messages; // keys
-    QString m_error;
 };

@@ -551,8 +551,8 @@ void UIWidgetsDialog::writeTranslations(OV_TranslationCreator &creator, const QS
                                                           QFileDialog::DontConfirmOverwrite);
     if (fileName.isEmpty())
         return;
-    if (!creator.writeTsFile(fileName))
-        QMessageBox::critical(this, QStringLiteral("error"), tr("can not open file: %1 ").arg(fileName) + creator.errorText());
+    if (const OV_Result<> saved = creator.saveFile(fileName); !saved)
+        QMessageBox::critical(this, QStringLiteral("error"), tr("can not open file: %1 ").arg(fileName) + saved.errorMessage());
 }
 
 void UIWidgetsDialog::on_btCreateTranslationFile_clicked()
