@@ -53,11 +53,10 @@ void OV_BaseArticleExtraction::fail(const QString &method, const QString &text, 
     info(method, finished, assortment);
 }
 
-QList<QUuid> OV_BaseArticleExtraction::selectBaseIds(const QUuid &assortmentId, bool pool, int mode, bool &prepared)
+OV_Result<QList<QUuid>> OV_BaseArticleExtraction::selectBaseIds(const QUuid &assortmentId, bool pool, int mode)
 {
-    prepared = mode == AllArticles || mode == ChangedArticles;
-    if (!prepared)
-        return {};
+    if (mode != AllArticles && mode != ChangedArticles)
+        return OV_ResultError(extractionTr("Error in the SQL query"));
     OV_ArticleStatements sql(*m_articles);
     const auto col = [&sql](const char *alias, const char *column) -> QString {
         return QLatin1String(alias) + QLatin1Char('.') + sql.quote(QLatin1String(column));
@@ -85,16 +84,14 @@ QList<QUuid> OV_BaseArticleExtraction::selectBaseIds(const QUuid &assortmentId, 
                 + col("a", "LastChanged") + QStringLiteral(" > ") + col("a", "LastDataStatusCalc") + QLatin1Char(')');
     QList<QUuid> ids;
     QSet<QUuid> seen;
-    const bool read = sql.select(QStringLiteral("base articles error:"), text, {sql.uuid(assortmentId), QStringLiteral("")},
-                                 [&](const QSqlQuery &query) {
-                                     const QUuid id = OV_SqlDialect::variantToUuid(query.value(0));
-                                     if (!id.isNull() && !seen.contains(id)) {
-                                         seen.insert(id);
-                                         ids.append(id);
-                                     }
-                                 });
-    if (!read)
-        m_error = m_articles->lastError();
+    sql.select(QStringLiteral("base articles error:"), text, {sql.uuid(assortmentId), QStringLiteral("")},
+               [&](const QSqlQuery &query) {
+                   const QUuid id = OV_SqlDialect::variantToUuid(query.value(0));
+                   if (!id.isNull() && !seen.contains(id)) {
+                       seen.insert(id);
+                       ids.append(id);
+                   }
+               });
     return ids;
 }
 
@@ -103,7 +100,6 @@ QList<Orvelo_Artikel> OV_BaseArticleExtraction::baseArticles(const QUuid &assort
     const QString method = QString::fromLatin1(kBaseMethod);
     const QString finished = extractionTr("Finished extracting base articles from current assortement...");
     const QString assortment = assortmentId.toString();
-    m_error.clear();
     emit startedBA();
     info(method, extractionTr("Start extracting base articles from current assortement..."), assortment);
     m_articleBaseArticleIds.clear();
@@ -114,12 +110,12 @@ QList<Orvelo_Artikel> OV_BaseArticleExtraction::baseArticles(const QUuid &assort
     }
     const bool pool = assortmentId == poolId;
     emit progressTextChangedBA(extractionTr("Extracting base articles..."));
-    bool prepared = false;
-    const QList<QUuid> ids = selectBaseIds(assortmentId, pool, mode, prepared);
-    if (!prepared) {
-        fail(method, extractionTr("Error in the SQL query"), finished, assortment);
+    const OV_Result<QList<QUuid>> selected = selectBaseIds(assortmentId, pool, mode);
+    if (!selected) {
+        fail(method, selected.errorMessage(), finished, assortment);
         return {};
     }
+    const QList<QUuid> &ids = *selected;
     if (ids.isEmpty()) {
         fail(method, extractionTr("no baseArticleIds found."), finished, assortment);
         return {};
@@ -127,7 +123,6 @@ QList<Orvelo_Artikel> OV_BaseArticleExtraction::baseArticles(const QUuid &assort
     QList<Orvelo_Artikel> result;
     if (pool) {
         if (!m_articles->selectByIds(ids, result, false) || !m_articles->lastError().isEmpty()) {
-            m_error = m_articles->lastError();
             fail(method, extractionTr("no base articles in POOL found."), finished, assortment);
             return {};
         }
@@ -149,7 +144,6 @@ QList<Orvelo_Artikel> OV_BaseArticleExtraction::baseArticles(const QUuid &assort
             return {};
         }
         if (!m_articles->selectByIds(ownIds, result, false) || !m_articles->lastError().isEmpty()) {
-            m_error = m_articles->lastError();
             fail(method, extractionTr("no base articles in current assortment found."), finished, assortment);
             return {};
         }
@@ -168,8 +162,9 @@ void OV_BaseArticleExtraction::readClassification(const QList<QUuid> &ids, const
                          + sql.quote(QStringLiteral("GroupId")) + QStringLiteral(" FROM ")
                          + sql.quote(QStringLiteral("Classification")) + QStringLiteral(" c WHERE c.")
                          + sql.quote(QStringLiteral("ArticleId")) + QStringLiteral(" IN (%1)");
-    // Each statement binds as many ids as the server takes.
-    const bool read = sql.selectForIds(QStringLiteral("classification error:"), text, {}, ids, [&](const QSqlQuery &query) {
+    // Each statement binds as many ids as the server takes; a failed read
+    // adds nothing (the table object holds its error).
+    sql.selectForIds(QStringLiteral("classification error:"), text, {}, ids, [&](const QSqlQuery &query) {
         const QUuid rowId = OV_SqlDialect::variantToUuid(query.value(0));
         const QUuid articleId = OV_SqlDialect::variantToUuid(query.value(1));
         if (rowId.isNull() || articleId.isNull())
@@ -182,8 +177,6 @@ void OV_BaseArticleExtraction::readClassification(const QList<QUuid> &ids, const
         if (!systems.contains(system))
             systems[system].insert(rowId, query.value(3).toString());
     });
-    if (!read)
-        m_error = m_articles->lastError();
 }
 
 void OV_BaseArticleExtraction::classification(const QList<Orvelo_Artikel> &articles, const QUuid &assortmentId,
@@ -192,7 +185,6 @@ void OV_BaseArticleExtraction::classification(const QList<Orvelo_Artikel> &artic
     const QString method = QString::fromLatin1(kClassMethod);
     const QString finished = extractionTr("Finished extracting classification data from base articles...");
     const QString assortment = assortmentId.toString();
-    m_error.clear();
     info(method, extractionTr("Start extracting classification data from base articles..."), assortment);
     m_classification.clear();
     if (articles.isEmpty()) {

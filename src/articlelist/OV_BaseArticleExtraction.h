@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Artikel.h"
 
 #include <QHash>
@@ -39,8 +40,6 @@ public:
 
     const QHash<QUuid, QUuid> &articleBaseArticleIds() const { return m_articleBaseArticleIds; }
     const Classification &baseArticleClassification() const { return m_classification; }
-    // The database error of the last failed statement, if any.
-    QString lastError() const { return m_error; }
 
 Q_SIGNALS:
     void startedBA();
@@ -50,7 +49,9 @@ Q_SIGNALS:
     void articleDataStatusErrorMsg(QString time, QString ean, QString methode, QString error);
 
 private:
-    QList<QUuid> selectBaseIds(const QUuid &assortmentId, bool pool, int mode, bool &prepared);
+    // The ids of the base articles, each once; none when the read failed
+    // (the table object holds its error). An unknown mode is an error.
+    OV_Result<QList<QUuid>> selectBaseIds(const QUuid &assortmentId, bool pool, int mode);
     void readClassification(const QList<QUuid> &ids, const QHash<QUuid, QUuid> &owners);
     void info(const QString &method, const QString &text, const QString &assortment);
     void error(const QString &method, const QString &text, const QString &assortment);
@@ -60,5 +61,4 @@ private:
     Orvelo_Artikel_Db_Object *m_articles;
     QHash<QUuid, QUuid> m_articleBaseArticleIds;
     Classification m_classification;
-    QString m_error;
 };

@@ -9,6 +9,8 @@
 #include <QSqlDatabase>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 namespace {
 
 // What QtConcurrent runs on the pool thread.
@@ -58,6 +60,11 @@ void OV_ProductReferenceController::startReferenceLoad()
 
 bool OV_ProductReferenceController::loadReferences(Orvelo_DB_Connection connection)
 {
+    return readReferences(std::move(connection)).ok();
+}
+
+OV_Result<> OV_ProductReferenceController::readReferences(Orvelo_DB_Connection connection)
+{
     const QString cloneName = connection.cloneConnection();
     QList<OV_RefArticle> rows;
     QString error;
@@ -73,9 +80,8 @@ bool OV_ProductReferenceController::loadReferences(Orvelo_DB_Connection connecti
     connection = Orvelo_DB_Connection();
     if (!cloneName.isEmpty())
         QSqlDatabase::removeDatabase(cloneName);
-    m_workingError = error;
     if (!error.isEmpty())
-        return false;
+        return OV_ResultError(error);
 
     QHash<QUuid, QUuid> articles;
     QMultiHash<QUuid, QUuid> bases;
@@ -89,20 +95,17 @@ bool OV_ProductReferenceController::loadReferences(Orvelo_DB_Connection connecti
     }
     m_workingArticleLookup = std::move(articles);
     m_workingBaseLookup = std::move(bases);
-    return true;
+    return {};
 }
 
 void OV_ProductReferenceController::referencesLoaded()
 {
     m_loading = false;
-    if (!m_pWatcher->future().result()) {
-        m_lastError = m_workingError;
+    if (!m_pWatcher->future().result())
         return;
-    }
     m_articleLookup = std::move(m_workingArticleLookup);
     m_baseLookup = std::move(m_workingBaseLookup);
     m_workingArticleLookup.clear();
     m_workingBaseLookup.clear();
-    m_lastError.clear();
     m_loaded = true;
 }

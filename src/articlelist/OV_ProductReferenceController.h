@@ -7,6 +7,7 @@
 // has succeeded. One load runs at a time: a connect during a load starts
 // none. A failed load publishes nothing and keeps what was there.
 
+#include "core/items/OV_Result.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QHash>
@@ -28,18 +29,19 @@ public:
     // The process-wide controller, created on first use.
     static OV_ProductReferenceController *instance();
 
-    // The background load on the calling thread: fills the working lookups
-    // from every row of "RefArticle", read through a clone of the given
-    // connection. False (working lookups untouched) when the read failed.
+    // The background load on the calling thread (what the pool runs):
+    // readReferences without its error.
     bool loadReferences(Orvelo_DB_Connection connection);
+    // Fills the working lookups from every row of "RefArticle", read
+    // through a clone of the given connection; a failed read leaves them
+    // untouched and gives the error.
+    OV_Result<> readReferences(Orvelo_DB_Connection connection);
 
     // Published state; main thread only.
     const QHash<QUuid, QUuid> &articleLookup() const { return m_articleLookup; }
     const QMultiHash<QUuid, QUuid> &baseLookup() const { return m_baseLookup; }
     bool isLoaded() const { return m_loaded; }
     bool isLoading() const { return m_loading; }
-    // The error of the last failed load; empty after a successful one.
-    QString lastError() const { return m_lastError; }
 
 public Q_SLOTS:
     // Wired to ORV_Db_Controller::dbConnected after the main controller's
@@ -59,6 +61,4 @@ private:
     // Written by the background load only, read after its future finished.
     QHash<QUuid, QUuid> m_workingArticleLookup;
     QMultiHash<QUuid, QUuid> m_workingBaseLookup;
-    QString m_workingError;
-    QString m_lastError;
 };

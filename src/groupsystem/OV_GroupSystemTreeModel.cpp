@@ -88,10 +88,8 @@ Orvelo_DB_Object<OrveloItem> *OV_GroupSystemTreeModel::mapTable()
 void OV_GroupSystemTreeModel::loadGroupSystem(const QUuid &groupSystemId)
 {
     QList<Entry> rows;
-    if (!entryTable()->select(rows, {groupSystemId}, EntryTable::WhereGroupSystem)) {
-        m_lastError = entryTable()->lastError();
+    if (!entryTable()->select(rows, {groupSystemId}, EntryTable::WhereGroupSystem))
         return;
-    }
     QHash<QString, OV_TreeItemPtr> registry;
     QList<OV_TreeItemPtr> loaded;
     QVariantList ids;
@@ -137,8 +135,6 @@ void OV_GroupSystemTreeModel::loadGroupSystem(const QUuid &groupSystemId)
 QList<OrveloItem> OV_GroupSystemTreeModel::readByEntryIds(const QString &table, const QVariantList &entryIds)
 {
     const OV_Result<QList<OrveloItem>> rows = OV_GroupSystemRows::selectByEntryIds(table, entryTable()->connection(), entryIds);
-    if (!rows)
-        m_lastError = rows.errorMessage();
     return rows.value_or(QList<OrveloItem>());
 }
 
@@ -499,7 +495,6 @@ OV_Result<> OV_GroupSystemTreeModel::writeEntries(const QList<Entry *> &entries)
 
 void OV_GroupSystemTreeModel::failed(const QString &error)
 {
-    m_lastError = error;
     Q_EMIT this->error(tr("Could not save the group system."), error, -1);
     if (!m_groupSystemId.isNull())
         loadGroupSystem(m_groupSystemId);

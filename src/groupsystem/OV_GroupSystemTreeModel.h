@@ -51,7 +51,6 @@ public:
     QList<OV_GroupSystemEntry *> findEntries(const QRegularExpression &pattern) const;
     OV_GroupSystemEntry *entryById(const QUuid &id) const { return m_byId.value(id); }
     QUuid groupSystemId() const { return m_groupSystemId; }
-    QString lastError() const { return m_lastError; }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
@@ -91,5 +90,4 @@ private:
     QHash<QUuid, QList<OrveloItem>> m_texts;
     QHash<QUuid, QList<OrveloItem>> m_documents;
     QUuid m_groupSystemId;
-    QString m_lastError;
 };

@@ -574,11 +574,11 @@ void OV_ImportCSVWorker::startPartnerRun()
     m_partnerRun->importer->setDuplicateCheck(optionFlag());
     m_partnerRun->importer->setConnection(dbConnection());
     const auto media = tableObjectOn<Orvelo_Medien_DB_Object>(dbConnection());
-    QString error;
-    m_partnerRun->importer->setStoredMediaIndex(
-        CorvanaXMLImport::loadStoredMediaIndex(*media, resolvePoolId(), &error));
-    if (!error.isEmpty())
-        qWarning().noquote() << tr("Stored media of the pool not read: %1").arg(error);
+    const OV_Result<CorvanaXMLImport::StoredMediaIndex> stored =
+        CorvanaXMLImport::loadStoredMediaIndex(*media, resolvePoolId());
+    m_partnerRun->importer->setStoredMediaIndex(stored.value_or(CorvanaXMLImport::StoredMediaIndex()));
+    if (!stored)
+        qWarning().noquote() << tr("Stored media of the pool not read: %1").arg(stored.errorMessage());
 }
 
 bool OV_ImportCSVWorker::importPartnerXmlFileRow(int index, OV_ImportCsvEntry &row)

@@ -162,7 +162,7 @@ private Q_SLOTS:
                          &OV_ProductReferenceController::dbConnected);
         ORV_Db_Controller::instance()->setSchemaName(a.fixture.schemaName());
         QVERIFY(ORV_Db_Controller::instance()->connectDatabase(a.fixture.connectionText()));
-        QTRY_VERIFY2_WITH_TIMEOUT(controller.isLoaded(), qPrintable(controller.lastError()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.isLoaded(), 20000);
         QVERIFY(!controller.isLoading());
         QCOMPARE(controller.articleLookup(), articleLookupOf(pairs));
         compareBaseLookup(controller.baseLookup(), pairs);
@@ -181,7 +181,7 @@ private Q_SLOTS:
                          &OV_ProductReferenceController::dbConnected);
         connectTo(a);
         QTRY_VERIFY_WITH_TIMEOUT(!controller.isLoading(), 20000);
-        QVERIFY2(controller.isLoaded(), qPrintable(controller.lastError()));
+        QVERIFY(controller.isLoaded());
         QCOMPARE(controller.articleLookup().size(), 1);
         const QUuid mapped = controller.articleLookup().value(article);
         QVERIFY(mapped == first || mapped == second);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         QVERIFY(controller.isLoading());
         connectTo(b);
         QTRY_VERIFY_WITH_TIMEOUT(!controller.isLoading(), 20000);
-        QVERIFY2(controller.isLoaded(), qPrintable(controller.lastError()));
+        QVERIFY(controller.isLoaded());
         QCOMPARE(controller.articleLookup(), articleLookupOf(first));
 
         connectTo(b);
@@ -244,8 +244,10 @@ private Q_SLOTS:
         connectTo(withoutTable);
         QVERIFY(controller.isLoading());
         QTRY_VERIFY_WITH_TIMEOUT(!controller.isLoading(), 20000);
-        QVERIFY(!controller.lastError().isEmpty());
         QVERIFY(controller.isLoaded());
+        const OV_Result<> failed = controller.readReferences(withoutTable.connection);
+        QVERIFY(!failed);
+        QVERIFY(!failed.errorMessage().isEmpty());
         QCOMPARE(controller.articleLookup(), articleLookupOf(pairs));
         compareBaseLookup(controller.baseLookup(), pairs);
     }

@@ -217,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(db.count(QStringLiteral("GroupSystemEntry"), QStringLiteral("GroupSystemId = ? AND GroupId = '1' AND Parent = '0'"), {id}), 1);
         OV_GroupSystemTreeModel model;
         model.loadGroupSystem(id);
-        QVERIFY2(model.rootItem(), qPrintable(model.lastError()));
+        QVERIFY(model.rootItem());
         QCOMPARE(groupTree(model.rootItem()), QStringLiteral("1[27000000[27010000[27010100[27010101,27010102],27010200[27010201]]]]"));
         QCOMPARE(db.count(QStringLiteral("GroupSystem"), QStringLiteral("Id = ? AND Name = ?"), {id, QStringLiteral("eCLASS 11.1 Werkzeug")}), 1);
     }

@@ -4,6 +4,7 @@
 // thread; a run takes the loaded tables with mapping() and keeps them.
 
 #include "core/items/OV_ImportError.h"
+#include "core/items/OV_Result.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Medien.h"
 #include "db/Orvelo_DB_Connection.h"
@@ -276,10 +277,9 @@ public:
     using MainImageCandidates = QMap<int, Orvelo_Medien>;
 
     // The media of the pool's articles by EAN, read in one select (other
-    // assortments and clients never enter); empty with error set when the
+    // assortments and clients never enter); the table's error when the
     // select failed.
-    static StoredMediaIndex loadStoredMediaIndex(Orvelo_Medien_DB_Object &table, const QUuid &poolId,
-                                                 QString *error = nullptr);
+    static OV_Result<StoredMediaIndex> loadStoredMediaIndex(Orvelo_Medien_DB_Object &table, const QUuid &poolId);
     void setStoredMediaIndex(const StoredMediaIndex &index) { m_storedMediaIndex = index; }
     // The id of the pool article with this EAN in the index; null when none.
     QUuid storedArticleId(const QString &ean) const;

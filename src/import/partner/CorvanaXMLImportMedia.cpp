@@ -7,6 +7,7 @@
 #include "core/items/OV_ImportError.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Medien.h"
+#include "db/OV_TableFailure.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
 #include <QCoreApplication>
@@ -31,18 +32,15 @@ void makeMainImage(Orvelo_Medien &media)
 } // namespace corvanamedia
 } // namespace
 
-CorvanaXMLImport::StoredMediaIndex CorvanaXMLImport::loadStoredMediaIndex(Orvelo_Medien_DB_Object &table,
-                                                                          const QUuid &poolId, QString *error)
+OV_Result<CorvanaXMLImport::StoredMediaIndex>
+CorvanaXMLImport::loadStoredMediaIndex(Orvelo_Medien_DB_Object &table, const QUuid &poolId)
 {
     StoredMediaIndex index;
     QList<Orvelo_Medien> rows;
     if (poolId.isNull())
         return index;
-    if (!table.select(rows, {QVariant(poolId)}, Orvelo_Medien_DB_Object::WhereAssortment)) {
-        if (error)
-            *error = table.lastError();
-        return index;
-    }
+    if (!table.select(rows, {QVariant(poolId)}, Orvelo_Medien_DB_Object::WhereAssortment))
+        return OV_TableFailure(table);
     const int eanField = table.tableDef().fieldId(QStringLiteral("Article.EAN"));
     // Several pool articles with one EAN: the list of the smallest id, so
     // that every run takes the same one.
