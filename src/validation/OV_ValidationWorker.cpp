@@ -4,6 +4,7 @@
 #include "core/OV_PathHelper.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/shell/OV_PathSettings.h"
+#include "db/OV_TableFailure.h"
 #include "db/tables/OV_AssortmentXTargetSystem_DB_Object.h"
 #include "db/tables/OV_TargetSystemToValidationProfile_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
@@ -742,12 +743,19 @@ QString OV_ValidationWorker::validateAndReport(const QList<OV_ValidationError> &
     if (assortmentId.isNull())
         return QString();
     const QString folder = reportFolder(OV_PathSettings::instance()->value(OV_PathSettings::ValidationReport).toString());
+    // The report's name comes from the profile and the assortment: a failed
+    // read of either writes no report.
     QString profileName;
     if (!profileIds.isEmpty()) {
-        const QList<OV_ValidationProfileEntry> profiles =
-            store().profile(profileIds.first()).value_or(QList<OV_ValidationProfileEntry>());
-        if (!profiles.isEmpty())
-            profileName = profiles.first().name().isNull() ? QStringLiteral("") : profiles.first().name();
+        const OV_Result<QList<OV_ValidationProfileEntry>> profiles = store().profile(profileIds.first());
+        if (!profiles) {
+            report(tr("The validation report was not written: the validation profile could not be read: %1")
+                       .arg(profiles.errorMessage()),
+                   profiles.error().detail());
+            return QString();
+        }
+        if (!profiles->isEmpty())
+            profileName = profiles->first().name().isNull() ? QStringLiteral("") : profiles->first().name();
     }
     if (!m_assortmentTable) {
         m_assortmentTable = std::make_unique<Orvelo_Assortment_Db_Object>();
@@ -755,8 +763,13 @@ QString OV_ValidationWorker::validateAndReport(const QList<OV_ValidationError> &
     }
     QString sortimentsId;
     QString kuerzel;
-    const QList<Orvelo_Assortment> assortments =
-        m_assortmentTable->select({assortmentId}, Orvelo_Assortment_Db_Object::ByIdAll);
+    QList<Orvelo_Assortment> assortments;
+    if (!m_assortmentTable->select(assortments, {assortmentId}, Orvelo_Assortment_Db_Object::ByIdAll)) {
+        report(tr("The validation report was not written: the assortment could not be read: %1")
+                   .arg(OV_TableFailure(*m_assortmentTable).message()),
+               m_assortmentTable->lastErrorDetail());
+        return QString();
+    }
     if (!assortments.isEmpty()) {
         sortimentsId = assortments.first().sortimentsId();
         if (sortimentsId.isNull())

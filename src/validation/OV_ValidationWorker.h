@@ -87,7 +87,8 @@ public:
     QList<OV_ValidationError> validateArticles(QList<Orvelo_Artikel> &articles, bool keepPassed);
     QList<OV_ValidationError> loadAssortmentArticles(const QUuid &assortmentId, const QUuid &profileId);
 
-    // Writes the report into the report folder; its path, or empty.
+    // Writes the report into the report folder; its path, or empty. A
+    // profile or assortment that cannot be read writes none and is reported.
     QString validateAndReport(const QList<OV_ValidationError> &findings, const QUuid &assortmentId,
                               const QList<QUuid> &profileIds, int number);
     bool writeReport(const QList<OV_ValidationError> &findings, const QString &path);

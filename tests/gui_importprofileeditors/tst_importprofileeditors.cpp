@@ -279,6 +279,13 @@ class ImportProfileEditorsTest : public QObject
                            .arg(event, table));
     }
     QString unblockMappings() { return execSql(QStringLiteral("DROP TRIGGER iv_block")); }
+    // The table under another name while hidden: every read of it fails.
+    QString hideTable(const QString &table, bool hidden)
+    {
+        const QString away = table + QStringLiteral("_away");
+        return execSql(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                           .arg(dialect().quote(hidden ? table : away), dialect().quote(hidden ? away : table)));
+    }
 
     QTreeView *profileView(FormMappingProfiles *form)
     {
@@ -573,6 +580,44 @@ private Q_SLOTS:
         QVERIFY(foundNone(OV_MappingStore(connection()).load(doomed)));
         QVERIFY(!mappings().importMappingModel()->indexOfMapping(doomed).isValid());
         QCOMPARE(mappings().importMappingModel()->index(1, 0).data().toString(), QStringLiteral("Article Group Mapping"));
+    }
+
+    // A read that fails is told once the dialog is up, one line per read;
+    // Delete stays off, as the dialog cannot show what a delete changes.
+    void unreadableUsesKeepDeleteOff_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("texts");
+        const QString uses = QStringLiteral("The profiles that use the mapping could not be read: ");
+        QTest::newRow("profiles") << QStringLiteral("ImportProfiles") << QStringList{uses};
+        QTest::newRow("mappings") << QStringLiteral("Mappings")
+                                  << QStringList{uses, QStringLiteral("The mapping could not be read: "),
+                                                 QStringLiteral("The other import mappings could not be read: ")};
+    }
+    void unreadableUsesKeepDeleteOff()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        QFETCH(QString, table);
+        QFETCH(QStringList, texts);
+        const QUuid doomed = storeMapping(QStringLiteral("Unlesbar ") + QString::fromLatin1(QTest::currentDataTag()),
+                                          OV_MappingDefinition::ImportMapping);
+        QVERIFY(!doomed.isNull());
+        QCOMPARE(hideTable(table, true), QString());
+        auto dialog = std::make_unique<ImportMappingDeleteDialog>(doomed, connection(), mappings().importMappingModel());
+        QCOMPARE(hideTable(table, false), QString());
+        Answerer answers;
+        dialog->show();
+        QTRY_COMPARE_WITH_TIMEOUT(answers.boxes.size(), 1, 5000);
+        const QStringList lines = answers.boxes.first().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), texts.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString prefix = (i == 0 ? QStringLiteral("Error|") : QString()) + texts.at(i);
+            QVERIFY2(lines.at(i).startsWith(prefix) && lines.at(i).size() > prefix.size(), qPrintable(lines.at(i)));
+        }
+        QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("pbDelete"))->isEnabled());
+        QVERIFY(dialog->isVisible());
+        OV_MappingDefinition kept;
+        QVERIFY(loadedInto(OV_MappingStore(connection()).load(doomed), kept));
     }
 
     // What the window refuses, with its message; nothing is written.

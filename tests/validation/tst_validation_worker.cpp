@@ -217,6 +217,35 @@ private Q_SLOTS:
         QCOMPARE(file.readAll(), QByteArray("EAN;ArtikelNummerHst;TEXT1;ErrorMessage;UserDefinedErrorMessage;ValidationEntryName\r\n"));
     }
 
+    // A profile or assortment that cannot be read writes no report (a name
+    // without them would pass for the run's report) and says why.
+    void unreadableNamePartWritesNoReport_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("profile") << QStringLiteral("ValidationProfileEntry")
+                                 << QStringLiteral("The validation report was not written: the validation profile could not be read: ");
+        QTest::newRow("assortment") << QStringLiteral("Assortments")
+                                    << QStringLiteral("The validation report was not written: the assortment could not be read: ");
+    }
+    void unreadableNamePartWritesNoReport()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, text);
+        const QStringList before = QDir(reports.path()).entryList(QDir::Files);
+        OV_ValidationWorker worker;
+        worker.setDbConnection(db.connection);
+        QSignalSpy errors(&worker, &OV_ValidationWorker::error);
+        QCOMPARE(db.hideTable(table, true), QString());
+        const QString path = worker.validateAndReport({}, db.data.poolAssortmentId, {profileId}, 0);
+        QCOMPARE(db.hideTable(table, false), QString());
+        QCOMPARE(path, QString());
+        QCOMPARE(errors.count(), 1);
+        const QString message = errors.at(0).at(0).value<OV_Error>().message();
+        QVERIFY2(message.startsWith(text) && message.size() > text.size(), qPrintable(message));
+        QCOMPARE(QDir(reports.path()).entryList(QDir::Files), before);
+    }
+
     // Reports of any size come out byte for byte: every field in UTF-8,
     // also where a line crosses what is written out in one go.
     void reportBytesOfManyFindings_data()

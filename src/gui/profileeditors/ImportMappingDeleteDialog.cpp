@@ -1,5 +1,6 @@
 #include "gui/profileeditors/ImportMappingDeleteDialog.h"
 
+#include "gui/dialogs/OV_ReadFailureBox.h"
 #include "gui/users/OV_RightsGuard.h"
 
 #include "models/OV_MappingController.h"
@@ -18,20 +19,31 @@ ImportMappingDeleteDialog::ImportMappingDeleteDialog(const QUuid &mappingId, con
       m_importMappings(importMappings)
 {
     ui->setupUi(this);
+    // What could not be read; any of it keeps Delete off, as the dialog
+    // could not show what the delete changes.
+    QStringList readFailures;
     OV_MappingUsage usage(m_connection);
     const OV_Result<QList<QPair<QString, int>>> uses = usage.usesPerProfile(mappingId);
-    if (!uses)
+    if (!uses) {
         qDebug().noquote() << "SQL Error:" << uses.errorMessage();
+        readFailures << tr("The profiles that use the mapping could not be read: %1").arg(uses.errorMessage());
+    }
 
     std::optional<OV_MappingDefinition> mapping;
-    if (!mappingId.isNull())
-        mapping = OV_MappingStore(m_connection).load(mappingId).value_or(std::nullopt);
+    if (!mappingId.isNull()) {
+        const OV_Result<std::optional<OV_MappingDefinition>> loaded = OV_MappingStore(m_connection).load(mappingId);
+        if (!loaded)
+            readFailures << tr("The mapping could not be read: %1").arg(loaded.errorMessage());
+        mapping = loaded.value_or(std::nullopt);
+    }
     const bool stored = mapping.has_value();
 
     ui->cbReplacementMapping->addItem(tr("XML-Import"));
     const OV_Result<QList<QPair<QString, QUuid>>> replacements = usage.replacements(mappingId);
-    if (!replacements)
+    if (!replacements) {
         qDebug().noquote() << "SQL Error:" << replacements.errorMessage();
+        readFailures << tr("The other import mappings could not be read: %1").arg(replacements.errorMessage());
+    }
     for (const auto &[name, id] : replacements.value_or(QList<QPair<QString, QUuid>>())) {
         m_replacementIds.insert(ui->cbReplacementMapping->count(), id);
         ui->cbReplacementMapping->addItem(name);
@@ -40,7 +52,9 @@ ImportMappingDeleteDialog::ImportMappingDeleteDialog(const QUuid &mappingId, con
     ui->lbDeleteNote->setText(tr("You are about to delete the mapping \"%1\" from these profiles:")
                                  .arg(mapping.value_or(OV_MappingDefinition()).name()));
     // Only a stored mapping can be deleted (the built-in rows have no row).
-    ui->pbDelete->setEnabled(stored);
+    ui->pbDelete->setEnabled(stored && readFailures.isEmpty());
+    if (!readFailures.isEmpty())
+        showReadFailureLater(this, readFailures.join(QLatin1Char('\n')));
 
     QList<OV_StringPairEntry> rows;
     for (const auto &[profile, count] : uses.value_or(QList<QPair<QString, int>>())) {

@@ -16,7 +16,8 @@ class ImportMappingDeleteDialog;
 
 // Deletes a stored import mapping: shows the profiles whose entries use it,
 // points those entries at the chosen replacement and deletes the mapping,
-// in one transaction, then takes it out of the import mapping list.
+// in one transaction, then takes it out of the import mapping list. A read
+// that fails is told once the dialog is up and keeps Delete off.
 class ImportMappingDeleteDialog : public QDialog
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "gui/publishing/PublishingDialog.h"
 
+#include "gui/dialogs/OV_ReadFailureBox.h"
 #include "gui/mediacheck/OV_MediaCheckRun.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
@@ -35,6 +36,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <QTimer>
@@ -76,17 +78,22 @@ PublishingDialog::PublishingDialog(QWidget *parent, QAbstractItemModel *assortme
 
     if (!assortments) {
         m_ownAssortments = std::make_unique<OV_AssortmentModel>();
-        QList<Orvelo_Assortment> rows;
-        const QList<Orvelo_Assortment> all = Orvelo_Assortment_Db_Object::instance()->select(
-            QVariantList{QVariant(ORV_Db_Controller::instance()->clientId())});
+        Orvelo_Assortment_Db_Object *table = Orvelo_Assortment_Db_Object::instance();
+        QList<Orvelo_Assortment> all;
+        if (!table->select(all, QVariantList{QVariant(ORV_Db_Controller::instance()->clientId())}))
+            showReadFailureLater(this, tr("The assortments could not be read: %1").arg(OV_TableFailure(*table).message()));
         m_ownAssortments->resetRows(all);
         m_ownAssortmentProxy = std::make_unique<OV_AssortmentPublishProxyModel>();
         m_ownAssortmentProxy->setSourceModel(m_ownAssortments.get());
         m_ownAssortmentProxy->sort(1, Qt::AscendingOrder);
         assortments = m_ownAssortmentProxy.get();
     }
-    ui->AssortmentCb->setModel(assortments);
-    ui->AssortmentCb->setModelColumn(1);
+    {
+        // The first assortment is taken up once the channels are read.
+        const QSignalBlocker block(ui->AssortmentCb);
+        ui->AssortmentCb->setModel(assortments);
+        ui->AssortmentCb->setModelColumn(1);
+    }
 
     m_actionsModel->dbObject = m_actionsTable.get();
     m_actionsProxy->setSourceModel(m_actionsModel);
@@ -113,8 +120,6 @@ PublishingDialog::PublishingDialog(QWidget *parent, QAbstractItemModel *assortme
     setPublishBox(ui->trimmTxts_cb, true, true);
 
     loadChannels();
-    // The combo selected its first assortment before the slots were
-    // connected by name.
     if (ui->AssortmentCb->currentIndex() >= 0)
         on_AssortmentCb_currentIndexChanged(ui->AssortmentCb->currentIndex());
     ui->publishingPath_tb->setText(OV_PathSettings::instance()->value(OV_PathSettings::IvuExport).toString());
@@ -140,8 +145,9 @@ Orvelo_DB_Object<OrveloItem> *PublishingDialog::actionsTable()
 void PublishingDialog::loadChannels()
 {
     m_channels.clear();
-    if (m_channelsTable)
-        m_channelsTable->select(m_channels, QVariantList());
+    if (m_channelsTable && !m_channelsTable->select(m_channels, QVariantList()))
+        showReadFailureLater(this, tr("The publishing channels could not be read: %1")
+                                       .arg(OV_TableFailure(*m_channelsTable).message()));
     const QSignalBlocker block(ui->ChannelCb);
     ui->ChannelCb->clear();
     for (const OrveloItem &row : std::as_const(m_channels))
@@ -183,9 +189,11 @@ void PublishingDialog::on_ChannelCb_currentIndexChanged(int index)
 void PublishingDialog::loadActions()
 {
     QList<OrveloItem> rows;
-    if (m_actionsTable && !m_assortmentId.isNull() && !m_channelId.isNull())
-        m_actionsTable->select(rows, {m_assortmentId, m_channelId},
-                               m_actionsTable->tableDef().whereNumber(QStringLiteral("byAssortmentIdAndChannelId")));
+    if (m_actionsTable && !m_assortmentId.isNull() && !m_channelId.isNull()
+        && !m_actionsTable->select(rows, {m_assortmentId, m_channelId},
+                                   m_actionsTable->tableDef().whereNumber(QStringLiteral("byAssortmentIdAndChannelId"))))
+        showReadFailureLater(this, tr("The publishing actions could not be read: %1")
+                                       .arg(OV_TableFailure(*m_actionsTable).message()));
     m_actionsModel->setItems(rows);
     for (int column = OV_PublishActionsModel::ColDate; column < OV_PublishActionsModel::ColButton; ++column)
         ui->tvPublishingActions->resizeColumnToContents(column);
@@ -193,8 +201,13 @@ void PublishingDialog::loadActions()
 
 void PublishingDialog::loadReferenceNumber()
 {
-    const QList<Orvelo_Assortment> rows = Orvelo_Assortment_Db_Object::instance()->select(
-        {m_assortmentId}, Orvelo_Assortment_Db_Object::ById);
+    Orvelo_Assortment_Db_Object *table = Orvelo_Assortment_Db_Object::instance();
+    QList<Orvelo_Assortment> rows;
+    if (!table->select(rows, {m_assortmentId}, Orvelo_Assortment_Db_Object::ById)) {
+        showReadFailureLater(this, tr("The data exchange reference number could not be read: %1")
+                                       .arg(OV_TableFailure(*table).message()));
+        return;
+    }
     if (rows.isEmpty())
         return;
     m_referenceNumber = rows.first().value(int(Orvelo_Assortment::FieldDataExchangeReference)).toInt() + 1;
@@ -210,12 +223,19 @@ void PublishingDialog::loadLastArticleChange()
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
-                      .arg(dialect.quote(QStringLiteral("LastChanged")), dialect.quote(QStringLiteral("Article")),
-                           dialect.quote(QStringLiteral("AssortmentId"))));
-    query.addBindValue(OV_SqlValue::toSql(QVariant(m_assortmentId), QMetaType::UnknownType, dialect,
-                                          OV_SqlDriver(connection.driverName())));
-    if (!query.exec() || !query.next())
+    bool ran = query.prepare(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
+                                 .arg(dialect.quote(QStringLiteral("LastChanged")), dialect.quote(QStringLiteral("Article")),
+                                      dialect.quote(QStringLiteral("AssortmentId"))));
+    if (ran) {
+        query.addBindValue(OV_SqlValue::toSql(QVariant(m_assortmentId), QMetaType::UnknownType, dialect,
+                                              OV_SqlDriver(connection.driverName())));
+        ran = query.exec();
+    }
+    if (!ran) {
+        showReadFailureLater(this, tr("The last article change could not be read: %1").arg(query.lastError().text()));
+        return;
+    }
+    if (!query.next())
         return;
     const QDateTime latest = query.value(0).toDateTime();
     if (latest.isValid())

@@ -36,6 +36,7 @@ class Orvelo_DB_Object;
 // Cancel in a progress window stops the step: a cancelled preparation
 // publishes nothing; a publish that had begun storing finishes and says so.
 // The options are read from the boxes when a publish or a redo starts.
+// A read that fails is told in a box, not shown as an empty field or list.
 class PublishingDialog : public QDialog
 {
     Q_OBJECT

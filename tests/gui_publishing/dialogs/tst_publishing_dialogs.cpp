@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -300,6 +301,57 @@ private Q_SLOTS:
 
     // The boxes after a sequence of clicks: checked / enabled, and so the
     // options a publish takes from them.
+    // A read that fails is told once the dialog is up, not shown as an
+    // empty field or list; the dialog stays open.
+    void unreadableDataIsShown_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("ownAssortments");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("assortment list") << QStringLiteral("Assortments") << true
+                                         << QStringLiteral("The assortments could not be read: ");
+        QTest::newRow("reference number") << QStringLiteral("Assortments") << false
+                                          << QStringLiteral("The data exchange reference number could not be read: ");
+        QTest::newRow("channels") << QStringLiteral("PublishingChannels") << false
+                                  << QStringLiteral("The publishing channels could not be read: ");
+        QTest::newRow("actions") << QStringLiteral("PublishingActions") << false
+                                 << QStringLiteral("The publishing actions could not be read: ");
+        QTest::newRow("last article change") << QStringLiteral("Article") << false
+                                             << QStringLiteral("The last article change could not be read: ");
+    }
+    void unreadableDataIsShown()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, ownAssortments);
+        QFETCH(QString, text);
+        QStandardItemModel assortments;
+        auto *idCell = new QStandardItem(QStringLiteral("A"));
+        idCell->setData(m_data.assortmentId, Qt::UserRole + 101);
+        assortments.appendRow({idCell, new QStandardItem(QStringLiteral("Sortiment Ä"))});
+        const QString away = table + QStringLiteral("_away");
+        QCOMPARE(m_db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(m_db.dialect().quote(table), m_db.dialect().quote(away))),
+                 QString());
+        auto restore = qScopeGuard([&] {
+            m_db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(m_db.dialect().quote(away), m_db.dialect().quote(table)));
+        });
+        std::unique_ptr<PublishingDialog> dialog = ownAssortments ? openDialog()
+                                                                  : std::make_unique<PublishingDialog>(nullptr, &assortments);
+        restore.dismiss();
+        QCOMPARE(m_db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(m_db.dialect().quote(away), m_db.dialect().quote(table))),
+                 QString());
+        WindowUser user;
+        dialog->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!user.boxes.isEmpty(), 5000);
+        // The boxes of the opening open one inside the other: all are
+        // answered once none is left.
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
+        QCOMPARE(user.boxes.size(), 1);
+        const QString prefix = QStringLiteral("Error|") + text;
+        QVERIFY2(user.boxes.first().startsWith(prefix) && user.boxes.first().size() > prefix.size(),
+                 qPrintable(user.boxes.first()));
+        QVERIFY(dialog->isVisible());
+    }
+
     void optionBoxesFollowTheirRules_data()
     {
         QTest::addColumn<QStringList>("clicks");
