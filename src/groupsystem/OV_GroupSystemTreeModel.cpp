@@ -152,11 +152,17 @@ void OV_GroupSystemTreeModel::loadEntryDocuments(const QVariantList &entryIds)
         m_documents[OV_UuidValue::read(document.value(QStringLiteral("GroupSystemEntryId")))].append(document);
 }
 
-bool OV_GroupSystemTreeModel::groupIdExists(const QUuid &groupSystemId, const QString &groupId)
+OV_Result<bool> OV_GroupSystemTreeModel::findGroupId(const QUuid &groupSystemId, const QString &groupId)
 {
     QList<Entry> rows;
-    entryTable()->select(rows, {groupSystemId, groupId}, EntryTable::WhereGroupSystemGroupId);
+    if (!entryTable()->select(rows, {groupSystemId, groupId}, EntryTable::WhereGroupSystemGroupId))
+        return OV_TableFailure(*entryTable());
     return !rows.isEmpty();
+}
+
+bool OV_GroupSystemTreeModel::groupIdExists(const QUuid &groupSystemId, const QString &groupId)
+{
+    return findGroupId(groupSystemId, groupId).value_or(false);
 }
 
 bool OV_GroupSystemTreeModel::insertEntry(int row, const OV_TreeItemPtr &entry, const QModelIndex &parent)

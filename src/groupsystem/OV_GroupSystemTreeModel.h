@@ -37,7 +37,9 @@ public:
     // entry (or a failed read) leaves the tree shown before.
     void loadGroupSystem(const QUuid &groupSystemId);
     // Whether the group system has a stored entry (deleted ones included)
-    // with this GroupId.
+    // with this GroupId; the table's error when it could not be read.
+    OV_Result<bool> findGroupId(const QUuid &groupSystemId, const QString &groupId);
+    // findGroupId, false when the read failed.
     bool groupIdExists(const QUuid &groupSystemId, const QString &groupId);
     // Adds an unsaved entry in memory under parent (the root for an invalid
     // index); false for a parent of another column than 0 or without root.

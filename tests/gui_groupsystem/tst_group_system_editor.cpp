@@ -351,6 +351,25 @@ private Q_SLOTS:
         QCOMPARE(db.count(QStringLiteral("GroupSystemEntry")), before + added);
     }
 
+    // A GroupId that cannot be checked is not written: it may be in use.
+    void groupIdCheckFailureWritesNothing()
+    {
+        auto dialog = open();
+        const int before = db.count(QStringLiteral("GroupSystemEntry"));
+        const QString table = db.dialect().quote(QStringLiteral("GroupSystemEntry"));
+        const QString away = db.dialect().quote(QStringLiteral("GroupSystemEntryAway"));
+        QCOMPARE(db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, away)), QString());
+        ModalAnswerer answerer;
+        answerer.inputTexts = QStringList{QStringLiteral("30")};
+        dialog->form()->addEntry(false);
+        QCOMPARE(db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(away, table)), QString());
+        QCOMPARE(answerer.seen.size(), 2);
+        QCOMPARE(answerer.seen.first(), QStringLiteral("Enter GroupId|GroupId:"));
+        QVERIFY2(answerer.seen.last().startsWith(QStringLiteral("error|Can not check GroupId 30: ")),
+                 qPrintable(answerer.seen.last()));
+        QCOMPARE(db.count(QStringLiteral("GroupSystemEntry")), before);
+    }
+
     void deleteEntries_data()
     {
         QTest::addColumn<QStringList>("selected");

@@ -276,7 +276,15 @@ QString GroupSystemForm::askGroupId()
 {
     for (;;) {
         const QString groupId = OV_TextInput::getText(this, tr("Enter GroupId"), tr("GroupId:"));
-        if (groupId.isEmpty() || !m_model->groupIdExists(m_groupSystemId, groupId))
+        if (groupId.isEmpty())
+            return groupId;
+        // A GroupId that cannot be checked is not used: it may be taken.
+        const OV_Result<bool> taken = m_model->findGroupId(m_groupSystemId, groupId);
+        if (!taken) {
+            reportFailure(tr("Can not check GroupId %1: %2").arg(groupId, taken.errorMessage()));
+            return QString();
+        }
+        if (!*taken)
             return groupId;
         QMessageBox::critical(this, tr("Error"), tr("Can not use GroupId %1, the Id already exists!").arg(groupId));
     }
