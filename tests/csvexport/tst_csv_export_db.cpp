@@ -52,6 +52,13 @@ QSet<QString> eansOfLines(const QStringList &lines)
     return eans;
 }
 
+// Points a controller at the fixture's database and client.
+void attachToDb(OV_ImportExportController &c, const ExportDb::Db &db)
+{
+    c.setDbConnection(db.connection);
+    c.setClientId(db.clientId);
+}
+
 // Signals of a controller in the order they came.
 struct SignalLog
 {
@@ -136,8 +143,7 @@ private Q_SLOTS:
             problem += db.setDeleted(ean, 1);
         for (const QString &ean : std::as_const(nullEans))
             problem += db.setDeleted(ean, QVariant(QMetaType(QMetaType::Int)));
-        controller.setDbConnection(db.connection);
-        controller.setClientId(db.clientId);
+        attachToDb(controller, db);
     }
     void init() { IV_REQUIRE_NO_PROBLEM(problem); }
     void cleanupTestCase() { db.tearDown(); }
@@ -213,8 +219,7 @@ private Q_SLOTS:
         const QString target = dir.filePath(pool ? "pool.csv" : "sortiment.csv");
         SignalLog log;
         OV_ImportExportController c;
-        c.setDbConnection(db.connection);
-        c.setClientId(db.clientId);
+        attachToDb(c, db);
         log.attach(c);
         const QList<ORVMapEntry> entries =
             mapping({kEan, kName, QStringLiteral("article,MARKENNAME"), QStringLiteral("article,Medien,QUELLE")});
@@ -276,8 +281,7 @@ private Q_SLOTS:
         });
         const QString target = dir.filePath(pool ? "ohne-preise-pool.csv" : "ohne-preise.csv");
         OV_ImportExportController c;
-        c.setDbConnection(db.connection);
-        c.setClientId(db.clientId);
+        attachToDb(c, db);
         QVERIFY2(c.exportCsv(target, mapping({kEan, QStringLiteral("article,Medien,QUELLE")}),
                              pool ? db.data.poolAssortmentId : db.data.assortmentId, QStringLiteral("UTF8"), 100, 1000),
                  qPrintable(c.lastMessage()));
@@ -310,8 +314,7 @@ private Q_SLOTS:
         const QStringList namesBefore = QSqlDatabase::connectionNames();
         const auto exportTo = [&](const QString &target, QString *message) {
             OV_ImportExportController c;
-            c.setDbConnection(db.connection);
-            c.setClientId(db.clientId);
+            attachToDb(c, db);
             const bool ok = c.exportCsv(target, entries, assortment, QStringLiteral("UTF8"), 100, 1000);
             *message = c.lastMessage();
             return ok;
@@ -385,8 +388,7 @@ private Q_SLOTS:
         QFile::remove(target);
         QFile::remove(whole);
         OV_ImportExportController c;
-        c.setDbConnection(db.connection);
-        c.setClientId(db.clientId);
+        attachToDb(c, db);
         if (!c.exportCsv(target, entries, assortment, QStringLiteral("UTF8"), type, packaging)) {
             // Only an empty selection may fail, and then says so.
             QVERIFY(expected(pool, type, packaging).isEmpty());
@@ -524,8 +526,7 @@ private Q_SLOTS:
             file.write("kept\r\n");
         }
         OV_ImportExportController c;
-        c.setDbConnection(db.connection);
-        c.setClientId(db.clientId);
+        attachToDb(c, db);
         SignalLog log;
         log.attach(c);
         const auto cancelOnce = connect(
@@ -618,8 +619,7 @@ private Q_SLOTS:
     void threeBatches()
     {
         OV_ImportExportController c;
-        c.setDbConnection(db.connection);
-        c.setClientId(db.clientId);
+        attachToDb(c, db);
         SignalLog log;
         log.attach(c);
         const QString target = dir.filePath("batches.csv");
@@ -771,8 +771,7 @@ private Q_SLOTS:
         const QString target = dir.filePath(QStringLiteral("byrows.csv"));
         const QString whole = dir.filePath(QStringLiteral("loaded.csv"));
         OV_ImportExportController c;
-        c.setDbConnection(db.connection);
-        c.setClientId(db.clientId);
+        attachToDb(c, db);
         QVERIFY2(c.exportCsv(target, entries, pool, QStringLiteral("UTF8"), 100, 1000), qPrintable(c.lastMessage()));
         QString error;
         QList<Orvelo_Artikel> rows = c.loadExportArticles(pool, true, 100, 1000, error);
@@ -894,8 +893,7 @@ private Q_SLOTS:
         const QString prices = OV_ImportExportController::detailFileName(target, QStringLiteral("VK_PREIS"));
         QFile::remove(prices);
         OV_ImportExportController c;
-        c.setDbConnection(db.connection);
-        c.setClientId(db.clientId);
+        attachToDb(c, db);
         QVERIFY(!c.exportCsv(target, mapping({kEan, kName, QStringLiteral("article,VK_PREIS,PREIS")}),
                              db.data.poolAssortmentId, QStringLiteral("UTF8"), 100, 1000));
         QVERIFY2(c.lastMessage().startsWith(QStringLiteral("Can not load article details, error ")), qPrintable(c.lastMessage()));
@@ -926,8 +924,7 @@ private Q_SLOTS:
                                                    {stored, a.ean});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         OV_ImportExportController c;
-        c.setDbConnection(db.connection);
-        c.setClientId(db.clientId);
+        attachToDb(c, db);
         const QList<ORVMapEntry> entries = mapping({kEan, kName});
         const QString target = dir.filePath(QStringLiteral("names-%1.csv").arg(QTest::currentDataTag()));
         QVERIFY2(c.exportCsv(target, entries, db.data.poolAssortmentId, encoding, 100, 1000), qPrintable(c.lastMessage()));
@@ -964,8 +961,7 @@ private Q_SLOTS:
             file.write("kept;\xC3\xA4\r\n");
         }
         OV_ImportExportController c;
-        c.setDbConnection(db.connection);
-        c.setClientId(db.clientId);
+        attachToDb(c, db);
         SignalLog log;
         log.attach(c);
         QVERIFY(!c.exportCsv(target, mapping({kEan, kName}), db.data.poolAssortmentId, QStringLiteral("UTF8"), type, 1000));
