@@ -50,10 +50,10 @@ public:
     QString connectOptions() const override;
     QList<Statement> sessionStatements(const QString &mainDatabase,
                                        const QString &schema) const override;
-    // A 16 MiB page cache (the session's is 64 MiB).
+    // An 8 MiB page cache (the session's is 64 MiB).
     QList<Statement> longTransactionStatements() const override
     {
-        return {{QStringLiteral("PRAGMA cache_size = -16384"), {}}};
+        return {{QStringLiteral("PRAGMA cache_size = -8192"), {}}};
     }
     // A 2 MiB page cache and the whole file mapped (up to the library's
     // bound), on the main file and the schema's.
