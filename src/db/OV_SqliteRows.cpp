@@ -87,11 +87,24 @@ bool decodesAlike(QByteArrayView bytes)
     return true;
 }
 
+// The value of a list of values or of one of pointers to them.
+const QVariant &valueAt(const QVariantList &values, qsizetype i)
+{
+    return values.at(i);
+}
+
+const QVariant &valueAt(const QList<const QVariant *> &values, qsizetype i)
+{
+    return *values.at(i);
+}
+
 // Room for the ASCII texts of values that bindAll narrows into an arena.
-qsizetype textArenaSize(const QVariantList &values)
+template <typename Values>
+qsizetype textArenaSize(const Values &values)
 {
     qsizetype size = 0;
-    for (const QVariant &value : values) {
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant &value = valueAt(values, i);
         if (value.metaType().id() == QMetaType::QString)
             size += static_cast<const QString *>(value.constData())->size();
     }
@@ -100,12 +113,38 @@ qsizetype textArenaSize(const QVariantList &values)
 
 // bindAsQt of every value in turn, the texts narrowed to arena (of
 // textArenaSize(values) at least); values and arena outlive the bindings.
-bool bindAll(sqlite3_stmt *statement, const QVariantList &values, char *arena)
+template <typename Values>
+bool bindAll(sqlite3_stmt *statement, const Values &values, char *arena)
 {
     for (qsizetype i = 0; i < values.size(); ++i) {
-        if (!bindAsQt(statement, int(i + 1), values.at(i), &arena))
+        if (!bindAsQt(statement, int(i + 1), valueAt(values, i), &arena))
             return false;
     }
+    return true;
+}
+
+// Binds values to statement (prepared on db, not stepping) and steps it to
+// its end; as OV_SqliteRows::run.
+template <typename Values>
+bool runBound(sqlite3 *db, sqlite3_stmt *handle, const Values &values, QSqlError &failure,
+              QSqlError (*stepError)(sqlite3 *, int))
+{
+    if (sqlite3_db_handle(handle) != db || sqlite3_stmt_busy(handle)
+        || sqlite3_bind_parameter_count(handle) != values.size())
+        return false;
+    // The values outlive the bindings, cleared before the texts' arena goes.
+    QVarLengthArray<char, 4096> texts(textArenaSize(values));
+    const auto clear = qScopeGuard([handle]() {
+        sqlite3_reset(handle);
+        sqlite3_clear_bindings(handle);
+    });
+    if (!bindAll(handle, values, texts.data()))
+        return false;
+    int step = SQLITE_ROW;
+    while (step == SQLITE_ROW)
+        step = sqlite3_step(handle);
+    if (step != SQLITE_DONE)
+        failure = stepError(db, step);
     return true;
 }
 
@@ -171,24 +210,13 @@ QSqlError OV_SqliteRows::stepError(sqlite3 *db, int step)
 
 bool OV_SqliteRows::run(sqlite3 *db, const Statement &statement, const QVariantList &values, QSqlError &failure)
 {
-    sqlite3_stmt *handle = statement.handle();
-    if (sqlite3_db_handle(handle) != db || sqlite3_stmt_busy(handle)
-        || sqlite3_bind_parameter_count(handle) != values.size())
-        return false;
-    // The values outlive the bindings, cleared before the texts' arena goes.
-    QVarLengthArray<char, 4096> texts(textArenaSize(values));
-    const auto clear = qScopeGuard([handle]() {
-        sqlite3_reset(handle);
-        sqlite3_clear_bindings(handle);
-    });
-    if (!bindAll(handle, values, texts.data()))
-        return false;
-    int step = SQLITE_ROW;
-    while (step == SQLITE_ROW)
-        step = sqlite3_step(handle);
-    if (step != SQLITE_DONE)
-        failure = stepError(db, step);
-    return true;
+    return runBound(db, statement.handle(), values, failure, &stepError);
+}
+
+bool OV_SqliteRows::run(sqlite3 *db, const Statement &statement, const QList<const QVariant *> &values,
+                        QSqlError &failure)
+{
+    return runBound(db, statement.handle(), values, failure, &stepError);
 }
 
 bool OV_SqliteRows::start(const QVariantList &values)

@@ -302,7 +302,21 @@ private Q_SLOTS:
     // Multi-row inserts (full statements of two rows and a shorter last
     // one) store on SQLite the same storage classes and bytes whether the
     // library's own statements write them or Qt's.
-    void sameStoredValuesBothWays_data() { sameValuesBothWays_data(); }
+    // Also values of another type than their column's: each is bound as
+    // it is or as its column takes it, the same on both paths.
+    void sameStoredValuesBothWays_data()
+    {
+        sameValuesBothWays_data();
+        QTest::newRow("number in a text column, text in number and date columns")
+            << Values{{Name, 42}, {Count, QStringLiteral("7")}, {Amount, QStringLiteral("1,5")},
+                      {Day, QStringLiteral("2024-02-29")}};
+        QTest::newRow("uuid text in a uuid column, uuid in a text column")
+            << Values{{Ref, QUuid::createUuid().toString()}, {Name, QUuid::createUuid()}};
+        QTest::newRow("date-time in a date column, date in a date-time column")
+            << Values{{Day, QDateTime(QDate(2024, 2, 29), QTime(1, 2, 3))}, {Moment, QDate(2023, 1, 1)}};
+        QTest::newRow("null text and null number among set values")
+            << Values{{Name, QString()}, {Count, QVariant(QMetaType(QMetaType::Int))}, {Flag, true}};
+    }
     void sameStoredValuesBothWays()
     {
         QFETCH(Values, values);
