@@ -15,7 +15,33 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// Narrows the UTF-16 units to bytes into out while they are ASCII; the
+// count narrowed (size when all are). Sixteen units at a time with SSE2.
+qsizetype narrowAscii(const char16_t *units, qsizetype size, char *out)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(qint16(0xff80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 8));
+        const __m128i outside = _mm_and_si128(_mm_or_si128(a, b), high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, zero)) != 0xffff)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < size && units[i] < 0x80; ++i)
+        out[i] = char(units[i]);
+    return i;
+}
 
 // Binds value at position (from 1) as Qt's SQLite driver binds it; false for
 // the other types it formats itself (times, date-times, the rest as text),
@@ -49,10 +75,7 @@ bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value, char
         char *ascii = *arena;
         // constData(): utf16() would copy a raw-data string in place.
         const QChar *units = text->constData();
-        qsizetype i = 0;
-        for (; i < size && units[i].unicode() < 0x80; ++i)
-            ascii[i] = char(units[i].unicode());
-        if (i == size) {
+        if (narrowAscii(reinterpret_cast<const char16_t *>(units), size, ascii) == size) {
             *arena += size;
             return sqlite3_bind_text(statement, position, ascii, int(size), SQLITE_STATIC) == SQLITE_OK;
         }

@@ -276,6 +276,18 @@ private Q_SLOTS:
         QTest::newRow("largest double") << Values{{Amount, std::numeric_limits<double>::max()}};
         QTest::newRow("64-bit minimum") << Values{{Big, qlonglong(std::numeric_limits<qint64>::min())}};
         QTest::newRow("long text") << Values{{Name, QString(200, QChar(0x00FC))}};
+        // ASCII texts go in sixteen characters at a time: texts of whole
+        // and broken blocks, a character outside ASCII in a block and after.
+        QTest::newRow("ASCII of sixteen characters beside bytes and a uuid")
+            << Values{{Name, QStringLiteral("0123456789abcdef")}, {Bytes, QByteArray("b")}, {Ref, QUuid::createUuid()}};
+        QTest::newRow("ASCII to U+007F, forty-one characters")
+            << Values{{Name, QString(QString(40, QLatin1Char('x')) + QChar(0x7F))}};
+        QTest::newRow("U+0080 after thirty-one ASCII characters")
+            << Values{{Name, QString(QString(31, QLatin1Char('a')) + QChar(0x80) + QStringLiteral("tail"))}};
+        QTest::newRow("U+0100 in the second block")
+            << Values{{Name, QString(QString(17, QLatin1Char('a')) + QChar(0x100) + QString(20, QLatin1Char('b')))}};
+        QTest::newRow("U+FF41 in the first block")
+            << Values{{Name, QString(QStringLiteral("abc") + QChar(0xFF41) + QString(30, QLatin1Char('c')))}};
         QTest::newRow("bytes with NUL and high bytes")
             << Values{{Bytes, QByteArray("\x00\xFF\x80 x", 5)}};
         QTest::newRow("sixteen bytes (a uuid's length)") << Values{{Bytes, QByteArray(16, '\x7F')}};
@@ -333,7 +345,7 @@ private Q_SLOTS:
         QString columns;
         for (const char *name : {"Id", "Name", "Flag", "Count", "Big", "Amount", "Bytes", "Day", "Clock", "Moment",
                                  "Ref"})
-            columns += QStringLiteral("%1typeof(%2) || ':' || quote(%2)")
+            columns += QStringLiteral("%1typeof(%2) || ':' || quote(%2) || ':' || hex(%2)")
                            .arg(columns.isEmpty() ? QString() : QStringLiteral(" || ' ' || "),
                                 QString::fromLatin1(name));
         const auto stored = [&](bool native) {
