@@ -129,12 +129,28 @@ std::unique_ptr<OV_NativeRows> OV_NativeRows::open(const QSqlDatabase &db, const
     return own && connection ? OV_SqliteRows::open(connection, *own, values) : nullptr;
 }
 
-bool OV_NativeRows::run(const QSqlDatabase &db, const OV_NativeStatement &statement, const QVariantList &values,
-                        QSqlError &failure)
+namespace {
+
+template <typename Values>
+bool runNative(const QSqlDatabase &db, const OV_NativeStatement &statement, const Values &values, QSqlError &failure)
 {
     const auto *own = dynamic_cast<const OV_SqliteRows::Statement *>(&statement);
     sqlite3 *connection = sqliteHandle(db);
     return own && connection && OV_SqliteRows::run(connection, *own, values, failure);
+}
+
+} // namespace
+
+bool OV_NativeRows::run(const QSqlDatabase &db, const OV_NativeStatement &statement, const QVariantList &values,
+                        QSqlError &failure)
+{
+    return runNative(db, statement, values, failure);
+}
+
+bool OV_NativeRows::run(const QSqlDatabase &db, const OV_NativeStatement &statement,
+                        const QList<const QVariant *> &values, QSqlError &failure)
+{
+    return runNative(db, statement, values, failure);
 }
 
 QSqlError OV_NativeRows::error() const

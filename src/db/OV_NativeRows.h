@@ -70,6 +70,9 @@ public:
     // changes undone), else it is left invalid.
     static bool run(const QSqlDatabase &db, const OV_NativeStatement &statement, const QVariantList &values,
                     QSqlError &failure);
+    // The same with the values where they are (each outlives the call).
+    static bool run(const QSqlDatabase &db, const OV_NativeStatement &statement,
+                    const QList<const QVariant *> &values, QSqlError &failure);
     // Whether open may give a reader for db (its driver has one here).
     static bool reads(const QSqlDatabase &db);
     // Whether open on a prepared QSqlQuery runs its statement (no prepare).

@@ -15,7 +15,33 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// Narrows the UTF-16 units to bytes into out while they are ASCII; the
+// count narrowed (size when all are). Sixteen units at a time with SSE2.
+qsizetype narrowAscii(const char16_t *units, qsizetype size, char *out)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(qint16(0xff80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 8));
+        const __m128i outside = _mm_and_si128(_mm_or_si128(a, b), high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, zero)) != 0xffff)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < size && units[i] < 0x80; ++i)
+        out[i] = char(units[i]);
+    return i;
+}
 
 // Binds value at position (from 1) as Qt's SQLite driver binds it; false for
 // the other types it formats itself (times, date-times, the rest as text),
@@ -49,10 +75,7 @@ bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value, char
         char *ascii = *arena;
         // constData(): utf16() would copy a raw-data string in place.
         const QChar *units = text->constData();
-        qsizetype i = 0;
-        for (; i < size && units[i].unicode() < 0x80; ++i)
-            ascii[i] = char(units[i].unicode());
-        if (i == size) {
+        if (narrowAscii(reinterpret_cast<const char16_t *>(units), size, ascii) == size) {
             *arena += size;
             return sqlite3_bind_text(statement, position, ascii, int(size), SQLITE_STATIC) == SQLITE_OK;
         }
@@ -87,11 +110,24 @@ bool decodesAlike(QByteArrayView bytes)
     return true;
 }
 
+// The value of a list of values or of one of pointers to them.
+const QVariant &valueAt(const QVariantList &values, qsizetype i)
+{
+    return values.at(i);
+}
+
+const QVariant &valueAt(const QList<const QVariant *> &values, qsizetype i)
+{
+    return *values.at(i);
+}
+
 // Room for the ASCII texts of values that bindAll narrows into an arena.
-qsizetype textArenaSize(const QVariantList &values)
+template <typename Values>
+qsizetype textArenaSize(const Values &values)
 {
     qsizetype size = 0;
-    for (const QVariant &value : values) {
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant &value = valueAt(values, i);
         if (value.metaType().id() == QMetaType::QString)
             size += static_cast<const QString *>(value.constData())->size();
     }
@@ -100,12 +136,38 @@ qsizetype textArenaSize(const QVariantList &values)
 
 // bindAsQt of every value in turn, the texts narrowed to arena (of
 // textArenaSize(values) at least); values and arena outlive the bindings.
-bool bindAll(sqlite3_stmt *statement, const QVariantList &values, char *arena)
+template <typename Values>
+bool bindAll(sqlite3_stmt *statement, const Values &values, char *arena)
 {
     for (qsizetype i = 0; i < values.size(); ++i) {
-        if (!bindAsQt(statement, int(i + 1), values.at(i), &arena))
+        if (!bindAsQt(statement, int(i + 1), valueAt(values, i), &arena))
             return false;
     }
+    return true;
+}
+
+// Binds values to statement (prepared on db, not stepping) and steps it to
+// its end; as OV_SqliteRows::run.
+template <typename Values>
+bool runBound(sqlite3 *db, sqlite3_stmt *handle, const Values &values, QSqlError &failure,
+              QSqlError (*stepError)(sqlite3 *, int))
+{
+    if (sqlite3_db_handle(handle) != db || sqlite3_stmt_busy(handle)
+        || sqlite3_bind_parameter_count(handle) != values.size())
+        return false;
+    // The values outlive the bindings, cleared before the texts' arena goes.
+    QVarLengthArray<char, 4096> texts(textArenaSize(values));
+    const auto clear = qScopeGuard([handle]() {
+        sqlite3_reset(handle);
+        sqlite3_clear_bindings(handle);
+    });
+    if (!bindAll(handle, values, texts.data()))
+        return false;
+    int step = SQLITE_ROW;
+    while (step == SQLITE_ROW)
+        step = sqlite3_step(handle);
+    if (step != SQLITE_DONE)
+        failure = stepError(db, step);
     return true;
 }
 
@@ -171,24 +233,13 @@ QSqlError OV_SqliteRows::stepError(sqlite3 *db, int step)
 
 bool OV_SqliteRows::run(sqlite3 *db, const Statement &statement, const QVariantList &values, QSqlError &failure)
 {
-    sqlite3_stmt *handle = statement.handle();
-    if (sqlite3_db_handle(handle) != db || sqlite3_stmt_busy(handle)
-        || sqlite3_bind_parameter_count(handle) != values.size())
-        return false;
-    // The values outlive the bindings, cleared before the texts' arena goes.
-    QVarLengthArray<char, 4096> texts(textArenaSize(values));
-    const auto clear = qScopeGuard([handle]() {
-        sqlite3_reset(handle);
-        sqlite3_clear_bindings(handle);
-    });
-    if (!bindAll(handle, values, texts.data()))
-        return false;
-    int step = SQLITE_ROW;
-    while (step == SQLITE_ROW)
-        step = sqlite3_step(handle);
-    if (step != SQLITE_DONE)
-        failure = stepError(db, step);
-    return true;
+    return runBound(db, statement.handle(), values, failure, &stepError);
+}
+
+bool OV_SqliteRows::run(sqlite3 *db, const Statement &statement, const QList<const QVariant *> &values,
+                        QSqlError &failure)
+{
+    return runBound(db, statement.handle(), values, failure, &stepError);
 }
 
 bool OV_SqliteRows::start(const QVariantList &values)

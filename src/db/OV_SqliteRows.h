@@ -37,6 +37,8 @@ public:
     static std::unique_ptr<OV_NativeRows> open(sqlite3 *db, const Statement &statement, const QVariantList &values);
     // See OV_NativeRows::run; db is the driver's handle.
     static bool run(sqlite3 *db, const Statement &statement, const QVariantList &values, QSqlError &failure);
+    static bool run(sqlite3 *db, const Statement &statement, const QList<const QVariant *> &values,
+                    QSqlError &failure);
     // See OV_NativeRows::open; db is the driver's handle.
     static std::unique_ptr<OV_NativeRows> open(sqlite3 *db, const QString &sql, const QVariantList &values);
     // The same on a statement prepared before and owned by another (a held

@@ -28,6 +28,37 @@ namespace {
 using enum Orvelo_DB_BaseObject::ErrorKind;
 
 const QString queryLineEnd = QStringLiteral("\r\n");
+
+// Whether row's value(int) is the value it stores: its class keeps
+// OrveloItem's (an article, a plain item such as a detail row).
+bool readsStoredValues(const OrveloItem &row)
+{
+    const std::type_info &type = typeid(row);
+    return type == typeid(OrveloItem) || type == typeid(Orvelo_Artikel);
+}
+
+// Whether SQLite's binding of value in a column of columnType is value
+// itself (OV_SqlValue::toSql gives it back unchanged on SQLite): one that
+// is not null, of a type bound as it is, outside a UUID column.
+bool bindsOnSqliteAsStored(const QVariant &value, QMetaType::Type columnType)
+{
+    if (columnType == QMetaType::QUuid)
+        return false;
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+    case QMetaType::QDate:
+        return !Qt5Compat::isNull(value);
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 const QString &OV_TableWriter::objectPrefix()
@@ -97,11 +128,31 @@ bool OV_TableWriter::insertNativeChunk(std::unique_ptr<OV_HeldStatement> &held, 
     const OV_SqlDialect &d = m_table.dialect();
     const OV_SqlDriver drv = m_table.driver();
     const qsizetype k = binding.ids.size();
-    QVariantList values;
+    // The values bound where they are: the key map's, and the stored values
+    // SQLite takes as they are; the others converted into converted, whose
+    // room is reserved in full (its values do not move).
+    QVariantList converted;
+    converted.reserve(qsizetype(count) * k);
+    QList<const QVariant *> values;
     values.reserve(qsizetype(count) * k);
     for (int r = first; r < first + count; ++r) {
-        for (qsizetype j = 0; j < k; ++j)
-            values.append(boundValue(*rows.at(r), binding, j, d, drv));
+        const OrveloItem &row = *rows.at(r);
+        const OV_ValueMap *stored = readsStoredValues(row) ? &row.values() : nullptr;
+        for (qsizetype j = 0; j < k; ++j) {
+            if (binding.fixed.at(j)) {
+                values.append(&binding.fixedValues.at(j));
+                continue;
+            }
+            if (stored) {
+                const auto found = stored->constFind(binding.ids.at(j));
+                if (found != stored->constEnd() && bindsOnSqliteAsStored(found.value(), binding.types.at(j))) {
+                    values.append(&found.value());
+                    continue;
+                }
+            }
+            converted.append(boundValue(row, binding, j, d, drv));
+            values.append(&converted.constLast());
+        }
     }
     QSqlError failure;
     if (!OV_NativeRows::run(db, *held->native, values, failure) || failure.isValid())
@@ -211,18 +262,6 @@ bool OV_TableWriter::retryRowByRow(const RowList &rows, int firstRow, int whereD
     QSqlQuery query(m_table.m_connection.database());
     return insertRows(query, rows.mid(firstRow), whereDefId, keyMap);
 }
-
-namespace {
-
-// Whether row's value(int) is the value it stores: its class keeps
-// OrveloItem's (an article, a plain item such as a detail row).
-bool readsStoredValues(const OrveloItem &row)
-{
-    const std::type_info &type = typeid(row);
-    return type == typeid(OrveloItem) || type == typeid(Orvelo_Artikel);
-}
-
-} // namespace
 
 QSet<int> OV_TableWriter::nullInsertFieldIds(const RowList &rows, int whereDefId, const KeyMap &keyMap) const
 {

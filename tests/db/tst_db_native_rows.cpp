@@ -276,6 +276,18 @@ private Q_SLOTS:
         QTest::newRow("largest double") << Values{{Amount, std::numeric_limits<double>::max()}};
         QTest::newRow("64-bit minimum") << Values{{Big, qlonglong(std::numeric_limits<qint64>::min())}};
         QTest::newRow("long text") << Values{{Name, QString(200, QChar(0x00FC))}};
+        // ASCII texts go in sixteen characters at a time: texts of whole
+        // and broken blocks, a character outside ASCII in a block and after.
+        QTest::newRow("ASCII of sixteen characters beside bytes and a uuid")
+            << Values{{Name, QStringLiteral("0123456789abcdef")}, {Bytes, QByteArray("b")}, {Ref, QUuid::createUuid()}};
+        QTest::newRow("ASCII to U+007F, forty-one characters")
+            << Values{{Name, QString(QString(40, QLatin1Char('x')) + QChar(0x7F))}};
+        QTest::newRow("U+0080 after thirty-one ASCII characters")
+            << Values{{Name, QString(QString(31, QLatin1Char('a')) + QChar(0x80) + QStringLiteral("tail"))}};
+        QTest::newRow("U+0100 in the second block")
+            << Values{{Name, QString(QString(17, QLatin1Char('a')) + QChar(0x100) + QString(20, QLatin1Char('b')))}};
+        QTest::newRow("U+FF41 in the first block")
+            << Values{{Name, QString(QStringLiteral("abc") + QChar(0xFF41) + QString(30, QLatin1Char('c')))}};
         QTest::newRow("bytes with NUL and high bytes")
             << Values{{Bytes, QByteArray("\x00\xFF\x80 x", 5)}};
         QTest::newRow("sixteen bytes (a uuid's length)") << Values{{Bytes, QByteArray(16, '\x7F')}};
@@ -302,7 +314,21 @@ private Q_SLOTS:
     // Multi-row inserts (full statements of two rows and a shorter last
     // one) store on SQLite the same storage classes and bytes whether the
     // library's own statements write them or Qt's.
-    void sameStoredValuesBothWays_data() { sameValuesBothWays_data(); }
+    // Also values of another type than their column's: each is bound as
+    // it is or as its column takes it, the same on both paths.
+    void sameStoredValuesBothWays_data()
+    {
+        sameValuesBothWays_data();
+        QTest::newRow("number in a text column, text in number and date columns")
+            << Values{{Name, 42}, {Count, QStringLiteral("7")}, {Amount, QStringLiteral("1,5")},
+                      {Day, QStringLiteral("2024-02-29")}};
+        QTest::newRow("uuid text in a uuid column, uuid in a text column")
+            << Values{{Ref, QUuid::createUuid().toString()}, {Name, QUuid::createUuid()}};
+        QTest::newRow("date-time in a date column, date in a date-time column")
+            << Values{{Day, QDateTime(QDate(2024, 2, 29), QTime(1, 2, 3))}, {Moment, QDate(2023, 1, 1)}};
+        QTest::newRow("null text and null number among set values")
+            << Values{{Name, QString()}, {Count, QVariant(QMetaType(QMetaType::Int))}, {Flag, true}};
+    }
     void sameStoredValuesBothWays()
     {
         QFETCH(Values, values);
@@ -319,7 +345,7 @@ private Q_SLOTS:
         QString columns;
         for (const char *name : {"Id", "Name", "Flag", "Count", "Big", "Amount", "Bytes", "Day", "Clock", "Moment",
                                  "Ref"})
-            columns += QStringLiteral("%1typeof(%2) || ':' || quote(%2)")
+            columns += QStringLiteral("%1typeof(%2) || ':' || quote(%2) || ':' || hex(%2)")
                            .arg(columns.isEmpty() ? QString() : QStringLiteral(" || ' ' || "),
                                 QString::fromLatin1(name));
         const auto stored = [&](bool native) {

@@ -863,7 +863,10 @@ bool Orvelo_Artikel_Db_Object::loadDetailsFrom(ArticleList &articles, qsizetype 
 
 bool Orvelo_Artikel_Db_Object::loadDetailsFrom(ArticleList &articles, qsizetype from, const QStringList &detailIds)
 {
-    resetPreparedQueries();
+    // An object holding its statements (an import's block) keeps them from
+    // one slice to the next.
+    if (!holdsNativeStatements())
+        resetPreparedQueries();
     if (from >= articles.size() || detailIds.isEmpty())
         return true;
     // The definitions load one by one into stand-ins that carry only the
