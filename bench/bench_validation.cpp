@@ -11,6 +11,7 @@
 // connection and engine, set up inside the timed part) against one worker.
 // Prints the median and spread of every figure, with CPU time, and the
 // engine's check runs per CPU second beside those per second of wall time.
+// BENCH_ONE_WORKER=1 times the one worker only (for a profiler).
 #include "ArticleGenerator.h"
 #include "BenchPool.h"
 #include "BenchStats.h"
@@ -212,13 +213,14 @@ bool runBackend(const QString &label, const OV_ConnectionText &text, int n)
                                       ? qEnvironmentVariableIntValue("BENCH_WORKERS")
                                       : std::min(4, QThread::idealThreadCount()));
 
+    const bool oneWorkerOnly = qEnvironmentVariableIntValue("BENCH_ONE_WORKER") == 1;
     // The whole run with its report as the runner has it: on a thread of its
     // own with its own connection.
     OV_PathSettings::instance()->setValue(OV_PathSettings::ValidationReport, dir.path());
     Bench::Side whole;
     qint64 wholeFindings = -1;
     bool reported = true;
-    for (int pass = 0; pass < Bench::passes(); ++pass) {
+    for (int pass = 0; pass < (oneWorkerOnly ? 0 : Bench::passes()); ++pass) {
         onOwnThread(connection, cores, [&](OV_ValidationWorker &worker) {
             Bench::Stopwatch watch;
             const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(assortmentId, profileId);
@@ -229,9 +231,11 @@ bool runBackend(const QString &label, const OV_ConnectionText &text, int n)
         });
     }
     whole.rowsPerPass = n;
-    Bench::printSide(label + QStringLiteral(" whole run with report, %1 workers").arg(cores), "articles", whole);
-    std::printf("%s whole run: %lld findings, report %s\n", qPrintable(label), wholeFindings,
-                reported ? "written, findings alike in every pass" : "MISSING or findings differ");
+    if (!oneWorkerOnly) {
+        Bench::printSide(label + QStringLiteral(" whole run with report, %1 workers").arg(cores), "articles", whole);
+        std::printf("%s whole run: %lld findings, report %s\n", qPrintable(label), wholeFindings,
+                    reported ? "written, findings alike in every pass" : "MISSING or findings differ");
+    }
 
     Loaded loaded;
     if (!loadArticles(connection, assortmentId, &loaded)) {
@@ -272,6 +276,14 @@ bool runBackend(const QString &label, const OV_ConnectionText &text, int n)
         baseline.add(watch);
         return true;
     };
+    if (oneWorkerOnly) {
+        for (int pass = 0; pass < Bench::passes(); ++pass)
+            engineSide(1, single, singleFindings);
+        Bench::printSide(label + QStringLiteral(" engine, 1 worker"), "check runs", single);
+        printPerCore(label + QStringLiteral(" engine"), single, 1);
+        std::printf("%s: %lld findings with 1 worker\n", qPrintable(label), singleFindings);
+        return true;
+    }
     for (int pass = 0; pass < Bench::passes(); ++pass) {
         Bench::alternate(pass, [&] { return engineSide(1, single, singleFindings); }, lambdaSide);
         if (cores > 1)

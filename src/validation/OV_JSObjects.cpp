@@ -778,7 +778,12 @@ QJSValue scriptArticleObject(QJSEngine &engine, const QJSValue &wrapped, const O
 // new function object every time). Everything else goes to the native
 // methods as before. Gives the function that forgets everything kept,
 // called with the generation of the handles from then on.
-const char *const itemFacade = R"JS((function (host, article) {
+// The body of a function of (host, article), made by the script Function
+// constructor: code the engine evaluates looks up every name and property
+// anew on each use, a function made so keeps caches for them. Its first
+// line counts as line 2, as in the evaluated "(function (host, article) {"
+// form, so errors raised in it give the same line numbers.
+const char *const itemFacade = R"JS(
     var itemValue = host.itemValue, itemValues = host.itemValues, itemList = host.itemList, itemGroup = host.itemGroup;
     var itemSetData = host.itemSetData, itemChangeData = host.itemChangeData;
     var itemHash = host.itemHash, itemChildInfo = host.itemChildInfo, plainObject = host.plainObject;
@@ -888,7 +893,7 @@ const char *const itemFacade = R"JS((function (host, article) {
     article.getList = function (key) { return arguments.length ? list(entries(root.lists, itemList, -1, key, gen)) : getList(); };
     article.getGroup = function (key) { return arguments.length ? list(entries(root.groups, itemGroup, -1, key, gen)) : getGroup(); };
     return function (generation) { root = record(); gen = generation; };
-}))JS";
+)JS";
 
 } // namespace
 
@@ -905,7 +910,10 @@ Globals install(QJSEngine &engine, bool consoleOn)
     QJSValue global = engine.globalObject();
     const QJSValue wrapped = engine.newQObject(globals.article);
     const QJSValue article = scriptArticleObject(engine, wrapped, globals.article);
-    globals.article->setScriptReset(engine.evaluate(QString::fromLatin1(itemFacade)).call({wrapped, article}));
+    const QJSValue facade = global.property(QStringLiteral("Function"))
+                                .callAsConstructor({QStringLiteral("host"), QStringLiteral("article"),
+                                                    QString::fromLatin1(itemFacade).mid(1)});
+    globals.article->setScriptReset(facade.call({wrapped, article}));
     global.setProperty(QStringLiteral("Article"), article);
     engine.evaluate(QStringLiteral("var getData=Article.getData;"), QString(), 1);
     globals.console = new OV_JSLogger;
