@@ -15,29 +15,13 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 // Narrows the UTF-16 units to bytes into out while they are ASCII; the
-// count narrowed (size when all are). Sixteen units at a time with SSE2.
+// count narrowed (size when all are).
 qsizetype narrowAscii(const char16_t *units, qsizetype size, char *out)
 {
     qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i high = _mm_set1_epi16(qint16(0xff80));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 8));
-        const __m128i outside = _mm_and_si128(_mm_or_si128(a, b), high);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, zero)) != 0xffff)
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(a, b));
-    }
-#endif
     for (; i < size && units[i] < 0x80; ++i)
         out[i] = char(units[i]);
     return i;
