@@ -176,14 +176,21 @@ inline bool benchInsertRows(QSqlDatabase &db, const OV_SqlDialect &d, const QStr
     return true;
 }
 
+// Whether BENCH_BACKENDS ("sqlite", "mariadb" or both, comma-separated;
+// unset: all) picks the back end name.
+inline bool benchWantsBackend(const char *name)
+{
+    const QStringList picked = qEnvironmentVariable("BENCH_BACKENDS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return picked.isEmpty() || picked.contains(QLatin1String(name));
+}
+
 // Runs one benchmark on an embedded SQLite file and, when IV_MARIADB_HOST is
 // set, on a MariaDB database of its own (named after prefix, dropped after).
-// BENCH_BACKENDS ("sqlite", "mariadb" or both, comma-separated) picks some.
+// BENCH_BACKENDS picks some (benchWantsBackend).
 inline bool benchOnEachBackend(const QString &prefix,
                                const std::function<bool(const QString &, const OV_ConnectionText &)> &run)
 {
-    const QStringList picked = qEnvironmentVariable("BENCH_BACKENDS").split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const auto wanted = [&picked](const char *name) { return picked.isEmpty() || picked.contains(QLatin1String(name)); };
+    const auto wanted = benchWantsBackend;
     bool ok = true;
     if (wanted("sqlite")) {
         QTemporaryDir dir;

@@ -309,8 +309,7 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    const QStringList picked = qEnvironmentVariable("BENCH_BACKENDS").split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const auto wanted = [&picked](const char *name) { return picked.isEmpty() || picked.contains(QLatin1String(name)); };
+    const auto wanted = benchWantsBackend;
     bool ok = true;
     if (wanted("sqlite")) {
         OV_DbProfile profile;

@@ -19,7 +19,7 @@
 // with its CPU ratio, and per side the memory of its passes.
 //
 //   bench_csvexport [N]   N from the argument, else BENCH_N, else 100000
-//   BENCH_BACKEND=mariadb  MariaDB only
+//   BENCH_BACKENDS=sqlite or mariadb  one back end only
 
 #include "ArticleGenerator.h"
 #include "BenchCsv.h"
@@ -203,7 +203,8 @@ int main(int argc, char **argv)
     const auto run = [&](const QString &label, const OV_ConnectionText &text) { return benchBackend(label, text, n); };
     bool ok = true;
     const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
-    if (!host.isEmpty()) {
+    const bool mariadb = benchWantsBackend("mariadb");
+    if (mariadb && !host.isEmpty()) {
         const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
         const QString user = qEnvironmentVariable("IV_MARIADB_USER");
         const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
@@ -212,10 +213,10 @@ int main(int argc, char **argv)
             && run(QStringLiteral("mariadb"), OV_ConnectionText::mySql(host, port, database, user, password));
         if (!database.isEmpty())
             benchMariaDbDatabase(QStringLiteral("bench_csvexp"), host, port, user, password, false);
-    } else {
+    } else if (mariadb) {
         std::printf("mariadb: skipped (IV_MARIADB_HOST not set; scripts/mariadb-test-server.sh start)\n");
     }
-    if (qEnvironmentVariable("BENCH_BACKEND") != QLatin1String("mariadb")) {
+    if (benchWantsBackend("sqlite")) {
         QTemporaryDir dir;
         ok = run(QStringLiteral("sqlite"), OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite")))) && ok;
     }

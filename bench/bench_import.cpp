@@ -573,25 +573,26 @@ int main(int argc, char **argv)
         return 2;
     }
     // One back end per process, so each peak-memory figure is its own.
-    // BENCH_BACKEND picks one; without it SQLite runs here and MariaDB
-    // (when IV_MARIADB_HOST is set) in a child process.
-    const QString only = qEnvironmentVariable("BENCH_BACKEND");
+    // SQLite runs here and MariaDB (when IV_MARIADB_HOST is set) in a child
+    // process; BENCH_BACKENDS picks some (the child's names MariaDB alone).
+    const bool sqlite = benchWantsBackend("sqlite");
+    const bool mariadb = benchWantsBackend("mariadb");
     bool ok = true;
-    if (only.isEmpty() || only == QLatin1String("sqlite")) {
+    if (sqlite) {
         QTemporaryDir dir;
         ok = bench(QStringLiteral("sqlite"), OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite"))), n);
     }
     const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
-    if (only.isEmpty() && !host.isEmpty()) {
+    if (sqlite && mariadb && !host.isEmpty()) {
         std::fflush(stdout);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("BENCH_BACKEND"), QStringLiteral("mariadb"));
+        env.insert(QStringLiteral("BENCH_BACKENDS"), QStringLiteral("mariadb"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(), {QString::number(n)});
         ok = child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && ok;
-    } else if (only == QLatin1String("mariadb") && !host.isEmpty()) {
+    } else if (mariadb && !host.isEmpty()) {
         const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
         const QString user = qEnvironmentVariable("IV_MARIADB_USER");
         const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
