@@ -217,21 +217,21 @@ bool runBackend(const QString &label, const OV_ConnectionText &text, int n)
     // The whole run with its report as the runner has it: on a thread of its
     // own with its own connection.
     OV_PathSettings::instance()->setValue(OV_PathSettings::ValidationReport, dir.path());
-    Bench::Side whole;
-    qint64 wholeFindings = -1;
     bool reported = true;
-    for (int pass = 0; pass < (oneWorkerOnly ? 0 : Bench::passes()); ++pass) {
-        onOwnThread(connection, cores, [&](OV_ValidationWorker &worker) {
-            Bench::Stopwatch watch;
-            const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(assortmentId, profileId);
-            const QString report = worker.validateAndReport(findings, assortmentId, {profileId}, cores);
-            whole.add(watch);
-            reported = reported && !report.isEmpty() && (wholeFindings < 0 || wholeFindings == findings.size());
-            wholeFindings = findings.size();
-        });
-    }
-    whole.rowsPerPass = n;
     if (!oneWorkerOnly) {
+        Bench::Side whole;
+        qint64 wholeFindings = -1;
+        for (int pass = 0; pass < Bench::passes(); ++pass) {
+            onOwnThread(connection, cores, [&](OV_ValidationWorker &worker) {
+                Bench::Stopwatch watch;
+                const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(assortmentId, profileId);
+                const QString report = worker.validateAndReport(findings, assortmentId, {profileId}, cores);
+                whole.add(watch);
+                reported = reported && !report.isEmpty() && (wholeFindings < 0 || wholeFindings == findings.size());
+                wholeFindings = findings.size();
+            });
+        }
+        whole.rowsPerPass = n;
         Bench::printSide(label + QStringLiteral(" whole run with report, %1 workers").arg(cores), "articles", whole);
         std::printf("%s whole run: %lld findings, report %s\n", qPrintable(label), wholeFindings,
                     reported ? "written, findings alike in every pass" : "MISSING or findings differ");

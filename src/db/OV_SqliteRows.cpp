@@ -17,16 +17,6 @@
 
 namespace {
 
-// Narrows the UTF-16 units to bytes into out while they are ASCII; the
-// count narrowed (size when all are).
-qsizetype narrowAscii(const char16_t *units, qsizetype size, char *out)
-{
-    qsizetype i = 0;
-    for (; i < size && units[i] < 0x80; ++i)
-        out[i] = char(units[i]);
-    return i;
-}
-
 // Binds value at position (from 1) as Qt's SQLite driver binds it; false for
 // the other types it formats itself (times, date-times, the rest as text),
 // left to it.
@@ -59,7 +49,10 @@ bool bindAsQt(sqlite3_stmt *statement, int position, const QVariant &value, char
         char *ascii = *arena;
         // constData(): utf16() would copy a raw-data string in place.
         const QChar *units = text->constData();
-        if (narrowAscii(reinterpret_cast<const char16_t *>(units), size, ascii) == size) {
+        qsizetype i = 0;
+        for (; i < size && units[i].unicode() < 0x80; ++i)
+            ascii[i] = char(units[i].unicode());
+        if (i == size) {
             *arena += size;
             return sqlite3_bind_text(statement, position, ascii, int(size), SQLITE_STATIC) == SQLITE_OK;
         }

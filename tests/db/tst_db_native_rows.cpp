@@ -276,8 +276,9 @@ private Q_SLOTS:
         QTest::newRow("largest double") << Values{{Amount, std::numeric_limits<double>::max()}};
         QTest::newRow("64-bit minimum") << Values{{Big, qlonglong(std::numeric_limits<qint64>::min())}};
         QTest::newRow("long text") << Values{{Name, QString(200, QChar(0x00FC))}};
-        // ASCII texts go in sixteen characters at a time: texts of whole
-        // and broken blocks, a character outside ASCII in a block and after.
+        // ASCII texts are narrowed into the binding's arena, others bound as
+        // UTF-16: long ASCII texts, a character outside ASCII after or
+        // among ASCII characters.
         QTest::newRow("ASCII of sixteen characters beside bytes and a uuid")
             << Values{{Name, QStringLiteral("0123456789abcdef")}, {Bytes, QByteArray("b")}, {Ref, QUuid::createUuid()}};
         QTest::newRow("ASCII to U+007F, forty-one characters")
