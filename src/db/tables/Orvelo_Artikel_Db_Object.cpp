@@ -590,13 +590,17 @@ bool Orvelo_Artikel_Db_Object::selectByKeyChunks(const QString &keyColumn, const
     return loadDetails(out, load);
 }
 
+void Orvelo_Artikel_Db_Object::resetUnheldQueries()
+{
+    if (!holdsNativeStatements())
+        resetPreparedQueries();
+}
+
 bool Orvelo_Artikel_Db_Object::selectByIds(const QList<QUuid> &ids, ArticleList &out, bool load)
 {
     if (ids.isEmpty())
         return true;
-    // An object holding its statements runs the held reads again.
-    if (!holdsNativeStatements())
-        resetPreparedQueries();
+    resetUnheldQueries();
     QVariantList keys;
     for (const QUuid &id : ids)
         keys.append(id);
@@ -863,10 +867,7 @@ bool Orvelo_Artikel_Db_Object::loadDetailsFrom(ArticleList &articles, qsizetype 
 
 bool Orvelo_Artikel_Db_Object::loadDetailsFrom(ArticleList &articles, qsizetype from, const QStringList &detailIds)
 {
-    // An object holding its statements (an import's block) keeps them from
-    // one slice to the next.
-    if (!holdsNativeStatements())
-        resetPreparedQueries();
+    resetUnheldQueries();
     if (from >= articles.size() || detailIds.isEmpty())
         return true;
     // The definitions load one by one into stand-ins that carry only the

@@ -245,6 +245,10 @@ protected:
 private:
     enum class IdListKind { All, Deleted, Active };
 
+    // Lets the prepared statements go before a read, unless this object
+    // holds them (an import's block keeps them from slice to slice).
+    void resetUnheldQueries();
+
     IdList selectIdList(const QUuid &assortmentId, bool ownRows, bool withOuterPackaging, IdListKind kind);
     bool selectAssortment(ArticleList &out, int whereDefId, const QVariantList &values);
     bool selectByKeyChunks(const QString &keyColumn, const QVariantList &keys,
