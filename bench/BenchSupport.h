@@ -190,13 +190,12 @@ inline bool benchWantsBackend(const char *name)
 inline bool benchOnEachBackend(const QString &prefix,
                                const std::function<bool(const QString &, const OV_ConnectionText &)> &run)
 {
-    const auto wanted = benchWantsBackend;
     bool ok = true;
-    if (wanted("sqlite")) {
+    if (benchWantsBackend("sqlite")) {
         QTemporaryDir dir;
         ok = run(QStringLiteral("sqlite"), OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite"))));
     }
-    if (!wanted("mariadb"))
+    if (!benchWantsBackend("mariadb"))
         return ok;
     const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
     if (host.isEmpty()) {

@@ -309,9 +309,8 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    const auto wanted = benchWantsBackend;
     bool ok = true;
-    if (wanted("sqlite")) {
+    if (benchWantsBackend("sqlite")) {
         OV_DbProfile profile;
         profile.name = kDbProfile;
         profile.type = QStringLiteral("SQLITE");
@@ -319,9 +318,9 @@ int main(int argc, char **argv)
                    home.path(), sizes);
     }
     const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
-    if (wanted("mariadb") && host.isEmpty())
+    if (benchWantsBackend("mariadb") && host.isEmpty())
         std::printf("mariadb: skipped (IV_MARIADB_HOST not set; scripts/mariadb-test-server.sh start)\n");
-    if (wanted("mariadb") && !host.isEmpty()) {
+    if (benchWantsBackend("mariadb") && !host.isEmpty()) {
         const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
         const QString user = qEnvironmentVariable("IV_MARIADB_USER");
         const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
