@@ -597,6 +597,36 @@ private Q_SLOTS:
         }
     }
 
+    // An error names the line it stands on in the script, on the first
+    // article as on the later ones (the engine compiles a function that
+    // has run a few times anew).
+    void errorLineStaysOverManyArticles_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("undeclared name") << "return undeclaredName;" << "ReferenceError: undeclaredName is not defined";
+        QTest::newRow("property of null") << "var o = null; return o.x;" << "TypeError: Cannot read property 'x' of null";
+        QTest::newRow("undeclared function") << "return noSuchFunction();"
+                                             << "ReferenceError: noSuchFunction is not defined";
+        QTest::newRow("thrown error") << "throw new Error('kaputt');" << "Error: kaputt";
+    }
+    void errorLineStaysOverManyArticles()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, message);
+        ScriptRun run;
+        run.add(QStringLiteral("(function(){\n  function ok(e) { return e.length > 0; }\n  return function(){\n"
+                               "    if (ok(getData('EAN')))\n      { %1 }\n    return true;\n  };\n})()")
+                    .arg(statement));
+        QStringList got;
+        for (int a = 0; a < 20; ++a) {
+            Orvelo_Artikel article = scriptArticle(QString::number(4006381000000LL + a));
+            QVERIFY(!run.run(article));
+            got << run.messages();
+        }
+        QCOMPARE(got, QStringList(20, message + QStringLiteral(" (line 5)")));
+    }
+
     void addErrorSignalsAndDefaultFindingDoesNot()
     {
         ScriptRun run;
