@@ -18,6 +18,7 @@
 #include "import/OV_ImportColumnDef.h"
 #include "import/OV_ImportCsvEntry.h"
 #include "import/OV_ImportWorker.h"
+#include "profiles/OV_MapEntryFiller.h"
 #include "profiles/OV_MappingDefinition.h"
 
 #include <QDateTime>
@@ -135,9 +136,8 @@ public:
     QList<OV_ImportError> importSourceFile(int rowIndex, const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
                                            int sliceSize, const ArticleSink &sink);
     // The article of one source row; false when the row is to be skipped.
-    bool fillArticle(Orvelo_Artikel &article, const OV_MappingDefinition &mapping,
-                     const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row, const QString &ean,
-                     QList<OV_ImportError> &errors);
+    bool fillArticle(Orvelo_Artikel &article, const OV_MapEntryFiller::Plan &plan, const QStringList &row,
+                     const QString &ean, QList<OV_ImportError> &errors);
     // Rows whose list columns (mapping entries with a list separator) hold
     // several values become one row per value index; a list column with
     // fewer values than another repeats its first value.

@@ -487,6 +487,12 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     QHash<QUuid, OV_ImportColumnDef> columns = mapping.importColumnsById();
     for (const OV_ImportColumnDef &c : mapping.constValues())
         columns.insert(c.id(), c);
+    // The rows' articles have the definition an article is given below.
+    const OV_MapEntryFiller::Plan plan = [&] {
+        Orvelo_Artikel probe;
+        probe.setDataDef(QStringLiteral("article"));
+        return OV_MapEntryFiller::Plan(mapping.mappingEntries(), columns, probe.dataDef());
+    }();
 
     // The duplicate check's key of a row: its EAN and the cells of the
     // key columns (those of a definition with alternate keys give way to
@@ -652,7 +658,7 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
         article.setDataDef(QStringLiteral("article"));
         article.setEan(ean);
         article.setAssortmentId(poolId());
-        const bool filled = fillArticle(article, mapping, columns, cells, ean, errors);
+        const bool filled = fillArticle(article, plan, cells, ean, errors);
         placeErrors(errors, 0, row.fileName());
         keepErrors();
         if (filled && taking) {
@@ -702,14 +708,14 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
 // ---------------------------------------------------------------------------
 // Filling an article from a row
 
-bool OV_ImportCSVWorker::fillArticle(Orvelo_Artikel &article, const OV_MappingDefinition &mapping,
-                                     const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row,
-                                     const QString &ean, QList<OV_ImportError> &errors)
+bool OV_ImportCSVWorker::fillArticle(Orvelo_Artikel &article, const OV_MapEntryFiller::Plan &plan,
+                                     const QStringList &row, const QString &ean, QList<OV_ImportError> &errors)
 {
     bool skipRow = false;
     const qsizetype before = errors.size();
-    for (const ORVMapEntry &entry : mapping.mappingEntries())
-        OV_MapEntryFiller::fillItem(entry, article, columns, row, ean, errors, skipRow, &dbConnection());
+    // Room for the values in one step, not one growth after another.
+    article.reserveValues(article.values().size() + plan.valueCount());
+    OV_MapEntryFiller::fill(plan, article, row, ean, errors, skipRow, &dbConnection());
     article.setEan(ean);
     return !skipRow && errors.size() == before;
 }

@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QMetaType>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -111,25 +112,141 @@ void OV_MapEntryFiller::addError(QList<OV_ImportError> &errors, int type, const 
     errors.append(error);
 }
 
+// A target field of a definition as filling asks for it, each question
+// asked once by name.
+struct OV_MapEntryFiller::Field
+{
+    OV_DataDef def;
+    QString name;
+    int id = -1; // -1: not a field of def
+    int type = 0;
+    int length = 0;
+    bool listed = false;
+    QString mapping;
+
+    static Field resolve(const OV_DataDef &def, const QString &name)
+    {
+        Field field;
+        field.def = def;
+        field.name = name;
+        const QHash<QString, int> &ids = def.fieldIdsByName();
+        const auto found = ids.constFind(name);
+        if (found != ids.cend())
+            field.id = found.value();
+        field.type = def.fieldType(name);
+        field.length = def.fieldLength(name);
+        field.listed = def.hasMapping(name);
+        if (field.listed)
+            field.mapping = def.mapping(name);
+        return field;
+    }
+};
+
+// One entry with what its filling needs.
+struct OV_MapEntryFiller::Plan::Step
+{
+    enum Kind { Node, Constant, Column };
+
+    ORVMapEntry entry;
+    Kind kind = Column;
+    QString name;
+    // A node: its items' definition, its number and its children.
+    OV_DataDef def;
+    int dataDefNo = -1;
+    bool holdsAttribValues = false;
+    QList<Step> children;
+    qsizetype leaves = 0; // children that store a value
+    // A leaf: its field in the definition of the item it fills, and its
+    // column (a column of no settings when the entry's is not found).
+    Field field;
+    bool eanField = false;
+    OV_ImportColumnDef column;
+
+    Step(const ORVMapEntry &from, const QHash<QUuid, OV_ImportColumnDef> &columns, const OV_DataDef &itemDef)
+        : entry(from), name(from.dataDefinition())
+    {
+        if (from.hasChildren()) {
+            kind = Node;
+            OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+            def = manager->dataDef(name);
+            dataDefNo = manager->dataDefNo(name);
+            holdsAttribValues = from.children().contains(QStringLiteral("ClassAttribValues"));
+            for (const ORVMapEntry &child : from.childList())
+                children.append(Step(child, columns, def));
+            leaves = leafCount(children);
+            return;
+        }
+        kind = from.column() == -1 ? Constant : Column;
+        field = Field::resolve(itemDef, name);
+        eanField = name == QLatin1String("EAN");
+        const auto found = columns.constFind(from.importColumnId());
+        if (found != columns.cend())
+            column = *found;
+    }
+
+    static qsizetype leafCount(const QList<Step> &steps)
+    {
+        return std::count_if(steps.cbegin(), steps.cend(), [](const Step &step) { return step.kind != Node; });
+    }
+};
+
+OV_MapEntryFiller::Plan::Plan(const QList<ORVMapEntry> &entries, const QHash<QUuid, OV_ImportColumnDef> &columns,
+                              const OV_DataDef &rootDef)
+    : m_columns(columns)
+{
+    auto steps = std::make_shared<QList<Step>>();
+    steps->reserve(entries.size());
+    for (const ORVMapEntry &entry : entries)
+        steps->append(Step(entry, columns, rootDef));
+    m_valueCount = Step::leafCount(*steps);
+    m_steps = std::move(steps);
+}
+
+void OV_MapEntryFiller::fill(const Plan &plan, OrveloItem &item, const QStringList &row, const QString &ean,
+                             QList<OV_ImportError> &errors, bool &skip, Orvelo_DB_Connection *connection)
+{
+    for (const Step &step : *plan.m_steps)
+        fillStep(step, plan, item, row, ean, errors, skip, connection);
+}
+
 void OV_MapEntryFiller::fillItem(const ORVMapEntry &entry, OrveloItem &item,
                                  const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row,
                                  const QString &ean, QList<OV_ImportError> &errors, bool &skip,
                                  Orvelo_DB_Connection *connection)
 {
-    if (entry.hasChildren())
-        fillNode(entry, item, columns, row, ean, errors, connection);
-    else if (entry.column() == -1)
-        fillConstant(entry, item, row, ean, errors, connection);
-    else
-        fillColumn(entry, item, columns, row, ean, errors, skip, connection);
+    fill(Plan({entry}, columns, item.dataDef()), item, row, ean, errors, skip, connection);
 }
 
-void OV_MapEntryFiller::fillNode(const ORVMapEntry &entry, OrveloItem &item,
-                                 const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row,
+void OV_MapEntryFiller::fillStep(const Step &step, const Plan &plan, OrveloItem &item, const QStringList &row,
+                                 const QString &ean, QList<OV_ImportError> &errors, bool &skip,
+                                 Orvelo_DB_Connection *connection)
+{
+    switch (step.kind) {
+    case Step::Node:
+        fillNode(step, plan, item, row, ean, errors, connection);
+        break;
+    case Step::Constant:
+        fillConstant(step, item, row, ean, errors, connection);
+        break;
+    case Step::Column:
+        fillColumn(step, plan, item, row, ean, errors, skip, connection);
+        break;
+    }
+}
+
+const OV_MapEntryFiller::Field &OV_MapEntryFiller::fieldFor(const Step &step, const OrveloItem &item,
+                                                            std::optional<Field> &spare)
+{
+    if (step.field.def.sharesDataWith(item.dataDef()))
+        return step.field;
+    return spare.emplace(Field::resolve(item.dataDef(), step.name));
+}
+
+void OV_MapEntryFiller::fillNode(const Step &step, const Plan &plan, OrveloItem &item, const QStringList &row,
                                  const QString &ean, QList<OV_ImportError> &errors, Orvelo_DB_Connection *connection)
 {
     OV_DataObjectManager *manager = OV_DataObjectManager::instance();
-    const QString name = entry.dataDefinition();
+    const QString &name = step.name;
     std::unique_ptr<OrveloItem> sub(manager->createItem(name));
     if (!sub) {
         addError(errors, ObjectNotCreated, ean, fillTr("Object for DataDefId: %1 not created !").arg(name));
@@ -137,15 +254,16 @@ void OV_MapEntryFiller::fillNode(const ORVMapEntry &entry, OrveloItem &item,
     }
     // The definition's defaults must not count as data.
     sub->removeAllValues();
+    // Room for the values in one step, not one growth after another.
+    sub->reserveValues(step.leaves);
     bool childSkip = false;
-    for (const ORVMapEntry &child : entry.childList())
-        fillItem(child, *sub, columns, row, ean, errors, childSkip, connection);
+    for (const Step &child : step.children)
+        fillStep(child, plan, *sub, row, ean, errors, childSkip, connection);
 
     bool empty = false;
     if (name == QLatin1String("ClassAttribValues")) {
         empty = sub->value(QStringLiteral("Value")).toString().trimmed().isEmpty();
-    } else if (name == QLatin1String("ClassifiAttribs")
-               && entry.children().contains(QStringLiteral("ClassAttribValues"))) {
+    } else if (name == QLatin1String("ClassifiAttribs") && step.holdsAttribValues) {
         const int valuesNo = manager->dataDefNo(QStringLiteral("ClassAttribValues"));
         empty = sub->list(valuesNo).isEmpty();
     }
@@ -165,18 +283,19 @@ void OV_MapEntryFiller::fillNode(const ORVMapEntry &entry, OrveloItem &item,
         }
     }
     // The number first: the list takes the item over.
-    const int dataDefNo = manager->dataDefNo(sub->dataDefName());
+    const QString subName = sub->dataDefName();
+    const int dataDefNo = subName == name ? step.dataDefNo : manager->dataDefNo(subName);
     item.addToList(dataDefNo, sub.release());
 }
 
-void OV_MapEntryFiller::fillConstant(const ORVMapEntry &entry, OrveloItem &item, const QStringList &row,
+void OV_MapEntryFiller::fillConstant(const Step &step, OrveloItem &item, const QStringList &row,
                                      const QString &ean, QList<OV_ImportError> &errors,
                                      Orvelo_DB_Connection *connection)
 {
-    const QString constant = entry.constValue();
+    const QString constant = step.entry.constValue();
     if (constant.isNull())
         return;
-    const QUuid constraintId = entry.constraintId();
+    const QUuid constraintId = step.entry.constraintId();
     if (!constraintId.isNull()) {
         OV_ImportConstraint constraint;
         if (!OV_ImportMappingController::instance()->constraint(constraintId, &constraint, connection)) {
@@ -187,16 +306,15 @@ void OV_MapEntryFiller::fillConstant(const ORVMapEntry &entry, OrveloItem &item,
         if (!constraint.matches(row))
             return;
     }
-    storeConverted(entry, item, constant, QString(), ean, errors);
+    storeConverted(step, item, constant, QString(), ean, errors);
 }
 
-void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
-                                   const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row,
+void OV_MapEntryFiller::fillColumn(const Step &step, const Plan &plan, OrveloItem &item, const QStringList &row,
                                    const QString &ean, QList<OV_ImportError> &errors, bool &skip,
                                    Orvelo_DB_Connection *connection)
 {
-    const QString field = entry.dataDefinition();
-    const int position = entry.column();
+    const QString &field = step.name;
+    const int position = step.entry.column();
     // The errors of this column name it and its field.
     const qsizetype before = errors.size();
     const auto placeErrors = qScopeGuard([&] {
@@ -208,13 +326,10 @@ void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
         }
     });
     QString value = position < row.size() ? row.at(position).trimmed() : QString();
-    if (field == QLatin1String("EAN") && item.dataDefName() == QLatin1String("article"))
+    if (step.eanField && item.dataDefName() == QLatin1String("article"))
         value = ean;
 
-    // An entry without its column reads as a column with no settings.
-    static const OV_ImportColumnDef noColumn;
-    const auto found = columns.constFind(entry.importColumnId());
-    const OV_ImportColumnDef &column = found != columns.cend() ? *found : noColumn;
+    const OV_ImportColumnDef &column = step.column;
     const QString format = column.format();
 
     OV_ImportMappingController *controller = OV_ImportMappingController::instance();
@@ -249,9 +364,9 @@ void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
             } else if (kind == OV_ImportReplaceList::ColumnOperand
                        || kind == OV_ImportReplaceList::ColumnAndConstant) {
                 const QUuid secondId = rule->columnId();
-                const auto second = columns.constFind(secondId);
-                const int secondPosition = second != columns.cend() ? second->position() : -1;
-                if (!secondId.isNull() && second != columns.cend() && !row.isEmpty() && secondPosition >= 0
+                const auto second = plan.m_columns.constFind(secondId);
+                const int secondPosition = second != plan.m_columns.cend() ? second->position() : -1;
+                if (!secondId.isNull() && second != plan.m_columns.cend() && !row.isEmpty() && secondPosition >= 0
                     && secondPosition < row.size()) {
                     const QString secondValue = row.at(secondPosition);
                     QString result = value;
@@ -271,27 +386,36 @@ void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
     }
 
     if (!value.isEmpty()) {
-        storeConverted(entry, item, value, format, ean, errors);
+        storeConverted(step, item, value, format, ean, errors);
         return;
     }
     if (column.ignoreEmptyFields()) {
         // Empties the field explicitly.
-        item.storeValue(field, convertValue(item.dataDef(), field, QString(), format).value());
+        std::optional<Field> spare;
+        item.storeValue(field, convert(fieldFor(step, item, spare), QString(), format).value());
     } else {
         skip = column.ignoreRowIfEmpty();
     }
 }
 
-void OV_MapEntryFiller::storeConverted(const ORVMapEntry &entry, OrveloItem &item, const QString &text,
+void OV_MapEntryFiller::storeConverted(const Step &step, OrveloItem &item, const QString &text,
                                        const QString &format, const QString &ean, QList<OV_ImportError> &errors)
 {
-    const OV_Result<QVariant> result = convertValue(item.dataDef(), entry.dataDefinition(), text, format);
+    std::optional<Field> spare;
+    const Field &field = fieldFor(step, item, spare);
+    const OV_Result<QVariant> result = convert(field, text, format);
     if (!result) {
         addError(errors, ValueError, ean, result.errorMessage());
         return;
     }
-    if (checkFieldLength(entry, result.value(), errors))
-        item.setValue(entry.dataDefinition(), result.value());
+    if (!checkFieldLength(step.entry, result.value(), errors))
+        return;
+    // By id where the name is one of the definition's fields, as the
+    // name's setter would look it up.
+    if (field.id >= 0)
+        item.setValue(field.id, result.value());
+    else
+        item.setValue(field.name, result.value());
 }
 
 void OV_MapEntryFiller::expandTwoDigitYear(QString &value, const QString &format, QString &formatUsed)
@@ -308,13 +432,18 @@ void OV_MapEntryFiller::expandTwoDigitYear(QString &value, const QString &format
 OV_Result<QVariant> OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &fieldName,
                                                     const QString &source, const QString &format)
 {
-    const int type = def.fieldType(fieldName);
+    return convert(Field::resolve(def, fieldName), source, format);
+}
+
+OV_Result<QVariant> OV_MapEntryFiller::convert(const Field &field, const QString &source, const QString &format)
+{
+    const int type = field.type;
     if (source.isEmpty())
         return nullOfType(type);
     auto fail = [&](const QString &message) {
-        return OV_ResultError(fillTr("Object : %1 - %2  error :").arg(def.dataDefId(), fieldName) + message);
+        return OV_ResultError(fillTr("Object : %1 - %2  error :").arg(field.def.dataDefId(), field.name) + message);
     };
-    const bool listed = def.hasMapping(fieldName);
+    const bool listed = field.listed;
     bool ok = false;
 
     switch (type) {
@@ -329,9 +458,9 @@ OV_Result<QVariant> OV_MapEntryFiller::convertValue(const OV_DataDef &def, const
     case TInt:
     case TUInt: {
         if (listed) {
-            const int id = def.mappingList(fieldName).idOf(source, &ok);
+            const int id = OV_MappingList::forName(field.mapping).idOf(source, &ok);
             if (!ok)
-                return fail(fillTr("value %1 not found in %2 list").arg(source, def.mapping(fieldName)));
+                return fail(fillTr("value %1 not found in %2 list").arg(source, field.mapping));
             return QVariant(type == TInt ? QVariant(id) : QVariant(uint(id)));
         }
         auto read = [&](const QString &text) -> QVariant {
@@ -367,7 +496,7 @@ OV_Result<QVariant> OV_MapEntryFiller::convertValue(const OV_DataDef &def, const
         return QVariant(v);
     }
     case TString: {
-        const int length = def.fieldLength(fieldName);
+        const int length = field.length;
         if (OV_TextLength::exceeds(source, length))
             return fail(fillTr("maxiumum of %1 characters exceeded ! string:  %2 is to long").arg(length).arg(source));
         return QVariant(source);
@@ -421,7 +550,7 @@ OV_Result<QVariant> OV_MapEntryFiller::convertValue(const OV_DataDef &def, const
     if (!listed) {
         return QVariant(source);
     }
-    const OV_MappingList list = def.mappingList(fieldName);
+    const OV_MappingList list = OV_MappingList::forName(field.mapping);
     const int id = list.idOf(source, &ok);
     if (ok) {
         return QVariant(id);
@@ -430,7 +559,7 @@ OV_Result<QVariant> OV_MapEntryFiller::convertValue(const OV_DataDef &def, const
     if (ok) {
         return QVariant(text);
     }
-    return fail(fillTr("value %1 not found in mapping list %2 ").arg(source, def.mapping(fieldName)));
+    return fail(fillTr("value %1 not found in mapping list %2 ").arg(source, field.mapping));
 }
 
 namespace {

@@ -13,6 +13,9 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <memory>
+#include <optional>
+
 class OV_DataDef;
 class Orvelo_DB_Connection;
 
@@ -27,6 +30,33 @@ class OV_MapEntryFiller
 public:
     // Error types of the records made here.
     enum ErrorType { ObjectNotCreated = 5, ValueError = 7, LengthExceeded = 364 };
+
+    // A mapping's entries with what filling looks up for each of them taken
+    // once: its column, its children, its target field (id, type, length,
+    // lookup list) in the definition its items are expected to have (rootDef
+    // for the top entries, a node's own definition for its children). Read
+    // only once made, so several threads may fill from one plan; an item of
+    // another definition has its fields looked up as it is filled.
+    class Plan
+    {
+    public:
+        Plan(const QList<ORVMapEntry> &entries, const QHash<QUuid, OV_ImportColumnDef> &columns,
+             const OV_DataDef &rootDef);
+        // How many values the top entries store at most.
+        qsizetype valueCount() const { return m_valueCount; }
+
+    private:
+        friend class OV_MapEntryFiller;
+        struct Step;
+        std::shared_ptr<const QList<Step>> m_steps;
+        QHash<QUuid, OV_ImportColumnDef> m_columns;
+        qsizetype m_valueCount = 0;
+    };
+
+    // Fills item from the plan's entries and their subtrees, as fillItem
+    // does from each entry.
+    static void fill(const Plan &plan, OrveloItem &item, const QStringList &row, const QString &ean,
+                     QList<OV_ImportError> &errors, bool &skip, Orvelo_DB_Connection *connection = nullptr);
 
     // Fills item from entry and its subtree. skip receives the
     // "ignoreRowIfEmpty" of a column whose cell was empty or whose
@@ -57,15 +87,23 @@ public:
     static void expandTwoDigitYear(QString &value, const QString &format, QString &formatUsed);
 
 private:
-    static void fillNode(const ORVMapEntry &entry, OrveloItem &item, const QHash<QUuid, OV_ImportColumnDef> &columns,
-                         const QStringList &row, const QString &ean, QList<OV_ImportError> &errors,
+    struct Field;
+    using Step = Plan::Step;
+    static void fillStep(const Step &step, const Plan &plan, OrveloItem &item, const QStringList &row,
+                         const QString &ean, QList<OV_ImportError> &errors, bool &skip,
                          Orvelo_DB_Connection *connection);
-    static void fillConstant(const ORVMapEntry &entry, OrveloItem &item, const QStringList &row,
-                             const QString &ean, QList<OV_ImportError> &errors, Orvelo_DB_Connection *connection);
-    static void fillColumn(const ORVMapEntry &entry, OrveloItem &item, const QHash<QUuid, OV_ImportColumnDef> &columns,
-                           const QStringList &row, const QString &ean, QList<OV_ImportError> &errors, bool &skip,
+    static void fillNode(const Step &step, const Plan &plan, OrveloItem &item, const QStringList &row,
+                         const QString &ean, QList<OV_ImportError> &errors, Orvelo_DB_Connection *connection);
+    static void fillConstant(const Step &step, OrveloItem &item, const QStringList &row, const QString &ean,
+                             QList<OV_ImportError> &errors, Orvelo_DB_Connection *connection);
+    static void fillColumn(const Step &step, const Plan &plan, OrveloItem &item, const QStringList &row,
+                           const QString &ean, QList<OV_ImportError> &errors, bool &skip,
                            Orvelo_DB_Connection *connection);
-    static void storeConverted(const ORVMapEntry &entry, OrveloItem &item, const QString &text, const QString &format,
+    // The step's field as resolved, or resolved anew in spare for an item of
+    // another definition.
+    static const Field &fieldFor(const Step &step, const OrveloItem &item, std::optional<Field> &spare);
+    static OV_Result<QVariant> convert(const Field &field, const QString &source, const QString &format);
+    static void storeConverted(const Step &step, OrveloItem &item, const QString &text, const QString &format,
                                const QString &ean, QList<OV_ImportError> &errors);
     static void addError(QList<OV_ImportError> &errors, int type, const QString &ean, const QString &message);
 };

@@ -353,6 +353,93 @@ private slots:
         QCOMPARE(errors.size(), 1);
     }
 
+    // One plan fills row after row as the entries one by one do: the same
+    // values, errors and skip, also for an item whose definition is not
+    // the one the plan was made for (its fields are looked up anew).
+    void planFillsLikeEntries_data()
+    {
+        QTest::addColumn<bool>("planForArticle");
+        QTest::newRow("plan for the article") << true;
+        QTest::newRow("plan for another definition") << false;
+    }
+    void planFillsLikeEntries()
+    {
+        QFETCH(bool, planForArticle);
+        const QString textField = fieldOf(QMetaType::QString, false, 10);
+        const QString intField = fieldOf(QMetaType::Int, false);
+        const QString doubleField = fieldOf(QMetaType::Double, false);
+        QVERIFY(!textField.isEmpty() && !intField.isEmpty() && !doubleField.isEmpty());
+
+        OV_ImportColumnDef commaColumn;
+        commaColumn.setPosition(2);
+        commaColumn.setFormat(QStringLiteral(","));
+        OV_ImportColumnDef emptyKept;
+        emptyKept.setPosition(3);
+        emptyKept.setIgnoreEmptyFields(true);
+        OV_ImportColumnDef emptySkips;
+        emptySkips.setPosition(1);
+        emptySkips.setIgnoreRowIfEmpty(true);
+        const QHash<QUuid, OV_ImportColumnDef> columns{
+            {commaColumn.id(), commaColumn}, {emptyKept.id(), emptyKept}, {emptySkips.id(), emptySkips}};
+        const QList<ORVMapEntry> entries{leaf(QStringLiteral("EAN"), 0), leaf(textField, 1, emptySkips.id()),
+                                         leaf(doubleField, 2, commaColumn.id()), leaf(intField, 3, emptyKept.id()),
+                                         leaf(intField, 4)};
+        // A definition other than the article's: none of its fields.
+        const OV_MapEntryFiller::Plan plan(entries, columns, planForArticle ? article : OV_DataDef());
+        const QList<QStringList> rows{
+            {QStringLiteral("1"), QStringLiteral(" Gr\u00fc\u00dfe "), QStringLiteral("1.234,5"), QString(),
+             QStringLiteral("12")},
+            {QStringLiteral("2"), QString(), QStringLiteral("x,5"), QStringLiteral("7"), QStringLiteral("zw\u00f6lf")},
+            {QStringLiteral("3"), QStringLiteral("\U0001F98A")}};
+        const QString ean = QStringLiteral("4006381333931");
+        OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+        for (const QStringList &row : rows) {
+            std::unique_ptr<OrveloItem> byEntries(manager->createItem(QStringLiteral("article")));
+            std::unique_ptr<OrveloItem> byPlan(manager->createItem(QStringLiteral("article")));
+            QVERIFY(byEntries && byPlan);
+            byEntries->removeAllValues();
+            byPlan->removeAllValues();
+            QList<OV_ImportError> entryErrors;
+            QList<OV_ImportError> planErrors;
+            bool entrySkip = false;
+            bool planSkip = false;
+            for (const ORVMapEntry &entry : entries)
+                OV_MapEntryFiller::fillItem(entry, *byEntries, columns, row, ean, entryErrors, entrySkip);
+            OV_MapEntryFiller::fill(plan, *byPlan, row, ean, planErrors, planSkip);
+
+            QCOMPARE(planSkip, entrySkip);
+            QCOMPARE(byPlan->values().keys(), byEntries->values().keys());
+            for (int id : byEntries->values().keys())
+                QCOMPARE(byPlan->values().value(id), byEntries->values().value(id));
+            QCOMPARE(planErrors.size(), entryErrors.size());
+            for (qsizetype i = 0; i < entryErrors.size(); ++i) {
+                QCOMPARE(planErrors.at(i).message(), entryErrors.at(i).message());
+                QCOMPARE(planErrors.at(i).errorType(), entryErrors.at(i).errorType());
+                QCOMPARE(planErrors.at(i).columnNumber(), entryErrors.at(i).columnNumber());
+                QCOMPARE(planErrors.at(i).fieldName(), entryErrors.at(i).fieldName());
+            }
+            // What the rows hold, so that equal sides are not equally wrong.
+            if (row.first() == QLatin1String("1")) {
+                QCOMPARE(byPlan->value(QStringLiteral("EAN")).toString(), ean);
+                QCOMPARE(byPlan->value(textField).toString(), QStringLiteral("Gr\u00fc\u00dfe"));
+                QCOMPARE(byPlan->value(doubleField).toDouble(), 1234.5);
+                QCOMPARE(byPlan->value(intField).toInt(), 12);
+                QVERIFY(planErrors.isEmpty());
+                QVERIFY(!planSkip);
+            } else if (row.first() == QLatin1String("2")) {
+                QVERIFY(planSkip);
+                QCOMPARE(planErrors.size(), 2);
+                QCOMPARE(planErrors.at(1).fieldName(), intField);
+                QCOMPARE(planErrors.at(1).columnNumber(), 5);
+                QVERIFY(planErrors.at(1).message().contains(QStringLiteral("zw\u00f6lf")));
+            } else {
+                QCOMPARE(byPlan->value(textField).toString(), QStringLiteral("\U0001F98A"));
+                QVERIFY(byPlan->values().contains(byPlan->fieldId(intField)));
+                QVERIFY(byPlan->values().value(byPlan->fieldId(intField)).isNull());
+            }
+        }
+    }
+
     // An entry whose import column is not among the columns reads its cell
     // with no format, constraint or replace list, also right after an entry
     // whose column has a format.

@@ -147,14 +147,24 @@ void OV_ChangeLog::write(OrveloItem &item, const QString &prefix, QIODevice *dev
     // Invalid and duplicate entries are never saved, nor are their details.
     if (item.state() == OrveloItem::StateInvalid || item.state() == OrveloItem::StateDuplicate)
         return;
-    const QString path = prefix.isEmpty() ? item.dataDefName()
-                                          : prefix + QLatin1Char('|') + item.dataDefName();
+    // The path, and after it the head of a new item's lines, in a buffer
+    // reused per thread (used up before the children write theirs).
+    thread_local QString path;
+    path.resize(0);
+    if (!prefix.isEmpty()) {
+        path += prefix;
+        path += QLatin1Char('|');
+    }
+    path += item.dataDefName();
     const bool isNew = item.isNew();
     const OV_ValueMap &values = item.values();
     thread_local QString lines;
     if (isNew || parentNew) {
         const QLatin1StringView mark = isNew ? QLatin1StringView("new") : QLatin1StringView("parentNew");
-        const QString head = path + QLatin1Char('|') + mark + QLatin1Char('|');
+        QString &head = path;
+        head += QLatin1Char('|');
+        head += mark;
+        head += QLatin1Char('|');
         const QHash<int, QString> &names = item.dataDef().fieldNamesById();
         for (const auto &[name, id] : orderedIds(values, names))
             appendNewValueLine(lines, head, name, values.constFind(id).value());
@@ -169,10 +179,8 @@ void OV_ChangeLog::write(OrveloItem &item, const QString &prefix, QIODevice *dev
     flushLines(device, lines);
     const bool childParentNew = isNew || parentNew;
     const OrveloItemData *d = item.d.constData();
-    QList<int> numbers = d->dynamicLists.keys();
-    std::sort(numbers.begin(), numbers.end());
-    for (int n : numbers) {
-        const QList<OrveloItem> entries = d->dynamicLists.value(n);
+    // The lists are held by ascending number.
+    for (const QList<OrveloItem> &entries : d->dynamicLists) {
         for (OrveloItem entry : entries)
             entry.writeChangeLog(prefix, device, childParentNew);
     }
