@@ -8,6 +8,7 @@
 #include "core/OV_PathHelper.h"
 #include "core/shell/OV_PathSettings.h"
 #include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/OV_DefinitionLookup.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_Mapping_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
@@ -488,11 +489,8 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     for (const OV_ImportColumnDef &c : mapping.constValues())
         columns.insert(c.id(), c);
     // The rows' articles have the definition an article is given below.
-    const OV_MapEntryFiller::Plan plan = [&] {
-        Orvelo_Artikel probe;
-        probe.setDataDef(QStringLiteral("article"));
-        return OV_MapEntryFiller::Plan(mapping.mappingEntries(), columns, probe.dataDef());
-    }();
+    const OV_MapEntryFiller::Plan plan(mapping.mappingEntries(), columns,
+                                       OV_DefinitionLookup::byName(QStringLiteral("article")));
 
     // The duplicate check's key of a row: its EAN and the cells of the
     // key columns (those of a definition with alternate keys give way to

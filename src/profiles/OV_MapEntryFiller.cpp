@@ -150,8 +150,7 @@ struct OV_MapEntryFiller::Plan::Step
     ORVMapEntry entry;
     Kind kind = Column;
     QString name;
-    // A node: its items' definition, its number and its children.
-    OV_DataDef def;
+    // A node: its items' definition number and its children.
     int dataDefNo = -1;
     bool holdsAttribValues = false;
     QList<Step> children;
@@ -168,7 +167,7 @@ struct OV_MapEntryFiller::Plan::Step
         if (from.hasChildren()) {
             kind = Node;
             OV_DataObjectManager *manager = OV_DataObjectManager::instance();
-            def = manager->dataDef(name);
+            const OV_DataDef def = manager->dataDef(name);
             dataDefNo = manager->dataDefNo(name);
             holdsAttribValues = from.children().contains(QStringLiteral("ClassAttribValues"));
             for (const ORVMapEntry &child : from.childList())
