@@ -93,6 +93,16 @@ OV_ValidationWorker::OV_ValidationWorker()
     m_heapAnchors = m_engine.evaluate(QStringLiteral(
         "(function () { var all = [], kept = []; for (var i = 0; i < 131072; ++i) all.push({ n: i });"
         " for (var j = 0; j < all.length; j += 64) kept.push(all[j]); return kept; })()"));
+    // The collector also runs whenever the text held by script strings has
+    // grown by its limit since the last run, 128 KiB at the least; checks
+    // make that much in strings every few articles (a trimmed copy of every
+    // value they test), and each run visits the whole heap. A string counted
+    // at 2 MiB that stays raises that limit to 4 MiB. Its characters are
+    // never read; they are zero pages the process does not touch.
+    static char16_t room[1 << 20];
+    m_heapAnchors.setProperty(QStringLiteral("room"),
+                              m_engine.toScriptValue(QString::fromRawData(reinterpret_cast<const QChar *>(room),
+                                                                          qsizetype(std::size(room)))));
 }
 
 OV_ValidationWorker::~OV_ValidationWorker()
