@@ -787,7 +787,10 @@ const char *const itemFacade = R"JS(
     var itemValue = host.itemValue, itemValues = host.itemValues, itemList = host.itemList, itemGroup = host.itemGroup;
     var itemSetData = host.itemSetData, itemChangeData = host.itemChangeData;
     var itemHash = host.itemHash, itemChildInfo = host.itemChildInfo, plainObject = host.plainObject;
-    function plain(v) { var t = typeof v; return v === null || (t !== "object" && t !== "function"); }
+    // The names typeof gives, as the engine holds them: compared with what
+    // typeof gives by identity, not by their characters as literals are.
+    var STRING = typeof "", OBJECT = typeof null, FUNCTION = typeof itemValue;
+    function plain(v) { var t = typeof v; return v === null || (t !== OBJECT && t !== FUNCTION); }
     // Scripts the engine evaluates look every global name up anew on each
     // use: the facade takes what it needs once ("void 0" for undefined).
     var create = Object.create;
@@ -799,7 +802,7 @@ const char *const itemFacade = R"JS(
     // and what was kept of them is not read again.
     var gen = -1;
     function cached(memo, key, fetch) {
-        if (typeof key !== "string")
+        if (typeof key !== STRING)
             return fetch(key);
         var v = memo[key];
         if (v !== void 0 || key in memo)
@@ -822,7 +825,7 @@ const char *const itemFacade = R"JS(
         root = record();
     }
     function entries(kept, method, h, key, g) {
-        if (typeof key !== "string" || g !== gen)
+        if (typeof key !== STRING || g !== gen)
             return pair(method(h, key));
         var e = kept[key];
         if (e === void 0)
@@ -873,7 +876,7 @@ const char *const itemFacade = R"JS(
         var c = cell(this), h = c.h;
         if (arguments.length !== 1)
             return forward(itemValue, h, arguments);
-        if (typeof key !== "string" || c.g !== gen)
+        if (typeof key !== STRING || c.g !== gen)
             return itemValue(h, key);
         var e = c.e, columns = e.columns || (e.columns = none()), values = columns[key];
         if (values === void 0)
