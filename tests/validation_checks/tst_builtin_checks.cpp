@@ -192,6 +192,40 @@ private Q_SLOTS:
         }
     }
 
+    // The texts the scripts build from what they found, word for word.
+    void builtMessages_data()
+    {
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("receipt text too long")
+            << QStringLiteral("ATEXT001") << QStringList{QStringLiteral("ArtikelTextGroup{234}.BONKURZTEXT=Schrauber 18V")}
+            << QStringList{QStringLiteral("Artikeltext BONKURZTEXT ist länger als 12 Zeichen.")};
+        QTest::newRow("article name too long")
+            << QStringLiteral("ATEXT001")
+            << QStringList{QStringLiteral("ArtikelTextGroup{234}.ARTIKELNAME=") + QString(101, QLatin1Char('x'))}
+            << QStringList{QStringLiteral("Artikeltext ARTIKELNAME ist länger als 100 Zeichen.")};
+        QTest::newRow("wrong check digit")
+            << QStringLiteral("GS1-006 - GS1 Pflichtfelder") << QStringList{QStringLiteral("EAN=4006381333932")}
+            << QStringList{QStringLiteral("Die GTIN \"4006381333932\" ist ungültig (Länge oder Prüfziffer).")};
+        QTest::newRow("two fields missing")
+            << QStringLiteral("GS1-006 - GS1 Pflichtfelder")
+            << QStringList{QStringLiteral("MARKENNAME=~"), QStringLiteral("URSPRUNGSLAND=~")}
+            << QStringList{QStringLiteral("GS1-Pflichtfelder fehlen: MARKENNAME, URSPRUNGSLAND")};
+    }
+    void builtMessages()
+    {
+        QFETCH(QString, check);
+        QFETCH(QStringList, changes);
+        QFETCH(QStringList, messages);
+        bool result = true;
+        QStringList found;
+        for (const OV_ValidationError &f : run(check, changes, &result))
+            found.append(f.error());
+        QCOMPARE(found, messages);
+        QVERIFY(!result);
+    }
+
     // All checks in one engine, as a validation run calls them: only the
     // checks the faults concern report, each once.
     void allChecksTogether_data()
