@@ -123,6 +123,8 @@ struct OV_MapEntryFiller::Field
     int length = 0;
     bool listed = false;
     QString mapping;
+    // Taken once: the lookup by name locks the table of all lists.
+    OV_MappingList list;
 
     static Field resolve(const OV_DataDef &def, const QString &name)
     {
@@ -136,8 +138,10 @@ struct OV_MapEntryFiller::Field
         field.type = def.fieldType(name);
         field.length = def.fieldLength(name);
         field.listed = def.hasMapping(name);
-        if (field.listed)
+        if (field.listed) {
             field.mapping = def.mapping(name);
+            field.list = OV_MappingList::forName(field.mapping);
+        }
         return field;
     }
 };
@@ -457,7 +461,7 @@ OV_Result<QVariant> OV_MapEntryFiller::convert(const Field &field, const QString
     case TInt:
     case TUInt: {
         if (listed) {
-            const int id = OV_MappingList::forName(field.mapping).idOf(source, &ok);
+            const int id = field.list.idOf(source, &ok);
             if (!ok)
                 return fail(fillTr("value %1 not found in %2 list").arg(source, field.mapping));
             return QVariant(type == TInt ? QVariant(id) : QVariant(uint(id)));
@@ -549,7 +553,7 @@ OV_Result<QVariant> OV_MapEntryFiller::convert(const Field &field, const QString
     if (!listed) {
         return QVariant(source);
     }
-    const OV_MappingList list = OV_MappingList::forName(field.mapping);
+    const OV_MappingList &list = field.list;
     const int id = list.idOf(source, &ok);
     if (ok) {
         return QVariant(id);
