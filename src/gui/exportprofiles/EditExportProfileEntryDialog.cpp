@@ -5,6 +5,7 @@
 #include "ui_EditExportProfileEntryDialog.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QMessageBox>
 
 EditExportProfileEntryDialog::EditExportProfileEntryDialog(QWidget *parent, QAbstractItemModel *assortments)
@@ -47,7 +48,7 @@ void EditExportProfileEntryDialog::on_btSave_clicked()
         raise();
         return;
     }
-    // LastExportDate stays: only a finished export sets it.
+    entry.setValue(int(OV_ExportProfileEntry::FieldLastExportDate), QDateTime::currentDateTime());
     Q_EMIT saveEntry(entry);
     accept();
 }
