@@ -4,7 +4,9 @@
 #include <QSharedDataPointer>
 #include <QStringView>
 
-namespace {
+// A named namespace: OV_ImportCsvEntryData, which has external linkage,
+// holds a pointer to it.
+namespace importcsventry {
 
 // What the rows of one profile entry have in common (a job lists one row
 // per file): the copies of a row share it until one of them changes it.
@@ -36,6 +38,12 @@ public:
     bool checkCodelistEntries = true;
     bool assortmentNotFromHeader = false;
 };
+
+} // namespace importcsventry
+
+namespace {
+
+using importcsventry::EntryPart;
 
 // Texts are the same only when both are null or both are not.
 bool sameValue(const QString &a, const QString &b)

@@ -317,7 +317,7 @@ bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orv
     QHash<QString, Stored> stored;
     const QList<OV_SqlField> all = articleTable()->selectFields(int(Orvelo_Artikel_Db_Object::WhereAssortmentEan));
     QList<OV_SqlField> columns;
-    for (const QString name : {QStringLiteral("Id"), QStringLiteral("EAN"), QStringLiteral("BaseArticleId")}) {
+    for (const QString &name : {QStringLiteral("Id"), QStringLiteral("EAN"), QStringLiteral("BaseArticleId")}) {
         const auto field = std::find_if(all.cbegin(), all.cend(), [&name](const OV_SqlField &f) { return f.name() == name; });
         columns.append(field != all.cend() ? *field : OV_SqlField(name, name == QLatin1String("EAN") ? QMetaType::QString
                                                                                                       : QMetaType::QUuid));

@@ -30,7 +30,8 @@ inline bool shoot(QWidget *widget, const char *fileName)
 {
     if (!shotsWanted() || !widget)
         return true;
-    QTest::qWaitFor([widget] { return !fading(widget); }, 2000);
+    // A shot is taken also when the fade has not ended.
+    (void)QTest::qWaitFor([widget] { return !fading(widget); }, 2000);
     return widget->grab().save(qEnvironmentVariable("IV_SHOT_DIR") + QLatin1Char('/') + QLatin1String(fileName));
 }
 

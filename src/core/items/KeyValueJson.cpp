@@ -250,6 +250,13 @@ public:
         }
         m_at += n;
     }
+    // A literal, copied as it is (no word copies past its end).
+    template <qsizetype N>
+    void putLiteral(const char (&text)[N])
+    {
+        std::memcpy(m_data + m_at, text, size_t(N - 1));
+        m_at += N - 1;
+    }
     void done() { m_out.truncate(m_at); }
 
 private:
@@ -375,7 +382,7 @@ bool reindentKeyValueJsonText(QByteArray &out, QByteArrayView text, int fromLeve
     const keyvaluejson::PairFrame to(toLevel);
     keyvaluejson::Cursor put(out);
     put.room(2 + to.open.size());
-    put.put("[\n");
+    put.putLiteral("[\n");
     QByteArrayView previous;
     keyvaluejson::PairsText empty = in;
     const bool none = empty.takeIndent(fromLevel) && empty.take("]");
