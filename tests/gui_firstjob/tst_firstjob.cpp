@@ -75,6 +75,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -664,6 +665,13 @@ private Q_SLOTS:
         QVERIFY2(!log.isEmpty(), "the job did not end");
         const QString logText = log.join(QLatin1Char('\n'));
         QVERIFY2(log.last().contains(QStringLiteral(" finished after ")), qPrintable(logText));
+        // The new database's pool has no supplier yet: the one error the
+        // user guide tells of, and the file is written all the same.
+        const QStringList errors = log.filter(QRegularExpression(QStringLiteral("^\\d+: Error: ")));
+        QVERIFY2(errors.size() == 1
+                     && errors.first().contains(
+                         QStringLiteral("Supplier with id 00000000-0000-0000-0000-000000000000 not found")),
+                 qPrintable(logText));
 
         const QDir folder(QDir::homePath() + QStringLiteral("/ORVDaten/Export"));
         const QStringList files = folder.entryList({QStringLiteral("*.xml")}, QDir::Files);
