@@ -65,6 +65,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -75,7 +76,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <memory>

@@ -24,6 +24,14 @@ const QString kBuiltin = QStringLiteral(":/files/IV4_Prüfungen_DE.json");
 const QRegularExpression scriptFault(
     QStringLiteral("(Reference|Type|Syntax|Range|Eval|URI)Error|^Error|undefined|timed out|is not a function"));
 
+QStringList messagesOf(const QList<OV_ValidationError> &findings)
+{
+    QStringList messages;
+    for (const OV_ValidationError &f : findings)
+        messages.append(f.error());
+    return messages;
+}
+
 } // namespace
 
 class BuiltinChecksTest : public QObject
@@ -146,11 +154,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, check);
         bool result = false;
-        const QList<OV_ValidationError> findings = run(check, {}, &result);
-        QStringList messages;
-        for (const OV_ValidationError &f : findings)
-            messages.append(f.error());
-        QCOMPARE(messages, QStringList());
+        QCOMPARE(messagesOf(run(check, {}, &result)), QStringList());
         QVERIFY(result);
     }
 
@@ -171,9 +175,7 @@ private Q_SLOTS:
         QFETCH(bool, passes);
         bool result = !passes;
         const QList<OV_ValidationError> findings = run(check, changes, &result);
-        QStringList messages;
-        for (const OV_ValidationError &f : findings)
-            messages.append(f.error());
+        const QStringList messages = messagesOf(findings);
         if (passes) {
             QCOMPARE(messages, QStringList());
             QVERIFY(result);
@@ -219,10 +221,7 @@ private Q_SLOTS:
         QFETCH(QStringList, changes);
         QFETCH(QStringList, messages);
         bool result = true;
-        QStringList found;
-        for (const OV_ValidationError &f : run(check, changes, &result))
-            found.append(f.error());
-        QCOMPARE(found, messages);
+        QCOMPARE(messagesOf(run(check, changes, &result)), messages);
         QVERIFY(!result);
     }
 
